@@ -1,0 +1,33 @@
+# A thin front for the CMake presets. Everything it makes lies under build/.
+
+PREFIX ?= /usr/local
+JOBS ?= $(shell nproc)
+MAKEFLAGS += --no-print-directory
+
+KIT_PACKAGES := g++ cmake
+TEST_PACKAGES := $(KIT_PACKAGES) clang libgtest-dev libgmock-dev
+
+# $(call build,preset,target)
+build = cmake --preset $(1) --log-level=WARNING && cmake --build --preset $(1) -j $(JOBS) -t $(2)
+
+.PHONY: kit test install format clean
+
+kit:
+	@scripts/need $(KIT_PACKAGES)
+	$(call build,release,kit)
+
+test:
+	@scripts/need $(TEST_PACKAGES)
+	$(call build,release,all)
+	ctest --preset release -j $(JOBS)
+	$(call build,sanitize,all)
+	ctest --preset sanitize -j $(JOBS)
+
+install: kit
+	cmake --install build --prefix $(PREFIX)
+
+format:
+	git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format -i
+
+clean:
+	rm -rf build

@@ -1,0 +1,78 @@
+#include "tests/support/sandbox.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace test {
+
+namespace fs = std::filesystem;
+
+fs::path source_dir() { return KIT_SOURCE_DIR; }
+fs::path kit_dir() { return KIT_BUILD_DIR; }
+
+std::string read_file(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + file.string());
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<fs::path> files_in(const fs::path& folder, std::string_view extension) {
+  std::vector<fs::path> files;
+  for (const fs::path& file : fs::directory_iterator(folder))
+    if (file.extension() == extension) files.push_back(file);
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::vector<std::string> c_compilers() {
+  if (std::string_view(KIT_SANITIZERS).empty())
+    return {"gcc -O0", "gcc -O2", "clang -O0", "clang -O2"};
+  return {KIT_C_COMPILER " " KIT_SANITIZERS};
+}
+
+Sandbox::Sandbox() {
+  std::string name = fs::temp_directory_path() / "kit-test-XXXXXX";
+  if (!mkdtemp(name.data())) throw std::runtime_error("cannot create " + name);
+  root_ = name;
+  path_ = root_ / "work";
+  create_directory(path_);
+}
+
+Sandbox::~Sandbox() {
+  std::error_code ignored;
+  remove_all(root_, ignored);
+}
+
+void Sandbox::write(const fs::path& name, std::string_view text) const {
+  create_directories((path_ / name).parent_path());
+  std::ofstream(path_ / name, std::ios::binary) << text;
+}
+
+Outcome Sandbox::run(const std::string& command, std::string_view input) const {
+  write(root_ / "in", input);
+  const std::string script =
+      "cd '" + path_.string() + "' && exec <../in >../out 2>../err\n" + "ulimit -c 0\n" + command;
+  const std::string path = "PATH=" + (kit_dir() / "bin").string() + ":" + std::getenv("PATH");
+  const std::string kit = "KIT=" + kit_dir().string();
+  const char* arguments[] = {"sh", "-c", script.c_str(), nullptr};
+  const char* environment[] = {path.c_str(), kit.c_str(), nullptr};
+
+  pid_t shell;
+  int status;
+  if (posix_spawn(&shell, "/bin/sh", nullptr, nullptr, const_cast<char**>(arguments),
+                  const_cast<char**>(environment)) != 0 ||
+      waitpid(shell, &status, 0) != shell)
+    throw std::runtime_error("cannot run " + command);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
+          read_file(root_ / "out"), read_file(root_ / "err")};
+}
+
+}  // namespace test

@@ -1,0 +1,56 @@
+// What every suite needs to act as a user would: an empty directory, files in it, and a shell
+// that finds the kit under test.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace test {
+
+// The top of the source tree, and the tree that holds bin/, lib/ and include/.
+std::filesystem::path source_dir();
+std::filesystem::path kit_dir();
+
+std::string read_file(const std::filesystem::path& file);
+
+// The files of a folder that end in `extension`, in name order.
+std::vector<std::filesystem::path> files_in(const std::filesystem::path& folder,
+                                            std::string_view extension);
+
+// The commands that C is compiled with when it is to be linked with the kit's libraries: gcc and
+// clang at -O0 and -O2, or, for a sanitized kit, the one compiler that matches its libraries.
+std::vector<std::string> c_compilers();
+
+struct Outcome {
+  int status;  // The exit code, or 128 + the signal.
+  std::string out;
+  std::string err;
+};
+
+// A fresh directory that goes when the test ends.
+class Sandbox {
+ public:
+  Sandbox();
+  ~Sandbox();
+  Sandbox(const Sandbox&) = delete;
+  Sandbox& operator=(const Sandbox&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+  // Makes the folders on the way.
+  void write(const std::filesystem::path& name, std::string_view text) const;
+  std::string read(const std::filesystem::path& name) const { return read_file(path_ / name); }
+  bool has(const std::filesystem::path& name) const { return exists(path_ / name); }
+
+  // Runs a shell command here. The environment holds only PATH, with the kit's programs first, and
+  // KIT, which names kit_dir().
+  Outcome run(const std::string& command, std::string_view input = {}) const;
+
+ private:
+  std::filesystem::path root_;  // Holds path_ and, beside it, the standard streams of run().
+  std::filesystem::path path_;
+};
+
+}  // namespace test
