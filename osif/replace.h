@@ -1,0 +1,50 @@
+// Whole-or-nothing writing of files.
+//
+// The new content goes to a temporary file beside the old one, and takes its place by a rename only
+// when every write and the close have succeeded. Whatever fails, and wherever the process dies, the
+// name leads to the old content or to the new. A replaced file keeps its permissions, a symbolic
+// link keeps pointing at it, and a file that may not be written is not replaced. Every failure is
+// reported as an error in opening or writing the named file. No signal is delivered on the way.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "osif/files.h"
+
+namespace osif {
+
+// New content that is safely on disk but not yet in place. Files that belong together are all
+// staged before the first is committed. One that is dropped uncommitted leaves no trace.
+class StagedFile {
+ public:
+  StagedFile() = default;
+  StagedFile(const std::string& name, std::string_view content, const MSGPROC& error);
+  StagedFile(StagedFile&& other) noexcept;
+  StagedFile& operator=(StagedFile&& other) noexcept;
+  ~StagedFile();
+
+  // False if the staging failed.
+  explicit operator bool() const { return !target_.empty(); }
+
+  IOSTATUS commit(const MSGPROC& error);
+
+  // Like `commit`, but fails if the name is already taken.
+  IOSTATUS commit_new(const MSGPROC& error);
+
+ private:
+  void discard();
+  IOSTATUS conclude(bool placed, const MSGPROC& error);
+
+  std::string name_;       // As the caller gave it, for messages.
+  std::string target_;     // With symbolic links followed.
+  std::string temporary_;  // Empty for a device, which has been written directly.
+};
+
+// Stages and commits.
+IOSTATUS replace_file(const std::string& name, std::string_view content, const MSGPROC& error);
+
+// Whether two names lead to one file, or would once it is written.
+bool same_file(const std::string& a, const std::string& b);
+
+}  // namespace osif
