@@ -22,7 +22,7 @@ struct KEPTENTRY {
   bool identity = false;
   bool c_function = false;  // Of a routine: it is global and needs no environment.
   bool anonymous = false;   // It holds the generator of a kept mode.
-  bool alien = false;
+  bool needed_by_macro = false;
   std::string name;   // The "#define" line of a macro.
   std::string value;  // The C text that comes with an ALIEN.
 
