@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "vantel/driver/char_table.h"
+#include "vantel/driver/diagnostics.h"
 #include "vantel/driver/messages.h"
 #include "vantel/driver/records/imperative.h"
 
@@ -17,7 +18,6 @@ struct FrontEndServices {
   std::function<std::optional<std::string_view>()> read_source_line;
   std::function<void(const Imperative&, int stream)> put_imperative;
   std::function<void(std::string_view text, int column)> report_error_text;
-  std::function<void(Message)> fatal_message;  // Does not return.
   std::function<MODULEDETAILS(std::string_view name, SoughtName, bool composition)>
       give_module_details;
 
