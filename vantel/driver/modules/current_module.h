@@ -1,0 +1,77 @@
+// The module being translated: what it keeps, and how that compares with its previous version.
+//
+// An interface that has not changed takes over the previous version's unique names, so that the
+// modules that use it still match its C and need not be translated again.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vantel/driver/diagnostics.h"
+#include "vantel/driver/options/options.h"
+#include "vantel/driver/output/unique_names.h"
+#include "vantel/driver/records/module_details.h"
+
+namespace vantel {
+
+class ModuleFinder;
+
+class CurrentModule {
+ public:
+  CurrentModule(const Options& options, const CONFIGINFO& config, Diagnostics& diagnostics,
+                UniqueNames& names, ModuleFinder& finder)
+      : options_(options),
+        config_(config),
+        diagnostics_(diagnostics),
+        names_(names),
+        finder_(finder) {}
+
+  // What the front end says of it.
+  void check_module_context(const ModuleHeading& heading);
+  void enter_spec(const MODULESPEC& spec);
+
+  const std::string& name() const { return details_.heading.name; }
+  bool is_decs() const { return details_.heading.type == ModuleHeading::decs; }
+
+  // Settles the module's unique names. The rest of this class is for use after it.
+  void compare_with_previous_version();
+
+  // Names the initialiser of a DECS module.
+  const std::string& uname() const { return details_.uname; }
+  std::optional<std::int64_t> spec_change_time() const;
+
+  // What the previous version had at this place of the keep list, counted from 0. Null when it had
+  // nothing there that could be taken over.
+  const KEPTENTRY* previous_kept_entry(std::size_t index) const;
+
+  // Ends a DECS module. Says whether it is compatible with its previous version, which it is not
+  // if any entry differs in any way from the previous one, and makes its module information.
+  void write_modinfo(std::vector<KEPTENTRY> keep_list);
+
+  // The text for the module information file, once there is one.
+  const std::optional<std::string>& modinfo() const { return modinfo_; }
+
+ private:
+  bool compare_keeplists(const MODULEDETAILS& previous);
+  bool compare_spec(MODULESPEC& spec, const MODULESPEC* previous);
+  bool compare_contexts(const MODULEDETAILS& previous);
+  void take_over(MODULESPEC& spec, const MODULESPEC& previous);
+  void renew(MODULESPEC& spec);
+
+  const Options& options_;
+  const CONFIGINFO& config_;
+  Diagnostics& diagnostics_;
+  UniqueNames& names_;
+  ModuleFinder& finder_;
+
+  MODULEDETAILS details_;
+  std::vector<KEPTENTRY> previous_keep_list_;
+  bool previous_version_found_ = false;
+  bool previous_version_compatible_ = false;
+  std::optional<std::string> modinfo_;
+};
+
+}  // namespace vantel

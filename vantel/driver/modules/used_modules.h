@@ -1,0 +1,58 @@
+// The DECS modules that the module being translated uses, and the C text that ties it to them. The
+// front end numbers the imported declarations in keep-list order, which pairs each with the C form
+// that its own module's translation recorded.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vantel/driver/diagnostics.h"
+#include "vantel/driver/options/options.h"
+#include "vantel/driver/output/c_streams.h"
+#include "vantel/driver/records/imperative.h"
+
+namespace vantel {
+
+struct IMPORTEDDECL {
+  std::string name;  // "anonymous" for the generator of a kept mode.
+  Mode mode;
+  Decno decno;
+  KEPTENTRY kept;
+};
+
+class UsedModules {
+ public:
+  UsedModules(const Options& options, Diagnostics& diagnostics, CStreams& streams)
+      : options_(options), diagnostics_(diagnostics), streams_(streams) {}
+
+  // A module counts as used from its first import on.
+  void announce(const MODULEDETAILS& module) { announced_ = module; }
+  void add_imported_decl(const Import& import);
+
+  // Declares and calls the modules' initialisers at level 0, and hands over each import.
+  void write_decs_init_calls(const std::function<void(const IMPORTEDDECL&)>& external_dec) const;
+
+  // Writes the import sections, for which `external_c_dec` writes each declaration.
+  void write_imports(const std::function<void(Decno)>& external_c_dec) const;
+
+ private:
+  struct USEDMODULE {
+    std::string name;
+    std::string uname;
+    std::vector<KEPTENTRY> keep_list;
+    std::vector<IMPORTEDDECL> imports;
+  };
+
+  std::string remark(const std::string& text) const;
+
+  const Options& options_;
+  Diagnostics& diagnostics_;
+  CStreams& streams_;
+  std::optional<MODULEDETAILS> announced_;
+  std::vector<USEDMODULE> used_;  // The last one comes first in the C text.
+};
+
+}  // namespace vantel

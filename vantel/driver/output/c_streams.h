@@ -1,0 +1,79 @@
+// The C text while it is being made. The code generator writes to many numbered streams at once,
+// and puts switches into them that say how they weave into one file. A switch is not an inclusion:
+// reading goes on in the other stream where it last stopped, and comes back only by another switch.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "osif/files.h"
+#include "vantel/driver/diagnostics.h"
+#include "vantel/driver/options/options.h"
+#include "vantel/driver/output/stream_numbers.h"
+
+namespace vantel {
+
+// Ends a line of C. Unlike "\n", it is followed by a line directive if those are asked for.
+inline constexpr struct Newline {
+} newline;
+
+class CStreams {
+ public:
+  CStreams(const Options& options, const SourcePosition& position);
+  ~CStreams();  // Removes the temporary files.
+  CStreams(const CStreams&) = delete;
+  CStreams& operator=(const CStreams&) = delete;
+
+  // A piece is a text, a character, an int (written in decimal) or `newline`.
+  template <class... Pieces>
+  void put(int stream, const Pieces&... pieces) {
+    if (options_.check) return;
+    Stream& target = open(stream);
+    (append(target.text, pieces), ...);
+    if (target.file) spill(target);
+  }
+
+  template <class... Pieces>
+  void put_line(int stream, const Pieces&... pieces) {
+    put(stream, pieces..., newline);
+  }
+
+  void put_switch(int stream, int target);
+
+  // Reads from the head stream until the stream being read ends. Nothing can be put afterwards.
+  std::string assemble();
+
+ private:
+  struct Switch {
+    std::size_t offset;
+    int target;
+  };
+
+  struct Stream {
+    bool opened = false;
+    std::string text;         // What is not in the file.
+    osif::OSFILE file;        // Nil for a stream in memory.
+    std::size_t spilled = 0;  // The length of the file.
+    std::vector<Switch> switches;
+  };
+
+  static void append(std::string& text, std::string_view piece) { text += piece; }
+  static void append(std::string& text, char piece) { text += piece; }
+  static void append(std::string& text, int piece) { text += std::to_string(piece); }
+  void append(std::string& text, Newline) const;
+
+  Stream& open(int stream);
+  void create_file(int stream);
+  void spill(Stream& stream);
+  void read_back(int stream);
+  std::string stream_file_name(int stream) const;
+
+  const Options& options_;
+  const SourcePosition& position_;
+  std::vector<Stream> streams_;
+  std::vector<std::string> temporary_files_;
+};
+
+}  // namespace vantel
