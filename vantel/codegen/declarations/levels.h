@@ -1,0 +1,70 @@
+// Nesting levels. Level 0 is the module, and the body of a routine declared at level n is level
+// n + 1. Every routine becomes a C function of its own, so each level writes to its own streams,
+// and a function's declarations can still be added to when its statements are half written.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "vantel/driver/records/decno.h"
+
+namespace vantel {
+class CStreams;
+}
+
+namespace vantel::codegen {
+
+inline constexpr int global_level = 0;
+
+class Levels {
+ public:
+  explicit Levels(CStreams& streams) : streams_(streams), open_(1) {}
+
+  int current() const { return static_cast<int>(open_.size()) - 1; }
+  int deepest() const { return deepest_; }
+  // The routine whose body the level is.
+  Decno routine(int level) const { return open_[level].routine; }
+
+  void new_level(Decno routine);
+  void end_level() { open_.pop_back(); }
+
+  // The braces of the current level's function.
+  void open_block();
+  void close_block();
+
+  // Each of these writes one line.
+  void code(std::string_view line) { code(current(), line); }
+  void code(int level, std::string_view line);
+  void block_head(std::string_view line) { block_head(current(), line); }
+  void block_head(int level, std::string_view line);
+  // Outside all functions.
+  void declaration(std::string_view line) { declaration(global_level, line); }
+  void declaration(int level, std::string_view line);
+  // The code that sets a jump buffer, which runs on entry to the level's function.
+  void label_setup(int level, std::string_view line);
+
+  // Every variable declared in a block head is to be named here: should a jump from another
+  // function arrive in this one, it must find the variable in memory, not in a stale register.
+  void note_local(std::string name) { note_local(current(), std::move(name)); }
+  void note_local(int level, std::string name) { open_[level].locals.push_back(std::move(name)); }
+
+  // Returns whether this is the level's first use of something declared outside it.
+  bool add_used_at_level(Decno d, int level) { return open_[level].non_locals.insert(d).second; }
+  bool uses_non_locals() const { return !open_.back().non_locals.empty(); }
+
+ private:
+  struct LEVEL {
+    Decno routine = no_decno;
+    bool has_jump_buffer = false;
+    std::vector<std::string> locals;
+    std::unordered_set<Decno> non_locals;
+  };
+
+  CStreams& streams_;
+  std::vector<LEVEL> open_;
+  int deepest_ = global_level;
+};
+
+}  // namespace vantel::codegen

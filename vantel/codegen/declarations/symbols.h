@@ -1,0 +1,82 @@
+// What the generator knows of each declaration number: identifiers, routines and labels, with
+// their names in C. An identifier's entry is overwritten when the front end uses its number again.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "vantel/driver/records/decno.h"
+#include "vantel/driver/records/mode.h"
+
+namespace vantel::codegen {
+
+struct IDINFO {
+  Mode mode;
+  Mode representation_mode;  // Of the C object: a variable of mode REF INT is an INT.
+  int level = 0;
+  std::string name;
+  std::string c_name;
+  std::string unique_name;
+
+  bool identity = false;
+  bool kept = false;
+  bool macro = false;
+  bool c_function = false;  // It names a function, not a procedure value.
+  bool used = false;
+  bool needed_by_macro = false;  // A kept macro names it, so every importer must declare it.
+
+  std::string definition_text;  // The "#define" line of a macro.
+  std::string alien_text;       // The C that declares the ALIEN which the macro names.
+};
+
+struct ROUTINEENTRY {
+  Mode mode;
+  int declaration_level = 0;
+  bool global = false;  // It needs no environment.
+  std::string name;
+  std::string unique_name;
+  std::string c_name;    // The function of a global routine, else the variable for its closure.
+  std::string fn_name;   // The function.
+  std::string env_name;  // The type of the environment, if there is one.
+};
+
+struct LABELINFO {
+  int number = 0;  // Of the label itself, not of the alias by which it was found.
+  int level = 0;
+  bool has_jump_buffer = false;
+  std::string c_name;
+  std::string jump_buffer_name;
+};
+
+class Symbols {
+ public:
+  // The entry of alien_decno describes the ALIEN loaded last.
+  IDINFO& id_info(Decno d);
+  ROUTINEENTRY& routine(Decno d);
+  // All the aliases of a label share its entry.
+  LABELINFO& label(int number);
+
+  bool label_declared(int number) const { return roots_.contains(number); }
+  void declare_label(LABELINFO label);
+  void declare_alias(int number, int of);
+
+  // The C name of an identifier or a routine, or of a label's jump buffer.
+  const std::string& decno_name(Decno d);
+  // The name in the source of an identifier or a routine.
+  const std::string& source_name(Decno d);
+
+ private:
+  std::unordered_map<Decno, IDINFO> identifiers_;
+  std::unordered_map<Decno, ROUTINEENTRY> routines_;
+  std::unordered_map<int, LABELINFO> labels_;
+  std::unordered_map<int, int> roots_;
+};
+
+// Whether a name is an operator's symbol rather than a word.
+bool standop_sym(std::string_view name);
+
+// The source name, as far as C can spell it, followed by the unique name.
+std::string unique_c_name(std::string_view name, std::string_view unique_name);
+
+}  // namespace vantel::codegen
