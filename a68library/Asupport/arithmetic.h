@@ -1,0 +1,85 @@
+// The operators on INT, REAL and BITS, of every length, that C lacks or defines otherwise.
+// A `cast` argument is the bracketed type of the result; `spare` temporaries are not needed.
+#pragma once
+
+#include "faults.h"
+#include "values.h"
+
+// Calls the C library's function of the precision of `like`.
+// clang-format off
+#define A_MATHS(function, like, ...)                            \
+  _Generic((like),                                              \
+           float: __builtin_##function##f(__VA_ARGS__),         \
+           long double: __builtin_##function##l(__VA_ARGS__),   \
+           default: __builtin_##function(__VA_ARGS__))
+
+#define A_ABS(x)                                        \
+  _Generic((x),                                         \
+           float: __builtin_fabsf((float)(x)),          \
+           double: __builtin_fabs((double)(x)),         \
+           long double: __builtin_fabsl((long double)(x)), \
+           default: (x) < 0 ? -(x) : (x))
+// clang-format on
+
+#define A_SIGN(x) (((x) > 0) - ((x) < 0))
+
+// Both start from the truncated value, which leaves an exact fraction. Halves round away from zero.
+#define A_ROUND(spare, x, cast)                                   \
+  ({                                                              \
+    A68_LINT A_whole = (A68_LINT)(x);                             \
+    __auto_type A_fraction = (x)-A_whole;                         \
+    cast(A_whole + (A_fraction >= 0.5f) - (A_fraction <= -0.5f)); \
+  })
+
+#define A_ENTIER(spare1, spare2, x, cast) (cast((A68_LINT)(x) - ((A68_LINT)(x) > (x))))
+
+// The remainder lies in 0 to ABS divisor - 1.
+#define A_MOD(dividend, divisor, spare)                                             \
+  ({                                                                                \
+    __auto_type A_rest = (dividend) % (divisor);                                    \
+    A_rest >= 0 ? A_rest : (divisor) < 0 ? A_rest - (divisor) : A_rest + (divisor); \
+  })
+
+#define A_MODAB(variable, divisor)             \
+  ({                                           \
+    __auto_type A_divisor = (divisor);         \
+    (variable) = A_MOD(variable, A_divisor, ); \
+  })
+
+// The product wraps round, so that its low bits are right for every shorter length too.
+A_INLINE A68_LINT A_long_power(A68_LINT base, A68_LINT exponent) {
+  if (A_RARELY(exponent < 0)) A_ERROR("negative power");
+  A68_LBITS power = 1;
+  for (A68_LBITS square = (A68_LBITS)base; exponent; exponent >>= 1, square *= square) {
+    if (exponent & 1) power *= square;
+  }
+  return (A68_LINT)power;
+}
+
+A_INLINE A68_INT A_int_power(A68_INT base, A68_INT exponent) {
+  return (A68_INT)A_long_power(base, exponent);
+}
+
+#define A_LI_POWER(base, exponent, cast) (cast A_long_power(base, exponent))
+#define A_LR_POWER(base, exponent, cast) A_MATHS(powi, cast(base), base, exponent)
+
+// Bits are numbered from 1, at the top.
+A_INLINE A68_BOOL A_bit(A68_LINT i, A68_LLBITS bits, int width) {
+  if (A_RARELY(i < 1 || i > width)) A_subscript_fault();
+  return bits >> (width - i) & 1;
+}
+
+#define A_ELEM(i, bits, cast, width) A_bit(i, cast(bits), width)
+
+// To the left, or to the right by a negative distance. Bits that leave are lost.
+A_INLINE A68_LLBITS A_shift(A68_LLBITS bits, A68_LINT distance) {
+  if (distance >= 0) return distance < A_SZ_LLBITS ? bits << distance : 0;
+  return distance > -A_SZ_LLBITS ? bits >> -distance : 0;
+}
+
+#define A_SHL(bits, distance) ((__typeof__(bits))A_shift(bits, distance))
+#define A_SHR(bits, distance) ((__typeof__(bits))A_shift(bits, -(A68_LINT)(distance)))
+
+// Subset and superset.
+#define A_LB_LE(a, b) (((a) | (b)) == (b))
+#define A_LB_GE(a, b) A_LB_LE(b, a)

@@ -1,0 +1,73 @@
+// What frames executable code: the start of a program or module, routines and their closures,
+// labels that are reached from other routines, and the gaps in choice clauses.
+#pragma once
+
+#include <setjmp.h>
+
+#include "faults.h"
+#include "heap.h"
+#include "values.h"
+
+A_BEGIN_C
+
+// How a module was translated. The three arrays end with "".
+typedef struct A_CONFIG_INFO {
+  const char* source_file;
+  const char* translation_time;
+  const char* vantel_version;
+  const char* name_seed;
+  const char* spec_change_time;
+  char* const* arguments;
+  char* const* environment;
+  char* const* modinfo_files;
+} A_CONFIG_INFO;
+
+// Enters a translated module in the module chain, with its source file for a stamp.
+void A_register_config(const A_CONFIG_INFO* config);
+
+// The arguments of main; the count is 0 until they are stored.
+extern A68_INT program_argc;
+extern char** program_argv;
+
+// A module's initialiser hides this name with its own A_CONFIG_INFO, and that is how A_PROC_ENTRY
+// tells it from an ordinary routine. It is defined nowhere.
+extern const char A_config;
+
+A_END_C
+
+#define A_STATIC static
+
+#define A_GC_STARTUP(argc) Agc_startup(&(argc))
+#define A_prelude(argc, argv) (program_argc = (argc), program_argv = (argv))
+
+// clang-format off
+#define A_PROC_ENTRY(...) \
+  _Generic(A_config, A_CONFIG_INFO: A_register_config((const void*)&A_config), default: (void)0)
+// clang-format on
+#define A_PROC_EXIT(...) ((void)0)
+
+#define A_BIND(procedure, function, environment)                                      \
+  ((procedure).fn.fn_nonglobal = (__typeof__((procedure).fn.fn_nonglobal))(function), \
+   (procedure).nonlocals = (environment))
+
+#define A_CLOSURE(procedure, function, environment_type) \
+  A_BIND(procedure, function, Agc_new_object(sizeof(environment_type), A68_TRUE))
+
+#define A_STACK_CLOSURE(procedure, function, environment) \
+  A_BIND(procedure, function, &(environment))
+
+// The mark lets C code, or a reader of a memory dump, recognise an environment.
+#define A_CLOSURE_MARK 0x436c6f73
+#define A_MARKED_CLOSURE(procedure, function, environment_type) \
+  (A_CLOSURE(procedure, function, environment_type),            \
+   ((environment_type*)(procedure).nonlocals)->mark = A_CLOSURE_MARK)
+
+typedef struct A68_jmp_buf {
+  sigjmp_buf label;
+} A68_jmp_buf;
+
+// Keeps a variable in memory, where a jump back into its function finds its latest value.
+#define A_PIN(variable) __asm__ volatile("" : : "r"(&(variable)) : "memory")
+
+#define A_ENQ_SKIP 0
+#define A_IMP_SKIP A_ERROR("attempt to jump to missing ELSE/OUT clause")

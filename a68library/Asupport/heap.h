@@ -1,0 +1,108 @@
+// The collected heap. An allocation gives zeroed memory or ends the program with a fault.
+//
+// A pointer anywhere into an object, or just past a block of elements, keeps all of it, provided
+// that the pointer lies in static data, on the stack, in a register or in the heap itself. Memory
+// from malloc is not looked at.
+#pragma once
+
+#include "values.h"
+
+A_BEGIN_C
+
+// Reads A68_GC_DEBUG and A68_GC_POLICY. `base` is the address of a local of main.
+void Agc_startup(void* base);
+
+// One object; a block of n elements; a block of n 4-byte words. Elements smaller than a pointer are
+// never searched for pointers, nor are those from Agc_nalloc_plain.
+void* Agc_1alloc(A68_INT size) __attribute__((malloc, returns_nonnull));
+void* Agc_nalloc(A68_INT size, A68_LINT n) __attribute__((malloc, returns_nonnull));
+void* Agc_nalloc_plain(A68_INT size, A68_LINT n) __attribute__((malloc, returns_nonnull));
+void* Agc_alloc4(A68_INT n) __attribute__((malloc, returns_nonnull));
+
+// Adds a segment with room for at least so many objects of one size.
+A68_BOOL Agc_grab_seg(A68_INT elsize, A68_INT min_elements);
+void Agc_grab_or_fail(A68_INT elsize, A68_INT min_elements);
+
+void Agc_collect_now(void);
+
+// `command` is "SET " or "GET " and then MAX HEAP SIZE, MIN HEAP SIZE, MIN SEGMENT SIZE,
+// HEAP INCREMENT, POLICY or COLLECTION THRESHOLD. SET answers `value`, GET the parameter, and any
+// other command -1.
+A68_INT Agc_param(const char* command, A68_INT value);
+
+// To be called by the handler of `signal` (the system's number), with that signal blocked. Runs
+// `procedure`, which may allocate and may leave by siglongjmp; no collection starts meanwhile.
+// While the heap is busy the signal is only recorded, and is raised again as soon as the heap is
+// left. Signals that report a fault of the program cannot wait, and run at once.
+void Agc_run_signal(int signal, void (*procedure)(int signal));
+
+// A run of free cells of one size, which inline code hands out by itself. A signal procedure may
+// empty the cache between any two instructions; in whichever order the fields were read, the worst
+// result is a needless refill.
+typedef struct Agc_cache {
+  volatile A_SIZE next, limit;
+} Agc_cache;
+
+enum {
+  Agc_grain = 8,         // Cell sizes are multiples of this,
+  Agc_block_grain = 16,  // and of this for blocks of elements.
+  Agc_largest_cached = 256,
+  Agc_cached_sizes = Agc_largest_cached / Agc_grain
+};
+
+// Indexed by whether the cells are scanned for pointers, and by cell size in grains less one.
+extern Agc_cache Agc_caches[2][Agc_cached_sizes];
+
+// Gives an empty cache a new run, and answers the first cell of it, zeroed.
+void* Agc_refill_cache(Agc_cache* cache) __attribute__((malloc, returns_nonnull));
+
+A_END_C
+
+A_INLINE Agc_cache* Agc_cache_for(A_SIZE cell_size, A68_BOOL scanned) {
+  return &Agc_caches[scanned][cell_size / Agc_grain - 1];
+}
+
+// The cell holds whatever it held before.
+A_INLINE A68_BOOL Agc_take_cell(Agc_cache* cache, A_SIZE cell_size, void** cell) {
+  A_SIZE next = cache->next;
+  if (A_RARELY(next >= cache->limit)) return A68_FALSE;
+  cache->next = next + cell_size;
+  *cell = (void*)next;
+  return A68_TRUE;
+}
+
+A_INLINE A_SIZE Agc_object_cell_size(A_SIZE bytes) {
+  return (bytes + Agc_grain - 1) & -(A_SIZE)Agc_grain;
+}
+
+// A block has at least one byte to spare, so that a pointer just past it is still inside its cell.
+A_INLINE A_SIZE Agc_block_cell_size(A_SIZE bytes) {
+  return (bytes + Agc_block_grain) & -(A_SIZE)Agc_block_grain;
+}
+
+// The zeroing is done here, where the compiler can drop it in favour of the stores that follow.
+A_INLINE void* Agc_new_object(A_SIZE size, A68_BOOL scanned) {
+  if (size > Agc_largest_cached) return Agc_1alloc((A68_INT)size);
+  A_SIZE cell_size = Agc_object_cell_size(size);
+  Agc_cache* cache = Agc_cache_for(cell_size, scanned);
+  void* cell;
+  if (!Agc_take_cell(cache, cell_size, &cell)) return Agc_refill_cache(cache);
+  return __builtin_memset(cell, 0, cell_size);
+}
+
+// A block of `count` >= 0 elements. Unless `zeroed`, the caller is going to fill them all.
+A_INLINE void* Agc_new_block(A_SIZE size, A68_LINT count, A68_BOOL scanned, A68_BOOL zeroed) {
+  if ((A_SIZE)count <= (Agc_largest_cached - 1) / size) {
+    A_SIZE cell_size = Agc_block_cell_size(size * (A_SIZE)count);
+    void* cell;
+    if (Agc_take_cell(Agc_cache_for(cell_size, scanned), cell_size, &cell)) {
+      // What is left over in a scanned cell would keep dead objects alive.
+      A_SIZE offset = zeroed ? 0 : scanned ? cell_size - Agc_block_grain : cell_size;
+      for (; offset < cell_size; offset += Agc_block_grain) {
+        __builtin_memset((char*)cell + offset, 0, Agc_block_grain);
+      }
+      return cell;
+    }
+  }
+  return scanned ? Agc_nalloc((A68_INT)size, count) : Agc_nalloc_plain((A68_INT)size, count);
+}

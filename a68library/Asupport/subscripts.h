@@ -1,0 +1,176 @@
+// Subscripts, trims, and the steps of FORALL and STRAIGHT. Bounds are always checked.
+#pragma once
+
+#include "faults.h"
+#include "generators.h"
+#include "values.h"
+
+// Hides how an offset was made. An optimiser that sees data + (i - lwb) in a loop keeps data - lwb
+// and drops data, and the collector then finds no pointer to the elements. This emits no
+// instruction, and leaves the offset itself open to strength reduction.
+A_INLINE A68_LINT A_opaque(A68_LINT offset) {
+  if (!__builtin_constant_p(offset)) __asm__("" : "+r"(offset));
+  return offset;
+}
+
+A_INLINE A68_INT A_checked(A68_INT i, A68_INT lwb, A68_INT upb) {
+  if (A_RARELY(i < lwb) || A_RARELY(i > upb)) A_subscript_fault();
+  return i;
+}
+
+// Offsets are counted in elements from the descriptor's pointer.
+A_INLINE A68_LINT A_dim_offset(A_DIM dim, A68_INT i) {
+  return ((A68_LINT)i - dim.lwb) * dim.stride;
+}
+
+A_INLINE A68_LINT A_dim_index(A_DIM dim, A68_INT i) {
+  return A_dim_offset(dim, A_checked(i, dim.lwb, dim.upb));
+}
+
+A_INLINE A68_LINT A_offset1(const A_DIM* dim, A68_INT i) { return A_dim_offset(dim[0], i); }
+
+A_INLINE A68_LINT A_offset2(const A_DIM* dim, A68_INT i, A68_INT j) {
+  return A_offset1(dim, i) + A_dim_offset(dim[1], j);
+}
+
+A_INLINE A68_LINT A_offset3(const A_DIM* dim, A68_INT i, A68_INT j, A68_INT k) {
+  return A_offset2(dim, i, j) + A_dim_offset(dim[2], k);
+}
+
+A_INLINE A68_LINT A_index1(const A_DIM* dim, A68_INT i) { return A_dim_index(dim[0], i); }
+
+A_INLINE A68_LINT A_index2(const A_DIM* dim, A68_INT i, A68_INT j) {
+  return A_index1(dim, i) + A_dim_index(dim[1], j);
+}
+
+A_INLINE A68_LINT A_index3(const A_DIM* dim, A68_INT i, A68_INT j, A68_INT k) {
+  return A_index2(dim, i, j) + A_dim_index(dim[2], k);
+}
+
+#define A_ELEMENT(descriptor, offset) ((descriptor).data[A_opaque(offset)])
+#define A_VINDEX(vector, i) A_ELEMENT(vector, (A68_LINT)A_checked(i, 1, (vector).upb) - 1)
+#define A_R1INDEX(row, i) A_ELEMENT(row, A_index1((row).dim, i))
+#define A_R2INDEX(row, i, j) A_ELEMENT(row, A_index2((row).dim, i, j))
+#define A_R3INDEX(row, i, j, k) A_ELEMENT(row, A_index3((row).dim, i, j, k))
+
+// The trimscript lower:upper AT at, within lwb:upb, gives this new upper bound. The two ends are
+// not compared with each other: an empty trim may have any negative length that fits an INT.
+A_INLINE A68_INT A_trimmed_upb(A68_INT lwb, A68_INT upb, A68_INT lower, A68_INT upper, A68_INT at,
+                               const char* fault) {
+  A68_LINT result = (A68_LINT)upper - lower + at;
+  if (A_RARELY(lower < lwb || upper > upb || result != (A68_INT)result)) A_ERROR(fault);
+  return (A68_INT)result;
+}
+
+// Each stores the bounds of the slice and answers its first subscript in the source.
+A_INLINE A68_INT A_vector_trim(A68_INT* new_length, A68_INT length, A68_INT lower, A68_INT upper) {
+  *new_length = A_trimmed_upb(1, length, lower, upper, 1, "Vector trimscript out of bounds");
+  return lower;
+}
+
+A_INLINE A68_INT A_vector_row_trim(A_DIM* slice, A68_INT length, A68_INT lower, A68_INT upper,
+                                   A68_INT at) {
+  slice->upb =
+      A_trimmed_upb(1, length, lower, upper, at, "Vector(to row) trimscript out of bounds");
+  slice->lwb = at;
+  slice->stride = 1;
+  return lower;
+}
+
+A_INLINE A68_INT A_row_trim(A_DIM* slice, const A_DIM* dim, A68_INT lower, A68_INT upper,
+                            A68_INT at) {
+  slice->upb = A_trimmed_upb(dim->lwb, dim->upb, lower, upper, at, "Row trimscript out of bounds");
+  slice->lwb = at;
+  slice->stride = dim->stride;
+  return lower;
+}
+
+// A position of a slice holds a subscript, which has yet to be checked, or the start of a trim,
+// which must not be: that of an empty trim may lie outside the bounds. The type tells them apart.
+typedef struct A_TRIMSCRIPT {
+  A68_INT lower;
+} A_TRIMSCRIPT;
+
+#define A_VTSCRIPT(...) ((A_TRIMSCRIPT){A_vector_trim(__VA_ARGS__)})
+#define A_VRTSCRIPT(...) ((A_TRIMSCRIPT){A_vector_row_trim(__VA_ARGS__)})
+#define A_RTSCRIPT(...) ((A_TRIMSCRIPT){A_row_trim(__VA_ARGS__)})
+
+A_INLINE A68_LINT A_trim_offset(A_DIM dim, A_TRIMSCRIPT trim) {
+  return A_dim_offset(dim, trim.lower);
+}
+
+// clang-format off
+#define A_POSITION(dim, position)                                                               \
+  ({                                                                                            \
+    __auto_type A_position = (position);                                                        \
+    _Generic(A_position, A_TRIMSCRIPT: A_trim_offset, default: A_dim_index)(dim, A_position);   \
+  })
+// clang-format on
+
+// The sum is made in integers because the pointer of an empty slice may be nil or point anywhere.
+#define A_SLICE(result, source, offset)                                \
+  ({                                                                   \
+    A_SIZE A_bytes = (A_SIZE)A_opaque(offset) * sizeof *(source).data; \
+    A_SET_DATA(result, (A_SIZE)(source).data + A_bytes);               \
+    (result);                                                          \
+  })
+
+#define A_VTRIM(result, vector, p) \
+  A_SLICE(result, vector, A_POSITION(A_dimension((vector).upb, 1), p))
+#define A_R1TRIM(result, row, p) A_SLICE(result, row, A_POSITION((row).dim[0], p))
+#define A_R2TRIM(result, row, p, q) \
+  A_SLICE(result, row, A_POSITION((row).dim[0], p) + A_POSITION((row).dim[1], q))
+#define A_R3TRIM(result, row, p, q, r) \
+  A_SLICE(result, row,                 \
+          A_POSITION((row).dim[0], p) + A_POSITION((row).dim[1], q) + A_POSITION((row).dim[2], r))
+
+// FORALL starts at what the first subscript of the first dimension selects.
+#define A_R1STRIP(row, first) ((first) = (row).data)
+#define A_R2STRIP(row, first) (A_SET_DATA(first, (row).data), (first).dim[0] = (row).dim[1])
+#define A_R3STRIP(row, first) (A_R2STRIP(row, first), (first).dim[1] = (row).dim[2])
+
+#define A_OPSTRAIGHT(pointer, procedure, count, result)                        \
+  ({                                                                           \
+    __auto_type A_procedure = (procedure);                                     \
+    __builtin_memcpy(&(result).element, &A_procedure, sizeof(result).element); \
+    (result).object = (pointer);                                               \
+    (result).upb = (count);                                                    \
+    (result);                                                                  \
+  })
+
+#define A_STRINDEX(straight, i, copy)                           \
+  ({                                                            \
+    (copy) = (straight);                                        \
+    A68_INT A_i = A_checked(i, 1, (copy).upb);                  \
+    A_CALLPROC((copy).element, (A_i, (copy).object),            \
+               (A_i, (copy).object, (copy).element.nonlocals)); \
+  })
+
+// The same for elements that are delivered through a pointer.
+typedef A_PROCEDURE(void, A_PICKER, (A68_INT, void*, void*),
+                    (A68_INT, void*, void*, void*)) A_PICKER;
+
+#define A_STRINDEX_RTN(straight, i, copy, result)                  \
+  ({                                                               \
+    (copy) = (straight);                                           \
+    A68_INT A_i = A_checked(i, 1, (copy).upb);                     \
+    A_PICKER A_pick;                                               \
+    __builtin_memcpy(&A_pick, &(copy).element, sizeof A_pick);     \
+    A_CALLPROC(A_pick, (A_i, (copy).object, &(result)),            \
+               (A_i, (copy).object, &(result), A_pick.nonlocals)); \
+    (result);                                                      \
+  })
+
+// Whether two names of rows are the same name. All NIL names are.
+A_INLINE A68_BOOL A_same_dimensions(const A_DIM* a, const A_DIM* b, int dimensions) {
+  for (int k = 0; k < dimensions; ++k) {
+    if (a[k].lwb != b[k].lwb || a[k].upb != b[k].upb || a[k].stride != b[k].stride)
+      return A68_FALSE;
+  }
+  return A68_TRUE;
+}
+
+#define A_SAME_NAME(a, b, same_bounds) \
+  ((void*)(a).data == (void*)(b).data && (!(a).data || (same_bounds)))
+#define A_VSTRUCTCOMP(a, b) A_SAME_NAME(a, b, (a).upb == (b).upb)
+#define A_RSTRUCTCOMP(a, b) A_SAME_NAME(a, b, A_same_dimensions((a).dim, (b).dim, A_DIMENSIONS(a)))

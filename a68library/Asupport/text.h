@@ -1,0 +1,63 @@
+// The operators on characters (A_C_), strings, which are vectors of CHAR (A_VC_), and rows of CHAR
+// (A_RC_). Characters compare as signed bytes. A new row keeps the lower bound of its first
+// operand.
+#pragma once
+
+#include "values.h"
+
+A_BEGIN_C
+
+A68_BOOL A_string_eq(A68_VC a, A68_VC b) __attribute__((pure));
+A68_BOOL A_string_lt(A68_VC a, A68_VC b) __attribute__((pure));
+A68_BOOL A_row_string_eq(A68_RC a, A68_RC b) __attribute__((pure));
+A68_BOOL A_row_string_lt(A68_RC a, A68_RC b) __attribute__((pure));
+
+// With an empty operand the result is the other one, and shares its characters.
+A68_VC A_string_concat(A68_VC a, A68_VC b);
+A68_RC A_row_concat(A68_RC a, A68_RC b);
+
+// The same with characters that are always new, as those of a variable must be.
+A68_VC A_string_join(A68_VC a, A68_VC b);
+A68_RC A_row_join(A68_RC a, A68_RC b);
+
+A68_VC A_chars_to_string(A68_CHAR first, A68_CHAR second);
+A68_VC A_char_repeat(A68_CHAR character, A68_INT times);
+A68_VC A_string_repeat(A68_VC string, A68_INT times);
+A68_RC A_row_repeat(A68_RC row, A68_INT times);
+
+A_END_C
+
+#define A_C_PLUS(a, b) A_chars_to_string(a, b)
+#define A_C_TIMES(character, times) A_char_repeat(character, times)
+
+// variable := routine(first, second), where A_operand names the operand. That is evaluated first,
+// since it may change the variable.
+#define A_UPDATE(variable, operand, routine, first, second) \
+  ({                                                        \
+    __auto_type A_operand = (operand);                      \
+    (variable) = routine(first, second);                    \
+  })
+
+#define A_VC_PLUS(a, b) A_string_concat(a, b)
+#define A_VC_TIMES(string, times) A_string_repeat(string, times)
+#define A_VC_EQ(a, b) A_string_eq(a, b)
+#define A_VC_NE(a, b) (!A_string_eq(a, b))
+#define A_VC_LT(a, b) A_string_lt(a, b)
+#define A_VC_GT(a, b) A_string_lt(b, a)
+#define A_VC_LE(a, b) (!A_string_lt(b, a))
+#define A_VC_GE(a, b) (!A_string_lt(a, b))
+#define A_VC_PLUSAB(variable, tail) A_UPDATE(variable, tail, A_string_join, variable, A_operand)
+#define A_VC_TOPLUS(variable, head) A_UPDATE(variable, head, A_string_join, A_operand, variable)
+#define A_VC_TIMESAB(variable, n) A_UPDATE(variable, n, A_string_repeat, variable, A_operand)
+
+#define A_RC_PLUS(a, b) A_row_concat(a, b)
+#define A_RC_TIMES(row, times) A_row_repeat(row, times)
+#define A_RC_EQ(a, b) A_row_string_eq(a, b)
+#define A_RC_NE(a, b) (!A_row_string_eq(a, b))
+#define A_RC_LT(a, b) A_row_string_lt(a, b)
+#define A_RC_GT(a, b) A_row_string_lt(b, a)
+#define A_RC_LE(a, b) (!A_row_string_lt(b, a))
+#define A_RC_GE(a, b) (!A_row_string_lt(a, b))
+#define A_RC_PLUSAB(variable, tail) A_UPDATE(variable, tail, A_row_join, variable, A_operand)
+#define A_RC_TOPLUS(variable, head) A_UPDATE(variable, head, A_row_join, A_operand, variable)
+#define A_RC_TIMESAB(variable, n) A_UPDATE(variable, n, A_row_repeat, variable, A_operand)
