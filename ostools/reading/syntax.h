@@ -1,0 +1,104 @@
+// The syntax of a command's parameters: a small grammar over kinds of parameter, each of which has
+// a numbered reader.
+//
+//     make_sequence({Kind::filename, make_optional(Kind::number)})        <filename> [<number>]
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "osif/messages.h"
+#include "oslib/line_channel.h"
+#include "ostools/reading/scanner.h"
+
+namespace ostools {
+
+// The reader numbers, which users see. A program's own kinds follow these.
+enum class Kind {
+  wrong_sort = -1,  // Something that the expected kind does not accept.
+  none = 0,
+  command_name = 1,
+  plus,
+  minus,
+  dot,
+  semicolon,
+  left_paren,
+  right_paren,
+  ampersand,
+  number,
+  identifier,
+  fnname,
+  name,  // Read as an identifier or a function name, and so is the next.
+  declname,
+  string,
+  filename,
+  text,
+  contextname,
+  importsname,
+  on_off,
+  word,
+  trim,
+  quoted_string,
+  character,
+};
+
+constexpr int number_of(Kind kind) { return static_cast<int>(kind); }
+
+// One kind, or a list of items.
+struct SYNTAX {
+  SYNTAX(Kind kind = Kind::none) : kind(kind) {}
+
+  bool is_list() const { return !items.empty(); }
+  bool takes_nothing() const { return !is_list() && kind == Kind::none; }
+
+  Kind kind;
+  std::vector<SYNTAX> items;
+  bool is_alternatives = false;  // One of the items, not each in turn.
+  bool is_optional = false;
+  bool is_repeated = false;  // Once or more.
+};
+
+constexpr Kind no_parameters = Kind::none;
+
+SYNTAX make_sequence(std::vector<SYNTAX> items);
+SYNTAX make_alternatives(std::vector<SYNTAX> items);
+SYNTAX make_optional(SYNTAX syntax);
+SYNTAX make_repeated(SYNTAX syntax);
+
+using ReadingProcedure = std::function<Item(Scanner&)>;
+
+// A kind is read by a procedure, or as a syntax over other kinds.
+struct READERDEF {
+  Kind number;
+  std::string name;
+  std::variant<ReadingProcedure, SYNTAX> reader;
+  std::string help;
+};
+
+using ReaderList = std::vector<READERDEF>;
+
+// Appends the readers, numbering them on from the last in the list.
+void add_readers(ReaderList& list, ReaderList readers);
+
+// The readers in number order.
+class ReaderTable {
+ public:
+  // A second reader of one number is a system error, and is left out.
+  ReaderTable(ReaderList list, const osif::MSGPROC& error);
+
+  const READERDEF* find(Kind number) const;
+  const ReaderList& all() const { return readers_; }
+
+ private:
+  ReaderList readers_;
+};
+
+// As in "{<name> | <string>}* [<text>]".
+std::string syntax_text(const SYNTAX& syntax, const ReaderTable& readers);
+
+void print_reader_grammar(oslib::LINECHANNEL& channel, const ReaderTable& readers);
+
+}  // namespace ostools

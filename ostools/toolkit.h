@@ -1,0 +1,67 @@
+// The toolkit: everything that a program with a command language needs around its commands.
+//
+//     try {
+//       Toolkit toolkit({"Title", "1.0", "date"}, [] { return "Prompt"; });
+//       SESSION session(toolkit, make_compound(head, "Title", "Prompt", own_commands,
+//                                              make_global_commands(toolkit, {"SYSDIR", ".ext"})));
+//       session.obey_commands();
+//     } catch (const ProgramExit& exit) {
+//       return exit.status;
+//     }
+//
+// While a toolkit lives, the current error procedure, `osif::os_msgproc`, is its own: during
+// `obey_commands` one that abandons the command, and otherwise `toolkit_msgproc`.
+#pragma once
+
+#include <string>
+
+#include "osif/messages.h"
+#include "ostools/basics/scoped_value.h"
+#include "ostools/basics/test_mode.h"
+#include "ostools/io/console.h"
+#include "ostools/io/input_stack.h"
+#include "ostools/io/interrupts.h"
+#include "ostools/reading/scanner.h"
+#include "ostools/variables.h"
+
+namespace ostools {
+
+struct PROGRAMDETAILS {
+  std::string title = "ANON";
+  std::string version;
+  std::string date;
+  std::string remark;
+  std::string report_text = "Please report";  // Follows a system error.
+  bool trap_interrupts = false;
+};
+
+std::string program_banner(const PROGRAMDETAILS& details);
+
+// Thrown, once the message has been printed, to end the program. For `main` to catch.
+struct ProgramExit {
+  int status;
+};
+constexpr int system_error_status = -1;
+
+class Toolkit {
+ public:
+  Toolkit(PROGRAMDETAILS program, Prompt prompt, const Streams& streams = {});
+
+  // Prints a notice and returns. Prints an error of any kind and ends the program.
+  void toolkit_msgproc(const osif::MSGREF& message, const osif::MsgParams& params);
+
+  const PROGRAMDETAILS details;
+  TestMode test_mode;
+  Console console;
+  Scanner scanner;
+  InputStack input;
+  Interrupts interrupts;
+  Variables variables;
+  bool os_debug = false;      // For the program to consult.
+  bool debug_reader = false;  // The reading of parameters is traced.
+
+ private:
+  ScopedValue<osif::MSGPROC> current_msgproc_;
+};
+
+}  // namespace ostools
