@@ -8,6 +8,8 @@
 namespace vantel {
 
 enum class ClauseFlag {
+  segment = 1 << 0,     // The value's code waits on the next stream.
+  novoidcall = 1 << 1,  // A procedure that is this value is voided without being called.
   prio = 1 << 2,
   exit = 1 << 3,
   semi = 1 << 4,

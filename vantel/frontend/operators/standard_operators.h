@@ -1,0 +1,35 @@
+// The standard operators. They are declared nowhere: a table says for each how its operands are
+// brought to one mode, which classes of mode it admits, and how the result follows.
+#pragma once
+
+#include <optional>
+
+#include "vantel/frontend/state/compilation.h"
+
+namespace vantel::frontend {
+
+// The first four are monadic as well as dyadic, and those from `negation` on are only monadic.
+// clang-format off
+enum class StandardOperator {
+  plus, minus, upb, lwb, andth, orel, lt, gt, le, ge, eq, ne, times, divide, over, mod, power, i,
+  shl, shr, elem, plusab, minusab, timesab, overab, modab, divab, is, isnt, conjunction,
+  disjunction, plusto, cycle, up,
+  negation, abs, bin, repr, leng, shorten, odd, sign, round, entier, re, im, arg, conj,
+};
+// clang-format on
+
+// From 1 to 9, and 1 for a monadic operator. IS and ISNT bind less tightly than any, and give 0.
+int standard_priority(StandardOperator op);
+
+struct StandardOperation {
+  Mode left;  // The modes to which the operands are to be coerced.
+  Mode right;
+  Mode result;
+  OperatorNumber number;
+};
+
+// The operation that `op` stands for between such operands. A monadic formula has no left mode.
+std::optional<StandardOperation> balance_modes(Compilation& c, StandardOperator op, Mode left,
+                                               Mode right);
+
+}  // namespace vantel::frontend

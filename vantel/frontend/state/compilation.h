@@ -1,0 +1,55 @@
+// All that the front end knows of the module so far, apart from where it is in the text. The
+// parser's actions and everything that they call work on this one record.
+#pragma once
+
+#include <deque>
+#include <map>
+
+#include "vantel/driver/front_end_services.h"
+#include "vantel/frontend/modes/mode_table.h"
+#include "vantel/frontend/modes/shape.h"
+#include "vantel/frontend/state/emitter.h"
+#include "vantel/frontend/state/reporter.h"
+#include "vantel/frontend/state/scopes.h"
+
+namespace vantel::frontend {
+
+// Each is the last number given out.
+struct Counters {
+  Decno routine = routine_base;
+  Decno library_identifier = library_base;
+  int label = Labdec::outer_label;
+  int module = 0;
+  int context_module = 0;
+};
+
+struct Compilation {
+  explicit Compilation(const FrontEndServices& services);
+  Compilation(const Compilation&) = delete;
+
+  Range& range() { return scopes.range(); }
+
+  // An identifier of the compiler's own, with the next number of the current range.
+  Identifier new_anonymous(Mode mode);
+
+  // Notes that the phrase calls something, which matters if the result brings rows with it.
+  void note_call(Mode result);
+
+  TABLESIZES table_sizes() const;
+
+  const FrontEndServices& services;
+  Reporter reporter;
+  Emitter out;
+  ModeTable modes;
+  Scopes scopes;
+  Counters counters;
+
+  bool at_decs_level = false;           // In a DECS module, and in none of its routine texts.
+  bool made_anonymous_routine = false;  // Set with each generator or straightening routine.
+
+  std::deque<Generator> generators;
+  std::map<Mode, Decno> copy_routines;
+  std::map<std::pair<Mode, Mode>, Decno> straight_routines;  // By STRAIGHT mode and source.
+};
+
+}  // namespace vantel::frontend

@@ -1,0 +1,51 @@
+// Puts imperatives on the current stream. Code that must be read later than something not yet
+// known is written one stream up and ended with end_segment; when its turn comes, splice_segment on
+// the stream below makes the reader fetch it.
+#pragma once
+
+#include "vantel/driver/front_end_services.h"
+#include "vantel/frontend/state/entries.h"
+
+namespace vantel::frontend {
+
+class Emitter {
+ public:
+  explicit Emitter(const FrontEndServices& services) : services_(services) {}
+
+  int stream() const { return stream_; }
+  void set_stream(int stream) { stream_ = stream; }
+  void raise(int streams = 1) { stream_ += streams; }
+  void lower(int streams = 1) { stream_ -= streams; }
+
+  void put(const Imperative& imperative) { put(imperative, stream_); }
+  void put(const Imperative& imperative, int stream) {
+    services_.put_imperative(imperative, stream);
+  }
+
+  void end_segment() { put(StreamControl::previous); }
+  void splice_segment() { put(StreamControl::next); }
+
+  void load(Decno decno) { put(LoadDeclared{decno}); }
+  void warn(Warning what) { put(Warn{what}); }
+
+  void oper(TreeOp op, Mode mode, int param = 0) { put(Oper{op, mode, param}); }
+  void void_value() { oper(TreeOp::voiding, void_mode); }
+  void call(Mode result, CallKind kind = CallKind::ordinary) {
+    oper(TreeOp::call, result, static_cast<int>(kind));
+  }
+
+  void clause(ClausePart part, ClauseMode mode = {}, ClauseFlags flags = {}, int param = 0) {
+    put(ClauseItem{part, mode, flags, param});
+  }
+  void semicolon(ClauseFlags flags) { clause(ClausePart::semi, no_mode, flags); }
+
+  void declare(DeclarationType type, const Identifier& identifier) {
+    put(declaration_of(type, identifier));
+  }
+
+ private:
+  const FrontEndServices& services_;
+  int stream_ = 1;
+};
+
+}  // namespace vantel::frontend

@@ -1,0 +1,66 @@
+// What the front end remembers of each thing that is declared. An entry's `level` is the depth of
+// its range, 0 for an import. Its `lifetime` orders entries by when they cease to exist, the larger
+// the sooner: a routine can live no longer than the shortest-lived outer thing that it uses.
+#pragma once
+
+#include <string>
+#include <variant>
+
+#include "vantel/driver/records/imperative.h"
+#include "vantel/frontend/modes/shape.h"
+
+namespace vantel::frontend {
+
+struct Identifier {
+  std::string name;
+  Decno decno = no_decno;  // Minus the number of a BIOP value.
+  int level = 0;
+  Mode mode = no_mode;
+  Decno lifetime = no_decno;
+  int undeclared_uses = 0;  // 0 for an identifier that is declared.
+};
+
+inline Transiddec declaration_of(DeclarationType type, const Identifier& identifier) {
+  return {type, identifier.name, identifier.mode, identifier.decno};
+}
+
+// The versions of an operator form a list, newest first, whose tail is that of the outer ranges.
+struct OperatorVersion {
+  Mode left = no_mode;  // None in a monadic version.
+  Mode right = fault_mode;
+  Mode result = fault_mode;
+  int level = 0;
+  Decno decno = no_decno;  // Minus the number of a BIOP.
+  Decno lifetime = no_decno;
+  const OperatorVersion* next = nullptr;
+};
+
+struct Operator {
+  int priority = 1;
+  bool priority_declared = false;  // By a PRIO of this range.
+  const OperatorVersion* versions = nullptr;
+};
+
+struct UndeclaredWord {};
+
+// An operator symbol counts as a bold word too.
+struct BoldWord {
+  std::string name;
+  int level = 0;
+  Decno lifetime = no_decno;
+  std::variant<UndeclaredWord, Operator, SHAPE> meaning;
+
+  Operator* as_operator() { return std::get_if<Operator>(&meaning); }
+  const Operator* as_operator() const { return std::get_if<Operator>(&meaning); }
+  SHAPE* as_mode() { return std::get_if<SHAPE>(&meaning); }
+  const SHAPE* as_mode() const { return std::get_if<SHAPE>(&meaning); }
+};
+
+// A routine text that is being compiled.
+struct RoutineRecord {
+  Routine routine;
+  int level = 0;
+  RoutineRecord* outer = nullptr;
+};
+
+}  // namespace vantel::frontend

@@ -1,0 +1,62 @@
+// The front end's diagnostics. Two things keep one mistake from becoming a flood: after some errors
+// nothing is reported for a few symbols, and every report adds to a weight that falls again as
+// symbols are read, so that only errors which come thick end the compilation.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "vantel/driver/front_end_services.h"
+
+namespace vantel::frontend {
+
+// Thrown to end the parse. Whoever catches it still makes the checks that need the whole module.
+struct Abandoned {};
+
+class Reporter {
+ public:
+  // Gives nothing for a mode that has the fault mode in its text.
+  using ModeText = std::function<std::optional<std::string>(Mode)>;
+
+  Reporter(const FrontEndServices& services, ModeText mode_text);
+
+  void set_column_source(std::function<int()> column) { column_ = std::move(column); }
+
+  // The items fill the message's placeholders. A message that would show an empty name or the
+  // fault mode follows from an earlier error, and is dropped.
+  void report(Message message, Mode first = no_mode, Mode second = no_mode);
+  void report(Message message, std::string_view name, Mode first = no_mode, Mode second = no_mode);
+  void report(Message message, std::string_view name, int number);
+
+  [[noreturn]] void abandon(Message message);
+  [[noreturn]] void abandon();
+
+  void suppress(int symbols = 2) { suppress_count_ = symbols; }
+  bool suppressed() const { return suppress_count_ > 0; }
+
+  // A symbol that had been put back does not lower the weight a second time.
+  void note_symbol_read(bool was_put_back);
+
+  bool has_errors() const { return has_errors_; }
+  // From here on no number of reports abandons the compilation.
+  void stop_weighing() { weighing_ = false; }
+
+ private:
+  struct Items;
+
+  void report_with_items(Message message, const Items& items);
+  std::optional<std::string> item_text(char placeholder, const Items& items) const;
+  void report_text(std::string_view text);
+
+  const FrontEndServices& services_;
+  ModeText mode_text_;
+  std::function<int()> column_;
+  int error_weight_ = -1;
+  int suppress_count_ = 0;
+  bool has_errors_ = false;
+  bool weighing_ = true;
+};
+
+}  // namespace vantel::frontend
