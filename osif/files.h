@@ -4,6 +4,7 @@
 // interrupts delivers the signal and carries on. Child programs inherit no file opened here.
 #pragma once
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -67,11 +68,17 @@ IOSTATUS read_buf(const OSFILE& file, std::span<char> buffer, int& count, const 
 IOSTATUS write_buf(const OSFILE& file, std::string_view text, const MSGPROC& error);
 IOSTATUS update_disk(const OSFILE& file, const MSGPROC& error);
 
+// Writes past any buffer. False, with errno set, on failure.
+bool write_all(int descriptor, std::string_view text);
+
 IOSTATUS set_pos(const OSFILE& file, std::int64_t position, const MSGPROC& error);
 IOSTATUS get_file_position(const OSFILE& file, std::int64_t& position, const MSGPROC& error);
 
 // Every byte of a file, as it is.
 std::optional<std::string> read_file(const std::string& name, const MSGPROC& error);
+
+// The same, with each "\r\n" as one newline.
+std::optional<std::string> read_text_file(const std::string& name, const MSGPROC& error);
 
 IOSTATUS delete_file(const std::string& name, const MSGPROC& error);
 IOSTATUS rename_file(const std::string& from, const std::string& to, const MSGPROC& error);
@@ -89,9 +96,9 @@ std::optional<FILEDETAILS> get_file_details(const OSFILE& file, const MSGPROC& e
 
 // An open directory, or null.
 struct DirectoryCloser {
-  void operator()(void* directory) const;
+  void operator()(DIR* directory) const;
 };
-using OSDIR = std::unique_ptr<void, DirectoryCloser>;
+using OSDIR = std::unique_ptr<DIR, DirectoryCloser>;
 
 OSDIR open_dir(const std::string& name, const MSGPROC& error);
 void close_dir(OSDIR& directory, const MSGPROC& error);

@@ -61,7 +61,7 @@ void deliver_signals_at_check_points();
 // such a procedure or while signals are held.
 void deliver_signals();
 
-// While one of these lives, signals other than faults are counted but not delivered.
+// While one of these lives, check points deliver nothing.
 class HeldSignals {
  public:
   HeldSignals();

@@ -15,8 +15,8 @@ void init_osif();
 // arguments for `get_args`.
 void start_program(int& argc, char** argv);
 
-// Gives each component its line, as in "QUOR options 34.5 2000/02/23 09:18", unless it has one.
-void register_components(std::initializer_list<std::string_view> names);
+// Gives each component its line, as in "QUOR options 34.5", unless it has one.
+void register_components(std::initializer_list<const char*> names);
 
 // Visits every line of the chain, its heading first.
 void for_each_module_line(const std::function<void(std::string_view line)>& visit);

@@ -1,0 +1,137 @@
+#include "osif/replace.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <utility>
+
+#include "osif/errors.h"
+#include "osif/signals.h"
+
+namespace osif {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr mode_t new_file_mode = 0666;
+constexpr mode_t permission_bits = 07777;
+
+// Where a write to `name` would land, whether or not a file is there yet.
+fs::path follow_links(fs::path name) {
+  constexpr int max_links = 40;
+  for (int links = 0; links < max_links; ++links) {
+    std::error_code not_a_link;
+    const fs::path next = fs::read_symlink(name, not_a_link);
+    if (not_a_link) break;
+    name = name.parent_path() / next;
+  }
+  return name;
+}
+
+// Opens a new file beside `target`, and sets `name` only if it does.
+int create_beside(const fs::path& target, mode_t mode, std::string& name) {
+  for (int attempt = 0;; ++attempt) {
+    const fs::path candidate =
+        target.parent_path() / (".new-" + std::to_string(getpid()) + "-" + std::to_string(attempt));
+    const int descriptor = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (descriptor >= 0) name = candidate;
+    if (descriptor >= 0 || errno != EEXIST) return descriptor;
+  }
+}
+
+// Opens what stands in for a file: a temporary like it or, for a device, the device itself.
+int open_stand_in(const std::string& name, const std::string& target, std::string& temporary) {
+  FILEDETAILS old;
+  if (stat(name.c_str(), &old) != 0)
+    return errno == ENOENT && !name.empty() ? create_beside(target, new_file_mode, temporary) : -1;
+  if (!S_ISREG(old.st_mode)) return open(name.c_str(), O_WRONLY | O_CLOEXEC);
+  if (access(name.c_str(), W_OK) != 0) return -1;
+
+  const mode_t mode = old.st_mode & permission_bits;
+  const int descriptor = create_beside(target, mode, temporary);
+  if (descriptor >= 0) {
+    // Not every user may give a file away, and not every file system has permissions.
+    [[maybe_unused]] const int owned = fchown(descriptor, old.st_uid, old.st_gid);
+    fchmod(descriptor, mode);
+  }
+  return descriptor;
+}
+
+bool write_and_close(int descriptor, std::string_view content) {
+  const HeldSignals held;
+  if (write_all(descriptor, content)) return close(descriptor) == 0;
+  const int cause = errno;
+  close(descriptor);
+  errno = cause;
+  return false;
+}
+
+}  // namespace
+
+StagedFile::StagedFile(const std::string& name, std::string_view content, const MSGPROC& error)
+    : name_(name), target_(follow_links(name)) {
+  const int descriptor = open_stand_in(name_, target_, temporary_);
+  if (descriptor >= 0 && write_and_close(descriptor, content)) return;
+  discard();
+  raise_errno(descriptor < 0 ? OsError::open_failed : OsError::write_failed, name_, error);
+}
+
+StagedFile::StagedFile(StagedFile&& other) noexcept { *this = std::move(other); }
+
+StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
+  name_.swap(other.name_);
+  target_.swap(other.target_);
+  temporary_.swap(other.temporary_);
+  other.discard();
+  return *this;
+}
+
+StagedFile::~StagedFile() { discard(); }
+
+IOSTATUS StagedFile::commit(const MSGPROC& error) {
+  if (!*this) return io_error;
+  const bool placed = temporary_.empty() || std::rename(temporary_.c_str(), target_.c_str()) == 0;
+  if (placed) temporary_.clear();
+  return conclude(placed, error);
+}
+
+IOSTATUS StagedFile::commit_new(const MSGPROC& error) {
+  if (temporary_.empty()) return commit(error);
+  if (link(temporary_.c_str(), target_.c_str()) == 0) return conclude(true, error);
+  // A file system without hard links can only look before it renames.
+  if (errno == EPERM && access(target_.c_str(), F_OK) != 0) return commit(error);
+  return conclude(false, error);
+}
+
+// Leaves errno alone.
+void StagedFile::discard() {
+  const int cause = errno;
+  if (!temporary_.empty()) unlink(temporary_.c_str());
+  temporary_.clear();
+  target_.clear();
+  errno = cause;
+}
+
+IOSTATUS StagedFile::conclude(bool placed, const MSGPROC& error) {
+  discard();
+  if (placed) return io_done;
+  raise_errno(OsError::write_failed, name_, error);
+  return io_error;
+}
+
+IOSTATUS replace_file(const std::string& name, std::string_view content, const MSGPROC& error) {
+  return StagedFile(name, content, error).commit(error);
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  std::error_code failed;
+  const auto place = [&](const std::string& name) {
+    const fs::path path = fs::weakly_canonical(fs::absolute(follow_links(name), failed), failed);
+    return failed ? fs::path(name) : path;
+  };
+  return fs::equivalent(a, b, failed) || place(a) == place(b);
+}
+
+}  // namespace osif
