@@ -1,0 +1,68 @@
+#include "vantel/codegen/c_text.h"
+
+#include <cctype>
+
+namespace vantel::codegen {
+namespace {
+
+// The position of the quote that closes the C literal which opens at `start`.
+std::size_t end_of_literal(std::string_view text, std::size_t start) {
+  std::size_t i = start + 1;
+  while (i < text.size() && text[i] != text[start]) i += text[i] == '\\' ? 2 : 1;
+  return i;
+}
+
+bool is_enclosed(std::string_view text) {
+  if (text.size() <= 2 || text.front() != '(' || text.back() != ')') return false;
+  int depth = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\'' || text[i] == '"') {
+      i = end_of_literal(text, i);
+    } else if (text[i] == '(') {
+      ++depth;
+    } else if (text[i] == ')' && --depth == 0) {
+      return i + 1 == text.size();
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string join(const std::vector<std::string>& pieces, std::string_view separator) {
+  std::string text;
+  for (const std::string& piece : pieces) {
+    if (&piece != &pieces.front()) text += separator;
+    text += piece;
+  }
+  return text;
+}
+
+std::string bracket(std::string text) {
+  if (is_enclosed(text)) return text;
+  return concat('(', text, ')');
+}
+
+std::string call_text(std::string_view name, const std::vector<std::string>& arguments) {
+  return concat(name, bracket(join(arguments, ",")));
+}
+
+std::string c_spelling(std::string_view tag) {
+  std::string name;
+  for (char c : tag) {
+    if (c == '~') {
+      name += "_T";  // No tag holds a capital, so this is no other tag's spelling.
+    } else {
+      name += c;
+    }
+  }
+  return name;
+}
+
+std::string capitalised_name(std::string_view tag) {
+  std::string name = c_spelling(tag);
+  if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  return name;
+}
+
+}  // namespace vantel::codegen

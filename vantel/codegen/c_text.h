@@ -1,0 +1,40 @@
+// Small pieces of C text that the whole code generator shares. Nothing here knows about modes.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantel::codegen {
+
+// The pieces, which may be any mixture of strings and characters, end to end.
+template <class... Pieces>
+std::string concat(const Pieces&... pieces) {
+  std::string text;
+  ((text += pieces), ...);
+  return text;
+}
+
+std::string join(const std::vector<std::string>& pieces, std::string_view separator);
+
+// In parentheses, unless one pair already encloses the whole.
+std::string bracket(std::string text);
+
+// These only add the marks: escaping what stands between them is c_string_text's business.
+inline std::string string_quote(std::string_view text) { return concat('"', text, '"'); }
+inline std::string character_quote(std::string_view text) { return concat('\'', text, '\''); }
+inline std::string braces(std::string_view text) { return concat('{', text, '}'); }
+
+// A call of a run-time macro: name(a,b,c).
+std::string call_text(std::string_view name, const std::vector<std::string>& arguments);
+
+// A name of an enclosing routine, as reached through the current routine's environment.
+inline std::string nl_text(std::string_view name) { return concat("NL(", name, ')'); }
+
+// A tag of the source, spelt so that C accepts it within a name.
+std::string c_spelling(std::string_view tag);
+
+// The C name of a field or a formal parameter. Its capital keeps it clear of C's own words.
+std::string capitalised_name(std::string_view tag);
+
+}  // namespace vantel::codegen

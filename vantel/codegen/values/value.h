@@ -1,0 +1,117 @@
+// A value under translation. Its C text is made as late as possible, so that a coercion can often
+// just change its mode: the identifier x gives "(&x)" as a REF INT and "x" as an INT. Until it is
+// evaluated, a value may be a whole tree of operations.
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "vantel/driver/records/flag_set.h"
+#include "vantel/driver/records/imperative.h"
+
+namespace vantel::codegen {
+
+enum class ValueFlag {
+  literal = 1 << 0,        // A denotation, NIL or static data: known before the program runs.
+  primary = 1 << 1,        // The text needs no brackets to be an operand.
+  assignment = 1 << 2,     // The text assigns, and yields the variable's new value, not its name.
+  non_local = 1 << 3,      // Reached through the environment of the current routine.
+  as_expression = 1 << 4,  // On a tree: its name is not wanted, so an assignment need not be written.
+  nil = 1 << 5,
+  side_effects = 1 << 6,
+};
+
+}  // namespace vantel::codegen
+
+template <>
+inline constexpr bool vantel::is_flag<vantel::codegen::ValueFlag> = true;
+
+namespace vantel::codegen {
+
+using vantel::operator|;
+using ValueFlags = FlagSet<ValueFlag>;
+inline constexpr ValueFlags no_flags;
+
+struct VALUE;
+
+// No value at all, or a place for one that has yet to be chosen.
+struct Empty {};
+
+struct Constant {
+  int value;
+};
+
+struct Identifier {
+  Decno decno;
+};
+
+struct RoutineValue {
+  Decno rdenno;
+};
+
+struct Label {
+  int number;
+};
+
+// A C variable that the generator has made up.
+struct Temporary {
+  std::string name;
+  Mode mode;  // Spells its C type, REF by REF.
+};
+
+struct Fragment {
+  std::string text;
+};
+
+struct TREEOPER {
+  TREEOPER(TreeOp op, int param, std::vector<VALUE> operands);
+  TREEOPER(const TREEOPER&) = default;
+  TREEOPER(TREEOPER&&) = default;
+  TREEOPER& operator=(const TREEOPER&) = default;
+  TREEOPER& operator=(TREEOPER&&) = default;
+  ~TREEOPER();  // Not recursive: a formula's tree is as deep as the formula is long.
+
+  TreeOp op;
+  int param;
+  std::vector<VALUE> operands;  // In the order of the source. A call's procedure is the last.
+};
+
+using EXTRA = std::variant<Empty, Constant, Identifier, RoutineValue, Label, Temporary, Fragment,
+                           NSE, TREEOPER>;
+
+struct VALUE {
+  Mode mode;
+  ValueFlags flags;
+  EXTRA extra;
+
+  template <class Kind>
+  bool is() const {
+    return std::holds_alternative<Kind>(extra);
+  }
+  // Null when the value is of another kind.
+  template <class Kind>
+  const Kind* as() const {
+    return std::get_if<Kind>(&extra);
+  }
+
+  bool is_nse(NSE which) const { return is<NSE>() && *as<NSE>() == which; }
+  bool is_skip() const { return is_nse(NSE::skip); }
+  bool is_tree(TreeOp op) const { return is<TREEOPER>() && as<TREEOPER>()->op == op; }
+
+  // Whether its text costs nothing to repeat, and always gives the same.
+  bool is_simple() const {
+    return is<Constant>() || (is<Fragment>() && flags.has(ValueFlag::literal));
+  }
+  // Whether it is a C variable, whose text follows the value's mode.
+  bool is_identifier_or_temporary() const { return is<Identifier>() || is<Temporary>(); }
+};
+
+inline VALUE fragment(Mode mode, ValueFlags flags, std::string text) {
+  return {mode, flags, Fragment{std::move(text)}};
+}
+
+// Stands in for a value that has been reported as wrong.
+inline VALUE skip_value() { return fragment(fault_mode, no_flags, "/* SKIP VALUE */"); }
+
+}  // namespace vantel::codegen
