@@ -71,8 +71,8 @@ std::string CTypes::c_struct_type(Mode m) const {
 std::string CTypes::field_padding(Mode m) {
   if (m.is_ref() || (m >= vc_mode && !modes_.is_istruct(m))) return "";
   const std::string name = "PAD_" + std::to_string(++padding_count_);
-  if (m < vc_mode) return call_text("A_PAD_" + standard_c_name(m), {name}) + '\n';
-  return call_text("A_PAD_ISTRUCT", {c_plain_type(m), name}) + '\n';
+  if (m < vc_mode) return call_text("A_PAD_" + standard_c_name(m), {name});
+  return call_text("A_PAD_ISTRUCT", {c_plain_type(m), name});
 }
 
 }  // namespace vantel::codegen

@@ -10,9 +10,9 @@ namespace vantel::codegen {
 
 class CTypes {
  public:
-  // With `return_structs`, functions deliver structured results as C values.
-  CTypes(const ModeTable& modes, bool return_structs)
-      : modes_(modes), return_structs_(return_structs) {}
+  // Without `result_pointers`, functions deliver even structured results as C values.
+  CTypes(const ModeTable& modes, bool result_pointers)
+      : modes_(modes), result_pointers_(result_pointers) {}
 
   // "INT", "LBITS" and so on. Not every standard mode has one.
   std::string standard_c_name(Mode m) const;
@@ -31,15 +31,15 @@ class CTypes {
 
   // Whether a function takes a pointer to the place for this result, and returns nothing.
   bool returns_through_pointer(Mode result) const {
-    return !return_structs_ && modes_.is_structured_value(result);
+    return result_pointers_ && modes_.is_structured_value(result);
   }
 
-  // The line, with its end, that follows a C member of this mode. Most modes have none.
+  // The line that follows a C member of this mode. Empty for most modes.
   std::string field_padding(Mode m);
 
  private:
   const ModeTable& modes_;
-  bool return_structs_;
+  bool result_pointers_;
   int padding_count_ = 0;
 };
 

@@ -57,7 +57,8 @@ void find_deflexed_modes(std::vector<MODEINFO>& entries) {
     Mode& choice = chosen[classifier.class_of(Mode(i)).index()];
     if (!choice || (choice >= first_user_mode && is_fixed_row(entries[i]))) choice = Mode(i);
   }
-  for (int i = 1; i < count; ++i) entries[i].deflexed = chosen[classifier.class_of(Mode(i)).index()];
+  for (int i = 1; i < count; ++i)
+    entries[i].deflexed = chosen[classifier.class_of(Mode(i)).index()];
 }
 
 }  // namespace vantel::codegen

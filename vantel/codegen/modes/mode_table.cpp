@@ -32,17 +32,30 @@ MODEINFO struct_entry(const StructMode& structure) {
 MODEINFO initialise_mode(const MDE& entry, const std::vector<MDE>& entries) {
   using enum ModeKind;
   return match(
-      entry, [](const StandardMode& m) { return MODEINFO{primitive, m.plain}; },
+      entry,
+      [](const StandardMode& m) {
+        return MODEINFO{primitive, m.plain};
+      },
       [](const UnionMode& m) { return MODEINFO{.kind = union_, .members = m.members}; },
-      [](const ProcMode& m) { return MODEINFO{proc, m.result}; },
-      [](const ProcpMode& m) { return MODEINFO{procp, m.result, 0, m.parameters}; },
+      [](const ProcMode& m) {
+        return MODEINFO{proc, m.result};
+      },
+      [](const ProcpMode& m) {
+        return MODEINFO{procp, m.result, 0, m.parameters};
+      },
       [](const StructMode& m) { return struct_entry(m); },
-      [](const IstructMode& m) { return MODEINFO{istruct, m.element, m.count}; },
-      [](const VectorMode& m) { return MODEINFO{m.flex ? flex_vector : vector, m.element, 1}; },
+      [](const IstructMode& m) {
+        return MODEINFO{istruct, m.element, m.count};
+      },
+      [](const VectorMode& m) {
+        return MODEINFO{m.flex ? flex_vector : vector, m.element, 1};
+      },
       [&](const RowMode& m) {
         return MODEINFO{m.flex ? flex_array : array, innermost_element(m, entries), m.dimensions};
       },
-      [](const StraightMode& m) { return MODEINFO{straight, m.base}; },
+      [](const StraightMode& m) {
+        return MODEINFO{straight, m.base};
+      },
       [](const ReplacedMode&) { return MODEINFO{}; },
       [](const PlaceholderMode&) -> MODEINFO { fatal_message(Message::invalid_mode_entry); });
 }

@@ -80,7 +80,7 @@ class ModeTable {
   Mode deflexed_mode(Mode m) const { return entry(m).deflexed.ref(m.ref_depth()); }
 
   // The mode of a C pointer to an object that holds a value of mode `m`.
-  Mode pointer_to(Mode m) const { return m.ref(is_fixed_row(m) ? 2 - (m.ref_depth() > 0) : 1); }
+  Mode pointer_to(Mode m) const { return m.ref(!m.is_ref() && is_fixed_row(m) ? 2 : 1); }
 
   std::string short_mode_name(Mode m) const;
   std::string mode_to_text(Mode m) const;  // One level deep.

@@ -13,22 +13,25 @@ constexpr int trace_detail = 5;
 
 class TypedefWriter {
  public:
-  TypedefWriter(const ModeTable& modes, CTypes& types, const TypedefOptions& options)
-      : modes_(modes), types_(types), options_(options), progress_(modes.size() + 1) {
+  TypedefWriter(const ModeTable& modes, CTypes& types, const CodeGeneratorServices& driver)
+      : modes_(modes),
+        types_(types),
+        driver_(driver),
+        trace_level_(driver.options.trace_level("modes")),
+        progress_(modes.size() + 1) {
     for (int i = first_user_mode.index(); i <= modes.size(); ++i) user_modes_.emplace_back(i);
   }
 
-  std::string write_all() && {
+  void write_all() {
     trace_modes();
     // An alias is a macro, which must be defined before any mention of its tag.
     for (Mode m : user_modes_)
       if (is_alias(m)) write_alias(m);
     for (Mode m : user_modes_) {
       write_c_typedef(m);
-      if (options_.trace_level >= trace_detail)
+      if (trace_level_ >= trace_detail)
         trace(trace_detail, numbered(m) + " ---deflex--> " + numbered(modes_.deflexed_mode(m)));
     }
-    return std::move(text_);
   }
 
  private:
@@ -96,7 +99,7 @@ class TypedefWriter {
     int number = 0;
     for (Mode field : fields) {
       line(types_.c_struct_type(field), ' ', modes_.field_c_name(m, ++number), ';');
-      text_ += types_.field_padding(field);
+      if (const std::string padding = types_.field_padding(field); !padding.empty()) line(padding);
     }
     line("};");
     write_typedef_line(m);
@@ -135,7 +138,8 @@ class TypedefWriter {
     if (through_pointer) parameters.push_back(types_.c_struct_type(result) + '*');
     const std::string global = parameters.empty() ? "void" : join(parameters, ",");
     parameters.emplace_back("void *");
-    line("\nA_PROCEDURE(", types_.c_struct_type(through_pointer ? void_mode : result), ',', tag(m),
+    line("");
+    line("A_PROCEDURE(", types_.c_struct_type(through_pointer ? void_mode : result), ',', tag(m),
          ",(", global, "),(", join(parameters, ","), "));");
     write_typedef_line(m);
   }
@@ -166,12 +170,12 @@ class TypedefWriter {
   std::string element_type(Mode m) const { return types_.c_struct_type(modes_.element_mode(m)); }
 
   std::string comment(Mode m) const {
-    return options_.verbose ? "/* " + modes_.mode_to_text(m) + " */" : "";
+    return driver_.options.verbose ? "/* " + modes_.mode_to_text(m) + " */" : "";
   }
 
   template <class... Pieces>
   void line(const Pieces&... pieces) {
-    text_ += concat(pieces..., '\n');
+    driver_.streams.put_line(typedef_stream, pieces...);
   }
 
   std::string numbered(Mode m) const {
@@ -179,8 +183,8 @@ class TypedefWriter {
   }
 
   void trace(int level, std::string_view text) const {
-    if (options_.trace_level >= level)
-      options_.put_trace_line(concat("MODES(", std::to_string(level), "): ", text));
+    if (trace_level_ >= level)
+      driver_.console.put_line(concat("MODES(", std::to_string(level), "): ", text));
   }
 
   void trace_writing(Mode m) const {
@@ -188,7 +192,7 @@ class TypedefWriter {
   }
 
   void trace_modes() const {
-    if (options_.trace_level < trace_outline) return;
+    if (trace_level_ < trace_outline) return;
     trace(trace_outline, "initialise mode table(REF [" + std::to_string(modes_.size()) + "] MDE)");
     for (Mode m : user_modes_) trace(trace_outline, numbered(m));
     trace(trace_detail, "------------------");
@@ -196,16 +200,16 @@ class TypedefWriter {
 
   const ModeTable& modes_;
   CTypes& types_;
-  const TypedefOptions& options_;
+  const CodeGeneratorServices& driver_;
+  int trace_level_;
   std::vector<Mode> user_modes_;
   std::vector<Progress> progress_;
-  std::string text_;
 };
 
 }  // namespace
 
-std::string c_typedefs(const ModeTable& modes, CTypes& types, const TypedefOptions& options) {
-  return TypedefWriter(modes, types, options).write_all();
+void write_c_typedefs(const ModeTable& modes, CTypes& types, const CodeGeneratorServices& driver) {
+  TypedefWriter(modes, types, driver).write_all();
 }
 
 }  // namespace vantel::codegen

@@ -2,21 +2,11 @@
 // to one another: a part before the whole that holds it, and a bare tag wherever that is enough.
 #pragma once
 
-#include <functional>
-#include <string>
-#include <string_view>
-
 #include "vantel/codegen/modes/c_types.h"
+#include "vantel/driver/code_generator_services.h"
 
 namespace vantel::codegen {
 
-struct TypedefOptions {
-  bool verbose = false;  // Each type is followed by its mode, as a comment.
-  int trace_level = 0;   // Of the component "modes".
-  std::function<void(std::string_view)> put_trace_line;
-};
-
-// Whole lines.
-std::string c_typedefs(const ModeTable& modes, CTypes& types, const TypedefOptions& options);
+void write_c_typedefs(const ModeTable& modes, CTypes& types, const CodeGeneratorServices& driver);
 
 }  // namespace vantel::codegen

@@ -4,8 +4,8 @@
 #include <climits>
 
 #include "vantel/codegen/c_text.h"
-#include "vantel/driver/c_literals.h"
 #include "vantel/driver/diagnostics.h"
+#include "vantel/driver/output/c_strings.h"
 
 namespace vantel::codegen {
 

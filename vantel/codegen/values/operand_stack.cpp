@@ -72,9 +72,9 @@ void OperandStack::push_call(const Oper& oper) {
   std::vector<VALUE> operands;
   if (pack_) {
     // A generator delivers the deflexed mode, whatever its routine was declared with.
-    ASSERT("wrong parampack for a call",
-           pack_->procedure == top().mode || top().mode == fault_mode ||
-               is_generator_call(static_cast<CallKind>(oper.param)));
+    ASSERT("wrong parampack for a call", pack_->procedure == top().mode ||
+                                             top().mode == fault_mode ||
+                                             is_generator_call(static_cast<CallKind>(oper.param)));
     operands = std::move(pack_->parameters);
     pack_.reset();
   }

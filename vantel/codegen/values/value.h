@@ -13,11 +13,12 @@
 namespace vantel::codegen {
 
 enum class ValueFlag {
-  literal = 1 << 0,        // A denotation, NIL or static data: known before the program runs.
-  primary = 1 << 1,        // The text needs no brackets to be an operand.
-  assignment = 1 << 2,     // The text assigns, and yields the variable's new value, not its name.
-  non_local = 1 << 3,      // Reached through the environment of the current routine.
-  as_expression = 1 << 4,  // On a tree: its name is not wanted, so an assignment need not be written.
+  literal = 1 << 0,     // A denotation, NIL or static data: known before the program runs.
+  primary = 1 << 1,     // The text needs no brackets to be an operand.
+  assignment = 1 << 2,  // The text assigns, and yields the variable's new value, not its name.
+  non_local = 1 << 3,   // Reached through the environment of the current routine.
+  as_expression =
+      1 << 4,  // On a tree: its name is not wanted, so an assignment need not be written.
   nil = 1 << 5,
   side_effects = 1 << 6,
 };
@@ -111,7 +112,9 @@ inline VALUE fragment(Mode mode, ValueFlags flags, std::string text) {
   return {mode, flags, Fragment{std::move(text)}};
 }
 
-// Stands in for a value that has been reported as wrong.
-inline VALUE skip_value() { return fragment(fault_mode, no_flags, "/* SKIP VALUE */"); }
+// Stands in for a value that has been reported as wrong, so that translation can go on.
+inline VALUE skip_value(Mode mode = fault_mode) {
+  return fragment(mode, no_flags, "/* SKIP VALUE */");
+}
 
 }  // namespace vantel::codegen

@@ -1,0 +1,126 @@
+#include "vantel/codegen/emitter.h"
+
+#include "vantel/driver/records/match.h"
+
+namespace vantel::codegen {
+namespace {
+
+constexpr int max_ref_level = 31;
+
+// How many pointers lie between a C variable and the value wanted of it; -1 for its address.
+int id_ref_level(const Emitter& e, Mode wanted, Mode variable) {
+  const int level = variable.ref_depth() - e.types.value_representation(wanted).ref_depth();
+  ASSERT("IDENTIFIERS - id ref level: ref levels are incompatable", level >= -1);
+  ASSERT("VALUES - ref string: level is invalid", level <= max_ref_level);
+  return level;
+}
+
+std::string at_ref_level(int level, std::string name) {
+  if (level == 0) return name;
+  return concat('(', level < 0 ? "&" : std::string(level, '*'), name, ')');
+}
+
+std::string as_seen_from_here(const VALUE& value, const std::string& name) {
+  return value.flags.has(ValueFlag::non_local) ? nl_text(name) : name;
+}
+
+std::string make_procedure_value(Emitter& e, std::string_view function, Mode mode) {
+  const std::string procedure = e.declare_temporary(mode, "procedure value").name;
+  e.levels.code(concat(procedure, ".fn.fn_global = ", function, ';'));
+  e.levels.code(procedure + ".nonlocals = A68_NIL;");
+  return procedure;
+}
+
+std::string identifier_text(Emitter& e, const VALUE& value, Decno decno) {
+  ASSERT("VALUES: GETCRAGMENT: invalid id no", decno <= routine_base || is_library_decno(decno));
+  const IDINFO& id = e.symbols.id_info(decno);
+  const bool non_local = value.flags.has(ValueFlag::non_local);
+  if (id.c_function) {
+    ASSERT("VALUES: GETCFRAGMENT: non-local used gproc", !non_local);
+    return make_procedure_value(e, id.c_name, id.mode);
+  }
+  // An environment holds the identifier's value: for a variable, that is its address.
+  const Mode variable = non_local ? e.types.value_representation(id.mode) : id.representation_mode;
+  return at_ref_level(id_ref_level(e, value.mode, variable), as_seen_from_here(value, id.c_name));
+}
+
+std::string routine_text(Emitter& e, const VALUE& value, Decno rdenno) {
+  const ROUTINEENTRY& routine = e.symbols.routine(rdenno);
+  if (routine.global) return make_procedure_value(e, routine.c_name, routine.mode);
+  return as_seen_from_here(value, routine.c_name);
+}
+
+std::string temporary_text(const Emitter& e, const VALUE& value, const Temporary& temporary) {
+  const int level = id_ref_level(e, value.mode, temporary.mode);
+  ASSERT("VALUES - GETCFRAGMENT: attempt to take address of temporary", level >= 0);
+  return at_ref_level(level, temporary.name);
+}
+
+std::string label_text(Emitter& e, const VALUE& value, int number) {
+  ASSERT("VALUES - GETCFRAGMENT: attempt to evaluate undeclared label" + std::to_string(number),
+         e.symbols.label_declared(number));
+  const LABELINFO& label = e.symbols.label(number);
+  if (label.level == e.levels.current()) return label.c_name;
+  return as_seen_from_here(value, label.jump_buffer_name);
+}
+
+std::string nse_text(NSE nse) {
+  switch (nse) {
+    case NSE::empty: return "/*EMPTY*/";
+    case NSE::skip: return "/*SKIP*/";
+    case NSE::nil: return "A68_NIL";
+  }
+  return "/* UNDEFINED NSE */";
+}
+
+}  // namespace
+
+std::string Emitter::cfragment(const VALUE& value) {
+  return match(
+      value.extra, [](const Fragment& ready) { return ready.text; },
+      [](const Constant& constant) { return std::to_string(constant.value); },
+      [&](const Identifier& id) { return identifier_text(*this, value, id.decno); },
+      [&](const RoutineValue& routine) { return routine_text(*this, value, routine.rdenno); },
+      [&](const Temporary& temporary) { return temporary_text(*this, value, temporary); },
+      [&](const Label& label) { return label_text(*this, value, label.number); },
+      [](const NSE& nse) { return nse_text(nse); },
+      [](const auto&) -> std::string {
+        fail_assertion("VALUES - GETCFRAGMENT, value has no such component");
+      });
+}
+
+std::string Emitter::bracketed_cfragment(const VALUE& value) {
+  const bool is_operand =
+      value.is<Constant>() || value.is_identifier_or_temporary() ||
+      (value.is<Fragment>() && value.flags.has(ValueFlag::literal | ValueFlag::primary));
+  return is_operand ? cfragment(value) : bracket(cfragment(value));
+}
+
+std::string Emitter::variable_text(VALUE& name, std::string_view purpose) {
+  make_temporary(name, purpose);
+  return cfragment({deref(name.mode), name.flags, name.extra});
+}
+
+Temporary Emitter::declare_temporary(Mode mode, std::string_view purpose,
+                                     std::string_view initialiser) {
+  Temporary temporary{driver.names.next_unique_name(), types.value_representation(mode)};
+  std::string line = concat(types.c_plain_type(temporary.mode), ' ', temporary.name);
+  if (!initialiser.empty()) line += concat(" = ", initialiser);
+  line += ';';
+  if (driver.options.verbose && !purpose.empty()) line += concat("  /* ", purpose, " */");
+  levels.block_head(line);
+  levels.note_local(temporary.name);
+  return temporary;
+}
+
+std::string Emitter::make_temporary(VALUE& value, std::string_view purpose) {
+  if (!value.is_identifier_or_temporary()) {
+    Temporary temporary = declare_temporary(value.mode, purpose);
+    write_statement(concat(temporary.name, " = ", cfragment(value)));
+    value.flags = (value.flags & ValueFlag::side_effects) | ValueFlag::primary;
+    value.extra = std::move(temporary);
+  }
+  return cfragment(value);
+}
+
+}  // namespace vantel::codegen

@@ -1,0 +1,50 @@
+// What every function that writes C is handed: the tables of the translation, and the ways in which
+// an evaluated value becomes text. Asking for a text may itself write statements, which then stand
+// before whatever statement the text goes into.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "vantel/codegen/c_text.h"
+#include "vantel/codegen/declarations/levels.h"
+#include "vantel/codegen/declarations/symbols.h"
+#include "vantel/codegen/modes/c_types.h"
+#include "vantel/codegen/modes/mode_table.h"
+#include "vantel/codegen/values/value.h"
+#include "vantel/driver/code_generator_services.h"
+
+namespace vantel::codegen {
+
+struct Emitter {
+  const CodeGeneratorServices& driver;
+  const ModeTable& modes;
+  CTypes& types;
+  Levels& levels;
+  Symbols& symbols;
+
+  // Shown each value that is evaluated while the tracer is on.
+  std::function<void(const TracedValue&, TracePhase)> trace_hook;
+  int evaluations_under_way = 0;
+
+  std::string cfragment(const VALUE& value);
+  // Fit to be an operand.
+  std::string bracketed_cfragment(const VALUE& value);
+  // The variable that a name refers to. The name is made a temporary first.
+  std::string variable_text(VALUE& name, std::string_view purpose = default_purpose);
+
+  void write_statement(std::string_view text) { levels.code(concat(text, " ;")); }
+
+  // A new variable of the current function. Its purpose becomes a comment, if those are asked for.
+  Temporary declare_temporary(Mode mode, std::string_view purpose,
+                              std::string_view initialiser = "");
+
+  // Works the value out now, once, so that its text may be used freely. An identifier or a
+  // temporary is left as it is. Returns the text.
+  std::string make_temporary(VALUE& value, std::string_view purpose = default_purpose);
+
+  static constexpr std::string_view default_purpose = "YIELD";
+};
+
+}  // namespace vantel::codegen

@@ -1,0 +1,55 @@
+// What the handlers of the tree operators and of the standard operators share: the node that each
+// is given, and the ways in which they build their results.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vantel/codegen/emitter.h"
+
+namespace vantel::codegen {
+
+// One operation of a tree. A handler may use up the operands.
+struct Node {
+  Mode mode;  // Of the result.
+  int param;
+  bool as_expression;  // The result's name is not wanted: it will be voided or dereferenced.
+  std::vector<VALUE>& operands;
+
+  VALUE& operand() const { return operands.front(); }
+  VALUE& left() const { return operands.front(); }
+  VALUE& right() const { return operands.back(); }
+
+  // The flag, if any operand has it.
+  ValueFlags side_effects() const;
+
+  // The result, from a text that can be an operand as it stands...
+  VALUE primary(std::string text) const;
+  // ...or from one that would need brackets.
+  VALUE expression(std::string text) const;
+  VALUE macro(std::string_view name, const std::vector<std::string>& arguments) const {
+    return primary(call_text(name, arguments));
+  }
+
+  // The result of `text`, which assigns to the variable that `destination` names.
+  VALUE assignment(Emitter& e, const VALUE& destination, std::string text) const;
+};
+
+// "A_R2INDEX" and its like: the macro for a row of that many dimensions.
+std::string row_macro(int dimensions, std::string_view operation);
+// The same, or "A_VINDEX" and its like, as the mode requires.
+std::string row_macro(const Emitter& e, Mode row, std::string_view operation);
+
+// The descriptor of a row or vector, or of the one that a name refers to. It may be used freely.
+std::string descriptor_text(Emitter& e, VALUE& row, std::string_view purpose);
+
+std::string element_type(const Emitter& e, Mode row);
+
+// A row or vector without elements.
+std::string vacuum_text(Emitter& e, Mode row, std::string_view purpose);
+
+inline constexpr int max_dimensions = 3;
+void check_dimensions(int dimensions);
+
+}  // namespace vantel::codegen

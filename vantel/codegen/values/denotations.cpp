@@ -1,0 +1,82 @@
+#include "vantel/codegen/values/denotations.h"
+
+#include <charconv>
+#include <cstdint>
+#include <optional>
+
+namespace vantel::codegen {
+namespace {
+
+constexpr char integer_code = 'a';
+constexpr char real_code = 'r';
+constexpr int decimal = 10;
+constexpr int octal = 8;
+constexpr int hexadecimal = 16;
+
+// Nothing when no C type could hold it.
+std::optional<std::uint64_t> digits_value(std::string_view digits, int radix) {
+  std::uint64_t value = 0;
+  const auto outcome = std::from_chars(digits.data(), digits.data() + digits.size(), value, radix);
+  if (outcome.ec == std::errc::result_out_of_range) return std::nullopt;
+  return value;
+}
+
+std::uint64_t largest_bits(std::string_view c_name) {
+  if (c_name == "SSBITS") return UINT8_MAX;
+  if (c_name == "SBITS") return UINT16_MAX;
+  return c_name == "BITS" ? UINT32_MAX : UINT64_MAX;
+}
+
+std::string hex_digits(std::uint64_t value) {
+  char digits[2 * sizeof value];
+  return {digits, std::to_chars(digits, std::end(digits), value, hexadecimal).ptr};
+}
+
+// Leading zeros go, since they would make it octal.
+std::string integer_literal(Emitter& e, std::string_view digits) {
+  const std::optional<std::uint64_t> value = digits_value(digits, decimal);
+  if (!value) e.driver.diagnostics.error_message(Message::int_too_big);
+  return std::to_string(value.value_or(0));
+}
+
+std::string real_literal(std::string_view text) {
+  while (text.starts_with("00")) text.remove_prefix(1);
+  return std::string(text);
+}
+
+std::string bits_literal(Emitter& e, Mode mode, char code, std::string_view digits) {
+  const std::size_t place = std::string_view("248g").find(code);
+  if (place == std::string_view::npos) {
+    e.driver.diagnostics.error_message(Message::invalid_bits_radix);
+    return "0";
+  }
+  const int radix = 2 << place;
+  const std::optional<std::uint64_t> value = digits_value(digits, radix);
+
+  // Digits that C can read are passed on, and cut to the mode's width there.
+  if (value && !digits.empty() && radix >= octal)
+    return concat(radix == octal ? "0" : "0X", digits, 'U');
+  if (!value || *value > largest_bits(e.types.standard_c_name(mode)))
+    e.driver.diagnostics.error_message(Message::bits_too_big);
+  return concat("0X", hex_digits(value.value_or(0)), 'U');
+}
+
+std::string c_literal(Emitter& e, const LoadNumber& number) {
+  const char code = number.text.front();
+  const std::string_view rest = std::string_view(number.text).substr(1);
+  if (code == integer_code) return integer_literal(e, rest);
+  if (code != real_code) return bits_literal(e, number.mode, code, rest);
+  const bool is_long = e.types.standard_c_name(number.mode).starts_with('L');
+  return real_literal(rest) + (is_long ? "L" : "");
+}
+
+}  // namespace
+
+VALUE number_denotation(Emitter& e, const LoadNumber& number) {
+  ASSERT("DENOTATIONS - empty denotation", !number.text.empty());
+  std::string text = c_literal(e, number);
+  if (length_of(number.mode) != 0) text = bracket(e.types.c_cast(number.mode) + text);
+  return fragment(number.mode, ValueFlag::literal, std::move(text));
+}
+
+}  // namespace vantel::codegen

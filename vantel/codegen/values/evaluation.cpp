@@ -1,0 +1,138 @@
+#include "vantel/codegen/values/evaluation.h"
+
+#include <vector>
+
+#include "vantel/codegen/operators/handlers.h"
+#include "vantel/codegen/values/value_trace.h"
+
+namespace vantel::codegen {
+namespace {
+
+// A longer expression is worked out into a temporary. This keeps the copying of texts linear in the
+// length of a formula, and the nesting of brackets within what C compilers accept.
+constexpr std::size_t max_expression_length = 512;
+
+// Which operands a handler finds evaluated.
+enum class Operands {
+  none,
+  first,  // The handler sees to any others.
+  last,
+  only,
+  both,
+  destination_and_source,
+};
+
+bool is_assignment(const TREEOPER& tree) {
+  if (tree.op != TreeOp::dyadic_op) return tree.op == TreeOp::assign;
+  const DyadicOp op = OperatorNumber(tree.param).dyadic();
+  return (op >= DyadicOp::plusab && op <= DyadicOp::divab) || op == DyadicOp::plusto;
+}
+
+Operands operands_of(const TREEOPER& tree) {
+  if (is_assignment(tree)) return Operands::destination_and_source;
+  switch (tree.op) {
+    case TreeOp::static_generator:
+    case TreeOp::voiding:
+    case TreeOp::trim:
+    case TreeOp::boundpack:
+    case TreeOp::format: return Operands::none;
+    case TreeOp::select:
+    case TreeOp::deref:
+    case TreeOp::simpleindex:
+    case TreeOp::trimindex: return Operands::first;
+    case TreeOp::call:
+    case TreeOp::dyngrab: return Operands::last;
+    case TreeOp::dyadic_op:
+    case TreeOp::straight:
+    case TreeOp::strindex: return Operands::both;
+    default: return Operands::only;
+  }
+}
+
+// The operand that is evaluated before anything else is done for the value, if there is one.
+VALUE* leading_operand(VALUE& value) {
+  auto* tree = std::get_if<TREEOPER>(&value.extra);
+  if (!tree || operands_of(*tree) == Operands::none) return nullptr;
+  VALUE& operand =
+      operands_of(*tree) == Operands::last ? tree->operands.back() : tree->operands.front();
+  if (tree->op == TreeOp::deref && operand.is<TREEOPER>() && is_assignment(*operand.as<TREEOPER>()))
+    operand.flags |= ValueFlag::as_expression;
+  return &operand;
+}
+
+void trace_operand(Emitter& e, std::string_view heading, const VALUE& operand) {
+  if (e.driver.options.trace_level("evalbase") != 0)
+    e.driver.console.put_line(concat(heading, print_value(e, operand)));
+}
+
+void evaluate_remaining_operands(Emitter& e, TREEOPER& tree) {
+  const Operands which = operands_of(tree);
+  if (which == Operands::only) {
+    trace_operand(e, "EVALBASE - eval1 result : ", tree.operands[0]);
+  } else if (which == Operands::both) {
+    evaluate(e, tree.operands[1]);
+    trace_operand(e, "*eval2 (left) : ", tree.operands[0]);
+    trace_operand(e, "*eval2 (right): ", tree.operands[1]);
+  } else if (which == Operands::destination_and_source) {
+    trace_operand(e, "*eval_pass_left result: ", tree.operands[0]);
+    evaluate(e, tree.operands[1]);
+    trace_operand(e, "*eval_pass_right result: ", tree.operands[1]);
+  }
+}
+
+bool is_unwieldy(const VALUE& value) {
+  return value.is<Fragment>() && value.as<Fragment>()->text.size() > max_expression_length &&
+         value.mode != void_mode && !value.flags.has(ValueFlag::assignment);
+}
+
+// Finishes a value whose leading operand has been evaluated.
+void reduce(Emitter& e, VALUE& value) {
+  if (auto* tree = std::get_if<TREEOPER>(&value.extra)) {
+    evaluate_remaining_operands(e, *tree);
+    const Node node{value.mode, tree->param, value.flags.has(ValueFlag::as_expression),
+                    tree->operands};
+    value = translate_operation(e, tree->op, node);
+    if (is_unwieldy(value)) e.make_temporary(value);
+  } else if (value.is<Empty>()) {
+    value.extra = Fragment{"/* VOID? */"};
+  } else if (value.is_nse(NSE::nil)) {
+    value.extra = Fragment{e.cfragment(value)};
+  }
+}
+
+void trace(Emitter& e, const VALUE& value, TracePhase phase) {
+  const Tracer& tracer = e.driver.tracer;
+  if (tracer.is_on() &&
+      (e.evaluations_under_way == 0 || tracer.traces(TraceItem::nested_evaluations)))
+    e.trace_hook(traced_value(e, value), phase);
+}
+
+}  // namespace
+
+// A tree is deep only along its leading operands, since the others nest no deeper than the source's
+// brackets. So that path is walked with a stack of our own.
+void evaluate(Emitter& e, VALUE& value) {
+  std::vector<VALUE*> path;
+  for (VALUE* next = &value; next; next = leading_operand(*next)) {
+    trace(e, *next, TracePhase::before_evaluation);
+    ++e.evaluations_under_way;
+    path.push_back(next);
+  }
+  for (; !path.empty(); path.pop_back()) {
+    reduce(e, *path.back());
+    --e.evaluations_under_way;
+    trace(e, *path.back(), TracePhase::after_evaluation);
+  }
+}
+
+VALUE evaluate_value_stack(Emitter& e, OperandStack& stack) {
+  VALUE result = stack.pop();
+  if (!stack.empty()) {
+    for (VALUE& surplus : stack.pop(stack.size())) evaluate(e, surplus);
+    e.driver.diagnostics.warning_message(Message::value_stack_not_single);
+  }
+  evaluate(e, result);
+  return result;
+}
+
+}  // namespace vantel::codegen

@@ -1,0 +1,80 @@
+#include "vantel/codegen/values/value_trace.h"
+
+#include <cstdio>
+
+#include "vantel/driver/records/match.h"
+
+namespace vantel::codegen {
+namespace {
+
+// The operands of a deeper tree are left out.
+constexpr int max_traced_depth = 500;
+
+std::string_view tree_operator_name(TreeOp op) {
+  // clang-format off
+  static constexpr std::string_view names[] = {
+      "statgrab",     "tree generator", "select",        "copy",      "trim",
+      "simpleindex",  "trimindex",      "dyngrab",       "boundpack", "dyadic op",
+      "monadic op",   "straight",       "prestraight",   "strindex",  "assign",
+      "!! Brix def. bnd", "deref",      "call",          "void",      "niltom",
+      "gotoproc",     "gotom",          "realtocompl",   "inttoreal", "Zelk inttobits",
+      "arrarr",       "vecarr",         "isvec",         "is",        "unite",
+      "uniteu",       "isarr",          "skiptom",       "vec",       "arr",
+      "deunite",      "bitstov[]bool",  "vac",           "ytypetom",  "mtoxtype",
+  };
+  // clang-format on
+  if (op == TreeOp::static_generator) return "static generator";
+  if (op == TreeOp::format) return "format";
+  return names[static_cast<int>(op) - static_cast<int>(TreeOp::statgrab)];
+}
+
+std::string constant_text(int value) {
+  char text[sizeof "constant: " + 24];
+  std::snprintf(text, sizeof text, "constant: %024x", static_cast<unsigned>(value));
+  return text;
+}
+
+std::string nse_word(NSE nse) {
+  if (nse == NSE::empty) return "empty or vac";
+  return nse == NSE::skip ? "skip" : "nil";
+}
+
+std::string extra_text(Symbols& symbols, const EXTRA& extra) {
+  return match(
+      extra, [](const Empty&) { return std::string("EMPTY"); },
+      [](const Constant& constant) { return constant_text(constant.value); },
+      [&](const Identifier& id) { return "identifier: " + symbols.decno_name(id.decno); },
+      [&](const RoutineValue& routine) {
+        return concat(" routineinfo: ", symbols.decno_name(routine.rdenno), '(',
+                      std::to_string(routine.rdenno), ')');
+      },
+      [&](const Label& label) { return "label: " + symbols.decno_name(label_base + label.number); },
+      [](const Temporary& temporary) { return "temporary: " + temporary.name; },
+      [](const Fragment& ready) { return "cfragment: " + ready.text; },
+      [](const NSE& nse) { return nse_word(nse); },
+      [](const TREEOPER& tree) {
+        return concat(" ( ", tree_operator_name(tree.op),
+                      ", no ops: ", std::to_string(tree.operands.size()),
+                      ", param: ", std::to_string(tree.param), " )");
+      });
+}
+
+// The operand pushed last is shown first.
+TracedValue traced_tree(const Emitter& e, const VALUE& value, int depth) {
+  TracedValue traced{print_value(e, value)};
+  if (const auto* tree = value.as<TREEOPER>(); tree && depth < max_traced_depth)
+    for (auto operand = tree->operands.rbegin(); operand != tree->operands.rend(); ++operand)
+      traced.operands.push_back(traced_tree(e, *operand, depth + 1));
+  return traced;
+}
+
+}  // namespace
+
+std::string print_value(const Emitter& e, const VALUE& value) {
+  return concat("( ", e.modes.mode_to_text(value.mode), ", ", extra_text(e.symbols, value.extra),
+                " )");
+}
+
+TracedValue traced_value(const Emitter& e, const VALUE& value) { return traced_tree(e, value, 0); }
+
+}  // namespace vantel::codegen
