@@ -37,7 +37,7 @@ void set_chain_hook(A_LINEPROC hook);
 // Calls `visit` with every line, the heading first.
 void walk_module_chain(A_LINEPROC visit);
 
-A68_VC config_line(MODULECONFIG config, A68_VC text);
+A68_VC config_line(MODULECONFIG config, A68_VC stamp);
 
 // "Wed Feb 23 09:18:26 2000" gives "23-Feb-2000 09:18"; a text of another length is unchanged.
 A68_VC format_date(A68_VC date);

@@ -9,15 +9,21 @@
 
 A_BEGIN_C
 
-// Reads A68_GC_DEBUG and A68_GC_POLICY. `base` is the address of a local of main.
+#define A_ALLOCATOR __attribute__((malloc, returns_nonnull))
+
+// Reads A68_GC_DEBUG and A68_GC_POLICY. `base` is the address of a local of main; the scan of the
+// stack does not stop there, since other locals of main may lie beyond it.
 void Agc_startup(void* base);
 
 // One object; a block of n elements; a block of n 4-byte words. Elements smaller than a pointer are
-// never searched for pointers, nor are those from Agc_nalloc_plain.
-void* Agc_1alloc(A68_INT size) __attribute__((malloc, returns_nonnull));
-void* Agc_nalloc(A68_INT size, A68_LINT n) __attribute__((malloc, returns_nonnull));
-void* Agc_nalloc_plain(A68_INT size, A68_LINT n) __attribute__((malloc, returns_nonnull));
-void* Agc_alloc4(A68_INT n) __attribute__((malloc, returns_nonnull));
+// never searched for pointers.
+void* Agc_1alloc(A68_INT size) A_ALLOCATOR;
+void* Agc_nalloc(A68_INT size, A68_LINT n) A_ALLOCATOR;
+void* Agc_alloc4(A68_INT n) A_ALLOCATOR;
+
+// Agc_nalloc for a caller who knows whether the elements can hold pointers, and who may be going
+// to fill them all, in which case they need not be `zeroed`.
+void* Agc_nalloc_as(A68_INT size, A68_LINT n, A68_BOOL scanned, A68_BOOL zeroed) A_ALLOCATOR;
 
 // Adds a segment with room for at least so many objects of one size.
 A68_BOOL Agc_grab_seg(A68_INT elsize, A68_INT min_elements);
@@ -37,8 +43,8 @@ A68_INT Agc_param(const char* command, A68_INT value);
 void Agc_run_signal(int signal, void (*procedure)(int signal));
 
 // A run of free cells of one size, which inline code hands out by itself. A signal procedure may
-// empty the cache between any two instructions; in whichever order the fields were read, the worst
-// result is a needless refill.
+// use the cache between any two instructions, but leaves `limit` at 0, so that the interrupted code
+// either has its cell already or asks for a refill.
 typedef struct Agc_cache {
   volatile A_SIZE next, limit;
 } Agc_cache;
@@ -54,7 +60,7 @@ enum {
 extern Agc_cache Agc_caches[2][Agc_cached_sizes];
 
 // Gives an empty cache a new run, and answers the first cell of it, zeroed.
-void* Agc_refill_cache(Agc_cache* cache) __attribute__((malloc, returns_nonnull));
+void* Agc_refill_cache(Agc_cache* cache) A_ALLOCATOR;
 
 A_END_C
 
@@ -90,7 +96,7 @@ A_INLINE void* Agc_new_object(A_SIZE size, A68_BOOL scanned) {
   return __builtin_memset(cell, 0, cell_size);
 }
 
-// A block of `count` >= 0 elements. Unless `zeroed`, the caller is going to fill them all.
+// Agc_nalloc_as, for `count` >= 0.
 A_INLINE void* Agc_new_block(A_SIZE size, A68_LINT count, A68_BOOL scanned, A68_BOOL zeroed) {
   if ((A_SIZE)count <= (Agc_largest_cached - 1) / size) {
     A_SIZE cell_size = Agc_block_cell_size(size * (A_SIZE)count);
@@ -104,5 +110,5 @@ A_INLINE void* Agc_new_block(A_SIZE size, A68_LINT count, A68_BOOL scanned, A68_
       return cell;
     }
   }
-  return scanned ? Agc_nalloc((A68_INT)size, count) : Agc_nalloc_plain((A68_INT)size, count);
+  return Agc_nalloc_as((A68_INT)size, count, scanned, zeroed);
 }

@@ -1,0 +1,120 @@
+#include "a68library/heap/segment.h"
+
+#include <cstring>
+
+#include "a68library/heap/access.h"
+#include "a68library/heap/state.h"
+#include "a68library/heap/trace.h"
+
+namespace a68 {
+namespace {
+
+constexpr char routine[] = "Agc_grab_seg";
+
+// Segments grow with the heap, up to a size at which they cost next to nothing to look after.
+constexpr size_t growth_divisor = 32;
+constexpr size_t grown_size = 64 * 1024;
+
+size_t cells_within(size_t bytes, size_t elsize) {
+  return (bytes - segctl::header_size(bytes / elsize)) / elsize;
+}
+
+size_t pages_for(size_t elsize, size_t min_cells) {
+  const size_t least = heap.parameters.min_segsize < 0 ? 0 : heap.parameters.min_segsize;
+  const size_t grown = lesser(heap.counters.bytes_grabbed / growth_divisor, grown_size);
+  const size_t usual = round_up(greater(greater(least, grown), 1), Arena::page_size);
+  const size_t cells = greater(cells_within(usual, elsize), min_cells);
+  size_t pages = divide_up(segctl::header_size(cells) + cells * elsize, Arena::page_size);
+  while (cells_within(pages * Arena::page_size, elsize) < cells) ++pages;
+  return pages;
+}
+
+void enter_segment(Arena::Grant grant, CellKind kind, size_t pages) {
+  const size_t elsize = kind.size();
+  const size_t cells = cells_within(pages * Arena::page_size, elsize);
+  Pool& pool = heap.pool(kind);
+  segctl& segment = *grant.segment;
+  segment = {.start = reinterpret_cast<char*>(&segment) + segctl::header_size(cells),
+             .bytes = cells * elsize,
+             .elsize = elsize,
+             .reciprocal = UINT64_MAX / elsize + 1,
+             .kind = kind,
+             .cells = cells,
+             .cursor = 0,
+             .pages = pages,
+             .fresh = grant.zeroed,
+             .next = heap.segments,
+             .next_open = pool.open};
+  std::memset(segment.survivors().words, 0, segment.bitmap_words() * sizeof(Bitmap::Word));
+
+  heap.segments = pool.open = &segment;
+  ++pool.segments;
+  ++heap.counters.segs_allocated;
+  heap.counters.bytes_grabbed += segment.bytes;
+}
+
+bool refuse() {
+  HEAP_TRACE(results, "Agc_grab_seg: cannot obtain more memory from GRAB_SEG, return(FALSE)\n");
+  require(--heap.grab_budget >= 0, routine, "GRAB_SEG failed to obtain memory too many times");
+  return false;
+}
+
+CellKind kind_of_objects(A68_INT elsize, A68_INT min_elements) {
+  require(elsize > 0, routine, "elsize not sensible");
+  require(min_elements > 0, routine, "min_elements not sensible");
+  return {class_of(elsize), may_hold_pointers(elsize)};
+}
+
+}  // namespace
+
+bool grab_segment(CellKind kind, size_t min_cells) {
+  const Counters& counters = heap.counters;
+  HEAP_TRACE(growth, "Agc_grab_seg(elsize=%zu,min_elements=%zu)\n", kind.size(), min_cells);
+  HEAP_TRACE(marks, "\tallocations=%u, segs examined=%u, els examined=%u\n", counters.allocations,
+             counters.segs_examined, counters.els_examined);
+  if (counters.bytes_grabbed > heap.parameters.max_heapsize) {
+    HEAP_TRACE(results, "Agc_grab_seg: heap has overflowed software limit\n");
+    return refuse();
+  }
+  if (min_cells > 1 && kind.size() * min_cells > largest_request) return refuse();
+
+  const size_t pages = pages_for(kind.size(), min_cells);
+  const Arena::Grant grant = heap.arena.take(pages);
+  if (!grant.segment) return refuse();
+  enter_segment(grant, kind, pages);
+
+  if (tracing(Level::segments)) trace_segment(routine, *grant.segment);
+  HEAP_TRACE(growth,
+             "Agc_grab_seg: return(TRUE) new segctl=0x%lx, seg size=%zu, segs_allocated=%ld\n",
+             address(grant.segment), pages * Arena::page_size, counters.segs_allocated);
+  return true;
+}
+
+void grab_or_fail(CellKind kind, size_t min_cells) {
+  if (!grab_segment(kind, min_cells)) heap_full();
+}
+
+void release_segment(segctl& segment) {
+  HEAP_TRACE(phases, "Agc_collect: freeing seg=0x%lx\n", address(&segment));
+  --heap.pool(segment.kind).segments;
+  --heap.counters.segs_allocated;
+  heap.counters.bytes_grabbed -= segment.bytes;
+  heap.arena.give_back(&segment, segment.pages);
+}
+
+void trace_segment(const char* heading, const segctl& segment) {
+  std::fprintf(stderr, "%s: segctlp=0x%lx, elsize=%zu, start=0x%lx, end=0x%lx, size=%zu,els=%zu\n",
+               heading, address(&segment), segment.elsize, address(segment.start),
+               address(segment.end()), segment.bytes, segment.cells);
+}
+
+}  // namespace a68
+
+A68_BOOL Agc_grab_seg(A68_INT elsize, A68_INT min_elements) {
+  const a68::HeapAccess access;
+  return a68::grab_segment(a68::kind_of_objects(elsize, min_elements), min_elements);
+}
+
+void Agc_grab_or_fail(A68_INT elsize, A68_INT min_elements) {
+  if (!Agc_grab_seg(elsize, min_elements)) a68::heap_full();
+}

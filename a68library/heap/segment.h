@@ -1,0 +1,69 @@
+// A segment is a stretch of pages that holds cells of one kind: this header, two bitmaps with a bit
+// for each cell, and the cells.
+//
+// A free run is a stretch of clear bits, so the heap never touches a cell between its death and its
+// next allocation. Runs are handed out in address order and without changing a bit: a cell is in
+// use if it survived the last collection or lies below the cursor.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "a68library/heap/bitmap.h"
+#include "a68library/heap/size_classes.h"
+
+namespace a68 {
+
+struct segctl {
+  // What marking reads comes first.
+  char* start;
+  size_t bytes;  // Of all the cells.
+  size_t elsize;
+  uint64_t reciprocal;  // Of elsize, as a fraction of 2**64.
+  CellKind kind;
+
+  size_t cells;
+  size_t cursor;
+  size_t pages;
+  bool fresh;  // The free cells are still as zero as the system gave them.
+  segctl* next;
+  segctl* next_open;  // In the list of those of its kind that may have a free run.
+
+  // The room before the first of so many cells.
+  static constexpr size_t header_size(size_t cells) {
+    return round_up(sizeof(segctl) + 2 * Bitmap::words_for(cells) * sizeof(Bitmap::Word),
+                    Agc_block_grain);
+  }
+
+  // The cells in use that the marking under way has not reached.
+  Bitmap unmarked() { return {reinterpret_cast<Bitmap::Word*>(this + 1)}; }
+  Bitmap survivors() { return {unmarked().words + bitmap_words()}; }
+  size_t bitmap_words() const { return Bitmap::words_for(cells); }
+
+  char* cell(size_t index) const { return start + index * elsize; }
+  char* end() const { return start + bytes; }
+
+  // offset / elsize, which this gives exactly while both are below 2**32.
+  size_t index_at(size_t offset) const {
+    return static_cast<size_t>(__extension__ static_cast<unsigned __int128>(offset) * reciprocal >>
+                               64);
+  }
+
+  Run take_run(size_t longest) {
+    const Run run = survivors().find_run({cursor, cells}, false, longest);
+    cursor = run.end;
+    return run;
+  }
+};
+
+// Adds a segment to the heap, unless that is over its limit or the system has no more memory.
+bool grab_segment(CellKind kind, size_t min_cells);
+void grab_or_fail(CellKind kind, size_t min_cells);
+
+// The caller unlinks it.
+void release_segment(segctl& segment);
+
+// Writes a trace line that describes a segment.
+void trace_segment(const char* heading, const segctl& segment);
+
+}  // namespace a68

@@ -1,0 +1,68 @@
+// Everything the heap knows. It is one static record, because translated code has no way to pass it
+// along. The record is itself scanned for roots, so it never points at a cell.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "a68library/Asupport/faults.h"
+#include "a68library/heap/arena.h"
+#include "a68library/heap/segment.h"
+#include "a68library/heap/size_classes.h"
+
+namespace a68 {
+
+struct Parameters {
+  A68_INT max_heapsize = 1 << 30;  // No segment is added while the heap holds more.
+  A68_INT min_heapsize = 1 << 20;  // The threshold policy leaves a smaller heap alone.
+  A68_INT min_segsize = 4096;
+  A68_INT min_collect = -256;  // Growth between collections: bytes, or minus so many 256ths.
+  A68_INT min_next_collect = 0;
+  A68_INT policy = 0;  // An index of Agc_policy.
+};
+
+struct Counters {
+  unsigned allocations = 0;
+  unsigned segs_examined = 0;
+  unsigned els_examined = 0;  // Free runs.
+  long segs_allocated = 0;
+  long bytes_grabbed = 0;    // In all cells.
+  long bytes_allocated = 0;  // In cells that are in no free run.
+};
+
+// The segments of one kind.
+struct Pool {
+  segctl* open = nullptr;
+  size_t segments = 0;
+};
+
+struct Heap {
+  static constexpr int full_grab_budget = 100;
+
+  Parameters parameters;
+  Counters counters;
+  int debug_level = -1;
+  int grab_budget =
+      full_grab_budget;  // Refusals that may still come before an allocation succeeds.
+  Arena arena;
+  segctl* segments = nullptr;
+  Pool pools[2][size_classes];
+
+  Pool& pool(CellKind kind) { return pools[kind.scanned][kind.size_class]; }
+};
+
+extern constinit Heap heap;
+
+// What the inline allocator has not handed out of its runs is left to the next sweep.
+void empty_caches();
+
+[[noreturn]] void heap_full();
+
+// Faults with "Garbage collector:internal error in <routine> -- <failure>".
+[[noreturn]] void internal_error(const char* routine, const char* failure);
+
+inline void require(bool holds, const char* routine, const char* failure) {
+  if (!holds) internal_error(routine, failure);
+}
+
+}  // namespace a68

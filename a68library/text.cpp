@@ -1,0 +1,119 @@
+// Strings and rows of CHAR share their algorithms, as characters a fixed stride apart.
+#include "a68library/Asupport/text.h"
+
+#include <cstring>
+
+#include "a68library/Asupport/faults.h"
+#include "a68library/Asupport/generators.h"
+
+#define INLINE [[gnu::always_inline]] inline
+
+namespace {
+
+struct Characters {
+  const A68_CHAR* data;
+  long count;
+  long stride;
+
+  A68_CHAR operator[](long i) const { return data[i * stride]; }
+};
+
+INLINE Characters characters(A68_VC string) {
+  return {string.data, A_vector_length(string.upb), 1};
+}
+
+// A flexible name that was never given a row has bounds 0:0, but no element.
+INLINE Characters characters(const A68_RC& row) {
+  return {row.data, row.data ? A_extent(row.dim[0]) : 0, row.dim[0].stride};
+}
+
+INLINE A68_CHAR* new_characters(long count) {
+  return static_cast<A68_CHAR*>(Agc_new_block(sizeof(A68_CHAR), count, false, false));
+}
+
+INLINE void copy(Characters from, A68_CHAR* to) {
+  if (from.stride != 1) {
+    for (long i = 0; i < from.count; ++i) to[i] = from[i];
+  } else if (from.count > 0) {
+    std::memcpy(to, from.data, from.count);
+  }
+}
+
+INLINE bool equal(Characters a, Characters b) {
+  if (a.count != b.count) return false;
+  if (a.count > 0 && a.stride == 1 && b.stride == 1) return !std::memcmp(a.data, b.data, a.count);
+  for (long i = 0; i < a.count; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+INLINE bool less(Characters a, Characters b) {
+  for (long i = 0; i < a.count && i < b.count; ++i) {
+    if (a[i] != b[i]) return a[i] < b[i];
+  }
+  return a.count < b.count;
+}
+
+INLINE A68_VC join(Characters a, Characters b) {
+  A68_CHAR* data = new_characters(a.count + b.count);
+  copy(a, data);
+  copy(b, data + a.count);
+  return A_string_view(data, static_cast<A68_INT>(a.count + b.count));
+}
+
+A68_VC repeat(Characters part, A68_INT times) {
+  if (part.count == 0 || times <= 0) return A_string_view(nullptr, 0);
+  const long count = part.count * times;
+  A68_CHAR* data = new_characters(count);
+  copy(part, data);
+  for (long done = part.count; done < count; done *= 2) {
+    std::memcpy(data + done, data, done < count - done ? done : count - done);
+  }
+  return A_string_view(data, static_cast<A68_INT>(count));
+}
+
+// An empty row is always 1:0.
+A68_RC as_row(A68_VC string, A68_INT lwb) {
+  A68_RC row{string.data, A_TYPE_WORD(A68_RC), {A_dimension(0, 1)}};
+  if (string.upb == 0) return row;
+  row.dim[0].lwb = lwb;
+  if (__builtin_add_overflow(lwb, string.upb - 1, &row.dim[0].upb)) A_subscript_fault();
+  return row;
+}
+
+}  // namespace
+
+A68_BOOL A_string_eq(A68_VC a, A68_VC b) { return equal(characters(a), characters(b)); }
+A68_BOOL A_string_lt(A68_VC a, A68_VC b) { return less(characters(a), characters(b)); }
+A68_BOOL A_row_string_eq(A68_RC a, A68_RC b) { return equal(characters(a), characters(b)); }
+A68_BOOL A_row_string_lt(A68_RC a, A68_RC b) { return less(characters(a), characters(b)); }
+
+A68_VC A_string_join(A68_VC a, A68_VC b) { return join(characters(a), characters(b)); }
+
+A68_RC A_row_join(A68_RC a, A68_RC b) {
+  const A68_RC& leader = characters(a).count > 0 ? a : b;
+  return as_row(join(characters(a), characters(b)), leader.dim[0].lwb);
+}
+
+A68_VC A_string_concat(A68_VC a, A68_VC b) {
+  return a.upb <= 0 ? b : b.upb <= 0 ? a : A_string_join(a, b);
+}
+
+A68_RC A_row_concat(A68_RC a, A68_RC b) {
+  return characters(a).count == 0 ? b : characters(b).count == 0 ? a : A_row_join(a, b);
+}
+
+A68_VC A_chars_to_string(A68_CHAR first, A68_CHAR second) {
+  return join({&first, 1, 1}, {&second, 1, 1});
+}
+
+A68_VC A_char_repeat(A68_CHAR character, A68_INT times) {
+  return repeat({&character, 1, 1}, times);
+}
+
+A68_VC A_string_repeat(A68_VC string, A68_INT times) { return repeat(characters(string), times); }
+
+A68_RC A_row_repeat(A68_RC row, A68_INT times) {
+  return as_row(repeat(characters(row), times), row.dim[0].lwb);
+}
