@@ -14,7 +14,6 @@ namespace vantel {
 // numbers.
 // clang-format off
 enum class SpecKind {
-  end = 0,
   identifier = 1,  // name, mode
   bival = 2,       // name, number, mode
   modename = 3,    // name, mode, byte: 1 if it has a generator routine

@@ -40,7 +40,7 @@ class UsedModules {
 
  private:
   struct USEDMODULE {
-    std::string name;
+    std::string name;  // Fit to stand in a comment.
     std::string uname;
     std::vector<KEPTENTRY> keep_list;
     std::vector<IMPORTEDDECL> imports;

@@ -1,0 +1,24 @@
+// Finding and reading the files that a translation starts from.
+#pragma once
+
+#include <cstddef>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "osif/files.h"
+#include "vantel/driver/options/options.h"
+
+namespace vantel {
+
+// The nil file if it cannot be read, or is a directory.
+osif::OSFILE open_input(const std::string& name);
+
+// The first file of this name that opens, or the nil file. An empty directory is the root.
+osif::OSFILE open_along_path(const SearchPath& path, const std::string& name);
+
+// The rest of the file, or its next `limit` bytes. Nothing if a read fails.
+std::optional<std::string> read_text(const osif::OSFILE& file,
+                                     std::size_t limit = std::numeric_limits<std::size_t>::max());
+
+}  // namespace vantel

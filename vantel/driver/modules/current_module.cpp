@@ -1,0 +1,134 @@
+#include "vantel/driver/modules/current_module.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "vantel/driver/modules/module_finder.h"
+#include "vantel/driver/modules/spec_outline.h"
+
+namespace vantel {
+namespace {
+
+template <class List>
+bool begins_with(const List& list, const List& start) {
+  return list.size() >= start.size() && std::equal(start.begin(), start.end(), list.begin());
+}
+
+}  // namespace
+
+void CurrentModule::check_module_context(const ModuleHeading& heading) {
+  if (heading.name.substr(0, options_.file_name_length) != options_.base_name())
+    diagnostics_.warning_message(Message::module_name_mismatch);
+  ASSERT("maxlevel > 0 (not context void)", heading.l.level == 0 && heading.g.level == 0);
+  ASSERT("holes not allowed", std::abs(heading.type) <= 1);
+  details_.heading = heading;
+  details_.specs.resize(std::abs(heading.type));
+}
+
+// With no more than one spec, both the numbers 0 and 1 mean the first.
+void CurrentModule::enter_spec(const MODULESPEC& spec) {
+  ASSERT("no <= UPB specs", std::max(spec.no, 1) <= std::ssize(details_.specs));
+  details_.specs.front() = spec;
+}
+
+void CurrentModule::compare_with_previous_version() {
+  finder_.trace()(trace_of::steps, "Previous version:");
+  const MODULEDETAILS previous = finder_.give_module_details(name(), SoughtName::module);
+  previous_version_found_ = previous.heading.type != ModuleHeading::missing;
+  if (!previous_version_found_) {
+    finder_.trace()(trace_of::steps, "no previous version found");
+    details_.uname = names_.next_unique_name();
+    for (MODULESPEC& spec : details_.specs) renew(spec);
+    return;
+  }
+
+  const bool same_keeplists = compare_keeplists(previous);
+  previous_version_compatible_ = compare_contexts(previous) && same_keeplists;
+  details_.uname = previous_version_compatible_ ? previous.uname : names_.next_unique_name();
+  names_.reserve(details_.uname);
+}
+
+std::optional<std::int64_t> CurrentModule::spec_change_time() const {
+  if (details_.specs.empty()) return std::nullopt;
+  return details_.specs.front().change_time;
+}
+
+const KEPTENTRY* CurrentModule::previous_kept_entry(std::size_t index) const {
+  return index < previous_keep_list_.size() ? &previous_keep_list_[index] : nullptr;
+}
+
+void CurrentModule::write_modinfo(std::vector<KEPTENTRY> keep_list) {
+  ASSERT("MODULES: only one spec allowed", details_.specs.size() == 1);
+  MODULESPEC& spec = details_.specs.front();
+  spec.keep_list = std::move(keep_list);
+
+  if (!begins_with(spec.keep_list, previous_keep_list_)) {
+    previous_version_compatible_ = false;
+    spec.change_time = config_.translation_time;
+  }
+  if (previous_version_compatible_)
+    diagnostics_.comment_message(Message::compatible_with_previous);
+  else if (previous_version_found_)
+    diagnostics_.warning_message(Message::incompatible_with_previous);
+
+  finder_.trace()(trace_of::steps, "Writing spec...");
+  print_decoded_spec(spec.spec, finder_.trace());
+  modinfo_ = format_modinfo(details_);
+}
+
+bool CurrentModule::compare_keeplists(const MODULEDETAILS& previous) {
+  return details_.specs.empty() ||
+         compare_spec(details_.specs.front(), find_keep_entry(previous, details_.specs.front().f));
+}
+
+bool CurrentModule::compare_spec(MODULESPEC& spec, const MODULESPEC* previous) {
+  if (!previous) {
+    diagnostics_.error_message(Message::not_in_previous, {padded_name(spec.f)});
+  } else if (options_.keeplist ? begins_with(spec.spec, previous->spec)
+                               : spec.spec == previous->spec) {
+    take_over(spec, *previous);
+    if (spec.no != previous->no) diagnostics_.warning_message(Message::keeplist_order_changed);
+    return spec.no == previous->no;
+  } else {
+    diagnostics_.warning_message(Message::differs_from_previous, {spec.f, "keeplist"});
+  }
+  renew(spec);
+  return false;
+}
+
+bool CurrentModule::compare_contexts(const MODULEDETAILS& previous) {
+  bool same = true;
+  const auto differs = [&](Message message) {
+    diagnostics_.warning_message(message);
+    same = false;
+  };
+
+  if (previous.lname != details_.lname) differs(Message::previous_local_context_differs);
+  if (previous.gname != details_.gname) differs(Message::previous_prelude_context_differs);
+  if (previous.heading.type == details_.heading.type) return same;
+
+  if (is_decs())
+    differs(Message::previous_not_decs);
+  else if (previous.heading.type == ModuleHeading::decs)
+    differs(Message::previous_is_decs);
+  else
+    differs(Message::previous_holes_differ);
+  return false;
+}
+
+void CurrentModule::take_over(MODULESPEC& spec, const MODULESPEC& previous) {
+  spec.uname = previous.uname;
+  spec.change_time = previous.change_time;
+  previous_keep_list_ = previous.keep_list;
+
+  names_.reserve(spec.uname);
+  for (const KEPTENTRY& entry : previous_keep_list_) names_.reserve(entry.uname);
+}
+
+void CurrentModule::renew(MODULESPEC& spec) {
+  spec.uname = names_.next_unique_name();
+  spec.change_time = config_.translation_time;
+}
+
+}  // namespace vantel

@@ -1,0 +1,35 @@
+// The module information file, which carries a DECS module's interface to the modules that use it
+// and to its own next translation. It is text, one field to a line:
+//
+//   8, mod_info, uname, name, local context (3 lines), prelude context (3), type, lname, gname
+//   for each spec:  f, no, nl, ng, 1, length, the bytes in hexadecimal, uname, change time, count
+//   for each entry: uname, five flags, whether a value follows, and the name, all on one line;
+//                   then the value, if any, on lines of its own and closed by "-----"
+//
+// Names are padded with blanks to their full width, and a flag is "t" or "f".
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "vantel/driver/records/module_details.h"
+#include "vantel/driver/tracing/component_trace.h"
+
+namespace vantel {
+
+inline constexpr std::string_view modinfo_extension = ".m";
+
+enum class ModinfoExtent { whole, up_to_specstring };
+
+// Gives nothing for a file of another version or kind. Any other damage is the fatal error
+// `invalid_keeplist`.
+std::optional<MODULEDETAILS> parse_modinfo(std::string_view text, ModinfoExtent extent,
+                                           const ComponentTrace& trace);
+
+std::string format_modinfo(const MODULEDETAILS& module);
+
+// A module's or a spec's name as it stands in the file.
+std::string padded_name(std::string name);
+
+}  // namespace vantel

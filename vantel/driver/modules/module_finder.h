@@ -1,0 +1,36 @@
+// Finds what earlier translations have recorded of a module: by its name along the module path, or
+// by a name that it keeps, in the library. A module that is not found has the type `missing`.
+#pragma once
+
+#include <string>
+
+#include "osif/files.h"
+#include "vantel/driver/modules/library.h"
+#include "vantel/driver/modules/modinfo.h"
+
+namespace vantel {
+
+class ModuleFinder {
+ public:
+  ModuleFinder(const Options& options, CONFIGINFO& config, const Console& console,
+               Diagnostics& diagnostics);
+  ModuleFinder(const ModuleFinder&) = delete;
+  ModuleFinder& operator=(const ModuleFinder&) = delete;
+
+  MODULEDETAILS give_module_details(const std::string& name, SoughtName kind);
+
+  const ComponentTrace& trace() const { return trace_; }
+
+ private:
+  MODULEDETAILS get_modinfo(const std::string& name, const SearchPath& path);
+  MODULEDETAILS read_modinfo(const std::string& name, const osif::OSFILE& file,
+                             ModinfoExtent extent);
+
+  const Options& options_;
+  CONFIGINFO& config_;
+  Diagnostics& diagnostics_;
+  ComponentTrace trace_;
+  Library library_;
+};
+
+}  // namespace vantel

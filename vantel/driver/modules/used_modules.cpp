@@ -1,0 +1,57 @@
+#include "vantel/driver/modules/used_modules.h"
+
+#include <utility>
+
+#include "vantel/driver/output/c_strings.h"
+
+namespace vantel {
+
+void UsedModules::add_imported_decl(const Import& import) {
+  if (import.level != 0) return diagnostics_.error_message(Message::decs_wrong_context);
+
+  if (std::optional<MODULEDETAILS> module = std::exchange(announced_, std::nullopt)) {
+    ASSERT("used module has no spec", !module->specs.empty());
+    used_.push_back({c_comment_text(module->heading.name), module->uname,
+                     std::move(module->specs.front().keep_list)});
+  }
+  ASSERT("import from no module", !used_.empty());
+
+  USEDMODULE& module = used_.back();
+  if (module.imports.size() == module.keep_list.size()) fatal_message(Message::invalid_keeplist);
+  const KEPTENTRY& kept = module.keep_list[module.imports.size()];
+  module.imports.push_back(
+      {kept.anonymous ? "anonymous" : import.name, import.mode, import.decno, kept});
+}
+
+void UsedModules::write_decs_init_calls(
+    const std::function<void(const IMPORTEDDECL&)>& external_dec) const {
+  if (used_.empty()) return;
+  constexpr int declarations = declarations_stream(0);
+
+  if (options_.verbose)
+    streams_.put_line(declarations, newline, "/* --- DECS initialisation functions --- */");
+  for (auto module = used_.rbegin(); module != used_.rend(); ++module) {
+    streams_.put_line(declarations, "extern void ", module->uname, "(void);", remark(module->name));
+    for (const IMPORTEDDECL& import : module->imports) external_dec(import);
+    streams_.put_line(code_stream(0), module->uname, "();", remark("USE " + module->name));
+  }
+  if (options_.verbose)
+    streams_.put_line(declarations, "/* --- end of DECS initialisation functions --- */");
+}
+
+void UsedModules::write_imports(const std::function<void(Decno)>& external_c_dec) const {
+  for (auto module = used_.rbegin(); module != used_.rend(); ++module) {
+    if (options_.verbose)
+      streams_.put_line(import_stream, newline, "/* --- Imports from ", module->name, " --- */");
+    for (const IMPORTEDDECL& import : module->imports) external_c_dec(import.decno);
+    if (options_.verbose)
+      streams_.put_line(import_stream, "/* --- End of imports from ", module->name, " --- */",
+                        newline);
+  }
+}
+
+std::string UsedModules::remark(const std::string& text) const {
+  return options_.verbose ? "   /* " + text + " */" : "";
+}
+
+}  // namespace vantel

@@ -1,0 +1,17 @@
+// Reads the settings: first the environment, then the command line, whose words therefore override
+// the environment's and put their directories in front of its own.
+#pragma once
+
+#include <optional>
+
+#include "vantel/driver/diagnostics.h"
+#include "vantel/driver/options/options.h"
+
+namespace vantel {
+
+// Takes the words from `config.arguments`, and records in `config` what else it consults. Gives
+// nothing when the command line asks only for the version.
+std::optional<Options> read_options(CONFIGINFO& config, const Console& console,
+                                    Diagnostics& diagnostics);
+
+}  // namespace vantel

@@ -1,0 +1,112 @@
+#include "vantel/driver/output/c_streams.h"
+
+#include <algorithm>
+
+#include "osif/replace.h"
+#include "vantel/driver/input/files.h"
+#include "vantel/driver/output/c_strings.h"
+
+namespace vantel {
+namespace {
+
+// From this debug level on, the temporary files are left for inspection.
+constexpr int keep_files_level = 5;
+
+void stream_write_error(const osif::MSGREF& message, const osif::MsgParams& params) {
+  fatal_message(Message::stream_write_error, {osif::translate_msg(message, params).text});
+}
+
+}  // namespace
+
+CStreams::CStreams(const Options& options, const SourcePosition& position)
+    : options_(options), position_(position) {}
+
+CStreams::~CStreams() {
+  if (options_.trace_level("coutput") >= keep_files_level) return;
+  for (const std::string& name : temporary_files_) osif::delete_file(name, osif::ignore_msg);
+}
+
+void CStreams::put_switch(int stream, int target) {
+  if (options_.check) return;
+  Stream& from = open(stream);
+  from.switches.push_back({from.spilled + from.text.size(), target});
+}
+
+std::string CStreams::assemble() {
+  struct Cursor {
+    std::size_t offset = 0;
+    std::size_t switches_taken = 0;
+  };
+  std::vector<Cursor> cursors(streams_.size());
+
+  std::size_t length = 0;
+  for (std::size_t k = 0; k < streams_.size(); ++k) {
+    if (streams_[k].file) read_back(static_cast<int>(k));
+    length += streams_[k].text.size();
+  }
+
+  std::string text;
+  text.reserve(length);
+  for (std::size_t k = head_stream;;) {
+    ASSERT("attempt to read unwritten stream", k < streams_.size() && streams_[k].opened);
+    const Stream& stream = streams_[k];
+    Cursor& cursor = cursors[k];
+    if (cursor.switches_taken == stream.switches.size()) {
+      text.append(stream.text, cursor.offset);
+      return text;
+    }
+
+    const Switch& next = stream.switches[cursor.switches_taken++];
+    text.append(stream.text, cursor.offset, next.offset - cursor.offset);
+    cursor.offset = next.offset;
+    k = next.target;
+  }
+}
+
+void CStreams::append(std::string& text, Newline) const {
+  text += '\n';
+  if (!options_.line_directives) return;
+  text += "#line " + std::to_string(std::max(position_.line_count, 1)) + " \"" +
+          c_string_text(options_.source_leaf()) + "\"\n";
+}
+
+CStreams::Stream& CStreams::open(int stream) {
+  if (stream >= std::ssize(streams_)) streams_.resize(stream + 1);
+  Stream& entry = streams_[stream];
+  if (!entry.opened && options_.c_stream_policy == CStreamPolicy::file) create_file(stream);
+  entry.opened = true;
+  return entry;
+}
+
+void CStreams::create_file(int stream) {
+  const std::string name = stream_file_name(stream);
+  osif::OSFILE& file = streams_[stream].file;
+  if (!osif::same_file(name, options_.source_file))
+    file = osif::open_file(name, osif::write_access, osif::ignore_msg);
+  if (!file) fatal_message(Message::cannot_create_stream, {name});
+  temporary_files_.push_back(name);
+}
+
+void CStreams::spill(Stream& stream) {
+  osif::write_buf(stream.file, stream.text, stream_write_error);
+  stream.spilled += stream.text.size();
+  stream.text.clear();
+}
+
+void CStreams::read_back(int stream) {
+  Stream& entry = streams_[stream];
+  osif::close_file(entry.file, stream_write_error);
+
+  const osif::OSFILE file = open_input(stream_file_name(stream));
+  if (!file) fatal_message(Message::cannot_read_stream, {std::to_string(stream)});
+  std::optional<std::string> text = read_text(file, entry.spilled);
+  if (!text || text->size() != entry.spilled)
+    fatal_message(Message::stream_read_error, {file.name});
+  entry.text = std::move(*text);
+}
+
+std::string CStreams::stream_file_name(int stream) const {
+  return options_.output_name("." + std::to_string(stream));
+}
+
+}  // namespace vantel

@@ -1,0 +1,95 @@
+#include "vantel/driver/output/unique_names.h"
+
+#include <algorithm>
+
+#include "osif/replace.h"
+#include "vantel/driver/input/files.h"
+
+namespace vantel {
+namespace {
+
+constexpr std::string_view header_start = "/* UNAME:";
+constexpr std::string_view header_end = " */";
+constexpr std::size_t header_length = header_start.size() + unique_name_length + header_end.size();
+
+}  // namespace
+
+bool is_unique_name(std::string_view text) {
+  return text.size() == unique_name_length &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+std::string_view name_seed_origin_text(SeedOrigin origin) {
+  switch (origin) {
+    case SeedOrigin::c_file: return " (from previously generated C) ";
+    case SeedOrigin::seed_file: return " (from seed file) ";
+    case SeedOrigin::option: return " ( from -uname option )";
+    case SeedOrigin::fallback: return " (other name seeds not available) ";
+  }
+  fail_assertion("invalid name seed origin");
+}
+
+void UniqueNames::set_name_seed() {
+  const std::optional<std::string> seed = read_seed();
+  if (seed && is_unique_name(*seed)) {
+    config_.name_seed_origin = options_.seed_origin;
+    counter_ = *seed;
+  } else {
+    if (seed) diagnostics_.warning_message(Message::invalid_seed_character);
+    diagnostics_.warning_message(Message::using_default_seed);
+    config_.name_seed_origin = SeedOrigin::fallback;
+    counter_.assign(unique_name_length, 'A');
+  }
+  config_.name_seed = counter_;
+}
+
+std::string UniqueNames::next_unique_name() {
+  do advance();
+  while (reserved_.contains(counter_));
+  return counter_;
+}
+
+std::string UniqueNames::uname_header() const {
+  return std::string(header_start).append(config_.name_seed).append(header_end);
+}
+
+void UniqueNames::write_back_seed() {
+  if (config_.name_seed_origin != SeedOrigin::seed_file) return;
+  if (osif::replace_file(options_.seed_file, counter_, osif::ignore_msg) != osif::io_done)
+    diagnostics_.warning_message(Message::cannot_write_seed);
+}
+
+std::optional<std::string> UniqueNames::read_seed() {
+  if (options_.seed_origin == SeedOrigin::seed_file) return read_seed_from_file();
+  if (options_.seed_origin == SeedOrigin::c_file) return read_seed_from_c_file();
+  return options_.seed_letters;
+}
+
+std::optional<std::string> UniqueNames::read_seed_from_file() {
+  const osif::OSFILE file = open_input(options_.seed_file);
+  const std::optional<std::string> seed = file ? read_text(file, unique_name_length) : std::nullopt;
+  if (seed && seed->size() == unique_name_length) return seed;
+  diagnostics_.warning_message(file ? Message::invalid_seed_file : Message::cannot_read_seed);
+  return std::nullopt;
+}
+
+std::optional<std::string> UniqueNames::read_seed_from_c_file() {
+  const osif::OSFILE file = open_along_path(options_.c_path, options_.base_name() + ".c");
+  const std::optional<std::string> header = file ? read_text(file, header_length) : std::nullopt;
+  if (header && header->size() == header_length && header->starts_with(header_start))
+    return header->substr(header_start.size(), unique_name_length);
+  diagnostics_.warning_message(file ? Message::unrecognised_c_header
+                                    : Message::cannot_read_c_file_seed);
+  return std::nullopt;
+}
+
+void UniqueNames::advance() {
+  ASSERT("unique name drawn before the seed is set", !counter_.empty());
+  for (char& letter : counter_) {
+    if (++letter <= 'Z') return;
+    letter = 'A';
+  }
+  diagnostics_.warning_message(Message::unique_name_wraparound);
+}
+
+}  // namespace vantel
