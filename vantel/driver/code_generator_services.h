@@ -48,6 +48,4 @@ struct CodeGeneratorProcedures {
   std::function<bool(Mode)> is_dynamic_mode;
 };
 
-using CodeGeneratorMaker = CodeGeneratorProcedures (*)(const CodeGeneratorServices&);
-
 }  // namespace vantel

@@ -81,6 +81,8 @@ using RoutineFlags = FlagSet<RoutineFlag>;
 
 // Opens a routine text, which a routine_end closes.
 struct Routine {
+  static constexpr Decno module_lifetime = 3;  // It uses nothing that dies before the program.
+
   std::string name;
   RoutineFlags flags;
   Mode mode;

@@ -1,0 +1,56 @@
+#include "vantel/driver/shell/byte_streams.h"
+
+#include <climits>
+#include <cstdint>
+
+#include "osif/text.h"
+
+namespace vantel {
+namespace {
+
+constexpr int int_bytes = sizeof(std::int32_t);
+
+}  // namespace
+
+void ByteStreams::select(int stream) {
+  ASSERT("invalid stream directive", stream >= 0);
+  if (stream >= std::ssize(streams_)) streams_.resize(stream + 1);
+  current_ = stream;
+}
+
+void ByteStreams::put(int value) {
+  for (int i = 0; i < int_bytes; ++i) put_byte(value >> i * CHAR_BIT);
+}
+
+void ByteStreams::put(std::string_view text) {
+  ASSERT("SHELL: text too long", text.size() <= UCHAR_MAX);
+  put_byte(static_cast<int>(text.size()));
+  streams_[current_].bytes += text;
+}
+
+int ByteStreams::read_int() {
+  const std::string_view bytes = take(int_bytes);
+  int value = 0;
+  for (int i = 0; i < int_bytes; ++i) value |= static_cast<unsigned char>(bytes[i]) << i * CHAR_BIT;
+  return value;
+}
+
+void ByteStreams::print_sizes(const Console& console) const {
+  constexpr int left_aligned_width = -7;
+  for (std::size_t k = 0; k < streams_.size(); ++k) {
+    const std::string& bytes = streams_[k].bytes;
+    if (bytes.empty() && k >= first_streams) return;
+    console.put_line(osif::int_text_width(std::ssize(bytes), left_aligned_width) +
+                     " bytes used in stream " + std::to_string(k));
+  }
+}
+
+std::string_view ByteStreams::take(std::size_t count) {
+  Stream& stream = streams_[current_];
+  ASSERT("SHELL: incomplete stream", count <= stream.bytes.size() - stream.read);
+  const std::string_view bytes(stream.bytes.data() + stream.read, count);
+  stream.read += count;
+  return bytes;
+}
+
+}  // namespace vantel
