@@ -42,6 +42,14 @@ std::string descriptor_text(Emitter& e, VALUE& row, std::string_view purpose) {
   return e.make_temporary(row, purpose);
 }
 
+std::string dimension_text(std::string_view descriptor, int dimension) {
+  return concat(descriptor, ".dim[", std::to_string(dimension), ']');
+}
+
+std::string cast_text(Emitter& e, Mode mode, const VALUE& value) {
+  return e.types.c_cast(mode) + e.bracketed_cfragment(value);
+}
+
 std::string element_type(const Emitter& e, Mode row) {
   return e.types.c_value_type(e.modes.element_mode(row));
 }

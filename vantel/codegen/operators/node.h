@@ -44,6 +44,10 @@ std::string row_macro(const Emitter& e, Mode row, std::string_view operation);
 // The descriptor of a row or vector, or of the one that a name refers to. It may be used freely.
 std::string descriptor_text(Emitter& e, VALUE& row, std::string_view purpose);
 
+// Dimensions count from 0 here.
+std::string dimension_text(std::string_view descriptor, int dimension);
+
+std::string cast_text(Emitter& e, Mode mode, const VALUE& value);
 std::string element_type(const Emitter& e, Mode row);
 
 // A row or vector without elements.

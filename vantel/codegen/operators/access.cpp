@@ -1,0 +1,114 @@
+// Selection, subscripting and trimming: the ways to a part of a value. Applied to a name, each
+// yields the name of the part.
+
+#include "vantel/codegen/operators/handlers.h"
+#include "vantel/codegen/values/evaluation.h"
+
+namespace vantel::codegen {
+namespace {
+
+// The name of an object whose C text is `object`.
+VALUE name_of(const Emitter& e, const Node& node, std::string object) {
+  if (e.modes.is_ref_fixed_row(node.mode)) return node.primary(std::move(object));
+  return node.primary(bracket('&' + object));
+}
+
+// NIL is a bare cast, and so may be a macro that stands for it.
+bool may_be_nil_text(Emitter& e, const VALUE& name) {
+  const auto* id = name.as<Identifier>();
+  return name.flags.has(ValueFlag::nil) || (id && e.symbols.id_info(id->decno).macro);
+}
+
+// One position of a slice that keeps its dimension.
+struct Trimmer {
+  std::string source;  // The source's dimension; for a vector, its whole descriptor.
+  std::string slice;   // Likewise.
+  bool of_vector;
+  bool to_vector;
+};
+
+std::string trimscript_text(Emitter& e, const Trimmer& trimmer, TREEOPER& trim,
+                            ValueFlags& side_effects) {
+  for (auto bound = trim.operands.rbegin(); bound != trim.operands.rend(); ++bound) {
+    evaluate(e, *bound);
+    side_effects |= bound->flags & ValueFlag::side_effects;
+  }
+
+  const TrimShape shape = TrimShape::from_bits(trim.param);
+  auto next = trim.operands.begin();
+  const auto bound_or = [&](TrimPart part, const std::string& omitted) {
+    return shape.has(part) ? e.bracketed_cfragment(*next++) : omitted;
+  };
+  const std::string old_lwb = trimmer.of_vector ? "1" : trimmer.source + ".lwb";
+  const std::string old_upb = trimmer.source + ".upb";
+  const std::string lower = bound_or(TrimPart::lower, old_lwb);
+  const std::string upper = bound_or(TrimPart::upper, old_upb);
+  const std::string at = shape.has(TrimPart::set_lwb) ? bound_or(TrimPart::at, "1") : old_lwb;
+
+  const auto address = [](std::string_view place) { return concat("&(", place, ')'); };
+  if (trimmer.to_vector)
+    return call_text("A_VTSCRIPT", {address(trimmer.slice + ".upb"), old_upb, lower, upper});
+  if (trimmer.of_vector)
+    return call_text("A_VRTSCRIPT", {address(trimmer.slice), old_upb, lower, upper, at});
+  return call_text("A_RTSCRIPT",
+                   {address(trimmer.slice), address(trimmer.source), lower, upper, at});
+}
+
+}  // namespace
+
+VALUE select(Emitter& e, const Node& node) {
+  const VALUE& structure = node.operand();
+  ASSERT("OPERATORS - select: []struct not implemented", !e.modes.is_row_or_vector(structure.mode));
+  const std::string field = e.modes.field_c_name(structure.mode, node.param);
+  std::string text = e.bracketed_cfragment(structure);
+  if (!structure.mode.is_ref()) return node.primary(concat(text, '.', field));
+  if (may_be_nil_text(e, structure)) text = bracket(std::move(text));
+  return name_of(e, node, bracket(concat(text, "->", field)));
+}
+
+VALUE simple_index(Emitter& e, const Node& node) {
+  VALUE& row = node.operand();
+  const std::string macro = row_macro(e, row.mode, "INDEX");
+  const std::string descriptor = descriptor_text(e, row, "OPERATORS - simple index");
+
+  for (int k = node.param; k > 0; --k) evaluate(e, node.operands[k]);
+  std::vector<std::string> subscripts;
+  for (int k = 1; k <= node.param; ++k) subscripts.push_back(e.make_temporary(node.operands[k]));
+
+  std::string element = call_text(macro, {descriptor, join(subscripts, ", ")});
+  if (!row.mode.is_ref()) return node.primary(std::move(element));
+  return name_of(e, node, std::move(element));
+}
+
+VALUE trim_index(Emitter& e, const Node& node) {
+  constexpr std::string_view purpose = "OPERATORS - trim index";
+  VALUE& row = node.operand();
+  const std::string source = bracket(descriptor_text(e, row, purpose));
+  const std::string slice = e.declare_temporary(node.mode, purpose).name;
+  const bool of_vector = e.modes.is_any_vector(row.mode);
+  const bool to_vector = e.modes.is_any_vector(node.mode);
+
+  std::vector<std::string> arguments{slice, source};
+  ValueFlags side_effects;
+  int kept_dimensions = 0;
+  for (int k = 0; k < node.param; ++k) {
+    VALUE& position = node.operands[k + 1];
+    if (position.is_tree(TreeOp::trim)) {
+      const Trimmer trimmer{of_vector ? source : dimension_text(source, k),
+                            to_vector ? slice : dimension_text(slice, kept_dimensions++), of_vector,
+                            to_vector};
+      arguments.push_back(
+          trimscript_text(e, trimmer, std::get<TREEOPER>(position.extra), side_effects));
+    } else {
+      ASSERT("OPERATORS - trim index:rhs is not a trim or int", position.mode == int_mode);
+      evaluate(e, position);
+      arguments.push_back(e.bracketed_cfragment(position));
+    }
+  }
+
+  VALUE result = node.macro(row_macro(e, row.mode, "TRIM"), arguments);
+  result.flags |= side_effects;
+  return result;
+}
+
+}  // namespace vantel::codegen

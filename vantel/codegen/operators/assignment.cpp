@@ -1,0 +1,39 @@
+// Assignations. The front end has already taken apart any value that holds rows, so what is left
+// is either C's own assignment or one pass over the elements of a row.
+
+#include "vantel/codegen/operators/handlers.h"
+
+namespace vantel::codegen {
+namespace {
+
+// The parameter of an assignation.
+enum class AssignKind { plain = 1, elements };
+
+}  // namespace
+
+VALUE assign_op(Emitter& e, const Node& node) {
+  VALUE& destination = node.left();
+  VALUE& source = node.right();
+  const std::string variable = e.variable_text(destination);
+  switch (static_cast<AssignKind>(node.param)) {
+    case AssignKind::plain:
+      return node.assignment(e, destination, concat(variable, " = ", e.cfragment(source)));
+    case AssignKind::elements: {
+      const Mode row = destination.mode;
+      const std::string macro = row_macro(e, row, e.modes.is_flex(row) ? "COPY" : "ASSIGN2");
+      return node.assignment(e, destination,
+                             call_text(macro, {e.make_temporary(source, "OPERATORS - assign op"),
+                                               variable, element_type(e, row)}));
+    }
+  }
+  fail_assertion("OPERATORS - assign op:invalid param field");
+}
+
+VALUE copy_to_flex(Emitter& e, const Node& node) {
+  return node.macro(row_macro(e, node.mode, "COPY"),
+                    {e.make_temporary(node.operand()),
+                     e.declare_temporary(node.mode, "OPERATORS - copy to flex").name,
+                     element_type(e, node.mode)});
+}
+
+}  // namespace vantel::codegen

@@ -1,0 +1,71 @@
+// BIOPs: operators that a module declares with a number in place of a routine. A small number is
+// that of a standard operator; those handled here see a value as another mode, or call a macro that
+// the declaring module supplies.
+
+#include "vantel/codegen/operators/standard.h"
+
+namespace vantel::codegen {
+namespace {
+
+constexpr int cast_biop = 9999;
+constexpr int istruct_data_biop = 5001;
+
+// The thousands of a generic BIOP count its macro's arguments.
+constexpr int first_generic_biop = 1001;
+constexpr int last_generic_biop = 3999;
+constexpr int generic_biops_per_form = 1000;
+
+VALUE refuse(Emitter& e, const Node& node, Message why) {
+  e.driver.diagnostics.error_message(why, {std::to_string(node.param)});
+  return skip_value(node.mode);
+}
+
+VALUE biop_cast(Emitter& e, const Node& node) {
+  return node.expression(e.types.c_cast(node.mode) + e.make_temporary(node.operand()));
+}
+
+VALUE biop_istruct_data(Emitter& e, const Node& node) {
+  VALUE& istruct = node.operand();
+  if (istruct.mode.is_ref() || !e.modes.is_istruct(istruct.mode))
+    return refuse(e, node, Message::biop_operand_not_supported);
+  return node.primary(concat("(*", e.types.c_cast(e.modes.pointer_to(node.mode)), '(',
+                             e.make_temporary(istruct), ".data))"));
+}
+
+VALUE generic_biop(Emitter& e, const Node& node) {
+  const std::string name = "BIOP" + std::to_string(node.param);
+  const int count = node.param / generic_biops_per_form;
+  std::vector<std::string> arguments{e.make_temporary(node.operand())};
+  for (Mode spare : {node.mode, node.operand().mode})
+    if (std::ssize(arguments) < count) arguments.push_back(e.declare_temporary(spare, name).name);
+  return node.macro("A_M" + name, arguments);
+}
+
+}  // namespace
+
+VALUE biop_entry(Emitter& e, const Node& node) {
+  if (node.param == cast_biop) return biop_cast(e, node);
+  if (node.param == istruct_data_biop) return biop_istruct_data(e, node);
+  if (node.param >= first_generic_biop && node.param <= last_generic_biop)
+    return generic_biop(e, node);
+  return unknown_biop(e, node);
+}
+
+VALUE biop_union(Emitter& e, const Node& node) {
+  const VALUE& value = node.operand();
+  if (value.mode == node.mode) return node.primary(e.bracketed_cfragment(value));
+
+  const std::string name = e.driver.names.next_unique_name();
+  e.levels.block_head(e.driver.options.verbose ? "union {  /* BIOP 99 */" : "union {");
+  e.levels.block_head(e.types.c_value_type(value.mode) + "  source;");
+  e.levels.block_head(e.types.c_value_type(node.mode) + "  destination;");
+  e.levels.block_head(concat("} ", name, "; "));
+  e.write_statement(concat(name, ".source = ", e.cfragment(value)));
+  return node.primary(bracket(name + ".destination"));
+}
+
+VALUE unknown_biop(Emitter& e, const Node& node) {
+  return refuse(e, node, Message::biop_not_implemented);
+}
+
+}  // namespace vantel::codegen

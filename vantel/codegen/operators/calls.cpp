@@ -1,0 +1,85 @@
+// Calls and jumps. A routine that needs no environment is called as the C function it is; any other
+// procedure is a value, which may or may not have an environment to pass as a last argument.
+
+#include "vantel/codegen/operators/handlers.h"
+#include "vantel/codegen/values/evaluation.h"
+
+namespace vantel::codegen {
+namespace {
+
+struct Callee {
+  std::string text;
+  bool direct;  // The text names a C function.
+};
+
+Callee callee_of(Emitter& e, VALUE& procedure) {
+  if (const auto* value = procedure.as<RoutineValue>()) {
+    const ROUTINEENTRY& routine = e.symbols.routine(value->rdenno);
+    return {routine.global ? routine.c_name : e.cfragment(procedure), routine.global};
+  }
+  if (const auto* id = procedure.as<Identifier>(); id && e.symbols.id_info(id->decno).c_function)
+    return {e.symbols.decno_name(id->decno), true};
+  ASSERT("OPERATORS: call op: invalid object of call",
+         procedure.is_identifier_or_temporary() || procedure.is<Fragment>());
+  return {e.make_temporary(procedure, "CALL"), false};
+}
+
+// They are evaluated from the last to the first.
+std::string parameter_text(Emitter& e, const Node& node) {
+  const int count = static_cast<int>(node.operands.size()) - 1;
+  for (int k = count - 1; k >= 0; --k) evaluate(e, node.operands[k]);
+  std::vector<std::string> texts;
+  for (int k = 0; k < count; ++k) texts.push_back(e.cfragment(node.operands[k]));
+  return join(texts, ", ");
+}
+
+std::string indirect_call(const std::string& procedure, const std::string& arguments) {
+  return concat("A_CALLPROC(", procedure, ",(", arguments, "),(", arguments,
+                arguments.empty() ? "(" : ",(", procedure, ").nonlocals))");
+}
+
+VALUE call_with_result_pointer(Emitter& e, Mode mode, const Callee& callee, std::string arguments) {
+  Temporary result = e.declare_temporary(mode, "avoid structure result");
+  arguments += concat(arguments.empty() ? " &" : ", &", result.name);
+  e.levels.code(callee.direct ? concat(callee.text, "( ", arguments, " );")
+                              : indirect_call(callee.text, arguments) + ';');
+  return {mode, ValueFlag::primary, std::move(result)};
+}
+
+}  // namespace
+
+VALUE call_op(Emitter& e, const Node& node) {
+  const Callee callee = callee_of(e, node.operands.back());
+  std::string arguments = parameter_text(e, node);
+  if (e.types.returns_through_pointer(node.mode))
+    return call_with_result_pointer(e, node.mode, callee, std::move(arguments));
+
+  VALUE result = fragment(node.mode, ValueFlag::side_effects | ValueFlag::primary,
+                          callee.direct ? concat(callee.text, '(', arguments, ')')
+                                        : indirect_call(callee.text, arguments));
+  if (!node.mode.is_ref() && e.modes.is_structured_value(node.mode) &&
+      !e.modes.is_any_proc(node.mode))
+    e.make_temporary(result, "Function returning struct/union/array");
+  return result;
+}
+
+VALUE jump(Emitter& e, const Node& node) {
+  const auto* label = node.operand().as<Label>();
+  ASSERT("OPERATORS - gotom: op isnt labno", label != nullptr);
+  const std::string target = e.cfragment(node.operand());
+  std::string text = e.symbols.label(label->number).level == e.levels.current()
+                         ? "goto " + target
+                         : call_text("siglongjmp", {target + ".label", "1"});
+  if (node.mode == void_mode) return node.expression(std::move(text));
+
+  // What follows a jump is never reached, but must have the right type.
+  e.write_statement(text);
+  return node.expression(concat("(*(", e.types.c_value_type(node.mode), "*)A68_NIL)"));
+}
+
+VALUE jump_as_procedure(Emitter& e, const Node& node) {
+  e.driver.diagnostics.error_message(Message::goto_in_proc_context);
+  return node.expression(concat("/* goto to proc:", e.cfragment(node.operand()), "*/"));
+}
+
+}  // namespace vantel::codegen

@@ -1,0 +1,88 @@
+// Dereferencing, voiding and widening, and the values NIL, SKIP and the vacuum, which take on
+// whatever mode is asked of them.
+
+#include <optional>
+
+#include "vantel/codegen/operators/handlers.h"
+#include "vantel/codegen/values/evaluation.h"
+
+namespace vantel::codegen {
+namespace {
+
+bool is_operation(const VALUE& value) {
+  return value.is_tree(TreeOp::dyadic_op) || value.is_tree(TreeOp::assign) ||
+         (value.is_tree(TreeOp::call) &&
+          static_cast<CallKind>(value.as<TREEOPER>()->param) == CallKind::declared_operator);
+}
+
+// A call, or an operation that yields a name, may well be written for its effect alone.
+std::optional<Message> voiding_warning(const Emitter& e, const VALUE& value) {
+  const bool operation = is_operation(value);
+  if (value.mode == skip_mode || (operation ? value.mode.is_ref() : value.is_tree(TreeOp::call)))
+    return std::nullopt;
+  if (operation && value.mode == bool_mode) return Message::bool_voided;
+  return e.modes.is_procp(value.mode) ? Message::procp_voided : Message::result_voided_here;
+}
+
+}  // namespace
+
+VALUE dereference(Emitter& e, const Node& node) {
+  VALUE& name = node.operand();
+  if (name.flags.has(ValueFlag::assignment) || name.is_identifier_or_temporary() ||
+      e.modes.is_ref_fixed_row(name.mode))
+    return {node.mode, name.flags.without(ValueFlag::assignment), std::move(name.extra)};
+  return node.primary(concat("(*", e.bracketed_cfragment(name), ')'));
+}
+
+VALUE void_value(Emitter& e, const Node& node) {
+  VALUE& value = node.operand();
+  const std::optional<Message> warning = voiding_warning(e, value);
+  value.flags |= ValueFlag::as_expression;
+  evaluate(e, value);
+  if (warning) e.driver.diagnostics.warning_message(*warning);
+  return fragment(void_mode, no_flags, e.cfragment(value));
+}
+
+VALUE int_to_real(Emitter& e, const Node& node) {
+  return node.expression(cast_text(e, node.mode, node.operand()));
+}
+
+VALUE real_to_compl(Emitter& e, const Node& node) {
+  return node.expression(call_text(
+      "A_COMPL_RC",
+      {e.declare_temporary(node.mode, "REAL to COMPLEX").name, e.cfragment(node.operand())}));
+}
+
+VALUE bits_to_row_bool(Emitter& e, const Node& node) {
+  const VALUE& bits = node.operand();
+  ASSERT("OPERATORS - bits -> row bool :invalid operand for BITS",
+         family_of(bits.mode) == Family::bits);
+  const std::string type = e.types.standard_c_name(bits.mode);
+  const std::string length = type.substr(0, type.find("BITS"));
+  return node.macro(
+      concat("A_W", length, "BVB"),
+      {e.declare_temporary(node.mode, "OPERATORS - bits -> row bool").name, e.cfragment(bits)});
+}
+
+VALUE nil_to_mode(Emitter& e, const Node& node) {
+  if (e.modes.is_ref_fixed_row(node.mode))
+    return fragment(node.mode, ValueFlag::nil,
+                    vacuum_text(e, node.mode, "OPERATORS - nil -> mode"));
+  return fragment(node.mode, ValueFlag::nil | ValueFlag::literal,
+                  cast_text(e, node.mode, node.operand()));
+}
+
+// Any value would do, provided that it is safe to read and to copy.
+VALUE skip_to_mode(Emitter& e, const Node& node) {
+  Temporary value = e.declare_temporary(node.mode, "OPERATORS - skip to mode", "{0}");
+  if (!value.mode.is_ref() && e.modes.is_any_array(value.mode))
+    e.write_statement(call_text(row_macro(e, value.mode, "VAC"), {value.name}));
+  return {node.mode, no_flags, std::move(value)};
+}
+
+VALUE vacuum(Emitter& e, const Node& node) {
+  ASSERT("OPERATORS - vacuum: operand isnt nse(EMPTY)", node.operand().is_nse(NSE::empty));
+  return node.primary(vacuum_text(e, node.mode, "OPERATORS - vacuum"));
+}
+
+}  // namespace vantel::codegen

@@ -1,0 +1,204 @@
+// The standard dyadic operators that change no variable. C's own operator serves wherever it means
+// the same; the rest are macros of the run-time header.
+
+#include "vantel/codegen/operators/handlers.h"
+#include "vantel/codegen/operators/standard.h"
+
+namespace vantel::codegen {
+namespace {
+
+using enum OperandClass;
+
+constexpr OperatorNumber compl_subtraction(DyadicOp::minus, 3);
+
+std::string infix_text(Emitter& e, const Node& node, std::string_view c_operator) {
+  const std::string left = e.bracketed_cfragment(node.left());
+  return concat('(', left, c_operator, e.bracketed_cfragment(node.right()), ')');
+}
+
+VALUE infix(Emitter& e, const Node& node, std::string_view c_operator) {
+  return node.primary(infix_text(e, node, c_operator));
+}
+
+// For a macro that mentions each operand once.
+VALUE plain_macro(Emitter& e, const Node& node, std::string_view name) {
+  return node.macro(name, {e.cfragment(node.left()), e.cfragment(node.right())});
+}
+
+// For one that may repeat them.
+VALUE guarded_macro(Emitter& e, const Node& node, std::string_view name, std::string_view purpose) {
+  const std::string right = e.make_temporary(node.right(), purpose);
+  return node.macro(name, {e.make_temporary(node.left(), purpose), right});
+}
+
+VALUE compl_arithmetic(Emitter& e, const Node& node, std::string_view name) {
+  return node.primary(compl_macro_text(e, node, name, name, {node.mode}));
+}
+
+VALUE plus(Emitter& e, const Node& node) {
+  const OperandClass operands =
+      operand_class(node, "PLUS", {character, integer, real, complex, string, char_row});
+  if (operands == integer || operands == real) return infix(e, node, "+");
+  if (operands == complex) return compl_arithmetic(e, node, "PLUS");
+  return plain_macro(e, node, text_macro(operands, "PLUS"));
+}
+
+VALUE minus(Emitter& e, const Node& node) {
+  if (node.param == compl_subtraction.number()) return compl_arithmetic(e, node, "MINUS");
+  return infix(e, node, "-");
+}
+
+VALUE times(Emitter& e, const Node& node) {
+  const OperandClass operands =
+      operand_class(node, "TIMES", {character, integer, real, complex, string, char_row});
+  if (operands == integer || operands == real) return infix(e, node, "*");
+  if (operands == complex) return compl_arithmetic(e, node, "TIMES");
+  if (node.left().mode == int_mode) std::swap(node.left(), node.right());
+  return plain_macro(e, node, text_macro(operands, "TIMES"));
+}
+
+VALUE divide(Emitter& e, const Node& node) {
+  const OperandClass operands = operand_class(node, "DIV", {integer, real, complex});
+  const Mode part = in_family(Family::real, node.left().mode);
+  if (operands == real) return infix(e, node, "/");
+  if (operands == complex)
+    return node.primary(compl_macro_text(e, node, "DIVIDE", "DIV", {node.mode, part}));
+  return node.primary(
+      concat('(', cast_text(e, part, node.left()), '/', cast_text(e, part, node.right()), ')'));
+}
+
+VALUE modulo(Emitter& e, const Node& node) {
+  operand_class(node, "MOD", {integer});
+  const std::string purpose = adicops("MOD");
+  const std::string spare = e.declare_temporary(node.left().mode, purpose).name;
+  return node.macro("A_MOD", {e.make_temporary(node.left(), purpose),
+                              e.make_temporary(node.right(), purpose), spare});
+}
+
+VALUE power(Emitter& e, const Node& node) {
+  const Mode base = node.left().mode;
+  ASSERT(adicops("** incorrect mode") + std::to_string(base.number()),
+         family_of(base) && family_of(base) != Family::bits);
+  const OperandClass operands = operand_class(node, "**", {integer, real, complex});
+  const std::string purpose = adicops(operands == complex ? "** COMPL" : "**");
+  std::vector<std::string> arguments{e.make_temporary(node.left(), purpose),
+                                     e.make_temporary(node.right(), purpose)};
+  if (operands == complex) return node.macro("A_COMPL_POWER", arguments);
+  arguments.push_back(e.types.c_cast(base));
+  return node.macro(operands == integer ? "A_LI_POWER" : "A_LR_POWER", arguments);
+}
+
+// n UPB a and n LWB a. Only a denotation that names a dimension needs no check.
+VALUE bound_of_dimension(Emitter& e, const Node& node, std::string_view bound) {
+  const VALUE& row = node.right();
+  const std::string last = std::to_string(e.modes.dimensions(row.mode));
+  std::string number = e.bracketed_cfragment(node.left());
+  if (number.size() != 1 || number < "1" || number > last)
+    number = call_text("A_checked", {number, "1", last});
+  return node.primary(concat(e.bracketed_cfragment(row), ".dim[", number, " -1].", bound));
+}
+
+struct Relation {
+  std::string_view c_operator;
+  std::string_view suffix;  // Of its macros.
+};
+
+VALUE compare(Emitter& e, const Node& node, Relation relation, OperandClass operands) {
+  if (operands == string || operands == char_row)
+    return plain_macro(e, node, text_macro(operands, relation.suffix));
+  return infix(e, node, relation.c_operator);
+}
+
+VALUE strict_order(Emitter& e, const Node& node, Relation relation) {
+  return compare(
+      e, node, relation,
+      operand_class(node, relation.c_operator, {character, integer, real, string, char_row}));
+}
+
+// On BITS this is inclusion.
+VALUE weak_order(Emitter& e, const Node& node, Relation relation) {
+  const OperandClass operands =
+      operand_class(node, relation.c_operator, {character, bits, integer, real, string, char_row});
+  if (operands != bits) return compare(e, node, relation, operands);
+  return guarded_macro(e, node, concat("A_LB_", relation.suffix), adicops(relation.c_operator));
+}
+
+VALUE equality(Emitter& e, const Node& node, Relation relation, std::string_view compl_macro) {
+  const OperandClass operands =
+      operand_class(node, relation.c_operator,
+                    {boolean, character, bits, integer, real, complex, string, char_row});
+  if (operands != complex) return compare(e, node, relation, operands);
+  return node.primary(compl_macro_text(e, node, compl_macro, relation.c_operator, {}));
+}
+
+VALUE identity_relation(Emitter& e, const Node& node, bool negated) {
+  const std::string_view c_operator = negated ? "!=" : "==";
+  const Mode name = node.left().mode;
+  if (!e.modes.is_ref_fixed_row(name)) return infix(e, node, c_operator);
+  const VALUE same = guarded_macro(
+      e, node, e.modes.is_any_array(name) ? "A_RSTRUCTCOMP" : "A_VSTRUCTCOMP", c_operator);
+  return negated ? node.primary("! " + e.cfragment(same)) : same;
+}
+
+VALUE logical(Emitter& e, const Node& node, std::string_view name, std::string_view c_operator) {
+  if (operand_class(node, name, {boolean, bits}) == boolean) return infix(e, node, c_operator);
+  return node.primary(e.types.c_cast(node.mode) + infix_text(e, node, c_operator));
+}
+
+VALUE shift(Emitter& e, const Node& node, std::string_view name) {
+  operand_class(node, name, {bits});
+  return guarded_macro(e, node, concat("A_", name), name);
+}
+
+VALUE elem(Emitter& e, const Node& node) {
+  operand_class(node, "ELEM", {bits});
+  const Mode word = node.right().mode;
+  return node.macro("A_ELEM",
+                    {e.make_temporary(node.left(), adicops("ELEM")), e.cfragment(node.right()),
+                     e.types.c_cast(word), e.types.size_macro_name(word)});
+}
+
+}  // namespace
+
+VALUE dyadic_dispatch(Emitter& e, const Node& node) {
+  const DyadicOp op = OperatorNumber(node.param).dyadic();
+  switch (op) {
+    case DyadicOp::plus: return plus(e, node);
+    case DyadicOp::minus: return minus(e, node);
+    case DyadicOp::times: return times(e, node);
+    case DyadicOp::divide: return divide(e, node);
+    case DyadicOp::over: operand_class(node, "OVER", {integer}); return infix(e, node, "/");
+    case DyadicOp::mod: return modulo(e, node);
+    case DyadicOp::power: return power(e, node);
+    case DyadicOp::i: return compl_constructor(e, node);
+    case DyadicOp::upb: return bound_of_dimension(e, node, "upb");
+    case DyadicOp::lwb: return bound_of_dimension(e, node, "lwb");
+    case DyadicOp::lt: return strict_order(e, node, {"<", "LT"});
+    case DyadicOp::gt: return strict_order(e, node, {">", "GT"});
+    case DyadicOp::le: return weak_order(e, node, {"<=", "LE"});
+    case DyadicOp::ge: return weak_order(e, node, {">=", "GE"});
+    case DyadicOp::eq: return equality(e, node, {"==", "EQ"}, "EQ");
+    case DyadicOp::ne: return equality(e, node, {"!=", "NE"}, "NEQ");
+    case DyadicOp::is:
+    case DyadicOp::isnt: return identity_relation(e, node, op == DyadicOp::isnt);
+    // ANDTH and OREL are clauses, and come here only as BIOPs.
+    case DyadicOp::andth:
+    case DyadicOp::conjunction: return logical(e, node, "AND ", "&");
+    case DyadicOp::orel:
+    case DyadicOp::disjunction: return logical(e, node, "OR ", "|");
+    case DyadicOp::shl: return shift(e, node, "SHL");
+    case DyadicOp::shr: return shift(e, node, "SHR");
+    case DyadicOp::elem: return elem(e, node);
+    case DyadicOp::plusab:
+    case DyadicOp::minusab:
+    case DyadicOp::timesab:
+    case DyadicOp::overab:
+    case DyadicOp::modab:
+    case DyadicOp::divab:
+    case DyadicOp::plusto: return assigning_operator(e, node, op);
+    case DyadicOp::cycle: fail_assertion("CYCLE not implemented");
+  }
+  return unknown_biop(e, node);
+}
+
+}  // namespace vantel::codegen

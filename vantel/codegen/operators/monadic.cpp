@@ -1,0 +1,124 @@
+// The standard monadic operators.
+
+#include "vantel/codegen/operators/handlers.h"
+#include "vantel/codegen/operators/standard.h"
+
+namespace vantel::codegen {
+namespace {
+
+using enum OperandClass;
+
+constexpr OperatorNumber compl_negation(MonadicOp::minus, 3);
+constexpr OperatorNumber reinterpretation(MonadicOp::bin, 3);
+
+std::string operand_text(Emitter& e, const Node& node) {
+  return e.bracketed_cfragment(node.operand());
+}
+
+std::string incorrect_mode(std::string_view name, Mode mode) {
+  return concat(adicops(name), "incorrect mode:", std::to_string(mode.number()));
+}
+
+VALUE negative(Emitter& e, const Node& node) {
+  if (node.param == compl_negation.number()) return compl_monadic(e, node, MonadicOp::minus);
+  return node.primary(bracket('-' + operand_text(e, node)));
+}
+
+VALUE upper_bound(Emitter& e, const Node& node) {
+  const bool of_row = operand_class(node, "monadic UPB", {vector, row, straight}) == row;
+  return node.primary(operand_text(e, node) + (of_row ? ".dim[0].upb" : ".upb"));
+}
+
+VALUE lower_bound(Emitter& e, const Node& node) {
+  if (operand_class(node, "monadic LWB", {vector, row, straight}) == row)
+    return node.primary(operand_text(e, node) + ".dim[0].lwb");
+  if (node.side_effects().empty()) return node.primary(" 1");
+  return node.primary(concat("((void)", operand_text(e, node), ", 1)"));
+}
+
+// C widens a short operand to int, and would set the bits that it has added.
+VALUE negation(Emitter& e, const Node& node) {
+  if (operand_class(node, "NOT", {boolean, bits}) == boolean)
+    return node.primary('!' + operand_text(e, node));
+  const std::string cast = length_of(node.mode) == 0 ? "" : e.types.c_cast(node.mode);
+  return node.primary(concat(cast, '~', operand_text(e, node)));
+}
+
+VALUE absolute(Emitter& e, const Node& node) {
+  VALUE& x = node.operand();
+  switch (operand_class(node, "ABS", {boolean, character, bits, integer, real, complex})) {
+    case boolean: return node.primary(bracket(e.cfragment(x)));
+    case character: return node.primary("(A68_INT)(unsigned char)" + operand_text(e, node));
+    case bits: return node.primary(cast_text(e, node.mode, x));
+    case integer: return node.macro("A_ABS", {e.make_temporary(x, adicops("ABS INT"))});
+    case real: return node.macro("A_ABS", {e.make_temporary(x, adicops("ABS REAL"))});
+    default: return compl_monadic(e, node, MonadicOp::abs);
+  }
+}
+
+VALUE bin(Emitter& e, const Node& node) {
+  if (node.param == reinterpretation.number()) return biop_union(e, node);
+  operand_class(node, "BIN", {integer});
+  return node.primary(cast_text(e, in_family(Family::bits, node.operand().mode), node.operand()));
+}
+
+// `step` is 1 to raise the length and -1 to lower it.
+VALUE other_length(Emitter& e, const Node& node, std::string_view name, int step) {
+  const Mode mode = node.operand().mode;
+  const std::optional<Family> family = family_of(mode);
+  const int length = length_of(mode) + step;
+  ASSERT(incorrect_mode(name, mode), family && length >= min_length && length <= max_length);
+  if (family == Family::complex) return compl_of_other_length(e, node);
+  return node.primary(cast_text(e, mode_of(*family, length), node.operand()));
+}
+
+// ROUND and ENTIER. The macro is given `spares` variables to work in.
+VALUE whole_number(Emitter& e, const Node& node, std::string_view name, int spares) {
+  VALUE& x = node.operand();
+  ASSERT(incorrect_mode(concat(name, ' '), x.mode), family_of(x.mode) == Family::real);
+  operand_class(node, name, {real});
+
+  std::vector<std::string> arguments;
+  while (std::ssize(arguments) < spares) arguments.push_back(e.driver.names.next_unique_name());
+  const std::string comment = e.driver.options.verbose ? "/*" + adicops(name) + "*/" : "";
+  e.levels.block_head(concat("double ", join(arguments, ","), ';', comment));
+  arguments.push_back(e.make_temporary(x, adicops(name)));
+  arguments.push_back(e.types.c_cast(in_family(Family::integer, x.mode)));
+  return node.macro(concat("A_", name), arguments);
+}
+
+}  // namespace
+
+VALUE monadic_dispatch(Emitter& e, const Node& node) {
+  const OperatorNumber number(node.param);
+  if (number.is_biop()) return biop_entry(e, node);
+  switch (number.monadic()) {
+    case MonadicOp::plus: return std::move(node.operand());
+    case MonadicOp::minus: return negative(e, node);
+    case MonadicOp::upb: return upper_bound(e, node);
+    case MonadicOp::lwb: return lower_bound(e, node);
+    case MonadicOp::negation: return negation(e, node);
+    case MonadicOp::abs: return absolute(e, node);
+    case MonadicOp::bin: return bin(e, node);
+    case MonadicOp::leng: return other_length(e, node, "LENG ", 1);
+    case MonadicOp::shorten: return other_length(e, node, "SHORT ", -1);
+    case MonadicOp::round: return whole_number(e, node, "ROUND", 1);
+    case MonadicOp::entier: return whole_number(e, node, "ENTIER", 2);
+    case MonadicOp::repr:
+      operand_class(node, "REPR ", {integer});
+      return node.primary("(A68_CHAR)" + operand_text(e, node));
+    case MonadicOp::odd:
+      operand_class(node, "ODD ", {integer});
+      return node.primary(bracket(operand_text(e, node) + " & 1"));
+    case MonadicOp::sign:
+      operand_class(node, "SIGN ", {integer, real});
+      return node.macro("A_SIGN", {e.make_temporary(node.operand(), adicops("SIGN"))});
+    case MonadicOp::re:
+    case MonadicOp::im:
+    case MonadicOp::arg:
+    case MonadicOp::conj: return compl_monadic(e, node, number.monadic());
+  }
+  return unknown_biop(e, node);
+}
+
+}  // namespace vantel::codegen

@@ -1,0 +1,55 @@
+// What the handlers of the standard operators share. The front end has identified the operator and
+// balanced its operands, and names the class of those by a version: its place, from 1, among the
+// classes that this operator admits.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "vantel/codegen/operators/node.h"
+
+namespace vantel::codegen {
+
+enum class OperandClass {
+  boolean,
+  character,
+  bits,
+  integer,
+  real,
+  complex,
+  string,
+  char_row,
+  vector,
+  row,
+  straight,
+};
+
+// `name` is the operator's, for the report of a version that it does not have.
+OperandClass operand_class(const Node& node, std::string_view name,
+                           std::initializer_list<OperandClass> admitted);
+[[noreturn]] void illegal_version(std::string_view name);
+
+// Marks a text as this component's, for a failure or for the purpose of a temporary.
+inline std::string adicops(std::string_view text) { return concat("ADICOPS - ", text); }
+
+// "A_VC_PLUS" and its like, for a character, a string or a row of characters.
+std::string text_macro(OperandClass operands, std::string_view operation);
+
+// complex.cpp. A result temporary is declared for each of `results`, and passed before the
+// operands.
+VALUE compl_monadic(Emitter& e, const Node& node, MonadicOp op);
+VALUE compl_constructor(Emitter& e, const Node& node);
+VALUE compl_of_other_length(Emitter& e, const Node& node);
+std::string compl_macro_text(Emitter& e, const Node& node, std::string_view macro,
+                             std::string_view name, std::initializer_list<Mode> results);
+
+// assigning.cpp
+VALUE assigning_operator(Emitter& e, const Node& node, DyadicOp op);
+
+// biops.cpp
+VALUE biop_entry(Emitter& e, const Node& node);
+VALUE biop_union(Emitter& e, const Node& node);
+VALUE unknown_biop(Emitter& e, const Node& node);
+
+}  // namespace vantel::codegen
