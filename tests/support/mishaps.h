@@ -1,0 +1,24 @@
+// Failing disks and sudden death: runs a command again and again, and each time a different one of
+// its writes, closes and renames goes wrong.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "tests/support/sandbox.h"
+
+namespace test {
+
+struct Mishap {
+  std::string call;  // "write", "fwrite", "close", "fclose", "rename" or "link".
+  bool killed;       // The program died in that call. Otherwise the call failed.
+  Outcome outcome;
+};
+
+// Each run is made in a fresh copy of `before`, which `check` then examines. `command` is one
+// program with its arguments, and perhaps variables in front. Gives the number of calls there were.
+int for_each_mishap(const Sandbox& before, const std::string& command,
+                    const std::function<void(const Sandbox& after, const Mishap&)>& check,
+                    std::string_view input = {});
+
+}  // namespace test
