@@ -1,0 +1,112 @@
+// The format of module information files, and of the specs in them.
+
+#include "vantel/driver/modules/modinfo.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/driver/recorder.h"
+#include "vantel/driver/modules/spec_outline.h"
+
+namespace vantel {
+namespace {
+
+const MODULEDETAILS sample{
+    .heading = {.name = "m", .type = ModuleHeading::decs},
+    .uname = "BAAAAAA",
+    .specs = {{.f = "m",
+               .nl = 4,
+               .ng = 5,
+               .spec = {0x01, 0x0a, 0xff},
+               .uname = "CAAAAAA",
+               .change_time = 5'000'000'000,
+               .keep_list = {{.uname = "QWERTYU", .identity = true, .name = "x", .value = "3\n\n"},
+                             {.uname = "DAAAAAA", .macro = true, .needed_by_macro = true}}}}};
+
+const std::string m_line = padded_name("m") + "\n";
+const std::string no_context = padded_name("") + "\n" + padded_name("") + "\n0\n";
+const std::string sample_text = "8\nmod_info\nBAAAAAA\n" + m_line + no_context + no_context +
+                                "-1\n       \n       \n" + m_line +
+                                "0\n4\n5\n1\n3\n010aff\nCAAAAAA\n5000000000\n2\n"
+                                "QWERTYUftffftx\n3\n\n\n-----\nDAAAAAAtffftf\n";
+
+std::optional<MODULEDETAILS> parse(const std::string& text) {
+  test::Recorder run;
+  return parse_modinfo(text, ModinfoExtent::whole, {"modules", {}, run.console});
+}
+
+std::string edited(const std::string& from, const std::string& to) {
+  return std::string(sample_text).replace(sample_text.find(from), from.size(), to);
+}
+
+TEST(Modinfo, IsWrittenAndReadBack) {
+  EXPECT_EQ(format_modinfo(sample), sample_text);
+  EXPECT_EQ(parse(sample_text), sample);
+
+  std::string with_returns;
+  for (char c : sample_text) with_returns += c == '\n' ? "\r\n" : std::string(1, c);
+  EXPECT_EQ(parse(with_returns), sample);
+
+  MODULEDETAILS extreme = sample;
+  extreme.specs[0].spec.clear();
+  extreme.specs[0].keep_list[0].value = std::string(600, 'v');
+  EXPECT_EQ(parse(format_modinfo(extreme)), extreme);
+}
+
+TEST(Modinfo, AnotherVersionIsNotDamage) {
+  EXPECT_EQ(parse("9\n"), std::nullopt);
+  EXPECT_EQ(parse("8\nmod_data\n"), std::nullopt);
+}
+
+TEST(Modinfo, DamageIsFatal) {
+  const std::pair<std::string, std::string> edits[] = {
+      {"8\n", "eight\n"},
+      {"mod_info", "modinfo"},
+      {"BAAAAAA", "BAAAAAAA"},
+      {"-1\n", "-2147483648\n"},
+      {"1\n3\n", "3\n3\n"},
+      {"3\n010aff", "-3\n010aff"},
+      {"3\n010aff", "2147483647\n010aff"},
+      {"010aff", "010aFF"},
+      {"010aff", "010aff00"},
+      {"5000000000", "soon"},
+      {"\n2\n", "\n-2\n"},
+      {"\n2\n", "\n2000000000\n"},
+      {"tffftf", "tffft"},
+      {"tffftf", "tffftf" + std::string(486, 'n')},
+      {"-----", "------"},
+  };
+  for (const auto& [from, to] : edits) EXPECT_THROW(parse(edited(from, to)), FatalError) << to;
+  for (std::size_t length = 0; length < sample_text.size(); ++length)
+    EXPECT_THROW(parse(sample_text.substr(0, length)), FatalError) << length;
+}
+
+TEST(Spec, EveryKindOfEntryIsOutlined) {
+  const std::pair<SPECSTRING, std::string> entries[] = {
+      {{1, 1, 'x', 4, 100}, R"(IDENTIFIER: "x" mode=1124)"},
+      {{2, 1, 'k', 1, 44, 0, 15}, R"(BIVAL: "k" mode=15 bival=300)"},
+      {{3, 1, 'm', 0, 100, 1}, R"(modename: "m" mode=100 has gen routine)"},
+      {{4, 1, '+', 6, 0, 1, 0, 2, 0, 3}, R"(OPERATOR: "+" prio=6 lhs=1 rhs=2 res=3)"},
+      {{5, 1, 'b', 9, 0, 0, 0, 2, 0, 3, 0, 99}, R"(BIOP: "b" prio=9 lhs=0 rhs=2 res=3 biop=99)"},
+      {{6, 0, 100, 0, 5}, "proc: mode=100 res=5"},
+      {{7, 0, 100, 0, 5, 2, 0, 7, 0, 8}, "procp: mode=100 res=5 params=2"},
+      {{8, 0, 100, 2, 0, 7, 0, 8}, "union: mode=100 nmodes=2"},
+      {{9, 0, 100, 2, 0, 7, 1, 'a', 0, 8, 2, 'b', 'c'}, "struct: mode=100 nfields=2"},
+      {{10, 0, 100, 0, 8, 1, 17, 112}, "istruct: mode=100 elemmode=8 noelems=70000"},
+      {{11, 0, 100, 0, 8, 0}, "flex vector: mode=100 elemmode=8"},
+      {{12, 0, 100, 0, 8, 3, 2}, "non-flex array: mode=100 elemmode=8 dims=3"},
+      {{13, 0, 100, 0, 8}, "straight: mode=100 elemmode=8"},
+      {{14, 1, 1, 'y', 0, 15}, "   invalid type: 14"},
+  };
+  SPECSTRING spec;
+  std::vector<std::string> expected, outline;
+  for (const auto& [bytes, description] : entries) {
+    spec.insert(spec.end(), bytes.begin(), bytes.end());
+    expected.push_back(description);
+  }
+  for (const SpecEntry& entry : spec_outline(spec)) outline.push_back(entry.description);
+  EXPECT_EQ(outline, expected);
+  EXPECT_THROW(spec_outline({1, 200, 'x', 0, 15}), FatalError);
+}
+
+}  // namespace
+}  // namespace vantel

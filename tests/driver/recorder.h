@@ -1,0 +1,19 @@
+// Diagnostics whose output a test can read.
+#pragma once
+
+#include <string>
+
+#include "vantel/driver/diagnostics.h"
+
+namespace test {
+
+struct Recorder {
+  std::string out;
+  std::string err;
+  vantel::Console console{[this](std::string_view text) { out += text; },
+                          [this](std::string_view text) { err += text; }};
+  vantel::SourcePosition position{"p.a68"};
+  vantel::Diagnostics diagnostics{console, position};
+};
+
+}  // namespace test

@@ -1,0 +1,126 @@
+// Imperatives go into the SHELL, and are judged by the listing of what comes back.
+
+#include <gtest/gtest.h>
+
+#include "tests/driver/recorder.h"
+#include "vantel/driver/code_generator_services.h"
+#include "vantel/driver/shell/reader.h"
+#include "vantel/driver/shell/writer.h"
+#include "vantel/driver/tracing/listing.h"
+
+namespace vantel {
+namespace {
+
+struct Shell : test::Recorder {
+  ByteStreams streams;
+  ShellWriter writer{streams, position, diagnostics};
+
+  // The code and the listing of each imperative, less the padding, and the changes of line.
+  std::string read(int count) {
+    const CodeGeneratorProcedures generator{
+        .mode_to_text = [](Mode) { return "M"; },
+        .decno_name = [](Decno) { return "name"; },
+    };
+    std::string text;
+    ShellReader reader(streams, [&text](int line) { text += std::to_string(line) + ": "; });
+    streams.select(0);
+    while (count-- > 0) {
+      const Code code = reader.read_code_byte();
+      const std::string line = print_imperative(reader.decode(code), generator);
+      EXPECT_EQ(line.find('('), 26u);
+      text += std::to_string(static_cast<int>(code)) + " " +
+              line.substr(0, line.find_last_not_of(' ', 25) + 1) + line.substr(26) +
+              (count > 0 ? " " : "");
+    }
+    return text;
+  }
+};
+
+Oper dyadic(DyadicOp op, int version) {
+  return {TreeOp::dyadic_op, bool_mode, OperatorNumber(op, version).number()};
+}
+
+TEST(Shell, EveryImperativeComesBack) {
+  using enum ClauseFlag;
+  const std::pair<std::vector<Imperative>, std::string> cases[] = {
+      {{LoadNse{NSE::empty}}, "67 load:nse(EMPTY fn)"},
+      {{LoadNse{NSE::nil}}, "69 load:nse(NIL fn)"},
+      {{LoadBool{false}}, "65 load:bool(FALSE)"},
+      {{LoadBool{true}}, "66 load:bool(TRUE)"},
+      {{LoadDeclared{4200}}, R"(80 load:int(4200="name"))"},
+      {{LoadDeclared{-1000}}, R"(78 load:int(-1000=""))"},
+      {{LoadLabel{3}}, "74 load:labno(3)"},
+      {{LoadNumber{real_mode, "r1.5-3"}}, "109 load:number(mode=19=M | number=r1.5e-3)"},
+      {{BeginString{char_mode}, TextPiece{false, 0, "'"}}, R"(76 load:char(\'))"},
+      {{BeginString{vc_mode}, TextPiece{true, 0, "a"}, TextPiece{false, 16, "42 43"}},
+       R"(77 load:string denotation(mode=26=M | denotation="aBC"))"},
+      {{BeginAlien{int_mode}, TextPiece{true, 0, "f"}, TextPiece{false, 0, "g"}},
+       "75 load:alienx(mode=15=M | string =\"f\ng\n\")"},
+      {{BeginCode{void_mode, 2}, TextPiece{false, 0, "x"}},
+       "70 load:code( mode=5 | parameters=2 ))"},
+      {{dyadic(DyadicOp::lt, 1)},
+       R"(138 oper(fn=dyadic op | opnumber=6="<" | version=1 | result mode=7=M))"},
+      {{dyadic(DyadicOp::orel, 1)}, "138 terminator(opt bool)"},
+      {{Oper{TreeOp::voiding, int_mode, 9}}, "202 oper(fn=VOID)"},
+      {{Oper{TreeOp::trim, Mode(14), 2}}, "133 oper(fn=trim | 2 operands | :b@c (set LWB)=14=M)"},
+      {{Oper{TreeOp::static_generator, int_mode}}, "178 oper(fn=static generator)"},
+      {{Transiddec{DeclarationType::variable, "i", int_mode.ref(), 7}},
+       R"(226 transiddec(variable declaration | name="i" | mode=1039=M | decno=7))"},
+      {{Routine{"p", RoutineFlag::cc | RoutineFlag::globscope, Mode(40), 2001, 0}},
+       R"(197 routine(name="p" | bits (cc,globscope) | mode=40=M | only external id is declared )"
+       "in CONTEXT VOID module | rdenno=2001)"},
+      {{Routine{"q", {}, Mode(40), 2002, 9}},
+       R"(197 routine(name="q" | mode=40=M | decno of external id with smallest lifetime=9="name")"
+       " | rdenno=2002)"},
+      {{Warn{Warning::index}, Marker::position, TABLESIZES{}, Warn{Warning::orel}},
+       "211 warn(OREL)"},
+      {{Labdec{"l", 4, Labdec::own_label, true}},
+       R"(194 labdec(name="l" | at start serial clause; labno=4))"},
+      {{Labdec{"l", 4, 2, true}}, R"(195 labdec(name="" | labno 2 is redefined as 4))"},
+      {{Labdec{"l", 4, 2, false}}, R"(196 labdec(name="" | actual label setting of labno=4))"},
+      {{ClauseItem{ClausePart::begin, {int_mode, true}, lab, -19}},
+       "244 starter(BEGIN | bits (lab) | mode (of surrounding clause too)=15=M"
+       " | result mode (of surrounding clause too)=19=M)"},
+      {{ClauseItem{ClausePart::forall, void_mode, {}, 2}},
+       "247 starter(FORALL | mode=5=M | result mode=undefined)"},
+      {{ClauseItem{ClausePart::while_, bool_mode, dec | compgen, 1}},
+       "29 separator(WHILE | mode=7=M | param=1 | bits (dec))"},
+      {{ClauseItem{ClausePart::semi, int_mode, dyproc | lab | locgen}},
+       "50 separator(semi | mode & param are undefined | bits (dyproc))"},
+      {{ClauseItem{ClausePart::fi, int_mode, exit | heap}},
+       "33 terminator(FI | bits (prio,exit,heap))"},
+      {{ClauseItem{ClausePart::uchoice, int_mode, dec | lab, -2}},
+       "193 uchoice(mode=15=M | bits (dec) | param=-2)"},
+      {{ExternModule{3, "m", "UUUUUUU", "LLLLLLL", "GGGGGGG", {"SSSSSSS"}}},
+       R"(204 composer:extern module(moduleno=3 | name="m" | uname="UUUUUUU" | lname="LLLLLLL")"
+       R"( | gname="GGGGGGG"))"},
+  };
+  for (const auto& [imperatives, listing] : cases) {
+    Shell shell;
+    for (const Imperative& imperative : imperatives) shell.writer.put_imperative(imperative, 0);
+    shell.writer.put_imperative(LoadLabel{0}, 0);
+    EXPECT_EQ(shell.read(2), listing + " 74 load:labno(0)");
+  }
+}
+
+TEST(Shell, WhatIsPutEarlyOnTheNextStreamIsReadWhereItIsSplicedIn) {
+  Shell shell;
+  shell.position.line_count = 1;
+  shell.writer.put_imperative(LoadLabel{2}, 1);
+  shell.writer.put_imperative(StreamControl::previous, 1);
+  shell.writer.put_imperative(LoadLabel{1}, 0);
+  shell.writer.put_imperative(StreamControl::next, 0);
+  shell.position.line_count = 300;
+  shell.writer.put_imperative(ClauseItem{ClausePart::semi}, 0);
+  shell.writer.put_imperative(LoadLabel{3}, 0);
+
+  shell.streams.print_sizes(shell.console);
+  EXPECT_EQ(shell.out, "38      bytes used in stream 0\n6       bytes used in stream 1\n");
+  EXPECT_EQ(shell.read(4),
+            "1: 74 load:labno(1) 74 load:labno(2) 48 separator(semi | mode & param are undefined) "
+            "300: 74 load:labno(3)");
+  EXPECT_THROW(shell.read(1), FailedAssertion);
+}
+
+}  // namespace
+}  // namespace vantel
