@@ -1,0 +1,19 @@
+// The commands that describe the database and change nothing.
+#pragma once
+
+#include "kv/engine/lists.h"
+#include "kv/project.h"
+
+namespace kv {
+
+// A full description of each named module, or one line for every module.
+void show_modules(Project& project, const Names& names);
+
+// The symbols of each group, or all of them.
+void show_symbols(const Project& project, const Names& prefixes);
+
+void show_environ(const Project& project);
+void analyse_usage(const Project& project);
+void analyse_levels(const Project& project);
+
+}  // namespace kv

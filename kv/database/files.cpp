@@ -1,0 +1,158 @@
+#include "kv/database/files.h"
+
+#include "kv/database/levels.h"
+#include "kv/database/reader.h"
+#include "kv/database/writer.h"
+#include "kv/failure.h"
+#include "osif/names.h"
+#include "osif/process.h"
+#include "osif/replace.h"
+
+namespace kv {
+namespace {
+
+constexpr const char* initialise_variable = "KV_INIT_FILE";
+
+struct FileKind {
+  const char* extension;
+  const char* diagnose_extension;
+};
+constexpr FileKind main_file{database_extension, ".tmp"};
+constexpr FileKind detached_file{detached_extension, ".tmx"};
+
+bool open_as_database(Project& project, const std::string& name, Origin origin) {
+  const std::string path = file_path(name, database_extension);
+  if (!file_exists(path)) return false;
+  read_database_file(project, path, origin);
+  project.files.detached_name_at_open = project.files.detached_name;
+  project.files.module_count_at_save = project.modules.size();
+  project.modules.build_used_by();
+  level_analysis(project);
+  return true;
+}
+
+// Gives the name to record for the initialise file, or "" if there is none.
+std::string open_initialise_file(Project& project) {
+  if (osif::get_env(initialise_variable).empty()) return "";
+  const std::string name = std::string("$") + initialise_variable;
+  const std::string symbol = next_initialise_symbol(project.files);
+  if (!open_as_database(project, name, Origin::initialise_file)) return "";
+  project.symbols.define_local(symbol, name);
+  return name;
+}
+
+std::string path_to_write(const Project& project, const std::string& name, const FileKind& kind) {
+  const osif::FILENAMEPARTS parts = osif::expand_file_name(name, kind.extension, fail_on_error);
+  return project.diagnose ? parts.directory + parts.name + kind.diagnose_extension : parts.whole;
+}
+
+bool name_one_file(const std::string& a, const std::string& b, const FileKind& kind) {
+  if (a.empty() || b.empty()) return a == b;
+  return osif::same_file(file_path(a, kind.extension), file_path(b, kind.extension));
+}
+
+void mark_saved(Project& project) {
+  DatabaseFiles& files = project.files;
+  files.detached_name_at_open = files.detached_name;
+  files.module_count_at_save = project.modules.size();
+  files.main_file_stale = false;
+  project.symbols.changes = {};
+  for (MODULEREC* module : project.modules) {
+    module->changed = false;
+    module->attributes.mark_saved();
+  }
+}
+
+// Both files are safely on disk before either takes its place, and the main file goes last, so that
+// it never names a detached file that is not there.
+void replace_files(const Project& project, const std::string& name,
+                   const std::string& detached_name, Changes parts) {
+  const std::string main_path = path_to_write(project, name, main_file);
+  const std::string detached_path =
+      detached_name.empty() ? "" : path_to_write(project, detached_name, detached_file);
+  if (!detached_path.empty() && osif::same_file(main_path, detached_path))
+    fail("The database file " + main_path + " cannot also be the detached file.");
+
+  osif::StagedFile main, detached;
+  if (parts.environment) {
+    project.console.say("Writing database file ", main_path);
+    main = {main_path, main_file_text(project, detached_name), fail_on_error};
+  }
+  if (parts.modules && !detached_path.empty()) {
+    project.console.say("Saving detached modules in file ", detached_path);
+    detached = {detached_path, detached_file_text(project), fail_on_error};
+  }
+  if (detached) detached.commit(fail_on_error);
+  if (main) main.commit(fail_on_error);
+}
+
+void back_up(const Project& project, const std::string& name, const FileKind& kind) {
+  const std::string path = file_path(name, kind.extension);
+  project.console.say("Save file ", path, " in ", project.save_file(path));
+}
+
+}  // namespace
+
+bool open_database(Project& project) {
+  return open_as_database(project, project.files.database_name, Origin::environment);
+}
+
+void create_database(Project& project) {
+  const std::string path = file_path(project.files.database_name, database_extension);
+  project.console.say("Create database file ", path);
+  const std::string text = new_file_text(open_initialise_file(project));
+  osif::StagedFile(path, text, fail_on_error).commit_new(fail_on_error);
+}
+
+Changes modification_state(const Project& project) {
+  const DatabaseFiles& files = project.files;
+  const bool moved = files.detached_name != files.detached_name_at_open;
+  Changes changes = project.symbols.changes;
+  changes.environment |= moved || files.main_file_stale;
+  changes.modules |= moved || project.modules.size() != files.module_count_at_save;
+  for (const MODULEREC* module : project.modules) {
+    changes.environment |= module->attributes.changed();
+    changes.modules |= module->changed;
+  }
+  return changes;
+}
+
+void write_database(Project& project, const std::string& name, const std::string& detached_name,
+                    Changes parts) {
+  if (!parts.any()) return;
+  const ostools::Undisturbed undisturbed(project.console.toolkit.console);
+  DatabaseFiles& files = project.files;
+  parts.environment |= detached_name.empty() || files.main_file_diverted;
+  replace_files(project, name, detached_name, parts);
+
+  files.saved_once = true;
+  if (project.diagnose || !name_one_file(name, files.database_name, main_file)) return;
+  files.main_file_diverted = !name_one_file(detached_name, files.detached_name, detached_file);
+  if (!files.main_file_diverted) mark_saved(project);
+}
+
+void write_changes(Project& project) {
+  write_database(project, project.files.database_name, project.files.detached_name,
+                 modification_state(project));
+}
+
+void close_database(Project& project) {
+  const ostools::Undisturbed undisturbed(project.console.toolkit.console);
+  const DatabaseFiles& files = project.files;
+  const Changes changes = modification_state(project);
+  if (!files.saved_once && !changes.any()) return;
+
+  const auto back_up_files = [&] {
+    back_up(project, files.database_name, main_file);
+    if (!files.detached_name.empty() && (files.saved_once || changes.modules))
+      back_up(project, files.detached_name, detached_file);
+  };
+  const auto tidyup_handler = [&](const osif::MSGREF& message, const osif::MsgParams& params) {
+    project.console.say("Tidyup :- ", translate_msg(message, params).text);
+    project.console.say("Continue to exit.");
+  };
+  attempt(back_up_files, tidyup_handler);
+  write_changes(project);
+}
+
+}  // namespace kv

@@ -1,0 +1,110 @@
+#include "kv/database/levels.h"
+
+#include <algorithm>
+
+#include "kv/failure.h"
+
+namespace kv {
+namespace {
+
+Links every_variant(const ModuleList& modules) {
+  Links variants;
+  for (MODULEREC* module : modules) variants.push_back({module, module->star});
+  return variants;
+}
+
+// Gives level 1 to every module that takes part, and level 0 to the rest.
+std::vector<MODULEREC*> start_levels(const ModuleList& modules, std::string_view stars) {
+  std::vector<MODULEREC*> reached;
+  for (MODULEREC* module : modules) module->level = 0;
+  walk_links(every_variant(modules), &MODULEREC::used_by, [&](const MODULELINK& link) {
+    if (link.module->level > 0 || !link.star.applies(stars)) return Walk::pass_over;
+    link.module->level = 1;
+    reached.push_back(link.module);
+    return Walk::descend;
+  });
+  return reached;
+}
+
+// A module's level is final once those of all the modules it uses are. False if a cycle keeps some
+// waiting for ever.
+bool settle_levels(const ModuleList& modules, const std::vector<MODULEREC*>& reached,
+                   std::string_view stars) {
+  PerModule<int> unsettled_uses(modules);
+  for (const MODULEREC* module : reached)
+    for (const MODULELINK& user : module->used_by)
+      if (user.star.applies(stars)) ++unsettled_uses[*user.module];
+
+  std::vector<const MODULEREC*> settled;
+  for (const MODULEREC* module : reached)
+    if (unsettled_uses[*module] == 0) settled.push_back(module);
+  for (std::size_t i = 0; i < settled.size(); ++i) {
+    for (const MODULELINK& user : settled[i]->used_by) {
+      if (!user.star.applies(stars)) continue;
+      user.module->level = std::max(user.module->level, settled[i]->level + 1);
+      if (--unsettled_uses[*user.module] == 0) settled.push_back(user.module);
+    }
+  }
+  return settled.size() == reached.size();
+}
+
+// Follows each path of users that is the longest so far, and names the modules at which one meets
+// itself.
+void warn_of_cycles(const Project& project, std::string_view stars) {
+  struct Visit {
+    const MODULEREC* module;
+    std::span<const MODULELINK> users;  // Still to be followed.
+  };
+  const Links variants = every_variant(project.modules);
+  std::vector<Visit> path{{nullptr, variants}};
+  PerModule<int> deepest(project.modules);
+  PerModule<bool> on_path(project.modules);
+
+  while (path.size() > 1 || !path.back().users.empty()) {
+    if (path.back().users.empty()) {
+      on_path[*path.back().module] = false;
+      path.pop_back();
+      continue;
+    }
+    const MODULELINK link = path.back().users.front();
+    path.back().users = path.back().users.subspan(1);
+    MODULEREC& module = *link.module;
+    const int depth = static_cast<int>(path.size());
+    if (!link.star.applies(stars)) continue;
+    if (on_path[module]) {
+      if (!std::exchange(module.recursive, true))
+        project.console.say("Warning:- module ", module.name, " is used recursively?");
+    } else if (deepest[module] < depth) {
+      deepest[module] = depth;
+      on_path[module] = true;
+      path.push_back({&module, module.used_by});
+    }
+  }
+}
+
+}  // namespace
+
+void level_analysis(Project& project) {
+  if (project.modules.empty()) return project.console.say("There are no modules in the database.");
+
+  const std::string& stars = project.symbols[Setting::default_star_chars];
+  const std::vector<MODULEREC*> reached = start_levels(project.modules, stars);
+  if (!settle_levels(project.modules, reached, stars)) {
+    warn_of_cycles(project, stars);
+    fail_fatally("Recursive modules present.");
+  }
+  project.modules.sort_by_level();
+
+  int decs = 0;
+  int programs = 0;
+  project.max_level = 0;
+  for (const MODULEREC* module : reached) {
+    ++(module->decs ? decs : programs);
+    project.max_level = std::max(project.max_level, module->level);
+  }
+  project.console.say("Number of decs modules    = ", decs);
+  project.console.say("Number of program modules = ", programs);
+  project.console.say("Maximum level             = ", project.max_level);
+}
+
+}  // namespace kv

@@ -1,0 +1,39 @@
+#include "kv/os_binding.h"
+
+#include <unistd.h>
+
+#include "kv/failure.h"
+#include "osif/names.h"
+#include "osif/process.h"
+#include "osif/replace.h"
+
+namespace kv {
+
+bool os_obey(const std::string& command) {
+  return osif::execute_command(command, fail_on_error) == 0;
+}
+
+bool file_exists(const std::string& name) {
+  const auto details = osif::get_file_details(name, osif::ignore_msg);
+  return details && !S_ISDIR(details->st_mode) && access(name.c_str(), R_OK) == 0;
+}
+
+std::string backup_name(const std::string& name) {
+  constexpr std::size_t third_letter = 3;
+  osif::FILENAMEPARTS parts = osif::split_file_name(name);
+  if (parts.extension.size() > third_letter && parts.extension[third_letter] != 'o')
+    parts.extension[third_letter] = 'o';
+  else
+    parts.extension += 'o';
+  return parts.directory + parts.name + parts.extension;
+}
+
+std::string backup_command(const std::string& name) {
+  return "command.com /c copy " + name + " " + backup_pattern + " >nul";
+}
+
+void os_copy_file(const std::string& source, const std::string& target) {
+  osif::replace_file(target, osif::read_file(source, fail_on_error).value(), fail_on_error);
+}
+
+}  // namespace kv

@@ -1,0 +1,64 @@
+// Everything the manager knows in one run: the database in memory, the files it came from, and the
+// user at the console.
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "kv/console.h"
+#include "kv/database/modules.h"
+#include "kv/database/symbols.h"
+#include "kv/os_binding.h"
+
+namespace kv {
+
+// Names are as the user gave them: not expanded, and perhaps without their extensions.
+struct DatabaseFiles {
+  std::string database_name = "modules";
+  std::string detached_name;  // Empty unless the modules have a file of their own.
+
+  // What the files on disk hold, as far as the symbols and modules do not tell.
+  std::string detached_name_at_open;
+  std::size_t module_count_at_save = 0;
+  bool main_file_stale = false;
+  bool main_file_diverted = false;  // A SAVE has made it name another detached file.
+  bool saved_once = false;
+
+  // Each initialise file is named by a symbol, but the main file names only its own.
+  int initialise_count = 0;
+  std::set<std::string> nested_initialise_symbols;
+};
+
+struct Project {
+  explicit Project(Console& user) : console(user) {}
+
+  std::string attribute_value(const MODULEREC& module, Attribute attribute) const {
+    return module.attributes.value(attribute, symbols);
+  }
+
+  bool attribute_true(const MODULEREC& module, Attribute attribute) const {
+    return is_true(attribute_value(module, attribute));
+  }
+
+  // Says so if there is none.
+  MODULEREC* module_named(const std::string& name) const;
+
+  // Runs a command and tells whether it succeeded. In diagnose mode it is only shown.
+  bool obey_command(const std::string& command) const;
+
+  // Backs a file up before it is rewritten. Gives the pattern that names backups, or "" if there
+  // is no such file.
+  std::string save_file(const std::string& name) const;
+
+  Console& console;
+  std::function<bool(const std::string& command)> run = os_obey;
+  SymbolTable symbols;
+  ModuleList modules;
+  DatabaseFiles files;
+  int max_level = 0;
+  bool diagnose = false;   // Run nothing, and leave the real files alone.
+  bool ring_bell = false;  // Before the next prompt.
+};
+
+}  // namespace kv
