@@ -10,7 +10,7 @@ TEST_PACKAGES := $(KIT_PACKAGES) clang libgtest-dev libgmock-dev
 # $(call build,preset,target)
 build = cmake --preset $(1) --log-level=WARNING && cmake --build --preset $(1) -j $(JOBS) -t $(2)
 
-.PHONY: kit test install format clean
+.PHONY: kit test bench install format clean
 
 kit:
 	@scripts/need $(KIT_PACKAGES)
@@ -22,6 +22,12 @@ test:
 	ctest --preset release -j $(JOBS)
 	$(call build,sanitize,all)
 	ctest --preset sanitize -j $(JOBS)
+
+# ONLY=word keeps to the groups of benchmarks whose name holds the word.
+bench:
+	@scripts/need $(TEST_PACKAGES) libgc-dev ninja-build
+	$(call build,release,benchmarks)
+	@build/bench/benchmarks $(ONLY)
 
 install: kit
 	cmake --install build --prefix $(PREFIX)

@@ -1,9 +1,11 @@
 #include "tests/support/sandbox.h"
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -67,12 +69,16 @@ Outcome Sandbox::run(const std::string& command, std::string_view input) const {
 
   pid_t shell;
   int status;
+  rusage usage;
+  const auto start = std::chrono::steady_clock::now();
   if (posix_spawn(&shell, "/bin/sh", nullptr, nullptr, const_cast<char**>(arguments),
                   const_cast<char**>(environment)) != 0 ||
-      waitpid(shell, &status, 0) != shell)
+      wait4(shell, &status, 0, &usage) != shell)
     throw std::runtime_error("cannot run " + command);
+  const std::chrono::duration<double> time = std::chrono::steady_clock::now() - start;
   return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
-          read_file(root_ / "out"), read_file(root_ / "err")};
+          read_file(root_ / "out"), read_file(root_ / "err"), time.count(),
+          usage.ru_maxrss / 1024.0};
 }
 
 }  // namespace test

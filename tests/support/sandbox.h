@@ -27,6 +27,8 @@ struct Outcome {
   int status;  // The exit code, or 128 + the signal.
   std::string out;
   std::string err;
+  double seconds;         // By the clock.
+  double peak_megabytes;  // Resident in the largest of its processes.
 };
 
 // A fresh directory that goes when the test ends.

@@ -1,0 +1,10 @@
+// Each group prepares its own work and prints its rows. A new one also gets a line in main.cpp.
+#pragma once
+
+namespace bench {
+
+void computing_programs();
+void allocating_programs();
+void heap_scaling();
+
+}  // namespace bench

@@ -1,0 +1,86 @@
+// Translated programs against hand-written C that does the same work, and the heap against itself.
+#include <cmath>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
+#include "bench/groups.h"
+#include "bench/measure.h"
+#include "bench/table.h"
+#include "tests/programs/workbench.h"
+
+namespace bench {
+namespace {
+
+std::string read_source(const std::string& name) {
+  return test::read_file(test::source_dir() / name);
+}
+
+void require_success(const test::Outcome& outcome) {
+  if (outcome.status != 0) throw std::runtime_error(outcome.out + outcome.err);
+}
+
+// Leaves ./program in the workbench.
+void build(const test::Workbench& place, const std::string& source) {
+  place.write("printing.a68", read_source("tests/programs/samples/printing.a68"));
+  place.write("main.a68", source);
+  require_success(place.quarvel("printing.a68"));
+  require_success(place.quarvel("main.a68"));
+  require_success(place.compile("gcc -O2"));
+}
+
+Comparison against_twin(const std::string& name, const std::string& libraries) {
+  const std::string stem = "bench/programs/" + name;
+  const test::Workbench translated;
+  build(translated, read_source(stem + ".a68"));
+  const test::Sandbox twin;
+  twin.write("twin.c", read_source(stem + ".c"));
+  prepare(twin, "gcc -O2 -o twin twin.c " + libraries);
+
+  const std::string answer = read_source(stem + ".out");
+  return compare({translated, "exec ./program", answer},
+                 {twin, "GC_MARKERS=1 exec ./twin", answer});
+}
+
+// The program declares its size as "megabytes = 1", and prints it if all the data is still there.
+Side heap_program(const test::Workbench& place, const std::string& name, int megabytes) {
+  const std::string declaration = "megabytes = ", size = std::to_string(megabytes);
+  std::string source = read_source("bench/heap/" + name + ".a68");
+  build(place, source.replace(source.find(declaration) + declaration.size(), 1, size));
+  return {place, "exec ./program", size + "\n"};
+}
+
+}  // namespace
+
+void computing_programs() {
+  const std::string names[] = {"fib", "sieve", "matrix", "queens"};
+  double product = 1;
+  for (const std::string& name : names) {
+    const Comparison result = against_twin(name, "");
+    print_time(name, "C", result, 1.6);
+    product *= result.time_ratio;
+  }
+  print_ratio("geometric mean of those", "C", std::pow(product, 1.0 / std::size(names)), 1.25);
+}
+
+void allocating_programs() {
+  for (const std::string name : {"trees", "text"}) {
+    const Comparison result = against_twin(name, "-lgc");
+    print_time(name, "C on libgc", result, 1.0);
+    print_memory(name, "C on libgc", result, 1.5 * result.peer.megabytes + 8);
+  }
+}
+
+void heap_scaling() {
+  for (const std::string name : {"records", "strings"}) {
+    for (const int megabytes : {200, 800}) {
+      const test::Workbench large, small;
+      print_time(
+          std::to_string(megabytes) + " MB live in " + name, std::to_string(megabytes / 4) + " MB",
+          compare(heap_program(large, name, megabytes), heap_program(small, name, megabytes / 4)),
+          5.0);
+    }
+  }
+}
+
+}  // namespace bench
