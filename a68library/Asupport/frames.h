@@ -69,5 +69,8 @@ typedef struct A68_jmp_buf {
 // Keeps a variable in memory, where a jump back into its function finds its latest value.
 #define A_PIN(variable) __asm__ volatile("" : : "r"(&(variable)) : "memory")
 
+// Whether the next step would take the counter of a loop out of the range of INT.
+#define A_STEP_OVERFLOWS(counter, step) __builtin_add_overflow(counter, step, &(A68_INT){0})
+
 #define A_ENQ_SKIP 0
 #define A_IMP_SKIP A_ERROR("attempt to jump to missing ELSE/OUT clause")

@@ -21,6 +21,7 @@ struct IDINFO {
 
   bool identity = false;
   bool kept = false;
+  bool imported = false;
   bool macro = false;
   bool c_function = false;  // It names a function, not a procedure value.
   bool used = false;
@@ -61,10 +62,8 @@ class Symbols {
   void declare_label(LABELINFO label);
   void declare_alias(int number, int of);
 
-  // The C name of an identifier or a routine, or of a label's jump buffer.
-  const std::string& decno_name(Decno d);
-  // The name in the source of an identifier or a routine.
-  const std::string& source_name(Decno d);
+  // The C name of an identifier, a routine or a label's jump buffer. Empty for any other number.
+  std::string decno_name(Decno d) const;
 
  private:
   std::unordered_map<Decno, IDINFO> identifiers_;
@@ -75,6 +74,12 @@ class Symbols {
 
 // Whether a name is an operator's symbol rather than a word.
 bool standop_sym(std::string_view name);
+
+// Whether the front end made the name up.
+inline bool is_invented(std::string_view name) { return name.starts_with('!'); }
+
+// Whether C would take part of an operator's symbol for the start or the end of a comment.
+bool upsets_c_comments(std::string_view name);
 
 // The source name, as far as C can spell it, followed by the unique name.
 std::string unique_c_name(std::string_view name, std::string_view unique_name);

@@ -31,6 +31,12 @@ template <>
 inline constexpr bool is_flag<ClauseFlag> = true;
 using ClauseFlags = FlagSet<ClauseFlag>;
 
+// Which parts of a FOR loop are written. Travels in place of the flags of its starter.
+enum class LoopPart { identifier = 1, from = 2, by = 4, to = 8 };
+template <>
+inline constexpr bool is_flag<LoopPart> = true;
+using LoopShape = FlagSet<LoopPart>;
+
 // The mode of a clause or of one of its parts. It travels as a number whose sign tells whether the
 // value is also that of the surrounding clause, which then needs no place of its own.
 struct ClauseMode {

@@ -1,0 +1,126 @@
+// Choice clauses: an `if` or a `switch`, whose parts all deliver into the same yield. Where a part
+// that would have to deliver is left out, choosing it is a run-time fault.
+
+#include "vantel/codegen/clauses/results.h"
+#include "vantel/codegen/clauses/translator.h"
+#include "vantel/codegen/declarations/identifiers.h"
+#include "vantel/codegen/declarations/labels.h"
+#include "vantel/codegen/modes/union_aids.h"
+
+namespace vantel::codegen {
+namespace {
+
+constexpr std::string_view missing_part = "A_IMP_SKIP ;";
+
+void open_switch(Emitter& e, const std::string& subject) {
+  e.levels.code(concat("switch ( ", subject, " )"));
+  e.levels.code("{ ");
+}
+
+void open_else(Emitter& e) {
+  e.levels.code("} ");
+  e.levels.code("else");
+  e.levels.code("{ ");
+}
+
+std::string case_label(int number) { return concat("case ", std::to_string(number), ": "); }
+
+// `chosen` tells, for each member of the enquiry's union, whether it has its label already.
+void member_label(Emitter& e, Mode member, int number, std::vector<bool>& chosen) {
+  ASSERT("ccdec: invalid mode index", number >= 1 && number <= std::ssize(chosen));
+  if (chosen[number - 1])
+    return e.driver.diagnostics.error_message(Message::duplicate_conformity,
+                                              {e.modes.mode_to_text(member)});
+  chosen[number - 1] = true;
+  std::string line = case_label(number);
+  if (e.driver.options.verbose) line += concat("/* ", e.modes.mode_to_text(member), " */");
+  e.levels.code(line);
+}
+
+void member_labels(Emitter& e, const Uchoice& choice, Mode united, std::vector<bool>& chosen) {
+  if (choice.member >= 0) return member_label(e, choice.mode, choice.member, chosen);
+  int number = 0;
+  for (Mode member : e.modes.member_modes(united)) {
+    ++number;
+    if (member_number(member, e.modes.member_modes(choice.mode)) != 0)
+      member_label(e, member, number, chosen);
+  }
+}
+
+}  // namespace
+
+void ClauseTranslator::conditional_clause(VALUE& yield, Role role) {
+  const VALUE enquiry = enquiry_clause(bool_mode);
+  expect_choice_separator(SeparatorKind::then);
+  e_.levels.code(concat("if ( ", enquiry_text(e_, enquiry), " )"));
+  e_.levels.code("{ ");
+  serial_clause(yield, role);
+
+  if (reader_.at(SeparatorKind::else_)) {
+    open_else(e_);
+    serial_clause(yield, role);
+  } else if (yield.mode != void_mode) {
+    open_else(e_);
+    e_.levels.code(missing_part);
+    e_.driver.diagnostics.warning_message(Message::implied_else_skip);
+  }
+  end_choice();
+}
+
+void ClauseTranslator::case_clause(VALUE& yield, Role role) {
+  const VALUE enquiry = enquiry_clause(int_mode);
+  expect_choice_separator(SeparatorKind::in);
+  open_switch(e_, enquiry_text(e_, enquiry));
+  int number = 0;
+  do {
+    e_.levels.code(case_label(++number));
+    serial_clause(yield, role);
+    e_.levels.code("break;");
+  } while (reader_.at(SeparatorKind::ic_comma));
+  out_part(SeparatorKind::out, yield, role);
+}
+
+void ClauseTranslator::conformity_clause(Mode united, VALUE& yield, Role role) {
+  VALUE enquiry = enquiry_clause(united);
+  expect_choice_separator(SeparatorKind::inu);
+  open_switch(e_, e_.make_temporary(enquiry, "united object - for case conformity") + ".mode");
+  std::vector<bool> chosen(e_.modes.member_modes(united).size());
+  do {
+    conformity_specifier(enquiry, chosen);
+    serial_clause(yield, role);
+    e_.levels.code("break;");
+  } while (reader_.at(SeparatorKind::cc_comma));
+  out_part(SeparatorKind::outu, yield, role);
+}
+
+void ClauseTranslator::conformity_specifier(const VALUE& enquiry, std::vector<bool>& chosen) {
+  while (reader_.look_ahead<Labdec>()) labdec(e_, std::get<Labdec>(reader_.read_imperative()));
+  const auto choice = reader_.read<Uchoice>(Message::uchoice_expected);
+  member_labels(e_, choice, enquiry.mode, chosen);
+  if (choice.flags.has(ClauseFlag::dec))
+    ccdec(e_, reader_.read<Transiddec>(Message::transiddec_expected), enquiry, choice.member);
+}
+
+void ClauseTranslator::out_part(SeparatorKind out, VALUE& yield, Role role) {
+  const bool written = reader_.at(out);
+  if (written || yield.mode != void_mode || !e_.driver.options.skip) {
+    e_.levels.code("default: ");
+    if (written)
+      serial_clause(yield, role);
+    else
+      e_.levels.code(missing_part);
+    e_.levels.code("break;");
+  }
+  end_choice();
+}
+
+void ClauseTranslator::expect_choice_separator(SeparatorKind kind) const {
+  if (!reader_.at(kind)) fatal_message(Message::invalid_choice_separator);
+}
+
+void ClauseTranslator::end_choice() {
+  if (!reader_.current_as<Terminator>()) fatal_message(Message::invalid_choice_separator);
+  e_.levels.code("} ");
+}
+
+}  // namespace vantel::codegen

@@ -1,0 +1,54 @@
+#include "vantel/codegen/clauses/code_insert.h"
+
+#include <optional>
+
+#include "vantel/codegen/clauses/results.h"
+
+namespace vantel::codegen {
+namespace {
+
+struct Macro {
+  std::string name;
+  std::string text;
+};
+
+// The insert sees the same C object from whichever routine it is in.
+std::optional<Macro> parameter_macro(Emitter& e, const VALUE& parameter) {
+  const bool non_local = parameter.flags.has(ValueFlag::non_local);
+  if (const RoutineValue* value = parameter.as<RoutineValue>()) {
+    const ROUTINEENTRY& routine = e.symbols.routine(value->rdenno);
+    if (is_invented(routine.name)) return std::nullopt;
+    return Macro{c_spelling(routine.name), non_local ? nl_text(routine.c_name) : routine.c_name};
+  }
+  if (const Identifier* value = parameter.as<Identifier>()) {
+    const IDINFO& id = e.symbols.id_info(value->decno);
+    if (!non_local) return Macro{c_spelling(id.name), id.c_name};
+    const bool by_address = id.representation_mode != e.types.value_representation(id.mode);
+    return Macro{c_spelling(id.name),
+                 by_address ? concat("(*", nl_text(id.c_name), ')') : nl_text(id.c_name)};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+VALUE code_insert(Emitter& e, const LoadCode& code, const std::vector<VALUE>& parameters) {
+  std::vector<Macro> macros;
+  for (const VALUE& parameter : parameters) {
+    if (std::optional<Macro> macro = parameter_macro(e, parameter))
+      macros.push_back(std::move(*macro));
+    else
+      e.driver.diagnostics.error_message(Message::code_parameter_not_identifier);
+  }
+  VALUE result = unplaced_yield(code.mode);
+  if (code.mode != void_mode)
+    macros.push_back({"RESULT", place_of(e, result, "yeild of code insert")});
+
+  for (const Macro& macro : macros) e.levels.code(concat("#define ", macro.name, ' ', macro.text));
+  e.levels.code(braces(code.text));
+  for (auto macro = macros.rbegin(); macro != macros.rend(); ++macro)
+    e.levels.code("#undef " + macro->name);
+  return result;
+}
+
+}  // namespace vantel::codegen

@@ -1,0 +1,13 @@
+// Code inserts: C text in the source. Macros let it call its parameters by their source names, and
+// its result RESULT.
+#pragma once
+
+#include <vector>
+
+#include "vantel/codegen/emitter.h"
+
+namespace vantel::codegen {
+
+VALUE code_insert(Emitter& e, const LoadCode& code, const std::vector<VALUE>& parameters);
+
+}  // namespace vantel::codegen

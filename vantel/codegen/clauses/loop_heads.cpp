@@ -1,0 +1,133 @@
+#include "vantel/codegen/clauses/loop_heads.h"
+
+#include "vantel/codegen/clauses/results.h"
+#include "vantel/codegen/operators/node.h"
+#include "vantel/codegen/values/evaluation.h"
+
+namespace vantel::codegen {
+namespace {
+
+// A text that gives the same value at every turn.
+std::string fix_loop_part(Emitter& e, VALUE& part, std::string_view purpose) {
+  evaluate(e, part);
+  if (!part.is_simple()) evaluate_into_temporary(e, part, purpose);
+  return e.cfragment(part);
+}
+
+std::string evaluated_text(Emitter& e, VALUE& part) {
+  evaluate(e, part);
+  return e.cfragment(part);
+}
+
+// Nothing counts, but the parts are still worked out.
+void endless_head(Emitter& e, LoopParts& parts) {
+  if (parts.by) e.levels.code(evaluated_text(e, *parts.by) + ';');
+  if (parts.from) e.levels.code(evaluated_text(e, *parts.from) + ';');
+  e.levels.code("for ( ;; )");
+}
+
+// The step after the last turn could overflow, and so come round to pass the test again. Returns
+// the statement that leaves the loop before it.
+std::string write_limit_test(Emitter& e, const std::string& control, const std::string* step,
+                             const std::string& limit) {
+  if (!step) {
+    e.levels.code(concat(control, " <= ", limit, ';'));
+    return concat("if ( ", control, " >= ", limit, " ) break;");
+  }
+  e.levels.code(concat("( ", *step, " > 0 && ", control, " <= ", limit, ") ||"));
+  e.levels.code(concat("( ", *step, " < 0 && ", control, " >= ", limit, ") ||"));
+  e.levels.code(concat("( ", *step, " == 0 ) ;"));
+  return concat("if ( A_STEP_OVERFLOWS(", control, ',', *step, ") ) break;");
+}
+
+// How one row is walked.
+struct Walk {
+  std::string last_turn;  // The number of elements, less one.
+  std::string start;
+  std::string advance;
+  std::string fetch;  // Gives the identifier its element, unless it is the cursor itself.
+};
+
+// The identifier is a descriptor of one dimension fewer, which slides along the first.
+Walk walk_by_slices(const std::string& row, int dimensions, const IDINFO& id) {
+  return {.start = call_text(row_macro(dimensions, "STRIP"), {row, id.c_name}),
+          .advance = concat(id.c_name, ".data += ", row, ".dim[0].stride")};
+}
+
+// The cursor points at an element. The identifier can be the cursor if it is a name, and a pointer.
+Walk walk_by_elements(Emitter& e, const std::string& row, Mode mode, const IDINFO& id) {
+  Walk walk;
+  std::string cursor = id.c_name;
+  if (!mode.is_ref() || e.modes.is_ref_fixed_row(id.mode)) {
+    const auto purpose = mode.is_ref() ? "forall control - ref [][]x" : "forall control - []x";
+    cursor = e.declare_temporary(e.modes.pointer_to(e.modes.element_mode(mode)), purpose).name;
+    walk.fetch = concat(id.c_name, " = *", cursor, ';');
+  }
+  walk.start = concat(cursor, " = ", row, ".data");
+  walk.advance =
+      e.modes.is_any_vector(mode) ? cursor + "++" : concat(cursor, " += ", row, ".dim[0].stride");
+  return walk;
+}
+
+Walk plan_walk(Emitter& e, ForallItem& item) {
+  evaluate(e, item.row);
+  const Mode mode = item.row.mode;
+  std::string row = descriptor_text(e, item.row, "forall yield");
+  if (e.modes.is_ref_flex(mode)) row = bracket(std::move(row));
+  const IDINFO& id = e.symbols.id_info(item.identifier);
+  const int dimensions = e.modes.dimensions(mode);
+  Walk walk =
+      dimensions > 1 ? walk_by_slices(row, dimensions, id) : walk_by_elements(e, row, mode, id);
+  walk.last_turn = e.modes.is_any_vector(mode) ? row + ".upb -1"
+                                               : concat(row, ".dim[0].upb - ", row, ".dim[0].lwb");
+  return walk;
+}
+
+void check_extents(Emitter& e, const std::string& counter, const std::vector<Walk>& walks) {
+  for (std::size_t k = 1; k < walks.size(); ++k) {
+    const std::string complaint = "mismatched bounds in FORALL; row no " + std::to_string(k + 1);
+    e.levels.code(concat("if ( ", counter, " != ", walks[k].last_turn, " )"));
+    e.levels.code(concat("{ A_ERROR( ", string_quote(complaint), "); }"));
+  }
+}
+
+}  // namespace
+
+std::string for_loop_head(Emitter& e, LoopParts parts) {
+  std::string last_statement;
+  if (!parts.identifier && !parts.to) {
+    endless_head(e, parts);
+  } else {
+    const std::string limit = parts.to ? fix_loop_part(e, *parts.to, "to part of loop") : "";
+    const std::string step = parts.by ? fix_loop_part(e, *parts.by, "by part of loop") : "1";
+    const std::string first = parts.from ? evaluated_text(e, *parts.from) : "1";
+    const std::string control = parts.identifier
+                                    ? e.symbols.id_info(*parts.identifier).c_name
+                                    : e.declare_temporary(int_mode, "loop control").name;
+    e.levels.code(concat("for ( ", control, " = ", first, parts.to ? ";" : ";;"));
+    if (parts.to) last_statement = write_limit_test(e, control, parts.by ? &step : nullptr, limit);
+    e.levels.code(concat(control, " += ", step, parts.to ? " )" : " ) "));
+  }
+  e.levels.code("{ ");
+  return last_statement;
+}
+
+void forall_loop_head(Emitter& e, std::vector<ForallItem> items) {
+  std::vector<Walk> walks;
+  for (ForallItem& item : items) walks.push_back(plan_walk(e, item));
+
+  const std::string counter = e.declare_temporary(int_mode, "forall loop counter").name;
+  e.levels.code(concat(counter, " = ", walks.front().last_turn, ';'));
+  check_extents(e, counter, walks);
+  for (const Walk& walk : walks) e.levels.code(walk.start + ';');
+
+  e.levels.code(concat("for (;", counter, "-- >= 0;"));
+  for (const Walk& walk : walks)
+    e.levels.code((&walk == &walks.front() ? '(' : ',') + walk.advance);
+  e.levels.code(") )");
+  e.levels.code("{");
+  for (const Walk& walk : walks)
+    if (!walk.fetch.empty()) e.levels.code(walk.fetch);
+}
+
+}  // namespace vantel::codegen

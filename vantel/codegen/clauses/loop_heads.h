@@ -1,0 +1,31 @@
+// The C that makes a loop go round: all of a FOR or FORALL loop but its WHILE part and its body.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vantel/codegen/emitter.h"
+
+namespace vantel::codegen {
+
+// The parts that are written. The identifier is declared, and the others are yet to be evaluated.
+struct LoopParts {
+  std::optional<Decno> identifier;
+  std::optional<VALUE> from;
+  std::optional<VALUE> by;
+  std::optional<VALUE> to;
+};
+
+struct ForallItem {
+  Decno identifier;
+  VALUE row;
+};
+
+// Returns the statement that must end each turn, or nothing if there need be none.
+std::string for_loop_head(Emitter& e, LoopParts parts);
+
+// The last item of the source comes first.
+void forall_loop_head(Emitter& e, std::vector<ForallItem> items);
+
+}  // namespace vantel::codegen

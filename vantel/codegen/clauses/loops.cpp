@@ -1,0 +1,50 @@
+// Loop clauses. The FROM, BY and TO parts, or the rows of a FORALL, come before the starter and
+// wait on the operand stack; the identifiers come after it.
+
+#include "vantel/codegen/clauses/loop_heads.h"
+#include "vantel/codegen/clauses/results.h"
+#include "vantel/codegen/clauses/translator.h"
+#include "vantel/codegen/declarations/identifiers.h"
+
+namespace vantel::codegen {
+
+void ClauseTranslator::for_loop(const Starter& starter, OperandStack& stack) {
+  const LoopShape shape = LoopShape::from_bits(starter.flags.bits());
+  LoopParts parts;
+  if (shape.has(LoopPart::to)) parts.to = stack.pop();
+  if (shape.has(LoopPart::by)) parts.by = stack.pop();
+  if (shape.has(LoopPart::from)) parts.from = stack.pop();
+  if (shape.has(LoopPart::identifier)) parts.identifier = loop_identifier();
+  loop_body(for_loop_head(e_, std::move(parts)));
+  stack.push(unplaced_yield(void_mode));
+}
+
+void ClauseTranslator::forall_loop(const Starter& starter, OperandStack& stack) {
+  std::vector<ForallItem> items;
+  while (std::ssize(items) < starter.loop_value_count())
+    items.push_back({loop_identifier(), stack.pop()});
+  forall_loop_head(e_, std::move(items));
+  loop_body("");
+  stack.push(unplaced_yield(void_mode));
+}
+
+Decno ClauseTranslator::loop_identifier() {
+  const auto declared = reader_.read<Transiddec>(Message::invalid_in_loop);
+  transiddec(e_, declared);
+  return declared.decno;
+}
+
+void ClauseTranslator::loop_body(const std::string& last_statement) {
+  if (reader_.read<Separator>(Message::invalid_in_loop).kind == SeparatorKind::while_) {
+    const VALUE enquiry = enquiry_clause(bool_mode);
+    const std::string test = enquiry_text(e_, enquiry);
+    e_.levels.code(concat("if ( !", enquiry.is<Fragment>() ? bracket(test) : test, " ) break;"));
+  }
+  ASSERT("fn OF s = do fn", reader_.at(SeparatorKind::do_));
+  VALUE nothing = unplaced_yield(void_mode);
+  serial_clause(nothing);
+  if (!last_statement.empty()) e_.levels.code(last_statement);
+  e_.levels.code("}");
+}
+
+}  // namespace vantel::codegen

@@ -1,0 +1,72 @@
+// Routine texts. Each is translated where it stands, but into the streams of a new level, so that
+// it becomes a C function of its own.
+
+#include <algorithm>
+
+#include "vantel/codegen/clauses/frames.h"
+#include "vantel/codegen/clauses/results.h"
+#include "vantel/codegen/clauses/translator.h"
+#include "vantel/codegen/declarations/identifiers.h"
+#include "vantel/codegen/declarations/labels.h"
+#include "vantel/codegen/declarations/loads.h"
+#include "vantel/codegen/declarations/routines.h"
+
+namespace vantel::codegen {
+
+void ClauseTranslator::routine_text(Routine routine, OperandStack& stack) {
+  const int lifetime = routine_lifetime(routine);
+  e_.levels.new_level(routine.rdenno);
+  declare_routine(e_, routine, formal_parameters(routine.mode), lifetime,
+                  keep_list_.find(routine.rdenno));
+  routine_entry(e_, routine);
+
+  VALUE result = unplaced_yield(e_.modes.result_mode(routine.mode));
+  phrase(result, routine.flags.has(RoutineFlag::cc) ? Role::routine_clause : Role::routine_result);
+
+  routine_return(e_, routine, result);
+  close_environment(e_);
+  e_.levels.end_level();
+  if (routine.flags.has(RoutineFlag::val)) stack.push(load_value(e_, LoadDeclared{routine.rdenno}));
+}
+
+// The deepest level of any outer identifier or label that the routine uses. The labels follow its
+// head, one declaration for each.
+int ClauseTranslator::routine_lifetime(const Routine& routine) {
+  int lifetime = e_.symbols.id_info(routine.lifetime).level;
+  while (const Labdec* label = reader_.look_ahead<Labdec>()) {
+    labdec(e_, *label);
+    lifetime = std::max(lifetime, e_.symbols.label(label->label).level);
+    reader_.read_imperative();
+  }
+  return lifetime;
+}
+
+std::vector<Decno> ClauseTranslator::formal_parameters(Mode procedure) {
+  std::vector<Decno> parameters;
+  for (Mode mode : e_.modes.parameter_modes(procedure)) {
+    skip_generator_routines();
+    const auto* declared = std::get_if<Transiddec>(&reader_.read_imperative());
+    ASSERT("COMPILER: TRANSIDDEC (fdec) expected here", declared != nullptr);
+    ASSERT("COMPILER: fdec expected", declared->type == DeclarationType::parameter);
+    ASSERT("COMPILER: fdec has unexpected mode",
+           e_.modes.deflexed_mode(declared->mode) == e_.modes.deflexed_mode(mode));
+    transiddec(e_, *declared);
+    parameters.push_back(declared->decno);
+  }
+  return parameters;
+}
+
+// The declarer of a parameter may bring a generator routine, which nothing will call.
+void ClauseTranslator::skip_generator_routines() {
+  while (const Routine* routine = reader_.look_ahead<Routine>()) {
+    ASSERT("generator routine", routine->name == message_text(Message::word_generator));
+    int open = 0;
+    do {
+      reader_.read_imperative();
+      if (reader_.current_as<Routine>()) ++open;
+      if (reader_.at(TerminatorKind::routine_end)) --open;
+    } while (open > 0);
+  }
+}
+
+}  // namespace vantel::codegen

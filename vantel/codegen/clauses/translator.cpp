@@ -1,0 +1,185 @@
+#include "vantel/codegen/clauses/translator.h"
+
+#include <optional>
+
+#include "vantel/codegen/clauses/code_insert.h"
+#include "vantel/codegen/clauses/frames.h"
+#include "vantel/codegen/clauses/results.h"
+#include "vantel/codegen/declarations/identifiers.h"
+#include "vantel/codegen/declarations/labels.h"
+#include "vantel/codegen/declarations/loads.h"
+#include "vantel/driver/records/match.h"
+
+namespace vantel::codegen {
+namespace {
+
+// Where element `number` of a display goes, within the place of the whole.
+std::string element_place(const Emitter& e, Mode display, const std::string& whole, int number) {
+  if (display == void_mode) return "";
+  if (e.modes.is_struct(display)) return concat(whole, '.', e.modes.field_c_name(display, number));
+  return concat(whole, ".data[", std::to_string(number - 1), ']');
+}
+
+}  // namespace
+
+void ClauseTranslator::module() {
+  if (!e_.driver.module.is_decs()) return program();
+  decs_initialiser_head(e_, keep_list_);
+  VALUE nothing = unplaced_yield(void_mode);
+  serial_clause(nothing, Role::outermost);
+  decs_initialiser_end(e_, keep_list_);
+}
+
+void ClauseTranslator::program() {
+  if (const Transiddec* prelude = reader_.look_ahead<Transiddec>()) {
+    ASSERT("dummy dec", prelude->type == DeclarationType::dummy);
+    transiddec(e_, *prelude);
+    reader_.read_imperative();
+  }
+  const Routine* routine = reader_.look_ahead<Routine>();
+  if (routine && routine->name == message_text(Message::word_anonymous))
+    fatal_message(Message::proc_modules_not_supported);
+
+  main_program_head(e_, keep_list_);
+  VALUE nothing = unplaced_yield(void_mode);
+  phrase(nothing);
+  main_program_end(e_);
+}
+
+void ClauseTranslator::phrase(VALUE& yield, Role role) {
+  OperandStack stack;
+  while (true) {
+    reader_.read_imperative();
+    if (reader_.current_as<Separator>() || reader_.current_as<Terminator>()) break;
+    if (const Starter* starter = reader_.current_as<Starter>()) {
+      enclosed_clause(*starter, stack, yield, role);
+      if (role == Role::opens_enquiry) role = Role::ordinary;
+    } else {
+      operand(stack, role);
+    }
+  }
+  end_phrase(stack, yield, role);
+}
+
+// The stack is empty after a declaration, or after a clause that has filled the yield itself.
+void ClauseTranslator::end_phrase(OperandStack& stack, VALUE& yield, Role role) {
+  if (stack.empty()) return;
+  if (reader_.at(SeparatorKind::semi))
+    evaluate_no_result(e_, stack);
+  else if (role == Role::opens_enquiry)
+    evaluate_simple_enquiry(e_, stack, yield);
+  else
+    evaluate_result(e_, stack, yield);
+}
+
+void ClauseTranslator::operand(OperandStack& stack, Role role) {
+  match(
+      reader_.current(),  //
+      [&](const Oper& oper) { stack.build_tree_operator(oper); },
+      [&](const Transiddec& declared) { declaration(declared, stack, role); },
+      [&](const Routine& routine) { routine_text(routine, stack); },
+      [&](const Labdec& label) { labdec(e_, label); },
+      [&](const LoadCode& code) { stack.push(code_insert(e_, code, stack.pop(code.parameters))); },
+      [&](const Warn& warn) {
+        if (warn.what == Warning::andth || warn.what == Warning::orel)
+          short_circuit(warn.what, stack.top());
+      },
+      [](const Uchoice&) { fatal_message(Message::unexpected_uchoice); },
+      [&](const auto& other) {
+        if constexpr (requires { load_value(e_, other); })
+          stack.push(load_value(e_, other));
+        else
+          fail_assertion("invalid imperative in 'phrase'");
+      });
+}
+
+void ClauseTranslator::declaration(const Transiddec& declared, OperandStack& stack, Role role) {
+  const KeptDeclaration* kept = role == Role::outermost ? keep_list_.find(declared.decno) : nullptr;
+  if (!has_initial_value(declared.type)) return transiddec(e_, declared, nullptr, kept);
+  const VALUE value = evaluate_phrase(e_, stack);
+  transiddec(e_, declared, &value, kept);
+}
+
+// The left operand's temporary is the yield of the right one, and so ends up with the result.
+void ClauseTranslator::short_circuit(Warning what, VALUE& left) {
+  evaluate_into_temporary(e_, left, "optbool result");
+  e_.levels.code(concat(what == Warning::orel ? "if ( ! " : "if ( ", e_.cfragment(left), " )"));
+  e_.levels.code("{");
+  phrase(left);
+  e_.levels.code("}");
+}
+
+void ClauseTranslator::serial_clause(VALUE& yield, Role role) {
+  std::optional<std::string> end_label;
+  while (true) {
+    phrase(yield, role);
+    if (reader_.at(SeparatorKind::exit)) {
+      if (!end_label) end_label = e_.driver.names.next_unique_name();
+      e_.levels.code(concat("goto ", *end_label, ';'));
+    } else if (!reader_.at(SeparatorKind::semi)) {
+      break;
+    }
+  }
+  if (end_label) e_.levels.code(*end_label + ": ;");
+}
+
+VALUE ClauseTranslator::enquiry_clause(Mode mode) {
+  VALUE enquiry = unplaced_yield(mode);
+  phrase(enquiry, Role::opens_enquiry);
+  while (reader_.at(SeparatorKind::semi)) phrase(enquiry);
+  ASSERT("exit not permitted in <enquiry clause>", !reader_.at(SeparatorKind::exit));
+  return enquiry;
+}
+
+void ClauseTranslator::enclosed_clause(Starter starter, OperandStack& stack, VALUE& yield,
+                                       Role role) {
+  if (starter.kind == StarterKind::for_) return for_loop(starter, stack);
+  if (starter.kind == StarterKind::forall) return forall_loop(starter, stack);
+
+  const bool for_routine = role == Role::routine_result || role == Role::routine_clause;
+  const bool shares_yield =
+      starter.kind == StarterKind::coll_begin
+          ? starter.mode.of_surrounding_clause && !for_routine
+          : starter.mode.of_surrounding_clause || role == Role::routine_clause;
+  if (shares_yield)
+    return valued_clause(starter, yield, for_routine ? Role::routine_result : Role::ordinary);
+
+  VALUE own_yield = unplaced_yield(starter.result_mode());
+  valued_clause(starter, own_yield, Role::ordinary);
+  stack.push(std::move(own_yield));
+}
+
+void ClauseTranslator::valued_clause(const Starter& starter, VALUE& yield, Role role) {
+  switch (starter.kind) {
+    case StarterKind::if_: return conditional_clause(yield, role);
+    case StarterKind::case_: return case_clause(yield, role);
+    case StarterKind::caseu: return conformity_clause(starter.mode.mode, yield, role);
+    case StarterKind::coll_begin: return collateral_clause(starter, yield);
+    case StarterKind::begin:
+      e_.levels.code("{ ");
+      serial_clause(yield, role);
+      return e_.levels.code("} ");
+    default: fail_assertion("invalid imperative in 'phrase'");
+  }
+}
+
+void ClauseTranslator::collateral_clause(const Starter& starter, VALUE& yield) {
+  const Mode display = starter.result_mode();
+  ASSERT("compiler: collateral clause result is neither struct nor istruct nor void",
+         display == void_mode || e_.modes.is_struct(display) || e_.modes.is_istruct(display));
+  const std::string whole =
+      yield.mode == void_mode ? "" : place_of(e_, yield, "collateral clause result");
+  const auto element = [&](Mode mode, int number) {
+    VALUE place = fragment(mode, no_flags, element_place(e_, display, whole, number));
+    phrase(place);
+  };
+
+  element(starter.mode.mode, 1);
+  while (const Separator* comma = reader_.current_as<Separator>()) {
+    ASSERT("fn OF s = coll comma fn", comma->kind == SeparatorKind::coll_comma);
+    element(comma->mode.mode, comma->param);
+  }
+  ASSERT("fn OF t = end coll fn", reader_.at(TerminatorKind::coll_end));
+}
+
+}  // namespace vantel::codegen

@@ -1,0 +1,75 @@
+// The clause translator: a recursive descent over the imperatives of a module. A phrase gathers its
+// loads and operations on an operand stack, where they wait as trees. An enclosed clause cannot
+// wait: its statements are written at once, and what goes on the stack is the place of its value.
+//
+// Each function that translates part of a clause leaves the mark that ended it as the reader's
+// current imperative.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "vantel/codegen/clauses/reader.h"
+#include "vantel/codegen/declarations/keep_list.h"
+#include "vantel/codegen/emitter.h"
+#include "vantel/codegen/values/operand_stack.h"
+
+namespace vantel::codegen {
+
+class ClauseTranslator {
+ public:
+  ClauseTranslator(Emitter& emitter, Reader& reader, const KeepList& keep_list)
+      : e_(emitter), reader_(reader), keep_list_(keep_list) {}
+
+  void module();
+
+ private:
+  // What a phrase is to the construct around it.
+  enum class Role {
+    ordinary,
+    outermost,       // A declaration that the module may keep.
+    opens_enquiry,   // If it is all of the enquiry, its value needs no place.
+    routine_result,  // Its value is that of a routine.
+    routine_clause,  // It is one clause that delivers the routine's value itself.
+  };
+
+  // translator.cpp
+  void program();
+  void phrase(VALUE& yield, Role role = Role::ordinary);
+  void end_phrase(OperandStack& stack, VALUE& yield, Role role);
+  void operand(OperandStack& stack, Role role);
+  void declaration(const Transiddec& declared, OperandStack& stack, Role role);
+  void short_circuit(Warning what, VALUE& left);
+  void serial_clause(VALUE& yield, Role role = Role::ordinary);
+  VALUE enquiry_clause(Mode mode);
+  void enclosed_clause(Starter starter, OperandStack& stack, VALUE& yield, Role role);
+  void valued_clause(const Starter& starter, VALUE& yield, Role role);
+  void collateral_clause(const Starter& starter, VALUE& yield);
+
+  // choices.cpp
+  void conditional_clause(VALUE& yield, Role role);
+  void case_clause(VALUE& yield, Role role);
+  void conformity_clause(Mode united, VALUE& yield, Role role);
+  void conformity_specifier(const VALUE& enquiry, std::vector<bool>& chosen);
+  void out_part(SeparatorKind out, VALUE& yield, Role role);
+  void expect_choice_separator(SeparatorKind kind) const;
+  void end_choice();
+
+  // loops.cpp
+  void for_loop(const Starter& starter, OperandStack& stack);
+  void forall_loop(const Starter& starter, OperandStack& stack);
+  Decno loop_identifier();
+  void loop_body(const std::string& last_statement);
+
+  // routine_texts.cpp
+  void routine_text(Routine routine, OperandStack& stack);
+  int routine_lifetime(const Routine& routine);
+  std::vector<Decno> formal_parameters(Mode procedure);
+  void skip_generator_routines();
+
+  Emitter& e_;
+  Reader& reader_;
+  const KeepList& keep_list_;
+};
+
+}  // namespace vantel::codegen

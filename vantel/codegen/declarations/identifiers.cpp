@@ -1,0 +1,159 @@
+#include "vantel/codegen/declarations/identifiers.h"
+
+#include <optional>
+
+#include "vantel/codegen/modes/union_aids.h"
+
+namespace vantel::codegen {
+namespace {
+
+// Whether the C object holds the identifier's value, rather than being what that value refers to.
+bool holds_its_value(DeclarationType type) {
+  return type != DeclarationType::variable && type != DeclarationType::initialised_variable;
+}
+
+void set_unique_name(IDINFO& id, std::string unique_name) {
+  id.c_name = unique_c_name(id.name, unique_name);
+  id.unique_name = std::move(unique_name);
+}
+
+// An identity cannot stand in for what was a routine: its users would call the variable.
+std::string choose_unique_name(Emitter& e, bool identity, const KeptDeclaration* kept) {
+  if (kept && kept->previous && (kept->previous->identity || !identity))
+    return kept->previous->uname;
+  return e.driver.names.next_unique_name();
+}
+
+// Whether `id` can be a macro for the identifier numbered `other`, which is its value.
+bool can_rename(Emitter& e, const IDINFO& id, Decno other) {
+  if (other == alien_decno) return true;
+  const IDINFO& named = e.symbols.id_info(other);
+  if (named.mode != id.mode || named.level != global_level) return false;
+  // Importers must see the other identifier too, and they take a macro for a name to be a variable.
+  return !id.kept || (named.kept && !named.imported &&
+                      named.representation_mode == e.types.object_representation(id.mode));
+}
+
+std::optional<std::string> literal_text(Emitter& e, const IDINFO& id, const VALUE& value) {
+  if (!value.is_simple()) return std::nullopt;
+  // The cast in a NIL may name a type by a number that holds only in this module.
+  if (value.flags.has(ValueFlag::nil))
+    return id.kept ? std::nullopt : std::optional(bracket(e.cfragment(value)));
+  if (e.modes.kind(value.mode) != ModeKind::primitive) return std::nullopt;
+  return e.cfragment(value);
+}
+
+std::string definition(const IDINFO& id, const std::string& text) {
+  return concat("#define ", id.c_name, ' ', text);
+}
+
+void declare_macro(Emitter& e, IDINFO& id, const std::string& text) {
+  id.macro = true;
+  id.definition_text = definition(id, text);
+  e.levels.declaration(id.definition_text);
+}
+
+void declare_renaming(Emitter& e, IDINFO& id, Decno other, const KeptDeclaration* kept) {
+  IDINFO& named = e.symbols.id_info(other);
+  id.representation_mode = named.representation_mode;
+  id.c_function = named.c_function;
+  if (kept) id.needed_by_macro = named.needed_by_macro = true;
+
+  if (other == alien_decno) {
+    id.alien_text = named.alien_text;
+    const KEPTENTRY* previous = kept ? kept->previous : nullptr;
+    if (previous &&
+        (previous->name != definition(id, named.c_name) || previous->value != id.alien_text))
+      set_unique_name(id, e.driver.names.next_unique_name());
+  }
+  declare_macro(e, id, named.c_name);
+}
+
+void declare_identity(Emitter& e, IDINFO& id, const VALUE& value, const KeptDeclaration* kept) {
+  const Identifier* other = value.as<Identifier>();
+  if (other && can_rename(e, id, other->decno))
+    declare_renaming(e, id, other->decno, kept);
+  else if (const std::optional<std::string> text = literal_text(e, id, value))
+    declare_macro(e, id, *text);
+  else
+    declare_variable(e, id, &value);
+}
+
+// `id` holds a copy of `united`, but numbers its members in its own way.
+void renumber_member(Emitter& e, const IDINFO& id, const VALUE& united) {
+  const std::vector<Mode>& part = e.modes.member_modes(id.mode);
+  const std::vector<Mode>& whole = e.modes.member_modes(united.mode);
+  const std::optional<int> offset = member_offset(part, whole);
+  if (!offset)
+    e.levels.code(concat(id.c_name, ".mode = (unsigned char)", member_conversion_table(whole, part),
+                         '[', e.cfragment(united), ".mode];"));
+  else if (*offset != 0)
+    e.levels.code(concat(id.c_name, ".mode -= ", std::to_string(*offset), ';'));
+}
+
+}  // namespace
+
+IDINFO& declare_identifier(Emitter& e, const Transiddec& declaration, const KeptDeclaration* kept) {
+  IDINFO& id = e.symbols.id_info(declaration.decno) = {};
+  id.mode = declaration.mode;
+  id.representation_mode = holds_its_value(declaration.type)
+                               ? e.types.value_representation(id.mode)
+                               : e.types.object_representation(id.mode);
+  id.level = e.levels.current();
+  id.name = declaration.name;
+  id.identity = declaration.type == DeclarationType::identity;
+  id.kept = kept != nullptr;
+  set_unique_name(id, choose_unique_name(e, id.identity, kept));
+  if (declaration.type == DeclarationType::parameter && !is_invented(id.name))
+    id.c_name = capitalised_name(id.name);
+  return id;
+}
+
+void declare_variable(Emitter& e, const IDINFO& id, const VALUE* value) {
+  std::string line = concat(e.types.c_plain_type(id.representation_mode), ' ', id.c_name, ';');
+  if (standop_sym(id.name) && !upsets_c_comments(id.name))
+    line += concat(" /* OP ", id.name, " */");
+
+  if (id.level == global_level) {
+    e.levels.declaration(id.kept ? line : "static " + line);
+  } else {
+    e.levels.block_head(line);
+    e.levels.note_local(id.c_name);
+  }
+  if (value) e.levels.code(concat(id.c_name, " = ", e.bracketed_cfragment(*value), ';'));
+}
+
+void transiddec(Emitter& e, const Transiddec& declaration, const VALUE* value,
+                const KeptDeclaration* kept) {
+  switch (declaration.type) {
+    case DeclarationType::identity:
+      return declare_identity(e, declare_identifier(e, declaration, kept), *value, kept);
+    case DeclarationType::variable:
+    case DeclarationType::initialised_variable:
+    case DeclarationType::for_control:
+    case DeclarationType::forall_control:
+      return declare_variable(e, declare_identifier(e, declaration, kept), value);
+    // The one is declared by its function's header. The other only marks the level of a range, for
+    // the routines whose lifetime is that range.
+    case DeclarationType::parameter:
+    case DeclarationType::dummy: declare_identifier(e, declaration); return;
+    case DeclarationType::conformity: fail_assertion("ccdec not handled here");
+  }
+  fail_assertion("This transiddec type should not occur");
+}
+
+void ccdec(Emitter& e, const Transiddec& declaration, const VALUE& united, int member) {
+  ASSERT("ccdec: not a choice dec", declaration.type == DeclarationType::conformity);
+  ASSERT("ccdec: invalid mode index", member != 0);
+  const IDINFO& id = declare_identifier(e, declaration);
+  if (member > 0) {
+    const VALUE value = fragment(id.mode, no_flags,
+                                 concat(e.cfragment(united), ".data.mode", std::to_string(member)));
+    return declare_variable(e, id, &value);
+  }
+  declare_variable(e, id, nullptr);
+  e.levels.code(call_text("A_UNCPY", {id.c_name, e.cfragment(united)}) + ';');
+  renumber_member(e, id, united);
+}
+
+}  // namespace vantel::codegen

@@ -1,0 +1,44 @@
+#include "vantel/codegen/declarations/levels.h"
+
+#include <algorithm>
+
+#include "vantel/driver/output/c_streams.h"
+
+namespace vantel::codegen {
+
+void Levels::new_level(Decno routine) {
+  open_.emplace_back().routine = routine;
+  deepest_ = std::max(deepest_, current());
+}
+
+// The file is read from the statements into the block head, on through the label set-up, and back.
+void Levels::open_block() {
+  code("{ ");
+  streams_.put_switch(code_stream(current()), block_head_stream(current()));
+}
+
+void Levels::close_block() {
+  code("} ");
+  code("#undef NL");
+  if (open_.back().has_jump_buffer)
+    for (const std::string& local : open_.back().locals) block_head("A_PIN(" + local + ");");
+  streams_.put_switch(block_head_stream(current()), label_stream(current()));
+  streams_.put_switch(label_stream(current()), code_stream(current()));
+}
+
+void Levels::code(int level, std::string_view line) { streams_.put_line(code_stream(level), line); }
+
+void Levels::block_head(int level, std::string_view line) {
+  streams_.put_line(block_head_stream(level), line);
+}
+
+void Levels::declaration(int level, std::string_view line) {
+  streams_.put_line(declarations_stream(level), line);
+}
+
+void Levels::label_setup(int level, std::string_view line) {
+  open_[level].has_jump_buffer = true;
+  streams_.put_line(label_stream(level), line);
+}
+
+}  // namespace vantel::codegen

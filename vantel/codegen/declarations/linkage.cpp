@@ -1,0 +1,110 @@
+#include "vantel/codegen/declarations/linkage.h"
+
+#include "vantel/codegen/declarations/identifiers.h"
+
+namespace vantel::codegen {
+namespace {
+
+std::string function_prototype(Emitter& e, const IDINFO& id) {
+  Mode result = e.modes.result_mode(id.mode);
+  std::vector<std::string> parameters;
+  for (Mode parameter : e.modes.parameter_modes(id.mode))
+    parameters.push_back(e.types.c_struct_type(parameter));
+  if (e.types.returns_through_pointer(result)) {
+    parameters.push_back(e.types.c_value_type(result) + '*');
+    result = void_mode;
+  }
+  if (parameters.empty()) parameters.push_back("void");
+  return concat(e.types.c_value_type(result), ' ', id.c_name, '(', join(parameters, ","), ')');
+}
+
+// An imported macro may name another identifier of its own module, which the users of this one do
+// not see. They get a variable that holds its value.
+bool needs_a_copy(const IDINFO& id) {
+  return id.imported && id.macro && id.needed_by_macro && id.alien_text.empty();
+}
+
+IDINFO declare_copy(Emitter& e, const KeptDeclaration& kept) {
+  const IDINFO& original = e.symbols.id_info(kept.decno);
+  IDINFO copy{.mode = original.mode,
+              .representation_mode = e.types.value_representation(original.mode),
+              .name = original.name,
+              .identity = true,
+              .kept = true};
+  const bool was_a_copy = kept.previous && kept.previous->uname != original.unique_name;
+  copy.unique_name = was_a_copy ? kept.previous->uname : e.driver.names.next_unique_name();
+  copy.c_name = unique_c_name(copy.name, copy.unique_name);
+  const VALUE value{original.mode, no_flags, Identifier{kept.decno}};
+  declare_variable(e, copy, &value);
+  return copy;
+}
+
+KEPTENTRY kept_entry(Emitter& e, const KeptDeclaration& kept) {
+  if (is_routine_decno(kept.decno)) {
+    const ROUTINEENTRY& routine = e.symbols.routine(kept.decno);
+    return {.uname = routine.unique_name, .c_function = routine.global};
+  }
+  ASSERT("kept decno is a library id", !is_library_decno(kept.decno));
+  const IDINFO& declared = e.symbols.id_info(kept.decno);
+  ASSERT("Brix/trans keeplist inconsistency", declared.kept);
+  const IDINFO id = needs_a_copy(declared) ? declare_copy(e, kept) : declared;
+  return {.uname = id.unique_name,
+          .macro = id.macro,
+          .identity = id.identity,
+          .c_function = id.c_function,
+          .anonymous = kept.holds_generator,
+          .needed_by_macro = id.needed_by_macro,
+          .name = id.definition_text,
+          .value = id.alien_text};
+}
+
+}  // namespace
+
+void external_dec(Emitter& e, const IMPORTEDDECL& import, const KeepList& keep_list) {
+  ASSERT("external dec: invalid decno",
+         is_identifier_decno(import.decno) || is_library_decno(import.decno));
+  const KEPTENTRY& entry = import.kept;
+  const bool holds_its_value = entry.identity && !entry.macro;
+  e.symbols.id_info(import.decno) = {
+      .mode = import.mode,
+      .representation_mode = holds_its_value ? e.types.value_representation(import.mode)
+                                             : e.types.object_representation(import.mode),
+      .name = import.name,
+      .c_name = unique_c_name(import.name, entry.uname),
+      .unique_name = entry.uname,
+      .identity = entry.identity,
+      .kept = keep_list.find(import.decno) != nullptr,
+      .imported = true,
+      .macro = entry.macro,
+      .c_function = entry.c_function,
+      .needed_by_macro = entry.needed_by_macro,
+      .definition_text = entry.name,
+      .alien_text = entry.value,
+  };
+}
+
+void external_c_dec(Emitter& e, Decno d) {
+  ASSERT("external c dec: invalid decno", is_identifier_decno(d) || is_library_decno(d));
+  const IDINFO& id = e.symbols.id_info(d);
+  // Every main function tests for A_prelude without naming the identifier that brings it.
+  if (!id.used && !id.needed_by_macro && !id.definition_text.ends_with("A_prelude")) return;
+
+  CStreams& streams = e.driver.streams;
+  if (!id.alien_text.empty()) streams.put_line(import_stream, id.alien_text);
+  if (!id.definition_text.empty())
+    streams.put_line(import_stream, id.definition_text);
+  else if (id.c_function)
+    streams.put_line(import_stream, "extern ", function_prototype(e, id), ';');
+  else if (!id.macro)
+    streams.put_line(import_stream, "extern ", e.types.c_plain_type(id.representation_mode), ' ',
+                     id.c_name, ';');
+}
+
+std::vector<KEPTENTRY> kept_entries(Emitter& e, const KeepList& keep_list) {
+  std::vector<KEPTENTRY> entries;
+  for (const KeptDeclaration& kept : keep_list.declarations())
+    entries.push_back(kept_entry(e, kept));
+  return entries;
+}
+
+}  // namespace vantel::codegen

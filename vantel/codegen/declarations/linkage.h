@@ -1,0 +1,21 @@
+// Declarations that cross from one module to another. The module that keeps one records its C form
+// in a KEPTENTRY, and from that each importer writes the C that declares it.
+#pragma once
+
+#include <vector>
+
+#include "vantel/codegen/declarations/keep_list.h"
+#include "vantel/codegen/emitter.h"
+
+namespace vantel::codegen {
+
+// Makes the entry for an imported identifier.
+void external_dec(Emitter& e, const IMPORTEDDECL& import, const KeepList& keep_list);
+
+// Writes its C declaration, if the module has turned out to need it.
+void external_c_dec(Emitter& e, Decno d);
+
+// For the end of a DECS module's initialiser, to which it may add.
+std::vector<KEPTENTRY> kept_entries(Emitter& e, const KeepList& keep_list);
+
+}  // namespace vantel::codegen

@@ -1,0 +1,133 @@
+#include "vantel/codegen/declarations/loads.h"
+
+#include <algorithm>
+
+#include "vantel/codegen/declarations/labels.h"
+#include "vantel/codegen/declarations/routines.h"
+#include "vantel/codegen/values/denotations.h"
+#include "vantel/driver/output/c_strings.h"
+
+namespace vantel::codegen {
+namespace {
+
+constexpr Decno first_declared_decno = 3;
+constexpr std::size_t longest_string_literal = 255;
+constexpr std::size_t characters_per_line = 8;
+
+VALUE reach(Emitter& e, Decno d, VALUE value, int declaring_level) {
+  if (declaring_level != global_level && declaring_level != e.levels.current()) {
+    record_non_local(e, d, value, declaring_level);
+    value.flags |= ValueFlag::non_local;
+  }
+  return value;
+}
+
+VALUE load_identifier(Emitter& e, Decno d) {
+  IDINFO& id = e.symbols.id_info(d);
+  id.used = true;
+  return reach(e, d, {id.mode, no_flags, Identifier{d}}, id.macro ? global_level : id.level);
+}
+
+VALUE load_routine(Emitter& e, Decno d) {
+  const ROUTINEENTRY& routine = e.symbols.routine(d);
+  return reach(e, d, {routine.mode, no_flags, RoutineValue{d}},
+               routine.global ? global_level : routine.declaration_level);
+}
+
+void write_character_list(CStreams& streams, int stream, std::string_view text) {
+  streams.put(stream, newline, "{ ");
+  for (std::size_t count = 1; count <= text.size(); ++count) {
+    streams.put(stream, ' ', character_quote(c_string_text(text.substr(count - 1, 1))),
+                count < text.size() ? ',' : ' ');
+    if (count % characters_per_line == 0) streams.put(stream, newline, "  ");
+  }
+  streams.put(stream, newline, "} ");
+}
+
+std::string_view skip_any(std::string_view text, std::string_view characters) {
+  return text.substr(std::min(text.find_first_not_of(characters), text.size()));
+}
+
+// What stands for the C definition of an ALIEN that comes without one.
+std::string implied_definition(Emitter& e, const IDINFO& alien) {
+  if (!e.driver.options.oldalien) {
+    e.driver.diagnostics.warning_message(Message::alien_without_definition, {alien.name});
+    return concat("/* no definition of ALIEN supplied for ", c_comment_text(alien.name), " */");
+  }
+  if (alien.c_function)
+    return concat("extern ", e.types.c_value_type(e.modes.result_mode(alien.mode)), ' ', alien.name,
+                  "();");
+  return concat("extern ", e.types.c_plain_type(alien.representation_mode), ' ', alien.name, ';');
+}
+
+}  // namespace
+
+VALUE load_value(Emitter&, const LoadNse& load) {
+  switch (load.value) {
+    case NSE::empty: return {void_mode, no_flags, load.value};
+    case NSE::skip: return {skip_mode, no_flags, load.value};
+    case NSE::nil: return {nil_mode, ValueFlag::nil | ValueFlag::literal, load.value};
+  }
+  fail_assertion("LOADS - invalid STRUCT(INT nse)");
+}
+
+VALUE load_value(Emitter&, const LoadBool& load) {
+  return fragment(bool_mode, ValueFlag::literal, load.value ? "A68_TRUE" : "A68_FALSE");
+}
+
+VALUE load_value(Emitter&, const LoadChar& load) {
+  return fragment(char_mode, ValueFlag::literal, character_quote(load.c_text));
+}
+
+VALUE load_value(Emitter& e, const LoadNumber& load) { return number_denotation(e, load); }
+
+VALUE load_value(Emitter& e, const LoadString& load) {
+  CStreams& streams = e.driver.streams;
+  constexpr int stream = declarations_stream(global_level);
+  const std::string name = e.driver.names.next_unique_name();
+  streams.put(stream, "static ", e.types.c_value_type(load.mode), "  ", name, " = ");
+  if (load.text.size() <= longest_string_literal)
+    streams.put(stream, braces(string_quote(c_string_text(load.text))));
+  else
+    write_character_list(streams, stream, load.text);
+  streams.put_line(stream, "; ");
+  return {load.mode, ValueFlag::literal, Temporary{name, load.mode}};
+}
+
+VALUE load_value(Emitter& e, const LoadDeclared& load) {
+  const Decno d = load.decno;
+  if (d <= no_decno) {
+    e.driver.diagnostics.error_message(Message::biop_not_implemented, {std::to_string(-d)});
+    throw UntranslatableLoad{};
+  }
+  if (d < first_declared_decno) return skip_value();
+  if (is_routine_decno(d)) return load_routine(e, d);
+  ASSERT("unknown load of id", is_identifier_decno(d) || is_library_decno(d));
+  return load_identifier(e, d);
+}
+
+VALUE load_value(Emitter& e, const LoadLabel& load) {
+  LABELINFO& label = e.symbols.label(load.label);
+  if (label.level != e.levels.current()) label_setup(e, label);
+  return reach(e, label_base + label.number, {jump_mode, no_flags, Label{label.number}},
+               label.level);
+}
+
+// The text is the C name, and on the following lines the C that declares it.
+VALUE load_value(Emitter& e, const LoadAlien& load) {
+  const std::string_view text = skip_any(load.text, " ");
+  const std::string_view name =
+      text.substr(0, text.find_first_of(e.driver.options.oldalien ? " \n" : "\n"));
+  const std::string_view definition = skip_any(text.substr(name.size()), " \n");
+
+  IDINFO& alien = e.symbols.id_info(alien_decno) = {};
+  alien.mode = load.mode;
+  alien.representation_mode = e.types.object_representation(load.mode);
+  alien.name = alien.c_name = name;
+  alien.c_function = !load.mode.is_ref() && e.modes.is_any_proc(load.mode);
+  alien.alien_text = definition.empty() ? implied_definition(e, alien) : std::string(definition);
+  e.levels.declaration(alien.alien_text);
+  return {load.mode, no_flags, Identifier{alien_decno}};
+}
+
+}  // namespace vantel::codegen

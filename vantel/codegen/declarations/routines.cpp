@@ -1,0 +1,119 @@
+#include "vantel/codegen/declarations/routines.h"
+
+namespace vantel::codegen {
+namespace {
+
+std::string remark(const Emitter& e, std::string_view text) {
+  return std::string(e.driver.options.verbose ? text : "");
+}
+
+void name_routine(Emitter& e, ROUTINEENTRY& entry, const KeptDeclaration* kept) {
+  UniqueNames& names = e.driver.names;
+  const KEPTENTRY* previous = kept ? kept->previous : nullptr;
+  const bool was_a_routine = previous && !previous->macro && !previous->identity;
+  entry.unique_name = was_a_routine ? previous->uname : names.next_unique_name();
+  entry.fn_name = entry.c_name = unique_c_name(entry.name, entry.unique_name);
+  if (entry.global) return;
+  entry.fn_name = unique_c_name(entry.name, names.next_unique_name());
+  entry.env_name = unique_c_name(entry.name, names.next_unique_name());
+}
+
+std::string routine_header(Emitter& e, const ROUTINEENTRY& entry,
+                           const std::vector<Decno>& parameters, bool kept) {
+  std::vector<std::string> list;
+  for (Decno parameter : parameters) {
+    const IDINFO& id = e.symbols.id_info(parameter);
+    list.push_back(concat(e.types.c_plain_type(id.representation_mode), ' ', id.c_name));
+  }
+  Mode result = e.modes.result_mode(entry.mode);
+  if (e.types.returns_through_pointer(result)) {
+    list.push_back(e.types.c_value_type(result) + " *ReturnedValue");
+    result = void_mode;
+  }
+  if (!entry.global) list.push_back("void *NonLocals");
+  if (list.empty()) list.push_back("void");
+  return concat(kept ? "" : "A_STATIC ", e.types.c_value_type(result), ' ', entry.fn_name, '(',
+                join(list, ", "), ')');
+}
+
+void declare_local(Emitter& e, int level, const std::string& type, const std::string& name,
+                   std::string_view purpose) {
+  e.levels.block_head(level, concat(type, ' ', name, ';', remark(e, purpose)));
+  e.levels.note_local(level, name);
+}
+
+void make_closure(Emitter& e, const ROUTINEENTRY& entry) {
+  const Options& options = e.driver.options;
+  const int level = entry.declaration_level;
+  declare_local(e, level, e.types.c_value_type(entry.mode), entry.c_name,
+                "   /* proc value of non-global proc */");
+
+  std::string_view macro = options.mark_closures ? "A_MARKED_CLOSURE" : "A_CLOSURE";
+  std::string environment = entry.env_name;
+  if (options.stack_closures) {
+    macro = "A_STACK_CLOSURE";
+    environment = e.driver.names.next_unique_name();
+    declare_local(e, level, entry.env_name, environment,
+                  "  /* proc non-locals allocated on stack */");
+  }
+  e.levels.code(level,
+                concat(macro, "( ", entry.c_name, ", ", entry.fn_name, ", ", environment, " );"));
+}
+
+void open_environment(Emitter& e, const ROUTINEENTRY& entry) {
+  const int level = entry.declaration_level;
+  e.levels.code(concat("#define NL(x) (((", entry.env_name, " *)NonLocals)->x)"));
+  e.levels.declaration(level, "typedef struct" + remark(e, "   /* env of non-global proc */"));
+  e.levels.declaration(level, e.driver.options.mark_closures ? "{ A68_INT mark;" : "{");
+}
+
+// `value` is what the routine's maker sees.
+void copy_non_local(Emitter& e, const ROUTINEENTRY& user, const std::string& name,
+                    const VALUE& value) {
+  ASSERT("IDENTIFIERS - global routine uses a non-local", !user.global);
+  const int level = user.declaration_level;
+  e.levels.declaration(level, concat(e.types.c_value_type(value.mode), ' ', name, ';'));
+  if (const std::string padding = e.types.field_padding(value.mode); !padding.empty())
+    e.levels.declaration(level, padding);
+  e.levels.code(level, concat("(( ", user.env_name, " * ) ( ", user.c_name, ".nonlocals )) -> ",
+                              name, " = ", e.cfragment(value), ';'));
+}
+
+}  // namespace
+
+void declare_routine(Emitter& e, const Routine& routine, const std::vector<Decno>& parameters,
+                     int lifetime, const KeptDeclaration* kept) {
+  ROUTINEENTRY& entry = e.symbols.routine(routine.rdenno);
+  entry.mode = routine.mode;
+  entry.name = routine.name;
+  entry.declaration_level = e.levels.current() - 1;
+  entry.global = entry.declaration_level == global_level || lifetime == global_level;
+  name_routine(e, entry, kept);
+
+  const std::string header = routine_header(e, entry, parameters, kept != nullptr);
+  e.driver.streams.put_line(prototype_stream, newline, header, ';');
+  e.levels.code("");
+  e.levels.code(header);
+  if (entry.global) return;
+  make_closure(e, entry);
+  open_environment(e, entry);
+}
+
+void close_environment(Emitter& e) {
+  const ROUTINEENTRY& entry = e.symbols.routine(e.levels.routine(e.levels.current()));
+  if (entry.global) return;
+  if (!e.levels.uses_non_locals()) e.levels.declaration(entry.declaration_level, "int dummy;");
+  e.levels.declaration(entry.declaration_level, concat("} ", entry.env_name, ';'));
+}
+
+// A level that has it already has had it from the level outside, so the walk can stop there.
+void record_non_local(Emitter& e, Decno d, const VALUE& value, int declaring_level) {
+  for (int level = e.levels.current();
+       level > declaring_level && e.levels.add_used_at_level(d, level); --level) {
+    const ValueFlags seen_by_maker = level - 1 > declaring_level ? ValueFlag::non_local : no_flags;
+    copy_non_local(e, e.symbols.routine(e.levels.routine(level)), e.symbols.decno_name(d),
+                   {value.mode, seen_by_maker, value.extra});
+  }
+}
+
+}  // namespace vantel::codegen
