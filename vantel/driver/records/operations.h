@@ -89,8 +89,10 @@ class OperatorNumber {
   static constexpr int first_biop = 1000;
 
   constexpr explicit OperatorNumber(int number) : number_(number) {}
-  constexpr OperatorNumber(DyadicOp op, int version) : number_(pack(op, version)) {}
-  constexpr OperatorNumber(MonadicOp op, int version) : number_(pack(op, version)) {}
+  constexpr OperatorNumber(DyadicOp op, int version)
+      : number_(pack(static_cast<int>(op), version)) {}
+  constexpr OperatorNumber(MonadicOp op, int version)
+      : number_(pack(static_cast<int>(op), version)) {}
 
   constexpr int number() const { return number_; }
   constexpr bool is_biop() const { return number_ >= first_biop; }
@@ -104,10 +106,7 @@ class OperatorNumber {
  private:
   static constexpr int versions = 16;
 
-  template <class Op>
-  static constexpr int pack(Op op, int version) {
-    return static_cast<int>(op) * versions + version;
-  }
+  static constexpr int pack(int op, int version) { return op * versions + version; }
 
   int number_;
 };
