@@ -10,6 +10,10 @@ namespace ostools {
 
 ReaderList kernel_readers();
 
+// The text of a trim is its two bounds, as in "3,7" and ".,7".
+constexpr char bound_separator = ',';
+constexpr std::string_view absent_bound = ".";
+
 // The rest are for building further readers.
 
 constexpr std::string_view opsymbols = "+-*/%<>=:.$#^@";

@@ -1,0 +1,55 @@
+#include "ostools/toolkit.h"
+
+#include <functional>
+#include <utility>
+
+#include "osif/startup.h"
+
+namespace ostools {
+namespace {
+
+using oslib::newline;
+
+void report_to_current(const osif::MSGREF& message, const osif::MsgParams& params) {
+  osif::os_msgproc(message, params);
+}
+
+}  // namespace
+
+std::string program_banner(const PROGRAMDETAILS& details) {
+  return details.title + ":  Version  " + details.version + "  -  " + details.date;
+}
+
+Toolkit::Toolkit(PROGRAMDETAILS program, Prompt prompt, const Streams& streams)
+    : details(std::move(program)),
+      console(streams, details.title, test_mode),
+      scanner([this] { return input.get_command_line(osif::os_msgproc); }, report_to_current),
+      input(console, scanner, test_mode, std::move(prompt)),
+      interrupts(details.trap_interrupts),
+      current_msgproc_(osif::os_msgproc, std::bind_front(&Toolkit::toolkit_msgproc, this)) {
+  osif::register_components({"putstrings", "osmessages", "osinterface", "options", "testmode",
+                             "basics", "commandsyntax", "commandreader", "kernelreader", "ioprocs",
+                             "command", "commandcaller", "variables", "globalcommands"});
+}
+
+void Toolkit::toolkit_msgproc(const osif::MSGREF& message, const osif::MsgParams& params) {
+  const osif::MSGENTRY entry = translate_msg(message, params);
+  console.show(entry);
+  if (!msg_is_error(entry) && !msg_is_fatal(entry)) return;
+
+  const Undisturbed undisturbed(console);
+  console.end_partial_lines();
+  oslib::LINECHANNEL& channel = console.error_channel;
+  if (msg_is_unset(entry))
+    put_items(channel,
+              {"A System error has occurred in ", details.title, " (", entry.group->name, ")"});
+  else
+    put_items(channel, {details.title, " has been aborted"});
+  put_items(channel, {newline, "Message is: \"", entry.text, '"', newline});
+
+  if (!msg_is_unset(entry)) throw ProgramExit{osif::aborted_status};
+  put_items(channel, {details.report_text, "\a\a\a", newline});
+  throw ProgramExit{system_error_status};
+}
+
+}  // namespace ostools
