@@ -8,9 +8,6 @@
 
 namespace vantel::frontend {
 
-// In a spec the standard modes keep their numbers, and the others count from here.
-inline constexpr int first_spec_mode = 100;
-
 struct EncodedSpec {
   SPECSTRING spec;
   std::vector<Decno> decnos;  // Of the kept things that exist at run time, in order.

@@ -31,13 +31,15 @@ class ModeGroup {
   void renumber(Renumbering change);
   void replace(Mode from, Mode to);
   void substitute(Mode placeholder, Mode mode);
+  void report_undefined();
   void substitute_generator(const Generator* undefined, Generator* generator);
 
   Compilation& c_;
   Mode first_;
   std::size_t first_generator_;
   std::vector<SHAPE*> indications_;
-  std::vector<SHAPE*> defined_;  // In the order of their declarers, and so of their bounds.
+  std::vector<SHAPE*> undefined_;
+  std::vector<SHAPE*> generating_;  // In the order of their bounds.
   SHAPE* current_ = nullptr;
   int count_before_declarer_ = 0;
 };

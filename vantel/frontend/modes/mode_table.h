@@ -81,6 +81,8 @@ class ModeTable {
 
   ModeClass mode_class(Mode mode);
   bool needs_copy_routine(Mode mode);  // One operation cannot assign it.
+  // How a value divides: the fields of a STRUCT, the elements of an ISTRUCT, 1 for a UNION, and
+  // for a VECTOR or row, -1 less its dimensions, of which a VECTOR counts as having none.
   int count_components(Mode mode) const;
 
   Mode normalise_mode(Mode mode);   // The mode of a value: without any FLEX.
@@ -104,7 +106,7 @@ class ModeTable {
   // Replaces each entry that is equivalent to another one.
   std::vector<Renumbering> merge_equivalent(Mode first);
   // Whether every way from the mode back to itself is shielded.
-  bool mode_well_formed(Mode mode, Mode first) const;
+  bool mode_well_formed(Mode mode) const;
 
   // Says that code already put may name the entries above `old_count`, so they keep their numbers.
   void pin_above(int old_count);
@@ -125,7 +127,6 @@ class ModeTable {
 
   std::vector<Mode> flatten(const std::vector<Mode>& members) const;
   Mode rebuild(Mode mode, bool flex, Mode (ModeTable::*component)(Mode));
-  void renumber(Renumbering change, Mode first);
   void forget_memos();
 
   Reporter& reporter_;

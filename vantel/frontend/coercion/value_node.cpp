@@ -1,0 +1,58 @@
+#include "vantel/frontend/coercion/value_node.h"
+
+#include <utility>
+
+namespace vantel::frontend {
+namespace {
+
+// The parts' code lies two streams up once their clause has ended. Each gets a segment on this
+// stream that only passes the reader on to it.
+void close_segments(Compilation& c, const VALUENODE& value) {
+  for (const VALUENODE& part : value.parts) {
+    if (part.flags.has(ClauseFlag::segment)) {
+      c.out.splice_segment();
+      c.out.end_segment();
+    }
+    close_segments(c, part);
+  }
+}
+
+}  // namespace
+
+VALUENODE serial_value(std::vector<VALUENODE> results) {
+  for (VALUENODE& result : results) result.kind = ClausePart::exit;
+  results.front().kind = ClausePart::begin;
+  return {.parts = std::move(results)};
+}
+
+VALUENODE choice_value(Mode enquiry, std::vector<VALUENODE> parts) {
+  return {.mode = enquiry, .parts = std::move(parts)};
+}
+
+VALUENODE display_value(std::vector<VALUENODE> elements) {
+  for (VALUENODE& element : elements) element.kind = ClausePart::coll_comma;
+  elements.front().kind = ClausePart::coll_begin;
+  return {.parts = std::move(elements)};
+}
+
+void unshare_value(VALUENODE& value) {
+  if (value.flags.has(ClauseFlag::heap)) return;
+  for (VALUENODE& part : value.parts) unshare_value(part);
+  value.flags |= ClauseFlag::heap;
+}
+
+void close_value(Compilation& c, VALUENODE& value) {
+  if (!value.is_composite() && value.flags.has(ClauseFlag::semi)) {
+    std::vector<VALUENODE> series;
+    series.push_back(std::move(value));
+    value = serial_value(std::move(series));
+    value.flags = ClauseFlag::heap;
+  } else if (!value.is_composite() && value.flags.has(ClauseFlag::segment)) {
+    c.out.splice_segment();
+  }
+  value.flags |= c.range().flags | ClauseFlag::segment;
+  c.out.end_segment();
+  close_segments(c, value);
+}
+
+}  // namespace vantel::frontend

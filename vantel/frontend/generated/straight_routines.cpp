@@ -1,0 +1,165 @@
+#include "vantel/frontend/generated/straight_routines.h"
+
+#include <algorithm>
+
+#include "vantel/driver/records/match.h"
+#include "vantel/frontend/coercion/coerce.h"
+#include "vantel/frontend/generated/made_routine.h"
+
+namespace vantel::frontend {
+namespace {
+
+constexpr ClauseFlags compgen = ClauseFlag::compgen;
+
+// The arithmetic of a subscript, each in its version for these operands.
+constexpr OperatorNumber lwb_of_row(MonadicOp::lwb, 2);
+constexpr OperatorNumber int_minus(DyadicOp::minus, 1);
+constexpr OperatorNumber int_plus(DyadicOp::plus, 2);
+constexpr const char* decimal_one = "a1";
+
+Mode as_seen_from(Mode source, Mode component) {
+  return source.is_ref() ? component.ref() : component;
+}
+
+class StraightWriter {
+ public:
+  StraightWriter(Compilation& c, Mode source, Mode base, Mode parameter)
+      : c_(c),
+        source_(source),
+        base_(base),
+        parameter_(parameter),
+        routine_(c, Message::word_straight_routine, RoutineFlag::globscope,
+                 c.modes.find_procp_mode(base, {int_mode, parameter})),
+        position_(routine_.declare(DeclarationType::parameter, int_mode)),
+        object_(routine_.declare(DeclarationType::parameter, parameter)) {}
+
+  Decno write() {
+    c_.made_anonymous_routine = true;
+    match(
+        c_.modes[source_], [&](const VectorMode& vector) { index_vector(vector); },
+        [&](const IstructMode& istruct) { index_istruct(istruct); },
+        [&](const RowMode& row) { index_row(row); },
+        [&](const StructMode& structure) { choose_field(structure); },
+        [&](const UnionMode& united) { choose_member(united); }, [](const auto&) {});
+    routine_.end();
+    return routine_.number();
+  }
+
+ private:
+  void index_vector(const VectorMode& vector) {
+    c_.out.load(object_);
+    index_by_position(vector.element);
+  }
+
+  void index_istruct(const IstructMode& istruct) {
+    c_.out.load(object_);
+    c_.out.oper(TreeOp::isvec, c_.modes.find_vector_mode(istruct.element).ref());
+    index_by_position(istruct.element);
+  }
+
+  void index_by_position(Mode element) {
+    c_.out.warn(Warning::index);
+    c_.out.load(position_);
+    c_.out.oper(TreeOp::simpleindex, element.ref(), 1);
+    deliver(element);
+  }
+
+  void index_row(const RowMode& row) {
+    c_.out.load(object_);
+    c_.out.warn(Warning::index);
+    put_first_subscript();
+    for (int d = 1; d < row.dimensions; ++d) c_.out.oper(TreeOp::trim, no_mode);
+    const TreeOp index = row.dimensions == 1 ? TreeOp::simpleindex : TreeOp::trimindex;
+    c_.out.oper(index, row.element.ref(), row.dimensions);
+
+    // A slice that is straightened in its turn must outlive this call.
+    if (!can_coerce_component(c_, as_seen_from(source_, row.element), base_, Strength::firm)) {
+      c_.out.oper(TreeOp::deref, row.element);
+      c_.out.oper(TreeOp::statgrab, c_.modes.flex_mode(row.element).ref(),
+                  static_cast<int>(Storage::heap));
+    }
+    deliver(row.element);
+  }
+
+  // LWB object - 1 + position
+  void put_first_subscript() {
+    c_.out.load(object_);
+    c_.out.oper(TreeOp::deref, c_.modes.normalise_mode(parameter_.referent()));
+    c_.out.oper(TreeOp::monadic_op, int_mode, lwb_of_row.number());
+    c_.out.put(LoadNumber{int_mode, decimal_one});
+    c_.out.oper(TreeOp::dyadic_op, int_mode, int_minus.number());
+    c_.out.load(position_);
+    c_.out.oper(TreeOp::dyadic_op, int_mode, int_plus.number());
+  }
+
+  void choose_field(const StructMode& structure) {
+    c_.out.clause(ClausePart::case_, int_mode, compgen, base_.number());
+    c_.out.load(position_);
+    c_.out.clause(ClausePart::in, base_, compgen, static_cast<int>(structure.fields.size()));
+    int number = 0;
+    for (const FIELD& field : structure.fields) {
+      if (++number > 1) c_.out.clause(ClausePart::ic_comma, base_, compgen, number);
+      c_.out.load(object_);
+      c_.out.oper(TreeOp::select, field.mode.ref(), number);
+      deliver(field.mode);
+    }
+    c_.out.clause(ClausePart::esac, no_mode, compgen, base_.number());
+  }
+
+  void choose_member(const UnionMode& united) {
+    c_.out.clause(ClausePart::caseu, source_, compgen, base_.number());
+    c_.out.load(object_);
+    c_.out.oper(TreeOp::deref, source_);
+    c_.out.clause(ClausePart::inu, base_, compgen, static_cast<int>(united.members.size()));
+    int number = 0;
+    for (Mode member : united.members) {
+      if (++number > 1) c_.out.clause(ClausePart::cc_comma, base_, compgen, number);
+      c_.out.clause(ClausePart::uchoice, member, compgen, number);
+      c_.out.load(object_);
+      c_.out.oper(TreeOp::deunite, member.ref());
+      deliver(member);
+    }
+    c_.out.clause(ClausePart::esacu, no_mode, compgen, base_.number());
+  }
+
+  // The name of the component has just been put.
+  void deliver(Mode component) {
+    VALUENODE value{component.ref()};
+    if (!source_.is_ref()) dereference(c_, value);
+    coerce_component(c_, value, base_);
+  }
+
+  Compilation& c_;
+  Mode source_;
+  Mode base_;
+  Mode parameter_;
+  MadeRoutine routine_;
+  Decno position_;
+  Decno object_;
+};
+
+}  // namespace
+
+bool can_straighten(Compilation& c, Mode source, Mode straight) {
+  if (c.straight_routines.contains({straight, source})) return true;
+  const Mode object = source.without_refs();
+  if (c.modes.count_components(object) == 0) return false;
+  // The member of a united variable has no name of its own.
+  if (source.is_ref() && c.modes.as<UnionMode>(object)) return false;
+
+  const Mode base = c.modes.as<StraightMode>(straight)->base;
+  return std::ranges::all_of(components_of(c.modes[object]), [&](Mode component) {
+    return can_coerce_component(c, as_seen_from(source, component), base, Strength::uniting);
+  });
+}
+
+Decno straight_routine(Compilation& c, Mode source, Mode straight, Mode parameter) {
+  const auto made = c.straight_routines.find({straight, source});
+  if (made != c.straight_routines.end()) return made->second;
+  const Mode base = c.modes.as<StraightMode>(straight)->base;
+  const Decno routine = StraightWriter(c, source, base, parameter).write();
+  c.straight_routines[{straight, source}] = routine;
+  return routine;
+}
+
+}  // namespace vantel::frontend

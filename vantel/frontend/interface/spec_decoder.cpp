@@ -1,0 +1,155 @@
+#include "vantel/frontend/interface/spec_decoder.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "vantel/driver/diagnostics.h"
+#include "vantel/driver/modules/spec_bytes.h"
+
+namespace vantel::frontend {
+namespace {
+
+constexpr int highest_priority = 9;
+
+void require(bool condition) {
+  if (!condition) reject_spec();
+}
+
+// Whether a declarer can denote this standard mode.
+bool is_declarable(Mode mode) {
+  return mode >= bool_mode && mode < first_user_mode && mode != collateral_mode;
+}
+
+class SpecDecoder {
+ public:
+  explicit SpecDecoder(const SPECSTRING& spec) : in_(spec) {}
+
+  DecodedSpec decode() {
+    DecodedSpec decoded;
+    while (in_.remaining() > 0) {
+      SpecKind kind = in_.get_kind();
+      for (; kind > SpecKind::biop; kind = in_.get_kind()) {
+        const int own = in_.get_number();
+        require(entries_.emplace(own, get_mode_entry(kind)).second);
+      }
+      decoded.declarations.push_back(get_declaration(kind));
+    }
+    int last = first_spec_mode - 1;
+    for (const auto& [own, entry] : entries_) {
+      require(own == ++last && is_consistent(entry));
+      decoded.modes.push_back(entry);
+    }
+    require(highest_named_ <= last);
+    return decoded;
+  }
+
+ private:
+  KeptDeclaration get_declaration(SpecKind kind) {
+    require(kind != SpecKind::end);
+    KeptDeclaration kept;
+    kept.name = in_.get_name();
+    if (kind == SpecKind::operator_ || kind == SpecKind::biop) {
+      get_operator(kept);
+      if (kind == SpecKind::biop) kept.biop = in_.get_number();
+      return kept;
+    }
+    if (kind == SpecKind::bival) kept.biop = in_.get_number();
+    kept.mode = get_mode();
+    if (kind == SpecKind::modename) {
+      kept.kind = KeptDeclaration::Kind::indication;
+      kept.has_generator = in_.get_byte() != 0;
+    }
+    return kept;
+  }
+
+  void get_operator(KeptDeclaration& kept) {
+    kept.kind = KeptDeclaration::Kind::operator_;
+    kept.priority = in_.get_byte();
+    require(kept.priority >= 1 && kept.priority <= highest_priority);
+    kept.left = get_mode_or(no_mode);
+    kept.right = get_mode();
+    kept.mode = get_mode_or(void_mode);
+  }
+
+  // The items of a braced list are read from left to right.
+  MDE get_mode_entry(SpecKind kind) {
+    switch (kind) {
+      case SpecKind::proc: return ProcMode{get_mode_or(void_mode)};
+      case SpecKind::procp: return ProcpMode{get_mode_or(void_mode), get_modes()};
+      case SpecKind::union_: return UnionMode{get_members()};
+      case SpecKind::struct_: return StructMode{get_fields()};
+      case SpecKind::istruct: return IstructMode{get_mode(), positive(in_.get_long_number())};
+      case SpecKind::vector: return VectorMode{get_mode(), in_.get_flex()};
+      case SpecKind::row: return RowMode{get_mode(), get_count(), in_.get_flex()};
+      case SpecKind::straight: return StraightMode{get_mode()};
+      default: reject_spec();
+    }
+  }
+
+  std::vector<Mode> get_modes() {
+    std::vector<Mode> modes(get_count());
+    for (Mode& mode : modes) mode = get_mode();
+    return modes;
+  }
+
+  std::vector<Mode> get_members() {
+    std::vector<Mode> members(get_count());
+    for (Mode& member : members) member = get_mode_or(void_mode);
+    return members;
+  }
+
+  std::vector<FIELD> get_fields() {
+    std::vector<FIELD> fields(get_count());
+    for (FIELD& field : fields) field = {get_mode(), in_.get_name()};
+    return fields;
+  }
+
+  Mode get_mode() { return get_mode_or(int_mode); }
+
+  Mode get_mode_or(Mode also_allowed) {
+    const Mode mode(in_.get_number());
+    require(mode == also_allowed || is_declarable(mode.without_refs()) ||
+            mode.index() >= first_spec_mode);
+    highest_named_ = std::max(highest_named_, mode.index());
+    return mode;
+  }
+
+  int get_count() { return positive(in_.get_byte()); }
+
+  static int positive(int count) {
+    require(count > 0);
+    return count;
+  }
+
+  template <class Kind>
+  const Kind* entry_as(Mode mode) const {
+    const auto found = entries_.find(mode.number());
+    return found == entries_.end() ? nullptr : std::get_if<Kind>(&found->second);
+  }
+
+  // A union is flat, and a row of several dimensions is built on the fixed row of one fewer.
+  bool is_consistent(const MDE& entry) const {
+    if (const auto* united = std::get_if<UnionMode>(&entry))
+      return std::ranges::none_of(united->members, [&](Mode m) { return entry_as<UnionMode>(m); });
+    const auto* row = std::get_if<RowMode>(&entry);
+    if (!row || row->dimensions == 1) return true;
+    if (row->element == rc_mode) return row->dimensions == 2;
+    const auto* slice = entry_as<RowMode>(row->element);
+    return slice && !slice->flex && slice->dimensions == row->dimensions - 1;
+  }
+
+  SpecReader in_;
+  std::map<int, MDE> entries_;
+  int highest_named_ = 0;
+};
+
+}  // namespace
+
+DecodedSpec decode_spec(const SPECSTRING& spec) {
+  return spec.size() > 1 ? SpecDecoder(spec).decode() : DecodedSpec{};
+}
+
+void reject_spec() { fatal_message(Message::invalid_keeplist); }
+
+}  // namespace vantel::frontend

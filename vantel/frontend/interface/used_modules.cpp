@@ -1,0 +1,105 @@
+#include "vantel/frontend/interface/used_modules.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "vantel/frontend/interface/import.h"
+#include "vantel/frontend/interface/spec_decoder.h"
+
+namespace vantel::frontend {
+namespace {
+
+// Whether a REF was met, which ends the search.
+bool reports_ref(Compilation& c, Mode mode, std::set<Mode>& visited) {
+  if (mode.is_ref()) {
+    c.reporter.report(Message::decs_kept_ref);
+    return true;
+  }
+  if (c.modes.as<StraightMode>(mode)) {
+    c.reporter.report(Message::decs_kept_straight);
+    return false;
+  }
+  if (c.modes.as<ProcMode>(mode) || c.modes.as<ProcpMode>(mode) || !visited.insert(mode).second)
+    return false;
+  return std::ranges::any_of(components_of(c.modes[mode]),
+                             [&](Mode component) { return reports_ref(c, component, visited); });
+}
+
+Identifier* find_identifier(Compilation& c, const std::string& name) {
+  if (Identifier* local = c.scopes.local.identifiers.find(name)) return local;
+  if (Identifier* global = c.scopes.global.identifiers.find(name)) return global;
+  search_used_modules(c, name, SoughtName::identifier);
+  return c.scopes.global.identifiers.find(name);
+}
+
+}  // namespace
+
+void search_used_modules(Compilation& c, const std::string& name, SoughtName sought) {
+  const bool is_library = sought != SoughtName::module;
+  const MODULEDETAILS module = c.services.give_module_details(name, sought, false);
+  if (module.heading.type != ModuleHeading::decs) {
+    if (!is_library) c.reporter.report(Message::not_accessible, name);
+    return;
+  }
+  if (module.heading.l.level != 0) {
+    c.reporter.report(Message::decs_in_wrong_context, module.heading.name);
+    return;
+  }
+  const MODULESPEC* spec = find_keep_entry(module, module.heading.name);
+  if (!spec) reject_spec();
+
+  ++c.counters.module;
+  c.out.put(UsedModule{module}, module_stream);
+  if (is_library)
+    import_kept_declarations(c, spec->spec, c.scopes.global, c.counters.library_identifier);
+  else
+    import_kept_declarations(c, spec->spec, c.scopes.local, c.range().declaration_count);
+}
+
+void use_module(Compilation& c, const MODULEDETAILS& program, const std::string& part) {
+  const MODULESPEC* hole = find_keep_entry(program, part);
+  if (!hole || hole->no < 1) {
+    c.reporter.report(Message::formals_changed, program.heading.name);
+    return;
+  }
+  ++c.counters.context_module;
+  c.out.put(Unsupported::context, module_stream);
+  import_kept_declarations(c, hole->spec, c.scopes.local, c.range().declaration_count);
+}
+
+const Identifier& identify(Compilation& c, const std::string& name) {
+  if (Identifier* known = find_identifier(c, name)) {
+    if (known->undeclared_uses > 0) ++known->undeclared_uses;
+    return *known;
+  }
+  Identifier& undeclared = c.scopes.make(Identifier{.name = name,
+                                                    .decno = undeclared_decno,
+                                                    .level = 1,
+                                                    .mode = fault_mode,
+                                                    .undeclared_uses = 1});
+  // If this report is dropped, the next use must make it.
+  if (!c.reporter.suppressed()) c.scopes.global.identifiers.enter(undeclared);
+  c.reporter.report(Message::identifier_not_declared, name);
+  return undeclared;
+}
+
+void report_undeclared_identifiers(Compilation& c) {
+  const NameTable<Identifier>& global = c.scopes.global.identifiers;
+  std::vector<const Identifier*> repeated;
+  for (std::size_t age = global.size(); age-- > 0;)
+    if (global[age].undeclared_uses > 1) repeated.push_back(&global[age]);
+  std::ranges::stable_sort(repeated, {}, [](const Identifier* i) { return report_order(i->name); });
+
+  c.reporter.stop_weighing();
+  for (const Identifier* identifier : repeated)
+    c.reporter.report(Message::undeclared_used_times, identifier->name,
+                      identifier->undeclared_uses);
+}
+
+void check_kept_mode(Compilation& c, Mode mode) {
+  std::set<Mode> visited;
+  reports_ref(c, mode, visited);
+}
+
+}  // namespace vantel::frontend

@@ -1,0 +1,166 @@
+// Entering recursive modes: rewriting entries, finding the cycles that make a mode illegal, and
+// merging modes that unfold to the same infinite tree.
+#include <algorithm>
+#include <bitset>
+#include <set>
+#include <utility>
+
+#include "vantel/driver/records/match.h"
+#include "vantel/frontend/modes/mode_table.h"
+
+namespace vantel::frontend {
+namespace {
+
+// Whether two entries differ in nothing but the modes they are made of.
+bool same_outline(const MDE& a, const MDE& b) {
+  if (a.index() != b.index()) return false;
+  return match(
+      a,
+      [&](const UnionMode& x) { return x.members.size() == std::get<UnionMode>(b).members.size(); },
+      [&](const ProcpMode& x) {
+        return x.parameters.size() == std::get<ProcpMode>(b).parameters.size();
+      },
+      [&](const StructMode& x) {
+        const std::vector<FIELD>& others = std::get<StructMode>(b).fields;
+        return std::ranges::equal(x.fields, others, {}, &FIELD::name, &FIELD::name);
+      },
+      [&](const IstructMode& x) { return x.count == std::get<IstructMode>(b).count; },
+      [&](const VectorMode& x) { return x.flex == std::get<VectorMode>(b).flex; },
+      [&](const RowMode& x) {
+        const RowMode& y = std::get<RowMode>(b);
+        return x.dimensions == y.dimensions && x.flex == y.flex;
+      },
+      [](const ProcMode&) { return true; }, [](const StraightMode&) { return true; },
+      [](const auto&) { return false; });
+}
+
+using ModePair = std::pair<Mode, Mode>;
+
+// The pairs of entries that are equal if these two are, or none if they are not. No two entries
+// before `newer` are equivalent.
+std::set<ModePair> modes_equivalent(const ModeTable& modes, Mode newer, Mode older) {
+  if (!same_outline(modes[newer], modes[older])) return {};
+  std::set<ModePair> assumed{{older, newer}};
+  for (std::vector<ModePair> unchecked{{older, newer}}; !unchecked.empty();) {
+    const std::vector<Mode> left = components_of(modes[unchecked.back().first]);
+    const std::vector<Mode> right = components_of(modes[unchecked.back().second]);
+    unchecked.pop_back();
+    for (std::size_t i = 0; i < left.size(); ++i) {
+      if (left[i] == right[i]) continue;
+      if (left[i].ref_depth() != right[i].ref_depth()) return {};
+      const ModePair pair = std::minmax({left[i].without_refs(), right[i].without_refs()});
+      if (pair.second < newer || !same_outline(modes[pair.first], modes[pair.second])) return {};
+      if (assumed.insert(pair).second) unchecked.push_back(pair);
+    }
+  }
+  return assumed;
+}
+
+Mode survivor(const ModeTable& modes, Mode mode) {
+  while (const auto* replaced = modes.as<ReplacedMode>(mode)) mode = replaced->replacement;
+  return mode;
+}
+
+// A cycle needs both. Without the first its values would be of endless size, and without the second
+// they could be coerced in endless ways. PROC with parameters and STRAIGHT are shields of both
+// kinds.
+enum class Shield { indirection, structure };
+
+// Looks for a cycle that lacks one kind of shield.
+class CycleSearch {
+ public:
+  CycleSearch(const ModeTable& modes, Shield shield) : modes_(modes), shield_(shield) {}
+
+  bool finds_cycle(Mode mode) {
+    if (is_shield(mode) || done_[mode.index()]) return false;
+    if (entered_[mode.index()]) return true;
+    entered_.set(mode.index());
+    for (Mode component : components_of(modes_[mode]))
+      if (finds_cycle(component)) return true;
+    done_.set(mode.index());
+    return false;
+  }
+
+ private:
+  bool is_shield(Mode mode) const {
+    const Mode entry = mode.without_refs();
+    if (modes_.as<ProcpMode>(entry) || modes_.as<StraightMode>(entry)) return true;
+    if (shield_ == Shield::indirection) return mode.is_ref() || modes_.as<ProcMode>(entry);
+    const auto* istruct = modes_.as<IstructMode>(entry);
+    return modes_.as<StructMode>(entry) || (istruct && istruct->count != 1);
+  }
+
+  const ModeTable& modes_;
+  Shield shield_;
+  std::bitset<max_mode_index + 1> entered_;
+  std::bitset<max_mode_index + 1> done_;
+};
+
+// The components of these are the modes of values, which are never FLEX.
+bool holds_values(const MDE& entry) {
+  return std::holds_alternative<UnionMode>(entry) || std::holds_alternative<ProcMode>(entry) ||
+         std::holds_alternative<ProcpMode>(entry) || std::holds_alternative<StraightMode>(entry);
+}
+
+}  // namespace
+
+bool ModeTable::mode_well_formed(Mode mode) const {
+  return !CycleSearch(*this, Shield::indirection).finds_cycle(mode) &&
+         !CycleSearch(*this, Shield::structure).finds_cycle(mode);
+}
+
+void ModeTable::drop_newest() { entries_[count_--] = {}; }
+
+void ModeTable::drop_replaced_tail(Mode first) {
+  while (newest() >= first && as<ReplacedMode>(newest())) drop_newest();
+}
+
+void ModeTable::pin_above(int old_count) {
+  for (int index = old_count + 1; index <= count_; ++index) entries_[index].pinned = true;
+}
+
+void ModeTable::forget_memos() {
+  for (int index = 1; index <= count_; ++index) entries_[index].memo = {};
+}
+
+void ModeTable::replace(Renumbering change, Mode first) {
+  entries_[change.from.index()].mde = ReplacedMode{change.to};
+  for (int index = first.index(); index <= count_; ++index)
+    for_each_component(entries_[index].mde, [&](Mode& component) { change.apply(component); });
+  forget_memos();
+}
+
+void ModeTable::move(Renumbering change, Mode first) {
+  entries_[change.to.index()] = std::move(entries_[change.from.index()]);
+  replace(change, first);
+}
+
+void ModeTable::settle(Mode first) {
+  for (int index = first.index(); index <= count_; ++index) {
+    Entry& entry = entries_[index];
+    if (!entry.pinned && holds_values(entry.mde))
+      for_each_component(entry.mde, [&](Mode& value) { value = normalise_mode(value); });
+  }
+  for (int index = first.index(); index <= count_; ++index)
+    if (auto* united = std::get_if<UnionMode>(&entries_[index].mde))
+      united->members = flatten(united->members);
+}
+
+std::vector<Renumbering> ModeTable::merge_equivalent(Mode first) {
+  std::vector<Renumbering> changes;
+  const auto merge = [&](Mode a, Mode b) {
+    if (a == b) return;
+    Renumbering change{std::max(a, b), std::min(a, b)};
+    if (is_pinned(change.from) && !is_pinned(change.to) && change.to >= first)
+      std::swap(change.from, change.to);
+    replace(change, first);
+    changes.push_back(change);
+  };
+  for (int newer = first.index(); newer <= count_; ++newer)
+    for (int older = 1; older < newer; ++older)
+      for (const ModePair& pair : modes_equivalent(*this, Mode(newer), Mode(older)))
+        merge(survivor(*this, pair.first), survivor(*this, pair.second));
+  return changes;
+}
+
+}  // namespace vantel::frontend
