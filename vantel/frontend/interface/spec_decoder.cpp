@@ -46,7 +46,7 @@ class SpecDecoder {
 
  private:
   KeptDeclaration get_declaration(SpecKind kind) {
-    require(kind != SpecKind::end);
+    require(kind >= SpecKind::identifier);
     KeptDeclaration kept;
     kept.name = in_.get_name();
     if (kind == SpecKind::operator_ || kind == SpecKind::biop) {

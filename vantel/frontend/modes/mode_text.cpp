@@ -1,8 +1,8 @@
 #include "vantel/frontend/modes/mode_text.h"
 
-#include <cctype>
 #include <cstddef>
 
+#include "osif/text.h"
 #include "vantel/driver/records/match.h"
 
 namespace vantel::frontend {
@@ -46,7 +46,7 @@ class ModeWriter {
     } else if (mode == fault_mode || mode == no_mode) {
       faulty_ = true;
     } else if (const BoldWord* indication = indication_for(mode)) {
-      text_ += symbol_text(indication->name);
+      text_ += osif::upper_case(indication->name);
     } else if (mode.is_ref()) {
       append_word(Message::word_ref);
       append_mode(mode.referent(), full);
@@ -137,12 +137,6 @@ class ModeWriter {
 };
 
 }  // namespace
-
-std::string symbol_text(std::string_view name) {
-  std::string text;
-  for (unsigned char letter : name) text += static_cast<char>(std::toupper(letter));
-  return text;
-}
 
 std::optional<std::string> mode_text(const Compilation& c, Mode mode) {
   return ModeWriter(c).text_of(mode);

@@ -4,14 +4,10 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "vantel/frontend/state/compilation.h"
 
 namespace vantel::frontend {
-
-// Bold words are held in lower case and shown in upper case.
-std::string symbol_text(std::string_view name);
 
 // Nothing if the text would show the fault mode.
 std::optional<std::string> mode_text(const Compilation& c, Mode mode);

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "vantel/frontend/modes/mode_text.h"
+#include "osif/text.h"
 
 namespace vantel::frontend {
 namespace {
@@ -72,7 +72,7 @@ std::optional<std::string> Reporter::item_text(char placeholder, const Items& it
   switch (placeholder) {
     case '1': return mode_text_(items.first);
     case '2': return mode_text_(items.second);
-    case '3': return symbol_text(items.name);
+    case '3': return osif::upper_case(items.name);
     case '4': return std::string(items.name);
     default: return std::to_string(items.number);
   }
