@@ -40,12 +40,13 @@ NOINLINE void forall_with_a_bare_pointer(void) {
   }
 }
 
+// Left to itself, an optimiser keeps only data - lwb in this loop.
 NOINLINE void large_lower_bound(void) {
   Row1 row = counting(unknown_million, 50);
-  row.dim[0] = (A_DIM){1000000, 1000049, 1};
-  for (A68_INT i = 1000000, to = 999999 + unknown_50; i <= to; ++i) {
+  row.dim[0].stride = 1;
+  for (A68_INT i = unknown_million, to = i + 49; i <= to; ++i) {
     STRESS(200);
-    CHECK(A_R1INDEX(row, i) == i - 1000000);
+    CHECK(A_R1INDEX(row, i) == i - unknown_million);
   }
 }
 
