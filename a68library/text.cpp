@@ -31,12 +31,26 @@ INLINE A68_CHAR* new_characters(long count) {
   return static_cast<A68_CHAR*>(Agc_new_block(sizeof(A68_CHAR), count, false, false));
 }
 
+// Copies from `width` to twice as many bytes, as two moves that may overlap.
+template <size_t width>
+INLINE void copy_ends(const A68_CHAR* from, size_t count, A68_CHAR* to) {
+  std::memcpy(to, from, width);
+  std::memcpy(to + count - width, from + count - width, width);
+}
+
+// Most strings are so short that calling memcpy would cost more than the copy.
+INLINE void copy_bytes(const A68_CHAR* from, size_t count, A68_CHAR* to) {
+  if (count > 32) return void(std::memcpy(to, from, count));
+  if (count >= 16) return copy_ends<16>(from, count, to);
+  if (count >= 8) return copy_ends<8>(from, count, to);
+  if (count >= 4) return copy_ends<4>(from, count, to);
+  if (count >= 2) return copy_ends<2>(from, count, to);
+  if (count == 1) *to = *from;
+}
+
 INLINE void copy(Characters from, A68_CHAR* to) {
-  if (from.stride != 1) {
-    for (long i = 0; i < from.count; ++i) to[i] = from[i];
-  } else if (from.count > 0) {
-    std::memcpy(to, from.data, from.count);
-  }
+  if (from.stride == 1) return copy_bytes(from.data, from.count, to);
+  for (long i = 0; i < from.count; ++i) to[i] = from[i];
 }
 
 INLINE bool equal(Characters a, Characters b) {

@@ -99,7 +99,8 @@ bool worth_collecting(CellKind kind) {
 
 // The first `filled` bytes are the caller's to fill. When debugging, the caches are left alone, so
 // that the next request comes here too and is traced.
-void* allocate(const char* routine, CellKind kind, size_t filled, bool cleared) {
+[[gnu::always_inline]] inline void* allocate(const char* routine, CellKind kind, size_t filled,
+                                             bool cleared) {
   const HeapAccess access;
   const size_t size = kind.size();
   void* cell;
@@ -126,7 +127,8 @@ void count_block(size_t size, A68_LINT n) {
 }
 
 // Even an empty block has room for one element.
-void* allocate_block(const char* routine, A68_INT size, A68_LINT n, bool scanned, bool zeroed) {
+[[gnu::always_inline]] inline void* allocate_block(const char* routine, A68_INT size, A68_LINT n,
+                                                   bool scanned, bool zeroed) {
   require_sensible(size);
   size_t bytes;
   if (__builtin_mul_overflow(n > 0 ? n : 1, size, &bytes) || bytes > largest_request) heap_full();

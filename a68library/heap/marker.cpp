@@ -1,4 +1,4 @@
-// Marking: depth first from the static data and then from the stack, on a stack of areas to scan.
+// Marking: from the static data and then from the stack, on a stack of areas to scan.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -60,7 +60,7 @@ class TracingStack {
     bottom_ = static_cast<Area*>(std::realloc(bottom_, size * sizeof(Area)));
     if (!bottom_) A_ERROR("Garbage collector:no more memory for HEAP tracing tstack");
     size_ = size;
-    high_water_ = bottom_ + size - piece_words;
+    high_water_ = bottom_ + size - piece_words - 1;
   }
 
   [[gnu::noinline]] Area* grow(Area* top) {
@@ -91,7 +91,6 @@ template <bool traced>
   if (!segment->unmarked().take(index) || !segment->kind.scanned) return top;
 
   const char* cell = segment->cell(index);
-  __builtin_prefetch(cell);
   *top = {reinterpret_cast<const Word*>(cell),
           reinterpret_cast<const Word*>(cell + segment->elsize)};
   if (traced) {
@@ -100,30 +99,45 @@ template <bool traced>
   return top + 1;
 }
 
-// Marks everything that can be reached from the area.
+template <bool traced>
+READS_ANY_MEMORY [[gnu::always_inline]] inline Area* scan(const Arena::Map& map, Area area,
+                                                          Area* top) {
+  if (A_RARELY(area.bytes() > piece_words * sizeof(Word))) {
+    *top++ = {area.first + piece_words, area.end};
+    area.end = area.first + piece_words;
+  }
+  if (traced) {
+    HEAP_TRACE(marks, "Agc_collect: AREA scan, ptr=0x%lx -> 0x%lx, size=%zu\n", address(area.first),
+               address(area.end), area.bytes());
+  }
+  for (; area.first < area.end; ++area.first) {
+    if (traced) {
+      HEAP_TRACE(words, "Agc_collect: AREA scan step, ptr=0x%lx, size=%zu, p=0x%lx\n",
+                 address(area.first), area.bytes(), *area.first);
+    }
+    top = mark_word<traced>(map, *area.first, top);
+  }
+  return top;
+}
+
+// Marks everything that can be reached from the root. Between the stack and the scan an area waits
+// in a short queue while its memory is fetched, so that several cache misses overlap.
 template <bool traced>
 READS_ANY_MEMORY void mark_reachable(Area root, TracingStack& stack) {
+  constexpr size_t queue_size = 16;
+  Area queue[queue_size];
+  size_t entered = 0, left = 0;
+
   const Arena::Map map = heap.arena.map();
-  Area* top = stack.bottom();
-  *top++ = root;
-  while (top != stack.bottom()) {
-    top = stack.with_room(top);
-    Area area = *--top;
-    if (A_RARELY(area.bytes() > piece_words * sizeof(Word))) {
-      *top++ = {area.first + piece_words, area.end};
-      area.end = area.first + piece_words;
+  Area* top = scan<traced>(map, root, stack.bottom());
+  for (;;) {
+    while (top != stack.bottom() && entered - left < queue_size) {
+      --top;
+      __builtin_prefetch(top->first);
+      queue[entered++ % queue_size] = {top->first, top->end};
     }
-    if (traced) {
-      HEAP_TRACE(marks, "Agc_collect: AREA scan, ptr=0x%lx -> 0x%lx, size=%zu\n",
-                 address(area.first), address(area.end), area.bytes());
-    }
-    for (; area.first < area.end; ++area.first) {
-      if (traced) {
-        HEAP_TRACE(words, "Agc_collect: AREA scan step, ptr=0x%lx, size=%zu, p=0x%lx\n",
-                   address(area.first), area.bytes(), *area.first);
-      }
-      top = mark_word<traced>(map, *area.first, top);
-    }
+    if (entered == left) return;
+    top = scan<traced>(map, queue[left++ % queue_size], stack.with_room(top));
   }
 }
 
