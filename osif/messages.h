@@ -122,7 +122,7 @@ void ignore_msg(const MSGREF& message, const MsgParams& params);
 // These two belong to the process, since signals and translated programs reach them too.
 // Operations without an error parameter report to `os_msgproc`: `ignore_msg` until `init_osif`
 // makes it `default_msgproc`.
-extern int message_level;
+extern "C" int message_level;
 extern MSGPROC os_msgproc;
 
 }  // namespace osif

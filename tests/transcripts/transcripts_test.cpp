@@ -8,6 +8,7 @@
 //     | $ 5                        the same, for one that would be taken for something else
 //     ? 254                        its exit status, unless that is 0
 //
+// $HERE is the transcript's own folder, for its fixtures.
 // Blanks that end a line, and empty lines that end the output, are not compared. With
 // UPDATE_TRANSCRIPTS set, the steps that differ are rewritten, for `git diff` to judge.
 
@@ -100,8 +101,9 @@ class Transcript : public testing::TestWithParam<fs::path> {};
 
 TEST_P(Transcript, Holds) {
   const bool updating = std::getenv("UPDATE_TRANSCRIPTS");
-  const std::string prelude =
-      "PATH='" + fs::path(SAMPLER).parent_path().string() + "':$PATH; exec 2>&1\n";
+  const std::string prelude = "PATH='" + fs::path(SAMPLER).parent_path().string() +
+                              "':$PATH; HERE='" + GetParam().parent_path().string() +
+                              "'; exec 2>&1\n";
   const std::vector<Step> steps = parse(test::read_file(GetParam()));
   ASSERT_FALSE(steps.empty());
 
