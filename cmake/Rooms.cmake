@@ -4,11 +4,11 @@
 # What users get: the programs, the two libraries and their headers.
 add_custom_target(kit)
 
-# add_room(<name> [USES <room>...]): a library of every source below this folder but main.cpp.
+# add_room(<name> [USES <room>...]): a library of every source below this folder but a main.cpp.
 function(add_room name)
   cmake_parse_arguments(room "" "" USES ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS *.cpp)
-  list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${room_USES})
