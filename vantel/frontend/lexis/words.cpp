@@ -5,10 +5,8 @@
 namespace vantel::frontend {
 namespace {
 
+using Op = StandardOperator;
 using Vocabulary = std::unordered_map<std::string_view, Code>;
-
-// UP is no operation of its own, but a shift or a power according to its left operand.
-constexpr Code up_code = Code(static_cast<int>(code_of(DyadicOp::cycle)) + 1);
 
 // clang-format off
 const Vocabulary bold_words = {
@@ -48,39 +46,39 @@ const Vocabulary bold_words = {
     {"while", code_of(Symbol::bold_while)},         {"xtype", code_of(Symbol::bold_xtype)},
     {"ytype", code_of(Symbol::bold_ytype)},
 
-    {"upb", code_of(DyadicOp::upb)},                {"lwb", code_of(DyadicOp::lwb)},
-    {"andth", code_of(DyadicOp::andth)},            {"orel", code_of(DyadicOp::orel)},
-    {"lt", code_of(DyadicOp::lt)},                  {"gt", code_of(DyadicOp::gt)},
-    {"le", code_of(DyadicOp::le)},                  {"ge", code_of(DyadicOp::ge)},
-    {"eq", code_of(DyadicOp::eq)},                  {"ne", code_of(DyadicOp::ne)},
-    {"over", code_of(DyadicOp::over)},              {"mod", code_of(DyadicOp::mod)},
-    {"i", code_of(DyadicOp::i)},                    {"shl", code_of(DyadicOp::shl)},
-    {"shr", code_of(DyadicOp::shr)},                {"down", code_of(DyadicOp::shr)},
-    {"elem", code_of(DyadicOp::elem)},              {"plusab", code_of(DyadicOp::plusab)},
-    {"minusab", code_of(DyadicOp::minusab)},        {"timesab", code_of(DyadicOp::timesab)},
-    {"overab", code_of(DyadicOp::overab)},          {"modab", code_of(DyadicOp::modab)},
-    {"divab", code_of(DyadicOp::divab)},            {"is", code_of(DyadicOp::is)},
-    {"isnt", code_of(DyadicOp::isnt)},              {"and", code_of(DyadicOp::conjunction)},
-    {"or", code_of(DyadicOp::disjunction)},         {"plusto", code_of(DyadicOp::plusto)},
-    {"up", up_code},
+    {"upb", code_of(Op::upb)},                      {"lwb", code_of(Op::lwb)},
+    {"andth", code_of(Op::andth)},                  {"orel", code_of(Op::orel)},
+    {"lt", code_of(Op::lt)},                        {"gt", code_of(Op::gt)},
+    {"le", code_of(Op::le)},                        {"ge", code_of(Op::ge)},
+    {"eq", code_of(Op::eq)},                        {"ne", code_of(Op::ne)},
+    {"over", code_of(Op::over)},                    {"mod", code_of(Op::mod)},
+    {"i", code_of(Op::i)},                          {"shl", code_of(Op::shl)},
+    {"shr", code_of(Op::shr)},                      {"down", code_of(Op::shr)},
+    {"elem", code_of(Op::elem)},                    {"plusab", code_of(Op::plusab)},
+    {"minusab", code_of(Op::minusab)},              {"timesab", code_of(Op::timesab)},
+    {"overab", code_of(Op::overab)},                {"modab", code_of(Op::modab)},
+    {"divab", code_of(Op::divab)},                  {"is", code_of(Op::is)},
+    {"isnt", code_of(Op::isnt)},                    {"and", code_of(Op::conjunction)},
+    {"or", code_of(Op::disjunction)},               {"plusto", code_of(Op::plusto)},
+    {"up", code_of(Op::up)},
 
-    {"not", code_of(MonadicOp::negation)},          {"abs", code_of(MonadicOp::abs)},
-    {"bin", code_of(MonadicOp::bin)},               {"repr", code_of(MonadicOp::repr)},
-    {"odd", code_of(MonadicOp::odd)},               {"sign", code_of(MonadicOp::sign)},
-    {"round", code_of(MonadicOp::round)},           {"entier", code_of(MonadicOp::entier)},
-    {"re", code_of(MonadicOp::re)},                 {"im", code_of(MonadicOp::im)},
-    {"arg", code_of(MonadicOp::arg)},               {"conj", code_of(MonadicOp::conj)},
+    {"not", code_of(Op::negation)},                 {"abs", code_of(Op::abs)},
+    {"bin", code_of(Op::bin)},                      {"repr", code_of(Op::repr)},
+    {"odd", code_of(Op::odd)},                      {"sign", code_of(Op::sign)},
+    {"round", code_of(Op::round)},                  {"entier", code_of(Op::entier)},
+    {"re", code_of(Op::re)},                        {"im", code_of(Op::im)},
+    {"arg", code_of(Op::arg)},                      {"conj", code_of(Op::conj)},
 };
 
 const Vocabulary operator_symbols = {
-    {":=", code_of(Symbol::becomes)},               {"/=", code_of(DyadicOp::ne)},
-    {">=", code_of(DyadicOp::ge)},                  {"<=", code_of(DyadicOp::le)},
-    {"**", code_of(DyadicOp::power)},               {"%*", code_of(DyadicOp::mod)},
-    {"+*", code_of(DyadicOp::i)},                   {"+:=", code_of(DyadicOp::plusab)},
-    {"-:=", code_of(DyadicOp::minusab)},            {"*:=", code_of(DyadicOp::timesab)},
-    {"/:=", code_of(DyadicOp::divab)},              {"%:=", code_of(DyadicOp::overab)},
-    {"%*:=", code_of(DyadicOp::modab)},             {"+=:", code_of(DyadicOp::plusto)},
-    {":=:", code_of(DyadicOp::is)},                 {":/=:", code_of(DyadicOp::isnt)},
+    {":=", code_of(Symbol::becomes)},               {"/=", code_of(Op::ne)},
+    {">=", code_of(Op::ge)},                        {"<=", code_of(Op::le)},
+    {"**", code_of(Op::power)},                     {"%*", code_of(Op::mod)},
+    {"+*", code_of(Op::i)},                         {"+:=", code_of(Op::plusab)},
+    {"-:=", code_of(Op::minusab)},                  {"*:=", code_of(Op::timesab)},
+    {"/:=", code_of(Op::divab)},                    {"%:=", code_of(Op::overab)},
+    {"%*:=", code_of(Op::modab)},                   {"+=:", code_of(Op::plusto)},
+    {":=:", code_of(Op::is)},                       {":/=:", code_of(Op::isnt)},
 };
 // clang-format on
 
@@ -96,9 +94,9 @@ Code lookup_word(std::string_view word, Dialect dialect) {
   if (word == "long" || word == "short")
     return code_of((word == "long") == long_raises ? Symbol::raising_size : Symbol::lowering_size);
   if (word == "leng" || word == "shorten")
-    return code_of((word == "leng") == long_raises ? MonadicOp::leng : MonadicOp::shorten);
-  if (dialect.optbool && word == "and") return code_of(DyadicOp::andth);
-  if (dialect.optbool && word == "or") return code_of(DyadicOp::orel);
+    return code_of((word == "leng") == long_raises ? Op::leng : Op::shorten);
+  if (dialect.optbool && word == "and") return code_of(Op::andth);
+  if (dialect.optbool && word == "or") return code_of(Op::orel);
   return find(bold_words, word, Code::unknown_word);
 }
 

@@ -2,11 +2,12 @@
 // one character. Single characters take their codes from the character table.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "vantel/driver/messages.h"
-#include "vantel/driver/records/operations.h"
 #include "vantel/frontend/lexis/symbol.h"
+#include "vantel/frontend/operators/standard_operators.h"
 
 namespace vantel::frontend {
 
@@ -24,23 +25,23 @@ enum class Code {
   first_symbol = 100,  // From here on, each code stands for one Symbol.
   unknown_word = first_symbol + static_cast<int>(Symbol::new_word),
   unknown_operator = first_symbol + static_cast<int>(Symbol::new_operator),
-  first_dyadic = 200,
-  first_monadic = 236,
+  first_operator = 200,  // And from here on for one StandardOperator.
 };
 // clang-format on
 
 constexpr Code code_of(Symbol symbol) {
   return Code(static_cast<int>(Code::first_symbol) + static_cast<int>(symbol));
 }
-constexpr Code code_of(DyadicOp op) {
-  return Code(static_cast<int>(Code::first_dyadic) + static_cast<int>(op));
-}
-constexpr Code code_of(MonadicOp op) {
-  return Code(static_cast<int>(Code::first_monadic) + static_cast<int>(op));
+constexpr Code code_of(StandardOperator op) {
+  return Code(static_cast<int>(Code::first_operator) + static_cast<int>(op));
 }
 
 constexpr Symbol symbol_of(Code code) {
   return Symbol(static_cast<int>(code) - static_cast<int>(Code::first_symbol));
+}
+constexpr std::optional<StandardOperator> operator_of(Code code) {
+  if (code < Code::first_operator) return std::nullopt;
+  return StandardOperator(static_cast<int>(code) - static_cast<int>(Code::first_operator));
 }
 
 constexpr bool is_comment_mark(Code code) { return code >= Code::co && code <= Code::close_brace; }

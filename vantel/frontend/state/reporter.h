@@ -34,6 +34,7 @@ class Reporter {
   [[noreturn]] void abandon();
 
   void suppress(int symbols = 2) { suppress_count_ = symbols; }
+  void suppress_longer() { ++suppress_count_; }
   bool suppressed() const { return suppress_count_ > 0; }
 
   // A symbol that had been put back does not lower the weight a second time.

@@ -1,0 +1,74 @@
+#include "vantel/frontend/front_end.h"
+
+#include "vantel/frontend/interface/used_modules.h"
+#include "vantel/frontend/parser/range/module_streams.h"
+#include "vantel/frontend/parser/range/range_parser.h"
+
+namespace vantel::frontend {
+namespace {
+
+constexpr int lines_read_after_abandoning = 10;
+
+void parse_module(Parser& p) {
+  p.c.out.set_stream(imports_stream);
+  try {
+    parse_range(p);
+  } catch (const Finished&) {
+  }
+  p.c.out.put(StreamControl::next, heading_stream);
+  if (!p.c.reporter.has_errors()) return;
+  p.c.reporter.stop_weighing();
+  p.c.reporter.abandon();
+}
+
+// A label that is set reaches the outermost range only from the outer level of a DECS module.
+void report_labels(Reporter& reporter, std::vector<Labdec>& labels) {
+  for (; !labels.empty(); labels.pop_back()) {
+    const bool is_set = labels.back().alias == Labdec::own_label;
+    reporter.report(is_set ? Message::decs_outer_label : Message::label_not_declared,
+                    labels.back().name);
+  }
+}
+
+// Each class of numbers must end below the next.
+void check_limits(Compilation& c) {
+  if (c.scopes.identifier_count() >= routine_base || c.counters.label > label_limit - label_base)
+    c.reporter.report(Message::too_many_identifiers);
+  if (c.counters.routine >= library_base) c.reporter.report(Message::too_many_routines);
+  if (c.counters.library_identifier >= generator_base)
+    c.reporter.report(Message::too_many_library_identifiers);
+}
+
+// False if the step was abandoned.
+template <class Step>
+bool attempt(Parser& p, Step step) {
+  try {
+    step();
+    return true;
+  } catch (const Abandoned&) {
+    p.reader.line().pass_over(lines_read_after_abandoning);
+    return false;
+  }
+}
+
+}  // namespace
+
+void run_front_end(const FrontEndServices& services) {
+  Compilation c(services);
+  Parser p(c);
+  attempt(p, [&] { parse_module(p); });
+
+  std::vector<Labdec> labels = c.scopes.outermost().labels.oldest_first();
+  const auto check_module = [&] {
+    report_labels(c.reporter, labels);
+    p.holes.report_unfilled(c.reporter);
+    check_limits(c);
+    report_undeclared_identifiers(c);
+  };
+  // Too many errors abandon only once, so the checks get through at the second attempt.
+  if (attempt(p, check_module)) return;
+  c.reporter.stop_weighing();
+  check_module();
+}
+
+}  // namespace vantel::frontend

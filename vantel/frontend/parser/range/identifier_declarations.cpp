@@ -1,0 +1,129 @@
+// Identity and variable declarations. The code generator meets declarations in the order of their
+// numbers, and one with a value is put behind that value; so while the value is read, the number is
+// lent back to whatever is declared inside it.
+#include "vantel/frontend/generated/copy_routines.h"
+#include "vantel/frontend/generated/generator_routines.h"
+#include "vantel/frontend/parser/range/range_parser.h"
+#include "vantel/frontend/parser/unit/unit_parser.h"
+
+namespace vantel::frontend {
+
+void RangeParser::declare_identifier() {
+  const std::string name = p_.expected_name();
+  if (c_.scopes.identifier_declared_here(name))
+    c_.reporter.report(Message::identifier_already_declared, name);
+  const Decno decno = ++range_.declaration_count;
+  identifier_ = &c_.scopes.make(Identifier{name, decno, range_.level, declarer_.shape.mode, decno});
+}
+
+// Gives the range a declaration that the lifetime of a routine declared in it can refer to.
+void RangeParser::declaration_prelude() {
+  if (range_.flags.has(ClauseFlag::dec)) return;
+  c_.out.declare(DeclarationType::dummy, c_.new_anonymous(no_mode));
+  range_.flags |= ClauseFlag::dec;
+}
+
+void RangeParser::identity_value() {
+  if (std::exchange(first_of_list_, false)) {
+    if (heap_) report(Message::heap_not_allowed);
+    if (declarer_.bounds == Bounds::actual) report(Message::bounds_in_identity);
+  }
+  Identifier& entry = identifier();
+  entry.mode = c_.modes.normalise_mode(entry.mode);
+  range_.flags |= ClauseFlag::dec;
+  --range_.declaration_count;
+  if (!p_.at(Symbol::bold_biop)) {
+    value_ = parse_unit(p_, entry.mode);
+    range_.declaration_count = entry.decno;
+    c_.out.declare(DeclarationType::identity, entry);
+  }
+  make_visible(entry);
+}
+
+void RangeParser::bival_value() {
+  identifier().decno = -p_.reader.denotation().value;
+  identifier().lifetime = no_decno;
+}
+
+// A variable on the heap, or with bounds, is generated and declared first and assigned afterwards.
+// Any other is declared together with its initial value.
+void RangeParser::variable_declaration() {
+  range_.flags |= ClauseFlag::dec | ClauseFlag::vardec;
+  if (std::exchange(first_of_list_, false) && declarer_.bounds == Bounds::formal)
+    report(Message::bounds_required_in_variable);
+  Identifier& entry = identifier();
+  entry.mode = entry.mode.ref();
+  if (!variable_is_generated()) return;
+
+  const SHAPE& shape = declarer_.shape;
+  if (shape.generator) {
+    load_generator(c_, shape);
+    call_generator(c_, shape.mode, heap_ ? Storage::heap : Storage::local);
+  }
+  if (heap_) {
+    c_.out.oper(shape.generator ? TreeOp::statgrab : TreeOp::static_generator, entry.mode,
+                static_cast<int>(Storage::heap));
+  } else {
+    range_.flags |= ClauseFlag::locdydec;
+  }
+  c_.out.declare(heap_ ? DeclarationType::identity : DeclarationType::initialised_variable, entry);
+  if (!p_.at(Symbol::semicolon)) c_.out.semicolon(ClauseFlag::dontpull);
+}
+
+void RangeParser::variable_value() {
+  Identifier& entry = identifier();
+  const Mode mode = declarer_.shape.mode;
+  if (variable_is_generated()) {
+    c_.out.load(entry.decno);
+    announce_assignment(c_, mode);
+    parse_unit(p_, c_.modes.normalise_mode(mode));
+    generate_copy_routine(c_, mode);
+    c_.out.void_value();
+    c_.out.semicolon(range_.separator_flags);
+    range_.flags |= std::exchange(range_.separator_flags, {});
+  } else {
+    --range_.declaration_count;
+    parse_unit(p_, c_.modes.normalise_mode(mode));
+    ++range_.declaration_count;
+    c_.out.declare(DeclarationType::initialised_variable, entry);
+  }
+  make_visible(entry);
+}
+
+void RangeParser::variable_end() {
+  if (!variable_is_generated()) c_.out.declare(DeclarationType::variable, identifier());
+  make_visible(identifier());
+}
+
+// These two are visible in their own routine text, which gives them their mode. An identity takes
+// the number of the routine too.
+void RangeParser::routine_identity() {
+  Identifier& entry = identifier();
+  entry.mode = fault_mode;
+  --entry.lifetime;
+  --range_.declaration_count;
+  make_visible(entry);
+}
+
+void RangeParser::routine_variable() {
+  identifier().mode = fault_mode.ref();
+  range_.flags |= ClauseFlag::dec | ClauseFlag::vardec;
+  make_visible(identifier());
+}
+
+void RangeParser::declaration_end() {
+  if (p_.at(Symbol::semicolon) || (p_.at(Symbol::bold_keep) && c_.at_decs_level)) {
+    c_.out.put(Marker::position);
+    range_.separator_flags |= ClauseFlag::dontpull;
+  } else {
+    report(Message::semicolon_after_declaration);
+    value_ = {};
+  }
+}
+
+// The grammar takes any operator here.
+void RangeParser::equals_required() {
+  if (p_.reader.word().op.standard != StandardOperator::eq) report(Message::equals_required);
+}
+
+}  // namespace vantel::frontend

@@ -1,0 +1,152 @@
+// Units. Code is postfix, so each operand is put as it is read, and only its value waits on a
+// stack for the operation that will coerce it. One driver reads a whole unit with its operands,
+// arguments and subscripts; the inside of every enclosed clause is a range of its own.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "vantel/frontend/coercion/value_node.h"
+#include "vantel/frontend/parser/parser.h"
+
+namespace vantel::frontend {
+
+// What has been read of a phrase when it turns out to be a declaration.
+struct DeclarationStart {
+  Declarer declarer;
+  bool heap = false;
+};
+
+using Phrase = std::variant<VALUENODE, DeclarationStart>;
+
+Phrase parse_phrase(Parser& p);
+
+// Where the grammar has the unit coerced, `target` is the mode.
+VALUENODE parse_unit(Parser& p, Mode target = fault_mode);
+
+// The rest of a choice clause whose enquiry has been read by the range that is still open.
+VALUENODE parse_choice(Parser& p, VALUENODE enquiry);
+
+class UnitParser {
+ public:
+  UnitParser(Parser& p, Mode target, VALUENODE last = {});
+
+  Phrase run();
+
+ private:
+  struct Choice {
+    Nesting nesting;  // Each ELIF makes the value one deeper.
+    Mode enquiry;
+    std::vector<VALUENODE> parts;
+  };
+
+  struct Call {
+    Mode procedure;
+    Mode result;
+    std::vector<Mode> formals;
+    std::size_t arguments = 0;
+  };
+
+  struct Indexer {
+    int subscripts = 0;
+    int trimmers = 0;
+    bool has_at = false;
+    TrimShape trimmer;
+  };
+
+  struct CodeInsert {
+    Mode result;
+    int operands = 0;
+  };
+
+  struct PendingOperator {
+    OperatorSymbol symbol;
+    bool dyadic;
+  };
+
+  void perform(UnitAction action);
+  VALUENODE& top() { return p_.top(values_); }
+  void push(Mode mode, ClauseFlags flags = {}) { values_.push_back({mode, flags}); }
+
+  // unit_parser.cpp
+  void begin();
+  void end_phrase();
+  void end_coerced();
+  void identifier();
+  void jump();
+  void generator();
+  void routine_text(Mode result);
+  void typed_routine_text();
+  void routine_body();
+  void formula();
+
+  // denotations.cpp
+  void constant(Mode mode, const Imperative& load);
+  void first_piece();
+  void next_piece();
+  void string_end();
+  void continue_real(char mark);
+  void exponent_sign();
+  void number_end();
+  void alien();
+  void code_operand();
+  void code_end();
+
+  // enclosed_clauses.cpp
+  void serial_clause();
+  void closed_clause();
+  void check_choice_word(Code after_if, Code after_case);
+  void enquiry();
+  ClausePart choice_kind(Mode enquiry);
+  void add_part(ClausePart kind);
+  void add_case(ClausePart kind);
+  void ouse();
+  void choice_end();
+  void element();
+  bool last_is_unit() const;
+
+  // applications.cpp
+  void call_begin();
+  void argument();
+  void call_end();
+  void cast_begin();
+  void cast_end();
+  void destination();
+  void source();
+  void selection();
+  Mode select_field(Mode primary, const std::string& selector);
+  void indexer_begin();
+  void take_index();
+  void trimmer_part(TrimPart part);
+  void trimmer_end();
+  void indexer_end();
+  Mode indexed_mode(Mode indexed, const Indexer& indexer);
+
+  Parser& p_;
+  Compilation& c_;
+  const Mode target_;
+
+  std::vector<VALUENODE> values_;
+  std::vector<PendingOperator> operators_;
+  std::vector<Call> calls_;
+  std::vector<Indexer> indexers_;
+  std::vector<std::string> selectors_;
+  std::vector<CodeInsert> code_inserts_;
+
+  Declarer declarer_;  // Of the cast, generator, code insert or declaration being read.
+  bool heap_ = false;
+
+  Mode constant_ = fault_mode;  // Of the denotation being read.
+  TextPiece piece_ = {};        // Is put once it is known whether it is the last.
+  int string_length_ = 0;
+
+  VALUENODE last_;  // Of the clause, or the part of one, that ended last.
+  bool last_has_exit_ = false;
+  Code closer_ = Code::close_round;  // That of the choice clause being read.
+  std::vector<Choice> choices_;      // That clause, and one more for each ELIF or OUSE.
+  std::vector<VALUENODE> elements_;
+};
+
+}  // namespace vantel::frontend
