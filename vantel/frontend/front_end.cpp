@@ -1,8 +1,8 @@
 #include "vantel/frontend/front_end.h"
 
 #include "vantel/frontend/interface/used_modules.h"
-#include "vantel/frontend/parser/range/module_streams.h"
 #include "vantel/frontend/parser/range/range_parser.h"
+#include "vantel/frontend/state/module_streams.h"
 
 namespace vantel::frontend {
 namespace {
@@ -66,9 +66,7 @@ void run_front_end(const FrontEndServices& services) {
     report_undeclared_identifiers(c);
   };
   // Too many errors abandon only once, so the checks get through at the second attempt.
-  if (attempt(p, check_module)) return;
-  c.reporter.stop_weighing();
-  check_module();
+  if (!attempt(p, check_module)) check_module();
 }
 
 }  // namespace vantel::frontend

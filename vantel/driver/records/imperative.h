@@ -73,6 +73,7 @@ enum class RoutineFlag {
   val = 1 << 3,  // The routine text is a value of the phrase it stands in.
   hole = 1 << 4,
   globscope = 1 << 5,
+  dontpull = 1 << 11,  // The result holds rows.
   genproc = 1 << 15,
 };
 template <>

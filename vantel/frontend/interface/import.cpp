@@ -100,7 +100,7 @@ class Importer {
   }
 
   Decno import_value(const std::string& name, Mode mode) {
-    c_.out.put(Import{import_level, name, ++counter_, mode}, module_stream);
+    c_.out.put(Import{import_level, name, ++counter_, mode}, imports_stream);
     return counter_;
   }
 

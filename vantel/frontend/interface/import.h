@@ -3,11 +3,9 @@
 #pragma once
 
 #include "vantel/frontend/state/compilation.h"
+#include "vantel/frontend/state/module_streams.h"
 
 namespace vantel::frontend {
-
-// Where the imperatives about other modules go.
-inline constexpr int module_stream = 2;
 
 // `counter` is the last declaration number given out. A damaged spec is a fatal error.
 void import_kept_declarations(Compilation& c, const SPECSTRING& spec, Names& names, Decno& counter);

@@ -50,7 +50,7 @@ void search_used_modules(Compilation& c, const std::string& name, SoughtName sou
   if (!spec) reject_spec();
 
   ++c.counters.module;
-  c.out.put(UsedModule{module}, module_stream);
+  c.out.put(UsedModule{module}, imports_stream);
   if (is_library)
     import_kept_declarations(c, spec->spec, c.scopes.global, c.counters.library_identifier);
   else
@@ -64,7 +64,7 @@ void use_module(Compilation& c, const MODULEDETAILS& program, const std::string&
     return;
   }
   ++c.counters.context_module;
-  c.out.put(Unsupported::context, module_stream);
+  c.out.put(Unsupported::context, imports_stream);
   import_kept_declarations(c, hole->spec, c.scopes.local, c.range().declaration_count);
 }
 

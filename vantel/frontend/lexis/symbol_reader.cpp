@@ -94,8 +94,8 @@ std::optional<Symbol> SymbolReader::translate(Code code, ReadingMode mode) {
     skip_comment(code);
     return std::nullopt;
   }
-  const bool is_word = code == Code::unknown_word || code == Code::unknown_operator ||
-                       operator_of(code).has_value();
+  const bool is_word =
+      code == Code::unknown_word || code == Code::unknown_operator || operator_of(code).has_value();
   return is_word && mode != ReadingMode::format ? identify_word(code) : symbol_of(code);
 }
 

@@ -1,7 +1,7 @@
 // The heading of a module: its name, context and USE list, or the composition that it consists of.
 #include "vantel/frontend/interface/used_modules.h"
-#include "vantel/frontend/parser/range/module_streams.h"
 #include "vantel/frontend/parser/range/range_parser.h"
+#include "vantel/frontend/state/module_streams.h"
 
 namespace vantel::frontend {
 
@@ -60,6 +60,8 @@ void RangeParser::composition_member() {
   open_members_.push_back(members_.insert(member));
 }
 
-std::string RangeParser::pop_member() { return members_.extract(p_.pop(open_members_)).value().first; }
+std::string RangeParser::pop_member() {
+  return members_.extract(p_.pop(open_members_)).value().first;
+}
 
 }  // namespace vantel::frontend

@@ -21,7 +21,7 @@ void RangeParser::loop_start() {
 }
 
 void RangeParser::for_identifier() {
-  loop_parts_ |= for_part;
+  loop_parts_ |= LoopPart::identifier;
   identifier().mode = int_mode;
   --range_.declaration_count;
 }
@@ -33,8 +33,9 @@ void RangeParser::counting_part(LoopPart part) {
 }
 
 void RangeParser::loop_header_end() {
-  c_.out.clause(ClausePart::for_, no_mode, ClauseFlags::from_bits(loop_parts_), loop_values_);
-  if (loop_parts_ & for_part) {
+  c_.out.clause(ClausePart::for_, no_mode, ClauseFlags::from_bits(loop_parts_.bits()),
+                loop_values_);
+  if (loop_parts_.has(LoopPart::identifier)) {
     make_visible(identifier());
     ++range_.declaration_count;
     c_.out.declare(DeclarationType::for_control, identifier());

@@ -2,9 +2,9 @@
 // that the code generator needs, and FINISH. A HERE clause has a keep list too.
 #include "vantel/frontend/interface/used_modules.h"
 #include "vantel/frontend/parser/declarer_parser.h"
-#include "vantel/frontend/parser/range/module_streams.h"
 #include "vantel/frontend/parser/range/range_parser.h"
 #include "vantel/frontend/parser/unit/unit_parser.h"
+#include "vantel/frontend/state/module_streams.h"
 
 namespace vantel::frontend {
 namespace {

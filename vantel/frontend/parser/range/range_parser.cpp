@@ -46,7 +46,8 @@ void RangeParser::perform(RangeAction action) {
     case A::context_module_name: context.n = p_.expected_name(); return;
     case A::context_void: context = {}; return;
     case A::context_default:
-      context = {message_text(Message::word_default_context), message_text(Message::word_program), 1};
+      context = {message_text(Message::word_default_context), message_text(Message::word_program),
+                 1};
       return;
     case A::check_context: return check_context();
     case A::mark_used_module:
@@ -134,9 +135,9 @@ void RangeParser::perform(RangeAction action) {
 
     case A::loop_start: return loop_start();
     case A::for_identifier: return for_identifier();
-    case A::from_part: return counting_part(from_part);
-    case A::by_part: return counting_part(by_part);
-    case A::to_part: return counting_part(to_part);
+    case A::from_part: return counting_part(LoopPart::from);
+    case A::by_part: return counting_part(LoopPart::by);
+    case A::to_part: return counting_part(LoopPart::to);
     case A::loop_header_end: return loop_header_end();
     case A::forall_variable: return forall_variable();
     case A::forall_end: return forall_end();

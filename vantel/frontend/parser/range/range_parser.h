@@ -39,9 +39,6 @@ class RangeParser {
   std::vector<VALUENODE> run();
 
  private:
-  // Which parts a loop's header has. They travel in place of the flags of its starter.
-  enum LoopPart : std::uint32_t { for_part = 1, from_part = 2, by_part = 4, to_part = 8 };
-
   // A name in a composition, and how deeply it is nested there.
   using Member = std::pair<std::string, int>;
 
@@ -164,7 +161,7 @@ class RangeParser {
 
   // If it is a loop.
   bool is_loop_ = false;
-  std::uint32_t loop_parts_ = 0;
+  LoopShape loop_parts_;
   int loop_values_ = 0;
   std::vector<Identifier*> forall_variables_;
 

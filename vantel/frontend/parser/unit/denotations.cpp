@@ -35,7 +35,8 @@ void UnitParser::next_piece() {
 }
 
 void UnitParser::string_end() {
-  constant_ = string_length_ == 1 ? char_mode : c_.modes.find_istruct_mode(char_mode, string_length_);
+  constant_ =
+      string_length_ == 1 ? char_mode : c_.modes.find_istruct_mode(char_mode, string_length_);
   c_.out.end_segment();
   c_.out.lower();
   c_.out.put(BeginString{constant_});

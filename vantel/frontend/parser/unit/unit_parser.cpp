@@ -69,9 +69,14 @@ void UnitParser::perform(UnitAction action) {
     case A::routine_body: return routine_body();
 
     case A::monadic_operator: return operators_.push_back({p_.reader.word().op, false});
-    case A::dyadic_operator: c_.out.raise(); return operators_.push_back({p_.reader.word().op, true});
+    case A::dyadic_operator:
+      c_.out.raise();
+      return operators_.push_back({p_.reader.word().op, true});
     case A::formula: return formula();
-    case A::unknown_operator: p_.pop(values_); top() = {}; return;
+    case A::unknown_operator:
+      p_.pop(values_);
+      top() = {};
+      return;
 
     case A::constant: return push(constant_);
     case A::boolean: return constant(bool_mode, LoadBool{p_.at(Symbol::bold_true)});
@@ -129,7 +134,10 @@ void UnitParser::perform(UnitAction action) {
     case A::selector: return selectors_.push_back(p_.reader.tag());
     case A::selection: return selection();
     case A::indexer_begin: return indexer_begin();
-    case A::subscript: take_index(); ++p_.top(indexers_).subscripts; return;
+    case A::subscript:
+      take_index();
+      ++p_.top(indexers_).subscripts;
+      return;
     case A::lower_bound: return trimmer_part(TrimPart::lower);
     case A::upper_bound: return trimmer_part(TrimPart::upper);
     case A::at: return trimmer_part(TrimPart::at);

@@ -1,5 +1,5 @@
-// grammar_assembler GRAMMAR OUTPUT: turns the text of the grammar into the C++ of its table. It lays
-// the rules out and resolves their names; the names of symbols and actions are left for the
+// grammar_assembler GRAMMAR OUTPUT: turns the text of the grammar into the C++ of its table. It
+// lays the rules out and resolves their names; the names of symbols and actions are left for the
 // compiler to look up, so the enumerations stay the one place that numbers them.
 #include <algorithm>
 #include <cctype>
@@ -116,7 +116,8 @@ class Assembler {
         "using I = Instruction;\n"
         "constexpr Instruction instructions[] = {\n";
     for (const Rule& rule : source_.rules)
-      for (const Words& alternative : rule.alternatives) text += alternative_text(rule, alternative);
+      for (const Words& alternative : rule.alternatives)
+        text += alternative_text(rule, alternative);
     text += "};\nconstexpr SymbolSet sets[] = {\n";
     for (const Set& set : source_.sets) text += "  " + set_text(set) + ",\n";
     return text + "};\nconstinit const Grammar SYNTAXTABLE{instructions, sets};\n}\n";
