@@ -37,6 +37,7 @@ void trim(Call& call) {
 
 void from(Call& call) {
   const bool bracketed = call.args.skip(Kind::left_paren);
+  call.args.skip(Kind::right_paren);  // There may be nothing between the two.
   const ContextImports place = call.args.get_context_imports("default");
   console(call).say({bracketed, " context=", place.context, " imports=", place.imports});
 }
