@@ -17,13 +17,13 @@ extern void* __libc_stack_end;       // Above every frame, main's included.
                                                  void** end);
 }
 
-// Scanning reads whatever lies between variables, and as words whatever its type.
-#define READS_ANY_MEMORY [[gnu::no_sanitize_address]]
-
 namespace a68 {
 namespace {
 
 using Word [[gnu::may_alias]] = uintptr_t;
+
+// Scanning reads whatever lies between variables too.
+[[gnu::no_sanitize_address]] inline uintptr_t peek(const Word* word) { return *word; }
 
 struct Area {
   const Word* first;
@@ -100,8 +100,7 @@ template <bool traced>
 }
 
 template <bool traced>
-READS_ANY_MEMORY [[gnu::always_inline]] inline Area* scan(const Arena::Map& map, Area area,
-                                                          Area* top) {
+[[gnu::always_inline]] inline Area* scan(const Arena::Map& map, Area area, Area* top) {
   if (A_RARELY(area.bytes() > piece_words * sizeof(Word))) {
     *top++ = {area.first + piece_words, area.end};
     area.end = area.first + piece_words;
@@ -113,9 +112,9 @@ READS_ANY_MEMORY [[gnu::always_inline]] inline Area* scan(const Arena::Map& map,
   for (; area.first < area.end; ++area.first) {
     if (traced) {
       HEAP_TRACE(words, "Agc_collect: AREA scan step, ptr=0x%lx, size=%zu, p=0x%lx\n",
-                 address(area.first), area.bytes(), *area.first);
+                 address(area.first), area.bytes(), peek(area.first));
     }
-    top = mark_word<traced>(map, *area.first, top);
+    top = mark_word<traced>(map, peek(area.first), top);
   }
   return top;
 }
@@ -123,7 +122,7 @@ READS_ANY_MEMORY [[gnu::always_inline]] inline Area* scan(const Arena::Map& map,
 // Marks everything that can be reached from the root. Between the stack and the scan an area waits
 // in a short queue while its memory is fetched, so that several cache misses overlap.
 template <bool traced>
-READS_ANY_MEMORY void mark_reachable(Area root, TracingStack& stack) {
+void mark_reachable(Area root, TracingStack& stack) {
   constexpr size_t queue_size = 16;
   Area queue[queue_size];
   size_t entered = 0, left = 0;
@@ -146,12 +145,13 @@ void mark_from(Area root, TracingStack& stack) {
   mark_reachable<false>(root, stack);
 }
 
-READS_ANY_MEMORY void mark_displaced_frames(Area frames, TracingStack& stack) {
+void mark_displaced_frames(Area frames, TracingStack& stack) {
   void* displaced = __asan_get_current_fake_stack ? __asan_get_current_fake_stack() : nullptr;
   if (!displaced) return;
   for (const Word* word = frames.first; word < frames.end; ++word) {
     void *first, *end;
-    if (__asan_addr_is_in_fake_stack(displaced, reinterpret_cast<void*>(*word), &first, &end)) {
+    if (__asan_addr_is_in_fake_stack(displaced, reinterpret_cast<void*>(peek(word)), &first,
+                                     &end)) {
       mark_from(area_between(first, end), stack);
     }
   }
