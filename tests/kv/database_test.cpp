@@ -1,0 +1,152 @@
+// The database files: what is written for what was read, and that no mishap loses them.
+
+#include <gmock/gmock.h>
+
+#include "tests/support/mishaps.h"
+#include "tests/support/sandbox.h"
+
+namespace {
+
+using testing::AnyOf;
+using testing::HasSubstr;
+
+const std::string version = "Version 2109930912\n";
+
+std::string repeated(int count, char c) { return std::string(count, c); }
+
+// Reads a database and writes it again.
+std::string rewritten(const test::Sandbox& box, const std::string& records) {
+  box.write("modules.kvd", version + records);
+  const test::Outcome outcome = box.run("tessary", "SAVE\nQUIT\n");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  return box.read("modules.kvd").substr(version.size());
+}
+
+TEST(Database, IsWrittenInOneFormThatReadsBackTheSame) {
+  const std::string a = repeated(36, 'a'), b = repeated(37, 'b'), path = repeated(300, 'p');
+  const std::pair<std::string, std::string> cases[] = {
+      {"Define  x\r\n  \" a \"~\r\n \"~\"\"\r\nDefine e \"\"",
+       "Define x \" a ~\"\"\nDefine e \"\"\n"},
+      {"Define x \"" + repeated(200, 'v') + "\"\n", "Define x \"" + repeated(68, 'v') + "\"~\n\"" +
+                                                        repeated(77, 'v') + "\"~\n\"" +
+                                                        repeated(55, 'v') + "\"\n"},
+      {"Define " + path + " \"v\"\n", "Define " + path + " \"\"~\n\"v\"\n"},
+      {"Decs m 7 " + path + " *2\nAttribute m ---+-+ S " + path,
+       "Decs m 1 " + path + " *2 \nAttribute m ---+-+-- S\n " + path + "\n"},
+      {"Decs " + a + " 0 ? Decs " + b + " 0 ? Uses " + a + ". Prog p 0 p.a68\nUses " + a + "," + b +
+           " %X\nAttribute gone +------- on\n",
+       "Decs " + a + " 1 ?\nDecs " + b + " 2 ?\nUses " + a + ".\nProg p 3 p.a68 \nUses " + a +
+           ",\n     " + b + "%X.\n"},
+  };
+  for (const auto& [records, written] : cases) {
+    const test::Sandbox box;
+    EXPECT_EQ(rewritten(box, records), written);
+    EXPECT_EQ(rewritten(box, written), written);
+  }
+}
+
+TEST(Database, TakesNothingOverFromItsInitialiseFilesTwice) {
+  const test::Sandbox box;
+  box.write("outer.kvd", version + "Initialise inner\nDefine dir1 \"\"\nDefine kept \"out\"\n");
+  box.write("inner.kvd", version + "Decs a 1 ?\nDecs b 2 ?\nUses a.\n");
+  const std::string written =
+      "Initialise outer\nDefine dir1 \"src/\"\nDecs a 1 ?\nDecs b 2 ?\nUses a.\n";
+  EXPECT_EQ(rewritten(box, "Initialise outer\nDefine dir1 \"src/\"\n"), written);
+  EXPECT_EQ(rewritten(box, written), written);
+}
+
+TEST(Database, IsLeftAloneIfDamaged) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Version 1\nDecs a 1 ?", "Database is out of date."},
+      {version + "Stop ask Jo first", "ask Jo first"},
+      {version + "Dec a 1 ?", "Error in database: Dec not recognised."},
+      {version + "Uses a.", "Error in database: Uses not recognised."},
+      {version + "Decs a 1 ?\nUses b,", "Error in database: Uses not recognised."},
+      {version + "Decs a a.a68\nDecs b 1 ?", "Error in database: Decs not recognised."},
+      {version + "Define on \"x\"", "Symbol on is local and cannot be re-defined."},
+      {version + "Detach gone", "Detached file gone.aux not found."},
+      {version + "Initialise ./modules", "Error in database: ./modules.kvd includes itself."},
+      {version + "Decs a 1 ?\nUses b.\nDecs b 1 ?\nUses a.", "Recursive modules present."},
+  };
+  for (const auto& [text, message] : cases) {
+    const test::Sandbox box;
+    box.write("modules.kvd", text);
+    const test::Outcome outcome = box.run("tessary", "DEFINE x 1\nEXIT\n");
+    EXPECT_EQ(outcome.status, 254);
+    EXPECT_THAT(outcome.err, HasSubstr('"' + message + '"'));
+    EXPECT_EQ(box.read("modules.kvd"), text);
+  }
+}
+
+// Each module uses the two before it, so there are more paths than any walk could follow.
+TEST(Database, MayBeVeryDeep) {
+  constexpr int depth = 30000;
+  std::string text = version + "Define auto_version \"on\"\nDecs m0 0 s\nDecs m1 0 s\n";
+  for (int i = 2; i <= depth; ++i)
+    text += (i < depth ? "Decs m" : "Prog m") + std::to_string(i) + " 0 s\nUses m" +
+            std::to_string(i - 1) + ",m" + std::to_string(i - 2) + ".\n";
+  const test::Sandbox box;
+  box.write("modules.kvd", text);
+  const test::Outcome outcome =
+      box.run("ulimit -s 256; tessary", "SETQUERY off\nCOMPILE m0\nSL\nREBUILD\nSM m30000\nEXIT\n");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_THAT(outcome.out, HasSubstr("Maximum level             = 30000\n"));
+  EXPECT_THAT(outcome.out, HasSubstr("Pending links :-\n    m30000 debug"));
+}
+
+// Whatever goes wrong, each of `files` is as it was or as it should be, and one that stays as it
+// was is accounted for by a message.
+void expect_whole_or_nothing(const test::Sandbox& before, const std::string& input,
+                             const std::vector<std::string>& files) {
+  const test::Sandbox undisturbed;
+  undisturbed.run("cp -r '" + before.path().string() + "'/. .; tessary", input);
+  const auto content = [](const test::Sandbox& box, const std::string& file) {
+    return box.has(file) ? box.read(file) : "absent";
+  };
+  for (const std::string& file : files)
+    ASSERT_NE(content(before, file), content(undisturbed, file));
+
+  const auto check = [&](const test::Sandbox& after, const test::Mishap& mishap) {
+    for (const std::string& file : files) {
+      SCOPED_TRACE(file + " after " + mishap.call + "\n" + mishap.outcome.out);
+      if (content(after, file) == content(undisturbed, file)) continue;
+      EXPECT_EQ(content(after, file), content(before, file));
+      if (mishap.killed) continue;
+      EXPECT_THAT(mishap.outcome.out + mishap.outcome.err,
+                  AnyOf(HasSubstr("error writing"), HasSubstr("Tidyup :-")));
+      EXPECT_EQ(after.run("ls -A | grep '^[.]'").out, "");
+    }
+    if (after.has("modules.kvd")) {
+      EXPECT_EQ(after.run("tessary", "EXIT\n").status, 0);
+    }
+  };
+  EXPECT_GE(test::for_each_mishap(before, "tessary", check, input), 3 * std::ssize(files));
+}
+
+TEST(Mishaps, SpareANewDatabase) {
+  expect_whole_or_nothing(test::Sandbox(), "y\nEXIT\n", {"modules.kvd"});
+}
+
+TEST(Mishaps, SpareADatabaseThatIsBeingDetached) {
+  const test::Sandbox box;
+  box.write("modules.kvd", version + "Decs a 1 ?\n");
+  expect_whole_or_nothing(box, "DETACH\nEXIT\n", {"modules.kvd", "modules.kvo", "modules.aux"});
+}
+
+TEST(Mishaps, SpareADetachedDatabase) {
+  const test::Sandbox box;
+  box.write("modules.kvd", version + "Detach modules\nAttribute a +------- on\n");
+  box.write("modules.aux", version + "Decs a 1 ?\nDecs b 1 ?\n");
+  expect_whole_or_nothing(box, "REMOVEMODULE a\ny\nEXIT\n",
+                          {"modules.kvd", "modules.kvo", "modules.aux", "modules.auo"});
+}
+
+TEST(Mishaps, SpareTheSourceOfAVersionModule) {
+  const test::Sandbox box;
+  box.write("modules.kvd",
+            version + "Define dir1 \"\"\nDecs v 1 v.a68\nAttribute v ------+- off\n");
+  box.write("v.a68", "DECS v CONTEXT VOID:\nSTR v_number = \"1\"\nKEEP v_number\nFINISH\n");
+  expect_whole_or_nothing(box, "UPDATE\ny\nQUIT\ny\n", {"v.a68", "v.a6o"});
+}
+
+}  // namespace
