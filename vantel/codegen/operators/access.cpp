@@ -13,12 +13,6 @@ VALUE name_of(const Emitter& e, const Node& node, std::string object) {
   return node.primary(bracket('&' + object));
 }
 
-// NIL is a bare cast, and so may be a macro that stands for it.
-bool may_be_nil_text(Emitter& e, const VALUE& name) {
-  const auto* id = name.as<Identifier>();
-  return name.flags.has(ValueFlag::nil) || (id && e.symbols.id_info(id->decno).macro);
-}
-
 // One position of a slice that keeps its dimension.
 struct Trimmer {
   std::string source;  // The source's dimension; for a vector, its whole descriptor.
@@ -62,7 +56,7 @@ VALUE select(Emitter& e, const Node& node) {
   const std::string field = e.modes.field_c_name(structure.mode, node.param);
   std::string text = e.bracketed_cfragment(structure);
   if (!structure.mode.is_ref()) return node.primary(concat(text, '.', field));
-  if (may_be_nil_text(e, structure)) text = bracket(std::move(text));
+  if (structure.flags.has(ValueFlag::nil)) text = bracket(std::move(text));  // It is a cast.
   return name_of(e, node, bracket(concat(text, "->", field)));
 }
 

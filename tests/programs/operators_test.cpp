@@ -1,0 +1,187 @@
+// The operators: what takes more than one fixed program to show. The rest is in operators/.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "tests/programs/workbench.h"
+
+namespace test {
+namespace {
+
+std::string replaced(const std::string& text, const std::string& pattern, const std::string& by) {
+  return std::regex_replace(text, std::regex(pattern), by);
+}
+
+std::string repeated(const std::string& text, int times) {
+  std::string all;
+  while (times-- > 0) all += text;
+  return all;
+}
+
+Outcome translate(const Workbench& bench, const std::string& body, const std::string& options = "",
+                  const std::string& uses = "") {
+  bench.write("p.a68", "PROGRAM p CONTEXT VOID " + uses + "\nBEGIN\n" + body + "\nEND\nFINISH\n");
+  return bench.quarvel(options + " p.a68");
+}
+
+// `body` is a table of cases, all of which must be right.
+void expect_cases(const std::string& body, int count, const std::string& options = "") {
+  const Workbench bench;
+  for (const char* module : {"samples/printing.a68", "operators/cases.a68"}) {
+    const std::string path = (source_dir() / "tests/programs" / module).string();
+    ASSERT_EQ(bench.quarvel(options + " '" + path + "'").status, 0);
+  }
+  const Outcome translation = translate(bench, body + "done", options, "USE cases");
+  ASSERT_EQ(translation.status, 0) << translation.err << translation.out;
+  for (const std::string& compiler : c_compilers()) {
+    const Outcome build = bench.compile(compiler);
+    ASSERT_EQ(build.status, 0) << compiler << "\n" << build.err;
+    EXPECT_EQ(bench.run_program().out, std::to_string(count) + " cases\n") << compiler;
+  }
+}
+
+std::string cases_of_length(const std::string& size, const std::string& to_plain, int width) {
+  const std::string cases = read_file(source_dir() / "tests/programs/operators/every_length.txt");
+  return replaced(replaced(replaced(cases, "\\$", size), "&", to_plain), "%",
+                  std::to_string(width)) +
+         ";\n";
+}
+
+constexpr int cases_per_length = 115;
+
+TEST(Operators, WorkOnEveryLengthWhenShortMayBeDoubled) {
+  expect_cases(cases_of_length("SHORT SHORT", "LENG LENG", 8) +
+                   cases_of_length("SHORT", "LENG", 16) + cases_of_length("", "", 32) +
+                   cases_of_length("LONG", "SHORTEN", 64),
+               4 * cases_per_length);
+}
+
+TEST(Operators, WorkOnEveryLengthWhenLongMayBeDoubled) {
+  expect_cases(cases_of_length("SHORT", "LENG", 16) + cases_of_length("LONG", "SHORTEN", 64) +
+                   cases_of_length("LONG LONG", "SHORTEN SHORTEN", 64),
+               3 * cases_per_length, "-long");
+}
+
+// C compilers refuse brackets nested a few hundred deep.
+TEST(Operators, LongFormulasCompile) {
+  expect_cases(
+      "INT one := 1; VECTOR [] CHAR ab = \"ab\";\n"
+      "0" +
+          repeated(" + one * 2\n", 2000) + "GIVES 4000;\n" + repeated("-\n", 301) +
+          "one GIVES -1;\n" + "UPB (ab" + repeated(" + ab\n", 499) + ") GIVES 1000;\n",
+      3);
+}
+
+TEST(Operators, AHugeFormulaNeedsNoDeepStack) {
+  const Workbench bench;
+  bench.write("p.a68", "PROGRAM p CONTEXT VOID BEGIN INT i := 1; i := 0" +
+                           repeated(" + i\n", 200000) + "END FINISH\n");
+  EXPECT_EQ(bench.quarvel("p.a68").status, 0);
+}
+
+TEST(Operators, RunTimeFaults) {
+  const char* const subscript = "Subscript out of bounds";
+  // clang-format off
+  const std::vector<std::pair<std::string, std::string>> faults = {
+      {"n := v[0]",             subscript},
+      {"n := m[1, 3]",          subscript},
+      {"n := UPB m[99, ]",      subscript},
+      {"n := 3 UPB m",          subscript},
+      {"n := n LWB m",          subscript},
+      {"n := ABS (33 ELEM 2r1)", subscript},
+      {"n := third(v)",         subscript},
+      {"n := UPB v[0:1]",       "Vector trimscript out of bounds"},
+      {"n := UPB v[1:3 AT 2]",  "Vector(to row) trimscript out of bounds"},
+      {"n := UPB m[1, 2:3]",    "Row trimscript out of bounds"},
+      {"m[1, ] := (1, 2, 3)",   "ASSIGN2: bounds do not match in [] assignment"},
+      {"n := 2 ** (n - 1)",     "negative power"},
+  };
+  // clang-format on
+  std::string body = R"(PROC INT getchar = ALIEN "getchar" "#include <stdio.h>";
+                        PROC third = (STRAIGHT INT s) INT: s[3];
+                        INT n := 0; VECTOR [2] INT v; [2, 2] INT m;
+                        CASE getchar - ABS "a" + 1 IN )";
+  for (const auto& [unit, message] : faults) body += unit + ",\n";
+
+  const Workbench bench;
+  ASSERT_EQ(translate(bench, body + "SKIP ESAC").status, 0);
+  ASSERT_EQ(bench.compile(c_compilers().back()).status, 0);
+  char choice = 'a';
+  for (const auto& [unit, message] : faults)
+    EXPECT_EQ(bench.run("exec ./program", std::string(1, choice++)).err,
+              "Run time fault (aborting):\n" + message + "\n")
+        << unit;
+}
+
+TEST(Operators, Diagnostics) {
+  struct Case {
+    std::string body;
+    int status;
+    std::string said;
+  };
+  const std::string three = "OPERATORS - Only 3 dimensions supported";
+  // clang-format off
+  const Case cases[] = {
+      {"INT i := 0; i = 1; SKIP",                         0, "(308)"},
+      {"PROC p = (INT i) VOID: SKIP; p; SKIP",            0, "(309)"},
+      {"INT i := 0; i; SKIP",                             0, "(310)"},
+      {"INT i := 0; i + 1; SKIP",                         0, "(310)"},
+      {"BITS b := 4r10000000000000000; SKIP",             1, "(301)"},
+      {"SHORT BITS b := SHORT 4r100000000; SKIP",         1, "(301)"},
+      {"BITS b := 16r10000000000000000; SKIP",            1, "(301)"},
+      {"INT i := 100000000000000000000; SKIP",            1, "(302)"},
+      {"OP (INT) INT X = BIOP 4000; INT i := 1 + ABS X 1; SKIP", 1, "(213) BIOP 4000 not implemented"},
+      {"OP (INT) INT X = BIOP 288; INT i := X 1; SKIP",   1, "(213) BIOP 288 not implemented"},
+      {"OP (INT, INT) INT * = BIOP 1001; INT i := 1 * 1; SKIP", 1, "(213) BIOP 1001 not implemented"},
+      {"INT k = BIOP 5; INT y := k; SKIP",                1, "(213) BIOP 5 not implemented"},
+      {"OP (INT) INT X = BIOP 5001; INT i := X 1; SKIP",  1, "(214)"},
+      {"PROC VOID p := GOTO l; l: SKIP",                  1, "(900)"},
+      {"[2, 2, 2, 2] INT a; SKIP",                        1, three},
+      {"[,,,] INT a = 1; SKIP",                           1, three},
+      {"PROC p = ([,,,] INT a) INT: a[1, 1, 1, 1]; SKIP", 1, three},
+      {"[2] COMPL z; [] REAL x = re OF z; SKIP",          1, "select: []struct not implemented"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const Workbench bench;
+    const Outcome outcome = translate(bench, c.body);
+    const std::string said = outcome.err + outcome.out;
+    EXPECT_EQ(outcome.status, c.status) << c.body;
+    EXPECT_EQ(bench.has("p.c"), c.status == 0) << c.body;
+    EXPECT_NE(said.find(c.said), std::string::npos) << c.body << "\n" << said;
+  }
+}
+
+// The text is what CODE inserts, BIOP macros and other run-time headers rely on. Here an
+// identifier's unique name is left out, and every other unique name is "T".
+TEST(Operators, TextOfTheC) {
+  // clang-format off
+  const std::pair<std::string, std::string> cases[] = {
+      {"i := (i + 1) * 2",   "i = ((i+1)*2);"},
+      {"x := i / 007",       "x = ((A68_REAL )i/(A68_REAL )7);"},
+      {"i := ROUND x",       "i = A_ROUND(T,x,(A68_INT ));"},
+      {"i := 2 UPB m",       "i = m.dim[2 -1].upb;"},
+      {"m[i, 1] +:= 1",      "T = 1 ;\nT = (&A_R2INDEX(m,i, T)) ;\n(*T)+=1;"},
+      {"x := re OF z",       "x = (*(&((&z)->Re)));"},
+      {"z := z / z",         "z = A_COMPL_DIVIDE(T,T,z,z);"},
+      {"i := UPB m[i, 2:3]", "A_R2TRIM(T,(m),i,A_RTSCRIPT(&(T.dim[0]),&((m).dim[1]),2,3,1))"},
+      {"i := p(i)",          "i = A_CALLPROC(p,(i),(i,(p).nonlocals));"},
+      {"u := i",             "u = A_UNITE(T,mode2,2,i);"},
+      {"w := u",             "w = A_UTABUNITE(T,\"\\000\\003\\002\",u);"},
+  };
+  // clang-format on
+  std::string body =
+      "INT i; REAL x; COMPL z; [2, 2] INT m; PROC (INT) INT p;\n"
+      "UNION (REAL, INT) u; UNION (BOOL, INT, REAL) w;\n";
+  for (const auto& [unit, text] : cases) body += unit + ";\n";
+
+  const Workbench bench;
+  ASSERT_EQ(translate(bench, body + "SKIP").status, 0);
+  const std::string c =
+      replaced(replaced(bench.read("p.c"), "\\b([a-z]+)_[A-Z]{7}\\b", "$1"), "\\b[A-Z]{7}\\b", "T");
+  for (const auto& [unit, text] : cases) EXPECT_NE(c.find(text), std::string::npos) << unit << c;
+}
+
+}  // namespace
+}  // namespace test
