@@ -44,28 +44,26 @@ std::string write_limit_test(Emitter& e, const std::string& control, const std::
 struct Walk {
   std::string last_turn;  // The number of elements, less one.
   std::string start;
-  std::string advance;
-  std::string fetch;  // Gives the identifier its element, unless it is the cursor itself.
+  std::string cursor;
+  std::string stride;  // Empty for a vector.
+  std::string fetch;   // Gives the identifier its element, unless it is the cursor itself.
 };
 
 // The identifier is a descriptor of one dimension fewer, which slides along the first.
 Walk walk_by_slices(const std::string& row, int dimensions, const IDINFO& id) {
   return {.start = call_text(row_macro(dimensions, "STRIP"), {row, id.c_name}),
-          .advance = concat(id.c_name, ".data += ", row, ".dim[0].stride")};
+          .cursor = id.c_name + ".data"};
 }
 
 // The cursor points at an element. The identifier can be the cursor if it is a name, and a pointer.
 Walk walk_by_elements(Emitter& e, const std::string& row, Mode mode, const IDINFO& id) {
-  Walk walk;
-  std::string cursor = id.c_name;
+  Walk walk{.cursor = id.c_name};
   if (!mode.is_ref() || e.modes.is_ref_fixed_row(id.mode)) {
     const auto purpose = mode.is_ref() ? "forall control - ref [][]x" : "forall control - []x";
-    cursor = e.declare_temporary(e.modes.pointer_to(e.modes.element_mode(mode)), purpose).name;
-    walk.fetch = concat(id.c_name, " = *", cursor, ';');
+    walk.cursor = e.declare_temporary(e.modes.pointer_to(e.modes.element_mode(mode)), purpose).name;
+    walk.fetch = concat(id.c_name, " = *", walk.cursor, ';');
   }
-  walk.start = concat(cursor, " = ", row, ".data");
-  walk.advance =
-      e.modes.is_any_vector(mode) ? cursor + "++" : concat(cursor, " += ", row, ".dim[0].stride");
+  walk.start = concat(walk.cursor, " = ", row, ".data");
   return walk;
 }
 
@@ -80,6 +78,7 @@ Walk plan_walk(Emitter& e, ForallItem& item) {
       dimensions > 1 ? walk_by_slices(row, dimensions, id) : walk_by_elements(e, row, mode, id);
   walk.last_turn = e.modes.is_any_vector(mode) ? row + ".upb -1"
                                                : concat(row, ".dim[0].upb - ", row, ".dim[0].lwb");
+  if (!e.modes.is_any_vector(mode)) walk.stride = row + ".dim[0].stride";
   return walk;
 }
 
@@ -89,6 +88,23 @@ void check_extents(Emitter& e, const std::string& counter, const std::vector<Wal
     e.levels.code(concat("if ( ", counter, " != ", walks[k].last_turn, " )"));
     e.levels.code(concat("{ A_ERROR( ", string_quote(complaint), "); }"));
   }
+}
+
+// The destination of a copy may be its source moved up, as in a[2:n] := a[1:n-1]. Both are then
+// walked from their far ends, so that each element is read before it is overwritten.
+void choose_direction(Emitter& e, const std::string& counter, Walk& source, Walk& destination) {
+  const std::string sense = e.declare_temporary(int_mode, "forall direction").name;
+  e.levels.code(concat(sense, " = ", destination.cursor, " > ", source.cursor, " ? -1 : 1;"));
+  for (Walk* walk : {&source, &destination}) {
+    const std::string times_stride = walk->stride.empty() ? "" : " * " + walk->stride;
+    e.levels.code(concat("if ( ", sense, " < 0 && ", counter, " > 0 ) ", walk->cursor,
+                         " += ", counter, times_stride, ';'));
+    walk->stride = sense + times_stride;
+  }
+}
+
+std::string advance(const Walk& walk) {
+  return walk.stride.empty() ? walk.cursor + "++" : concat(walk.cursor, " += ", walk.stride);
 }
 
 }  // namespace
@@ -112,7 +128,7 @@ std::string for_loop_head(Emitter& e, LoopParts parts) {
   return last_statement;
 }
 
-void forall_loop_head(Emitter& e, std::vector<ForallItem> items) {
+void forall_loop_head(Emitter& e, std::vector<ForallItem> items, bool copying) {
   std::vector<Walk> walks;
   for (ForallItem& item : items) walks.push_back(plan_walk(e, item));
 
@@ -120,10 +136,11 @@ void forall_loop_head(Emitter& e, std::vector<ForallItem> items) {
   e.levels.code(concat(counter, " = ", walks.front().last_turn, ';'));
   check_extents(e, counter, walks);
   for (const Walk& walk : walks) e.levels.code(walk.start + ';');
+  if (copying) choose_direction(e, counter, walks.front(), walks.back());
 
   e.levels.code(concat("for (;", counter, "-- >= 0;"));
   for (const Walk& walk : walks)
-    e.levels.code((&walk == &walks.front() ? '(' : ',') + walk.advance);
+    e.levels.code((&walk == &walks.front() ? '(' : ',') + advance(walk));
   e.levels.code(") )");
   e.levels.code("{");
   for (const Walk& walk : walks)

@@ -25,7 +25,8 @@ struct ForallItem {
 // Returns the statement that must end each turn, or nothing if there need be none.
 std::string for_loop_head(Emitter& e, LoopParts parts);
 
-// The last item of the source comes first.
-void forall_loop_head(Emitter& e, std::vector<ForallItem> items);
+// The last item of the source comes first. A loop that is `copying` assigns the elements of that
+// item to those of the other, and may take them in either order.
+void forall_loop_head(Emitter& e, std::vector<ForallItem> items, bool copying);
 
 }  // namespace vantel::codegen

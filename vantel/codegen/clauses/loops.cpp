@@ -23,7 +23,9 @@ void ClauseTranslator::forall_loop(const Starter& starter, OperandStack& stack) 
   std::vector<ForallItem> items;
   while (std::ssize(items) < starter.loop_value_count())
     items.push_back({loop_identifier(), stack.pop()});
-  forall_loop_head(e_, std::move(items));
+  // The front end walks two rows of its own accord only in a copy routine.
+  const bool copying = starter.flags.has(ClauseFlag::compgen) && items.size() == 2;
+  forall_loop_head(e_, std::move(items), copying);
   loop_body("");
   stack.push(unplaced_yield(void_mode));
 }

@@ -34,9 +34,8 @@ ModeClass ModeTable::mode_class(Mode mode) {
 
 bool ModeTable::needs_copy_routine(Mode mode) {
   if (mode_class(mode).rows != ModeClass::Rows::nested) return false;
-  // A FLEX row takes a fresh copy of all its dimensions at once.
-  const auto* row = as<RowMode>(mode);
-  return !(row && row->flex && mode_class(innermost_element(mode)).is_plain());
+  // All the dimensions of a row are assigned at once, which also sees to any overlap.
+  return !as<RowMode>(mode) || mode_class(innermost_element(mode)).has_rows();
 }
 
 int ModeTable::count_components(Mode mode) const {
