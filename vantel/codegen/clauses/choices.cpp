@@ -11,6 +11,7 @@ namespace vantel::codegen {
 namespace {
 
 constexpr std::string_view missing_part = "A_IMP_SKIP ;";
+constexpr int max_nested_last_parts = 64;
 
 void open_switch(Emitter& e, const std::string& subject) {
   e.levels.code(concat("switch ( ", subject, " )"));
@@ -58,8 +59,9 @@ void ClauseTranslator::conditional_clause(VALUE& yield, Role role) {
 
   if (reader_.at(SeparatorKind::else_)) {
     open_else(e_);
-    serial_clause(yield, role);
-  } else if (yield.mode != void_mode) {
+    return last_part(yield, role);
+  }
+  if (yield.mode != void_mode) {
     open_else(e_);
     e_.levels.code(missing_part);
     e_.driver.diagnostics.warning_message(Message::implied_else_skip);
@@ -102,16 +104,34 @@ void ClauseTranslator::conformity_specifier(const VALUE& enquiry, std::vector<bo
 }
 
 void ClauseTranslator::out_part(SeparatorKind out, VALUE& yield, Role role) {
-  const bool written = reader_.at(out);
-  if (written || yield.mode != void_mode || !e_.driver.options.skip) {
+  if (reader_.at(out)) {
     e_.levels.code("default: ");
-    if (written)
-      serial_clause(yield, role);
-    else
-      e_.levels.code(missing_part);
+    return last_part(yield, role);
+  }
+  if (yield.mode != void_mode || !e_.driver.options.skip) {
+    e_.levels.code("default: ");
+    e_.levels.code(missing_part);
     e_.levels.code("break;");
   }
   end_choice();
+}
+
+// An ELSE or OUT part, and the end of its clause. Each ELIF and OUSE nests in the one before, and a
+// C compiler bears only so many braces: the later parts of a long chain follow their clause.
+void ClauseTranslator::last_part(VALUE& yield, Role role) {
+  if (open_last_parts_ < max_nested_last_parts) {
+    const bool in_switch = !reader_.at(SeparatorKind::else_);
+    ++open_last_parts_;
+    serial_clause(yield, role);
+    --open_last_parts_;
+    if (in_switch) e_.levels.code("break;");
+    return end_choice();
+  }
+  const std::string start = e_.driver.names.next_unique_name();
+  const std::string end = e_.driver.names.next_unique_name();
+  e_.levels.code(concat("goto ", start, "; } goto ", end, "; ", start, ": ;"));
+  serial_clause(yield, role);
+  e_.levels.code(end + ": ;");
 }
 
 void ClauseTranslator::expect_choice_separator(SeparatorKind kind) const {

@@ -52,6 +52,7 @@ class ClauseTranslator {
   void conformity_clause(Mode united, VALUE& yield, Role role);
   void conformity_specifier(const VALUE& enquiry, std::vector<bool>& chosen);
   void out_part(SeparatorKind out, VALUE& yield, Role role);
+  void last_part(VALUE& yield, Role role);
   void expect_choice_separator(SeparatorKind kind) const;
   void end_choice();
 
@@ -70,6 +71,7 @@ class ClauseTranslator {
   Emitter& e_;
   Reader& reader_;
   const KeepList& keep_list_;
+  int open_last_parts_ = 0;
 };
 
 }  // namespace vantel::codegen

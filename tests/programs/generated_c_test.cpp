@@ -1,0 +1,103 @@
+// What a program's output cannot show: the generator's own diagnostics, the marks that options
+// leave in the C, and sources too odd or too long to keep as files.
+
+#include <gmock/gmock.h>
+
+#include "tests/programs/workbench.h"
+
+namespace test {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+Outcome translate(const Workbench& bench, const std::string& body,
+                  const std::string& options = {}) {
+  bench.write("p.a68", "PROGRAM p CONTEXT VOID\n" + body + "\nFINISH\n");
+  return bench.quarvel(options + " p.a68");
+}
+
+const std::string quit = R"(PROC (INT) VOID quit = ALIEN "exit" "#include <stdlib.h>";)";
+
+void expect_exit_status(const Workbench& bench, int status) {
+  for (const std::string& compiler : c_compilers()) {
+    const Outcome build = bench.compile(compiler);
+    ASSERT_EQ(build.status, 0) << build.err;
+    EXPECT_EQ(bench.run_program().status, status) << compiler;
+  }
+}
+
+TEST(GeneratedC, IsWrittenAfterWarningsButNotAfterErrors) {
+  const struct {
+    std::string body;
+    std::string diagnostic;
+    int status;
+  } cases[] = {
+      {"(INT i = (TRUE | 1); SKIP)", "(316) Selecting implied ELSE SKIP", 0},
+      {R"((INT i = ALIEN "errno"; SKIP))", R"((904) no C definition supplied for "errno")", 0},
+      {"(UNION (INT, REAL, BOOL) u = 1; (u | (INT): SKIP, (UNION (INT, REAL)): SKIP))",
+       "(720) Bad case conformity - two choices for mode INT", 1},
+      {"(INT k = BIOP 5; INT y := k + 1; SKIP)", "(213) BIOP 5 not implemented", 1},
+      {"(INT k = BIOP 1; INT y := k; SKIP)", "(213) BIOP 1 not implemented", 1},
+      {"(INT n) VOID: SKIP", "(809) vantel restriction: PROC modules not supported", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    const Workbench bench;
+    const Outcome outcome = translate(bench, c.body);
+    EXPECT_THAT(outcome.err, HasSubstr(c.diagnostic));
+    EXPECT_THAT(outcome.err, Not(HasSubstr("Compiler error")));
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(bench.has("p.c"), c.status == 0);
+  }
+}
+
+TEST(GeneratedC, ShowsEachOptionOnlyWhenItIsGiven) {
+  const std::string body = "(PROC f = (INT n) COMPL: (PROC g = INT: n; g); f(1))";
+  const struct {
+    std::string option;
+    std::string text;
+  } cases[] = {
+      {"-c", "A_MARKED_CLOSURE( g_"},
+      {"-C", "A_STACK_CLOSURE( g_"},
+      {"-r", "A_STATIC A68_COMPL  f_"},
+      {"-line", "#line 2 \"p.a68\""},
+      {"-verbose", "/* env of non-global proc */"},
+  };
+  const Workbench bench;
+  ASSERT_EQ(translate(bench, body).status, 0);
+  const std::string plain = bench.read("p.c");
+  for (const auto& c : cases) {
+    ASSERT_EQ(translate(bench, body, c.option).status, 0);
+    EXPECT_THAT(bench.read("p.c"), HasSubstr(c.text));
+    EXPECT_THAT(plain, Not(HasSubstr(c.text)));
+  }
+}
+
+TEST(GeneratedC, RecordsAnyArgumentAndEnvironment) {
+  const Workbench bench;
+  bench.write("p.a68",
+              R"(PROGRAM p CONTEXT VOID (CODE "return A_config.arguments[2][1];") FINISH)");
+  ASSERT_EQ(bench.run("A68_DIR='\"};\n\\' quarvel -dir 'a\"\\' p.a68").status, 0);
+  expect_exit_status(bench, '"');
+}
+
+TEST(GeneratedC, StaysShallowForLongChainsOfChoices) {
+  std::string elifs = "IF n = 0 THEN 0";
+  std::string ouses = "CASE n IN 1";
+  for (int i = 1; i <= 300; ++i) {
+    const std::string number = std::to_string(i);
+    elifs += "\nELIF n = " + number + " THEN " + number;
+    ouses += "\nOUSE n - " + number + " IN " + number + " + 1";
+  }
+  const Workbench bench;
+  const Outcome outcome =
+      translate(bench, "BEGIN " + quit + "\nINT right := 0; FOR n TO 302 DO\nIF " + elifs +
+                           " ELSE 301 FI\n= " + ouses +
+                           " OUT 0 ESAC THEN right +:= 1 FI OD;\nquit(right - 200) END");
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  expect_exit_status(bench, 101);
+}
+
+}  // namespace
+}  // namespace test
