@@ -39,7 +39,7 @@ TEST(GeneratedC, IsWrittenAfterWarningsButNotAfterErrors) {
        "(720) Bad case conformity - two choices for mode INT", 1},
       {"(INT k = BIOP 5; INT y := k + 1; SKIP)", "(213) BIOP 5 not implemented", 1},
       {"(INT k = BIOP 1; INT y := k; SKIP)", "(213) BIOP 1 not implemented", 1},
-      {"(INT n) VOID: SKIP", "(809) vantel restriction: PROC modules not supported", 1},
+      {"((INT n) VOID: SKIP)", "(809) vantel restriction: PROC modules not supported", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body);

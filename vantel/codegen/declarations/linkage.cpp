@@ -52,7 +52,7 @@ KEPTENTRY kept_entry(Emitter& e, const KeptDeclaration& kept) {
           .macro = id.macro,
           .identity = id.identity,
           .c_function = id.c_function,
-          .anonymous = kept.holds_generator,
+          .anonymous = kept.holds_generator || id.anonymous,
           .needed_by_macro = id.needed_by_macro,
           .name = id.definition_text,
           .value = id.alien_text};
@@ -75,6 +75,7 @@ void external_dec(Emitter& e, const IMPORTEDDECL& import, const KeepList& keep_l
       .identity = entry.identity,
       .kept = keep_list.find(import.decno) != nullptr,
       .imported = true,
+      .anonymous = entry.anonymous,
       .macro = entry.macro,
       .c_function = entry.c_function,
       .needed_by_macro = entry.needed_by_macro,

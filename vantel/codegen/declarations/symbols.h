@@ -22,6 +22,7 @@ struct IDINFO {
   bool identity = false;
   bool kept = false;
   bool imported = false;
+  bool anonymous = false;  // It is imported as the generator of a mode.
   bool macro = false;
   bool c_function = false;  // It names a function, not a procedure value.
   bool used = false;
