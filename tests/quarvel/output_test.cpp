@@ -1,0 +1,186 @@
+// The files that a translation leaves, their unique names, and what a bad disk can do to them.
+
+#include <set>
+
+#include "tests/quarvel/fixture.h"
+#include "tests/support/mishaps.h"
+
+namespace test {
+namespace {
+
+using Output = Quarvel;
+
+const std::string trivial = program("p", "SKIP");
+
+// A bits denotation is first found too big by the code generator.
+const std::string too_big = "BITS b := 2r" + std::string(33, '1');
+
+TEST_F(Output, IsNamedAfterTheSourceAndFramed) {
+  write("a*/\"p\\.x.a68", trivial);
+  EXPECT_EQ(verdict(run(R"(A68_DIR='"\' quarvel -line -uname Q 'a*/"p\.x.a68')")), "0: 337");
+  const std::string c_text = read("\"p\\.x.c");
+  EXPECT_THAT(c_text, StartsWith("/* UNAME:QAAAAAA */\n"));
+  EXPECT_THAT(c_text, HasSubstr("\n#line 2 \"\\\"p\\\\.x.a68\"\n"));
+  EXPECT_THAT(c_text, HasSubstr("\n/* end of translation of a* /\"p\\.x.a68 */\n"));
+  EXPECT_EQ(output(), "");
+}
+
+TEST_F(Output, AnyByteMayStandInCText) {
+  translate_printing();
+  const std::string source = program("p", "INT c = ALIEN \"'\x1a'\" \"/**/\"; show(c)", "printing");
+  EXPECT_EQ(translate("p", source, "-cstream file"), "0:");
+  EXPECT_EQ(output(), "26\n");
+}
+
+TEST_F(Output, TemporaryStreamsGoUnlessTheyAreTraced) {
+  EXPECT_EQ(translate("p", program("p", too_big + "; SKIP"), "-cstream file"), "1: 301");
+  EXPECT_EQ(files(), "p.a68 seed\n");
+  EXPECT_EQ(read("seed"), "AAAAAAA");
+
+  run("mkdir p.5");
+  EXPECT_EQ(translate("p", trivial, "-cstream file"), "1: 702");
+  EXPECT_EQ(files(), "p.5 p.a68 seed\n");
+
+  run("rmdir p.5");
+  EXPECT_EQ(translate("p", trivial, "-cstream file -d 4 -m coutput"), "0:");
+  EXPECT_EQ(files(), "p.a68 p.c seed\n");
+  EXPECT_EQ(translate("p", trivial, "-cstream file -d 5 -m coutput"), "0:");
+  EXPECT_THAT(read("p.0"), StartsWith("/* UNAME:"));
+}
+
+TEST_F(Output, CheckAndTmpLeaveOnlyTheModuleInformationHere) {
+  const std::string name = "p" + std::to_string(getpid());
+  const std::string source = decs(name, "INT x := 1 KEEP x");
+  EXPECT_EQ(translate(name, source, "-check -cstream file"), "0:");
+  EXPECT_NE(read("seed"), "AAAAAAA");
+  EXPECT_EQ(translate(name, source, "-tmp"), "0: 319");
+  EXPECT_TRUE(std::filesystem::remove("/tmp/" + name + ".c"));
+  EXPECT_EQ(files(), name + ".a68 " + name + ".m seed\n");
+}
+
+TEST_F(Output, NeverReplacesTheSource) {
+  struct Case {
+    std::string file, source, options, verdict;
+  };
+  const Case cases[] = {
+      {"p.c", trivial, "", "1: 703"},
+      {"p.5", trivial, "-cstream file", "1: 702"},
+      {"q.m", decs("d", "INT x = 1 KEEP x"), "", "1: 337 700"},
+  };
+  for (const Case& c : cases) {
+    write(c.file, c.source);
+    EXPECT_EQ(verdict(quarvel(c.options + " ./" + c.file)), c.verdict);
+    EXPECT_EQ(read(c.file), c.source);
+  }
+}
+
+TEST_F(Output, SeedsComeFromThreeOriginsOrFallBack) {
+  struct Case {
+    std::string command, verdict, seed;
+  };
+  const Case cases[] = {
+      {"echo KLMNOPQRS >s; VANTEL_NAMESEED=s quarvel", "0:", "KLMNOPQ (from seed file) "},
+      {"VANTEL_NAMESEED=none A68_NAMESEED=seed quarvel", "0:", "AAAAAAA (from seed file) "},
+      {"echo BAAAAAA >s; A68_NAMESEED=s quarvel -uname X -uname seedfile",
+       "0:", "BAAAAAA (from seed file) "},
+      {"quarvel -uname XYZABCDEF", "0:", "XYZABCD ( from -uname option )"},
+      {"quarvel -uname cfile", "0:", "XYZABCD (from previously generated C) "},
+      {"mkdir old; echo '/* UNAME:OLDSEED */' >old/p.c; A68_CDIR=none:old quarvel -uname cfile",
+       "0:", "OLDSEED (from previously generated C) "},
+      {"echo '/* UNAME:' >p.c; quarvel -uname cfile -cdir old", "0:", "OLDSEED (from previously"},
+      {"quarvel -uname ZZZZZZZ", "0: 800", "ZZZZZZZ ( from"},
+      {"quarvel", "0: 801 813", "AAAAAAA (other name seeds not available) "},
+      {"A68_NAMESEED=none quarvel", "0: 801 813", "AAAAAAA (other"},
+      {"echo abcdefg >s; A68_NAMESEED=s quarvel", "0: 803 813", "AAAAAAA (other"},
+      {"printf ABC >s; A68_NAMESEED=s quarvel", "0: 814 813", "AAAAAAA (other"},
+      {"rm p.c; quarvel -uname cfile", "0: 812 813", "AAAAAAA (other"},
+      {"echo '/* UNAME:OLDSEED' >p.c; quarvel -uname cfile", "0: 815 813", "AAAAAAA (other"},
+  };
+  write("p.a68", trivial);
+  for (const Case& c : cases) {
+    EXPECT_EQ(verdict(run(c.command + " p.a68")), c.verdict) << c.command;
+    EXPECT_THAT(read("p.c"), StartsWith("/* UNAME:" + c.seed.substr(0, 7) + " */\n")) << c.command;
+    EXPECT_THAT(read("p.c"), HasSubstr("name_seed = \"" + c.seed)) << c.command;
+  }
+  EXPECT_EQ(read("s"), "ABC");
+  EXPECT_FALSE(has("none"));
+
+  write("seed", "ZZAAAAA and more");
+  translate("d", decs("d", "INT i := 0 KEEP i"));  // Draws for the module, its spec and i.
+  EXPECT_EQ(read("seed"), "CABAAAA");
+}
+
+TEST_F(Output, NamesRecordedByAFailedTranslationAreNotDrawnAgain) {
+  EXPECT_EQ(translate("a", decs("a", "INT x := 1; " + too_big + " KEEP x")), "1: 301");
+  EXPECT_EQ(translate("b", decs("b", "INT y := 2 KEEP y")), "0:");
+  EXPECT_EQ(translate("a", decs("a", "INT x := 1 KEEP x")), "0: 319");
+  translate_printing();
+  EXPECT_EQ(translate("p", program("p", "show(x + y)", "printing, a, b")), "0:");
+  EXPECT_EQ(output(), "3\n");
+}
+
+TEST_F(Output, ARepeatedSeedSkipsTheNamesTakenOver) {
+  const std::string source = decs("d", R"(
+      OP + = (BOOL a, b) INT: 1;
+      OP - = (BOOL a, b) INT: (a + b) + 1;
+      OP * = (BOOL a, b) INT: (a - b) + 1
+      KEEP + (BOOL, BOOL), * (BOOL, BOOL))");
+  EXPECT_EQ(translate("d", source, "-uname AAAAAAD"), "0:");
+  const std::string first = run("grep -v A_config d.c").out;
+  EXPECT_EQ(translate("d", source, "-uname cfile"), "0: 319");
+  EXPECT_EQ(run("grep -v A_config d.c").out, first);
+}
+
+TEST_F(Output, ATemporaryStreamThatComesBackShortIsFatal) {
+  write("p.a68", trivial);
+  EXPECT_EQ(verdict(run("ln -s /dev/null p.5; quarvel -uname A -cstream file p.a68")), "1: 716");
+  EXPECT_EQ(files(), "p.a68 seed\n");
+}
+
+// Retranslates a changed module, with a mishap at each step of writing its files.
+class Mishaps : public Quarvel, public testing::WithParamInterface<const char*> {
+ protected:
+  const std::string command =
+      std::string("A68_NAMESEED=seed quarvel -cstream ") + GetParam() + " d.a68";
+
+  // A file as it reads without the times and the directory, which differ from run to run.
+  static std::string content(const Sandbox& box, const std::string& file) {
+    return box.run("grep -v 'A_config\\|^[0-9]\\{10\\}$' " + file).out;
+  }
+};
+
+TEST_P(Mishaps, LeaveEachFileWholeAndAreReported) {
+  ASSERT_EQ(translate("d", decs("d", "INT a := 1 KEEP a")), "0:");
+  write("d.a68", decs("d", "INT a, b KEEP a, b"));
+  const Sandbox finished;
+  copy(path(), finished.path());
+  ASSERT_EQ(verdict(finished.run(command)), "0: 324 320");
+
+  std::set<std::string> verdicts;
+  for_each_mishap(*this, command, [&](const Sandbox& after, const Mishap& mishap) {
+    SCOPED_TRACE(mishap.call + (mishap.killed ? " kills: " : " fails: ") + mishap.outcome.err);
+    const auto is_new = [&](const std::string& file) {
+      const bool is_old = after.read(file) == read(file);
+      EXPECT_TRUE(is_old || content(after, file) == content(finished, file)) << file;
+      return !is_old;
+    };
+    const bool new_seed = is_new("seed"), new_modinfo = is_new("d.m"), new_c = is_new("d.c");
+    const std::string result = verdict(mishap.outcome);
+    const bool seed_refused = result.ends_with("802");
+    EXPECT_TRUE(new_seed || seed_refused || !(new_modinfo || new_c));
+    if (mishap.killed) return;
+
+    verdicts.insert(result.front() + result.substr(result.size() - 4));
+    EXPECT_EQ(mishap.outcome.status == 0, new_modinfo && new_c);
+    EXPECT_EQ(after.run("echo $(ls -A)").out, "d.a68 d.c d.m seed\n");
+  });
+
+  std::set<std::string> expected = {"0 802", "1 709", "1 750"};
+  if (GetParam() == std::string("file")) expected.insert("1 714");
+  EXPECT_EQ(verdicts, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, Mishaps, testing::Values("memory", "file"));
+
+}  // namespace
+}  // namespace test
