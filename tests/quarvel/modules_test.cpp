@@ -107,6 +107,14 @@ TEST_F(Modules, UsersNeedNoRetranslationWhileTheInterfaceHolds) {
   EXPECT_EQ(output(), "134\n");
 }
 
+TEST_F(Modules, EveryKindOfKeptDeclarationIsCompatibleWithItself) {
+  for (const std::string name : {"values", "shapes", "routines", "relay"}) {
+    const std::string source = read_file(source_dir() / "tests/programs/keeping" / (name + ".a68"));
+    EXPECT_EQ(translate(name, source), "0:");
+    EXPECT_EQ(translate(name, source), "0: 319") << name;
+  }
+}
+
 TEST_F(Modules, AChangedInterfaceIsReportedAndTakesEffect) {
   struct Case {
     std::string before, after, verdict;

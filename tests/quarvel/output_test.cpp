@@ -106,8 +106,9 @@ TEST_F(Output, SeedsComeFromThreeOriginsOrFallBack) {
   EXPECT_FALSE(has("none"));
 
   write("seed", "ZZAAAAA and more");
-  translate("d", decs("d", "INT i := 0 KEEP i"));  // Draws for the module, its spec and i.
-  EXPECT_EQ(read("seed"), "CABAAAA");
+  translate("d", decs("d", "INT i := 0 KEEP i"));
+  EXPECT_EQ(read("seed"), "DABAAAA");
+  EXPECT_THAT(read("d.c"), HasSubstr(" i_DABAAAA;"));  // The last name drawn.
 }
 
 TEST_F(Output, NamesRecordedByAFailedTranslationAreNotDrawnAgain) {
