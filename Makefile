@@ -10,11 +10,15 @@ TEST_PACKAGES := $(KIT_PACKAGES) clang libgtest-dev libgmock-dev
 # $(call build,preset,target)
 build = cmake --preset $(1) --log-level=WARNING && cmake --build --preset $(1) -j $(JOBS) -t $(2)
 
-.PHONY: kit test bench install format clean
+.PHONY: kit demo test bench install format clean
 
 kit:
 	@scripts/need $(KIT_PACKAGES)
 	$(call build,release,kit)
+
+demo: kit
+	rm -rf build/demo && cp -r examples/concord build/demo
+	cd build/demo && KIT=.. ./build.sh && bin/concord gettysburg.txt
 
 test:
 	@scripts/need $(TEST_PACKAGES)

@@ -6,5 +6,6 @@ namespace bench {
 void computing_programs();
 void allocating_programs();
 void heap_scaling();
+void build_manager();
 
 }  // namespace bench

@@ -1,8 +1,8 @@
 // The operating-system services, for translated programs. Link with libosif.a and -lstdc++.
 //
-//     MODE STR          = VECTOR [] CHAR,
+//     MODE STR          = FLEX VECTOR [0] CHAR,
 //          MSGDEF       = STRUCT (INT number, BITS class, STR text),
-//          MESSAGEGROUP = STRUCT (STR name, INT size, [] MSGDEF definitions),
+//          MESSAGEGROUP = STRUCT (STR name, INT size, FLEX [0] MSGDEF definitions),
 //          MSGREF       = STRUCT (INT number, REF MESSAGEGROUP group, BITS class),
 //          MSGPROC      = PROC (MSGREF, [] STR) VOID,
 //          OSFILE       = REF STRUCT (STR name);
@@ -13,9 +13,10 @@
 //
 // A program gives its modes C names of its own, so the macros at the end accept any type of the
 // right layout. A parameter called `result` is how a row or structure is delivered: leave it out of
-// the ALIEN's mode, and do not translate the calling module with -r. Everything that is handed out
-// lies in the collected heap. An error procedure is called once its operation is over, so it may
-// leave by a jump.
+// the ALIEN's mode, and do not translate the calling module with -r. A REF is delivered untyped, so
+// give it an identifier before selecting from it. Everything that is handed out lies in the
+// collected heap. An error procedure is called once its operation is over, so it may leave by a
+// jump.
 #pragma once
 
 #include "Asupport/chain.h"
@@ -86,8 +87,9 @@ A68_BOOL msg_is_verbose(A_MSGREF message);
 void errno_text(A68_VC* result);
 void raise_os_error(A68_INT number, A_STRINGROW params, A_MSGPROC error);
 
-// Files. `file` is an OSFILE and `directory` any REF; NIL is what a failed open gives. A closed one
-// acts as NIL does. Transfers answer with one of the four statuses.
+// Files. `file` is an OSFILE, `buffer` a REF VECTOR [] CHAR and `directory` any REF. NIL is what a
+// failed open gives, and a closed one acts as NIL does. Transfers answer with one of the four
+// statuses.
 extern const A68_INT io_done, io_end_of_file, io_error, io_truncated;
 extern const A68_INT read_access, write_access, append_access, read_update_access,
     write_update_access, append_update_access;
