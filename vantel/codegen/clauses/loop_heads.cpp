@@ -42,6 +42,7 @@ std::string write_limit_test(Emitter& e, const std::string& control, const std::
 
 // How one row is walked.
 struct Walk {
+  std::string row;
   std::string last_turn;  // The number of elements, less one.
   std::string start;
   std::string cursor;
@@ -78,6 +79,7 @@ Walk plan_walk(Emitter& e, ForallItem& item) {
       dimensions > 1 ? walk_by_slices(row, dimensions, id) : walk_by_elements(e, row, mode, id);
   walk.last_turn = e.modes.is_any_vector(mode) ? row + ".upb -1"
                                                : concat(row, ".dim[0].upb - ", row, ".dim[0].lwb");
+  walk.row = row;
   if (!e.modes.is_any_vector(mode)) walk.stride = row + ".dim[0].stride";
   return walk;
 }
@@ -134,6 +136,10 @@ void forall_loop_head(Emitter& e, std::vector<ForallItem> items, bool copying) {
 
   const std::string counter = e.declare_temporary(int_mode, "forall loop counter").name;
   e.levels.code(concat(counter, " = ", walks.front().last_turn, ';'));
+  // A row within a SKIP has no elements, whatever its bounds say.
+  if (copying)
+    e.levels.code(
+        concat("if ( ", counter, " == 0 && !", walks.front().row, ".data ) ", counter, " = -1;"));
   check_extents(e, counter, walks);
   for (const Walk& walk : walks) e.levels.code(walk.start + ';');
   if (copying) choose_direction(e, counter, walks.front(), walks.back());
