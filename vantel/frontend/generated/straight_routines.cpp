@@ -5,6 +5,7 @@
 #include "vantel/driver/records/match.h"
 #include "vantel/frontend/coercion/coerce.h"
 #include "vantel/frontend/generated/made_routine.h"
+#include "vantel/frontend/state/module_streams.h"
 
 namespace vantel::frontend {
 namespace {
@@ -34,7 +35,6 @@ class StraightWriter {
         object_(routine_.declare(DeclarationType::parameter, parameter)) {}
 
   Decno write() {
-    c_.made_anonymous_routine = true;
     match(
         c_.modes[source_], [&](const VectorMode& vector) { index_vector(vector); },
         [&](const IstructMode& istruct) { index_istruct(istruct); },
@@ -157,7 +157,10 @@ Decno straight_routine(Compilation& c, Mode source, Mode straight, Mode paramete
   const auto made = c.straight_routines.find({straight, source});
   if (made != c.straight_routines.end()) return made->second;
   const Mode base = c.modes.as<StraightMode>(straight)->base;
+  const int stream = c.out.stream();
+  c.out.set_stream(imports_stream);
   const Decno routine = StraightWriter(c, source, base, parameter).write();
+  c.out.set_stream(stream);
   c.straight_routines[{straight, source}] = routine;
   return routine;
 }

@@ -10,8 +10,9 @@ namespace vantel::frontend {
 // The components of a name are names.
 bool can_straighten(Compilation& c, Mode source, Mode straight);
 
-// The routine for a source that can be straightened, which is put here if this is its first use.
-// The source reaches it as a name of mode `parameter`.
+// The routine for a source that can be straightened, which reaches it as a name of mode
+// `parameter`. It goes ahead of the module's body: the coercions of a clause's parts are put late
+// and read early, so the use that is put first need not be the one that is read first.
 Decno straight_routine(Compilation& c, Mode source, Mode straight, Mode parameter);
 
 }  // namespace vantel::frontend

@@ -45,7 +45,7 @@ struct Compilation {
   Counters counters;
 
   bool at_decs_level = false;           // In a DECS module, and in none of its routine texts.
-  bool made_anonymous_routine = false;  // Set with each generator or straightening routine.
+  bool made_anonymous_routine = false;  // Set with each generator routine.
 
   std::deque<Generator> generators;
   std::map<Mode, Decno> copy_routines;
