@@ -42,11 +42,12 @@ A68_INT Agc_param(const char* command, A68_INT value);
 // left. Signals that report a fault of the program cannot wait, and run at once.
 void Agc_run_signal(int signal, void (*procedure)(int signal));
 
-// A run of free cells of one size, which inline code hands out by itself. A signal procedure may
-// use the cache between any two instructions, but leaves `limit` at 0, so that the interrupted code
-// either has its cell already or asks for a refill.
+// The free runs among 64 neighbouring cells, which inline code hands out by itself: bit k stands
+// for the kth cell from `base`. So allocation is as quick among scattered survivors as in empty
+// space.
 typedef struct Agc_cache {
-  volatile A_SIZE next, limit;
+  A68_LBITS free;
+  char* base;
 } Agc_cache;
 
 enum {
@@ -59,7 +60,7 @@ enum {
 // Indexed by whether the cells are scanned for pointers, and by cell size in grains less one.
 extern Agc_cache Agc_caches[2][Agc_cached_sizes];
 
-// Gives an empty cache a new run, and answers the first cell of it, zeroed.
+// Gives an empty cache new cells, and answers the first of them, zeroed.
 void* Agc_refill_cache(Agc_cache* cache) A_ALLOCATOR;
 
 A_END_C
@@ -70,10 +71,10 @@ A_INLINE Agc_cache* Agc_cache_for(A_SIZE cell_size, A68_BOOL scanned) {
 
 // The cell holds whatever it held before.
 A_INLINE A68_BOOL Agc_take_cell(Agc_cache* cache, A_SIZE cell_size, void** cell) {
-  A_SIZE next = cache->next;
-  if (A_RARELY(next >= cache->limit)) return A68_FALSE;
-  cache->next = next + cell_size;
-  *cell = (void*)next;
+  A68_LBITS bits = cache->free;
+  if (A_RARELY(!bits)) return A68_FALSE;
+  cache->free = bits & (bits - 1);
+  *cell = cache->base + (unsigned)__builtin_ctzl(bits) * cell_size;
   return A68_TRUE;
 }
 

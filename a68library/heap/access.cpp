@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <bit>
+#include <cstring>
 
 #include "a68library/Asupport/heap.h"
 #include "a68library/heap/state.h"
@@ -62,11 +63,13 @@ void Agc_run_signal(int signal, void (*procedure)(int signal)) {
   using namespace a68;
   if (HeapAccess::busy() && !reports_fault(signal)) return HeapAccess::defer(signal);
 
-  // The interrupted code may be half way through taking a cell from a cache. It must not share that
-  // run with the procedure, nor mix up its fields with those of a run that the procedure leaves.
+  // The interrupted code may be half way through taking a cell from a cache, so the procedure gets
+  // caches of its own. If it never returns, the cells in the others wait for the next sweep.
+  decltype(Agc_caches) interrupted;
   running |= bit_of(signal);
+  std::memcpy(interrupted, Agc_caches, sizeof interrupted);
   empty_caches();
   procedure(signal);
-  empty_caches();
+  std::memcpy(Agc_caches, interrupted, sizeof interrupted);
   running &= ~bit_of(signal);
 }

@@ -43,7 +43,8 @@ class HeapAccess {
   static inline constinit std::atomic<uint64_t> waiting_ = 0;  // A bit for each signal.
 };
 
-// The code that a signal interrupted may hold its pointers in forms that no scan would recognise.
+// Nothing is collected then: the interrupted code may hold its pointers in forms that no scan would
+// recognise, and it may be about to use a cell of a cache.
 bool in_signal_procedure();
 
 }  // namespace a68

@@ -1,5 +1,6 @@
 // The ways into the heap. Most allocations never come here: they take the next cell of a cache,
-// inline. What is left is to find the next free run, by collecting or growing if need be.
+// inline. What is left is to find more free cells, by collecting or growing if need be.
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -15,23 +16,17 @@ namespace a68 {
 namespace {
 
 constexpr int attempts = 3;
-constexpr size_t whole_run = SIZE_MAX;
 constexpr A68_INT word_size = 4;
 
-struct FreeRun {
-  segctl* segment;
-  Run cells;
-};
-
 // A segment leaves the open list when it runs out, so none is searched twice between sweeps.
-[[gnu::always_inline]] inline FreeRun search(Pool& pool, size_t longest) {
+FreeCells search(Pool& pool, bool just_one) {
   for (; pool.open; pool.open = pool.open->next_open) {
     ++heap.counters.segs_examined;
-    const Run cells = pool.open->take_run(longest);
-    if (cells.empty()) continue;
+    const FreeCells found = pool.open->take_free(just_one);
+    if (!found.bits) continue;
     ++heap.counters.els_examined;
-    heap.counters.bytes_allocated += cells.size() * pool.open->elsize;
-    return {pool.open, cells};
+    heap.counters.bytes_allocated += std::popcount(found.bits) * pool.open->elsize;
+    return found;
   }
   return {};
 }
@@ -40,81 +35,80 @@ struct FreeRun {
 // as one kind here, or each of their many classes could grow the heap without asking.
 bool worth_collecting(CellKind kind) {
   const bool known = kind.cached() ? heap.pool(kind).segments > 0 : heap.segments != nullptr;
-  return known && current_policy().should_collect() && !in_signal_procedure();
+  return known && current_policy().should_collect();
 }
 
-[[gnu::noinline]] FreeRun make_room(const char* routine, CellKind kind, size_t longest) {
-  bool collected = false;
+[[gnu::noinline]] FreeCells make_room(const char* routine, CellKind kind, bool just_one) {
+  bool may_collect = !in_signal_procedure();
   for (int attempt = 1; attempt < attempts; ++attempt) {
-    if (collected) {
+    if (!may_collect) {
       grab_or_fail(kind, 1);
     } else if (worth_collecting(kind) || !grab_segment(kind, 1)) {
       Agc_collect();
-      collected = true;
+      may_collect = false;
     }
-    if (const FreeRun run = search(heap.pool(kind), longest); run.segment) {
+    if (const FreeCells found = search(heap.pool(kind), just_one); found.bits) {
       heap.grab_budget = Heap::full_grab_budget;
-      return run;
+      return found;
     }
   }
   internal_error(routine, "looping bacause Agc_grab_seg has failed");
 }
 
-[[gnu::cold]] void trace_run(const char* routine, FreeRun run) {
-  const segctl& segment = *run.segment;
-  const uintptr_t first = address(segment.cell(run.cells.first));
-  const uintptr_t end = address(segment.cell(run.cells.end));
-  require(end <= address(segment.end()), routine, "elend>segend");
-  require(end > first, routine, "elend<=elp");
-  HEAP_TRACE(allocations, "%s: found space in segctl 0x%lx, element 0x%lx, elements free %zu\n",
-             routine, address(&segment), first, run.cells.size());
+[[gnu::cold]] void trace_find(const char* routine, FreeCells found) {
+  const size_t size = found.segment->elsize;
+  const uintptr_t first = address(found.base) + std::countr_zero(found.bits) * size;
+  const uintptr_t end = address(found.base) + std::bit_width(found.bits) * size;
+  require(end <= address(found.segment->end()), routine, "elend>segend");
+  HEAP_TRACE(allocations, "%s: found space in segctl 0x%lx, element 0x%lx, elements free %d\n",
+             routine, address(found.segment), first, std::popcount(found.bits));
   HEAP_TRACE(carving, "%s: ELPTRPLUS( ,0x%lx,%d,%zu) => 0x%lx, elend=0x%lx\n", routine, first, 1,
-             segment.elsize, first + segment.elsize, end);
+             size, first + size, end);
 }
 
-[[gnu::always_inline]] inline FreeRun take_run(const char* routine, CellKind kind, size_t longest) {
-  FreeRun run = search(heap.pool(kind), longest);
-  if (!run.segment) run = make_room(routine, kind, longest);
-  if (debugging()) trace_run(routine, run);
-  return run;
+FreeCells find_free(const char* routine, CellKind kind, bool just_one) {
+  FreeCells found = search(heap.pool(kind), just_one);
+  if (!found.bits) found = make_room(routine, kind, just_one);
+  if (debugging()) trace_find(routine, found);
+  return found;
 }
 
-// Answers the first cell of the new run, and leaves the others in the cache.
-[[gnu::always_inline]] inline char* refill(const char* routine, CellKind kind) {
-  const FreeRun run = take_run(routine, kind, whole_run);
+void* take_cached(const char* routine, CellKind kind) {
   Agc_cache& cache = Agc_caches[kind.scanned][kind.size_class];
-  char* cell = run.segment->cell(run.cells.first);
-  cache.next = address(cell + run.segment->elsize);
-  cache.limit = address(run.segment->cell(run.cells.end));
+  void* cell;
+  while (!Agc_take_cell(&cache, kind.size(), &cell)) {
+    const FreeCells found = find_free(routine, kind, false);
+    cache = {found.bits, found.base};
+  }
   return cell;
 }
 
-[[gnu::cold]] void check_result(const char* routine, const char* cell, size_t cleared) {
+[[gnu::cold]] void check_result(const char* routine, const void* cell, size_t cleared) {
   ++heap.counters.allocations;
   require(address(cell) % Agc_grain == 0, routine, "elp not word aligned");
-  for (size_t i = 0; i < cleared; ++i) require(!cell[i], routine, "allocated space not cleared");
+  for (size_t i = 0; i < cleared; ++i) {
+    require(!static_cast<const char*>(cell)[i], routine, "allocated space not cleared");
+  }
   HEAP_TRACE(allocations, "%s: return(element=0x%lx) bytes_allocated=%ld\n", routine, address(cell),
              heap.counters.bytes_allocated);
 }
 
 // The first `filled` bytes are the caller's to fill. When debugging, the caches are left alone, so
 // that the next request comes here too and is traced.
-[[gnu::always_inline]] inline void* allocate(const char* routine, CellKind kind, size_t filled,
-                                             bool cleared) {
+void* allocate(const char* routine, CellKind kind, size_t filled, bool cleared) {
   const HeapAccess access;
   const size_t size = kind.size();
   void* cell;
   bool zero_already = false;
   if (kind.cached() && !debugging()) {
-    if (!Agc_take_cell(Agc_cache_for(size, kind.scanned), size, &cell))
-      cell = refill(routine, kind);
+    cell = take_cached(routine, kind);
   } else {
-    const FreeRun run = take_run(routine, kind, 1);
-    cell = run.segment->cell(run.cells.first);
-    zero_already = run.segment->fresh;
+    const FreeCells found = find_free(routine, kind, true);
+    cell = found.base;
+    zero_already = found.segment->fresh;
   }
   if (cleared && !zero_already) std::memset(static_cast<char*>(cell) + filled, 0, size - filled);
-  if (debugging()) check_result(routine, static_cast<char*>(cell), cleared && !filled ? size : 0);
+  if (debugging()) check_result(routine, cell, cleared && !filled ? size : 0);
   return cell;
 }
 
@@ -127,8 +121,7 @@ void count_block(size_t size, A68_LINT n) {
 }
 
 // Even an empty block has room for one element.
-[[gnu::always_inline]] inline void* allocate_block(const char* routine, A68_INT size, A68_LINT n,
-                                                   bool scanned, bool zeroed) {
+void* allocate_block(const char* routine, A68_INT size, A68_LINT n, bool scanned, bool zeroed) {
   require_sensible(size);
   size_t bytes;
   if (__builtin_mul_overflow(n > 0 ? n : 1, size, &bytes) || bytes > largest_request) heap_full();
@@ -170,11 +163,10 @@ void* Agc_refill_cache(Agc_cache* cache) {
   HEAP_TRACE(allocations, "Agc_refill_cache(size=%zu)\n", size);
 
   const HeapAccess access;
-  char* cell = refill("Agc_nalloc", kind);
-  std::memset(cell, 0, size);
+  void* cell = std::memset(take_cached("Agc_nalloc", kind), 0, size);
   if (debugging()) {
     ++statistics_for(size).refills;
-    count_block(size, (cache->limit - address(cell)) / size);
+    count_block(size, 1 + std::popcount(cache->free));
     check_result("Agc_nalloc", cell, size);
   }
   return cell;

@@ -23,9 +23,11 @@ struct Run {
 struct Bitmap {
   using Word = uint64_t;
   static constexpr size_t word_bits = 64;
-  static constexpr Word ones = ~Word{0};
 
   static constexpr size_t words_for(size_t bits) { return divide_up(bits, word_bits); }
+
+  // For a count from 1 to word_bits.
+  static constexpr Word low_bits(size_t count) { return ~Word{0} >> (word_bits - count); }
 
   Word* words;
 
@@ -42,18 +44,23 @@ struct Bitmap {
     while (!run.empty()) {
       const size_t shift = run.first % word_bits;
       const size_t count = lesser(word_bits - shift, run.size());
-      const Word mask = ones >> (word_bits - count) << shift;
+      const Word mask = low_bits(count) << shift;
       Word& word = words[run.first / word_bits];
       word = value ? word | mask : word & ~mask;
       run.first += count;
     }
   }
 
+  // Which bits have the value, from this position to the end of its word.
+  Word matches_from(size_t position, bool value) const {
+    const Word word = words[position / word_bits];
+    return (value ? word : ~word) >> position % word_bits;
+  }
+
   // The first position within `range` that has the value, or the end of the range.
   size_t find(Run range, bool value) const {
     for (size_t at = range.first; at < range.end; at = round_up(at + 1, word_bits)) {
-      const Word word = words[at / word_bits];
-      const Word hits = (value ? word : ~word) >> at % word_bits;
+      const Word hits = matches_from(at, value);
       if (hits) return lesser(at + std::countr_zero(hits), range.end);
     }
     return range.end;

@@ -126,5 +126,5 @@ void Agc_check_heap() {
 
 void Agc_collect_now() {
   const a68::HeapAccess access;
-  if (a68::heap.segments) a68::Agc_collect();
+  if (a68::heap.segments && !a68::in_signal_procedure()) a68::Agc_collect();
 }

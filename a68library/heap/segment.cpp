@@ -15,6 +15,8 @@ constexpr char routine[] = "Agc_grab_seg";
 constexpr size_t growth_divisor = 32;
 constexpr size_t grown_size = 64 * 1024;
 
+constexpr long signal_allowance = 4 * 1024 * 1024;
+
 size_t cells_within(size_t bytes, size_t elsize) {
   return (bytes - segctl::header_size(bytes / elsize)) / elsize;
 }
@@ -53,6 +55,12 @@ void enter_segment(Arena::Grant grant, CellKind kind, size_t pages) {
   heap.counters.bytes_grabbed += segment.bytes;
 }
 
+// A signal procedure cannot collect, so it may go a little further.
+bool over_limit() {
+  const long excess = heap.counters.bytes_grabbed - heap.parameters.max_heapsize;
+  return excess > 0 && (excess > signal_allowance || !in_signal_procedure());
+}
+
 bool refuse() {
   HEAP_TRACE(results, "Agc_grab_seg: cannot obtain more memory from GRAB_SEG, return(FALSE)\n");
   require(--heap.grab_budget >= 0, routine, "GRAB_SEG failed to obtain memory too many times");
@@ -72,7 +80,7 @@ bool grab_segment(CellKind kind, size_t min_cells) {
   HEAP_TRACE(growth, "Agc_grab_seg(elsize=%zu,min_elements=%zu)\n", kind.size(), min_cells);
   HEAP_TRACE(marks, "\tallocations=%u, segs examined=%u, els examined=%u\n", counters.allocations,
              counters.segs_examined, counters.els_examined);
-  if (counters.bytes_grabbed > heap.parameters.max_heapsize) {
+  if (over_limit()) {
     HEAP_TRACE(results, "Agc_grab_seg: heap has overflowed software limit\n");
     return refuse();
   }

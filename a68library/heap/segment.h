@@ -6,6 +6,7 @@
 // use if it survived the last collection or lies below the cursor.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -13,6 +14,15 @@
 #include "a68library/heap/size_classes.h"
 
 namespace a68 {
+
+struct segctl;
+
+// Bit k stands for the kth cell from `base`.
+struct FreeCells {
+  segctl* segment;
+  char* base;
+  Bitmap::Word bits;
+};
 
 struct segctl {
   // What marking reads comes first.
@@ -49,10 +59,19 @@ struct segctl {
                                64);
   }
 
-  Run take_run(size_t longest) {
-    const Run run = survivors().find_run({cursor, cells}, false, longest);
-    cursor = run.end;
-    return run;
+  // The next free cell, or all the free runs that share its word of the bitmap.
+  FreeCells take_free(bool just_one) {
+    while (cursor < cells) {
+      const size_t first = cursor;
+      cursor = lesser(round_up(first + 1, Bitmap::word_bits), cells);
+      const Bitmap::Word free =
+          survivors().matches_from(first, false) & Bitmap::low_bits(cursor - first);
+      if (!free) continue;
+      if (!just_one) return {this, cell(first), free};
+      cursor = first + std::countr_zero(free) + 1;
+      return {this, cell(cursor - 1), 1};
+    }
+    return {};
   }
 };
 

@@ -1,6 +1,7 @@
 #include "a68library/heap/state.h"
 
 #include <cstdio>
+#include <cstring>
 
 Agc_cache Agc_caches[2][Agc_cached_sizes];
 
@@ -8,14 +9,7 @@ namespace a68 {
 
 constinit Heap heap;
 
-void empty_caches() {
-  for (auto& caches : Agc_caches) {
-    for (Agc_cache& cache : caches) {
-      cache.limit = 0;
-      cache.next = 0;
-    }
-  }
-}
+void empty_caches() { std::memset(Agc_caches, 0, sizeof Agc_caches); }
 
 void heap_full() { A_ERROR("Garbage collector:HEAP full"); }
 

@@ -24,7 +24,7 @@ struct Parameters {
 struct Counters {
   unsigned allocations = 0;
   unsigned segs_examined = 0;
-  unsigned els_examined = 0;  // Free runs.
+  unsigned els_examined = 0;  // Finds of free cells.
   long segs_allocated = 0;
   long bytes_grabbed = 0;    // In all cells.
   long bytes_allocated = 0;  // In cells that are in no free run.
@@ -53,7 +53,7 @@ struct Heap {
 
 extern constinit Heap heap;
 
-// What the inline allocator has not handed out of its runs is left to the next sweep.
+// What the inline allocator has not handed out is left to the next sweep.
 void empty_caches();
 
 [[noreturn]] void heap_full();
