@@ -136,6 +136,8 @@ TEST(Operators, Diagnostics) {
       {"OP (INT, INT) INT * = BIOP 1001; INT i := 1 * 1; SKIP", 1, "(213) BIOP 1001 not implemented"},
       {"INT k = BIOP 5; INT y := k; SKIP",                1, "(213) BIOP 5 not implemented"},
       {"OP (INT) INT X = BIOP 5001; INT i := X 1; SKIP",  1, "(214)"},
+      {"OP (COMPL) INT X = BIOP 9999; INT i := X (1 I 2); SKIP", 1, "(214)"},
+      {"OP (REF INT) REAL X = BIOP 9999; INT i; REAL x := X i; SKIP", 1, "(214)"},
       {"PROC VOID p := GOTO l; l: SKIP",                  1, "(900)"},
       {"[2, 2, 2, 2] INT a; SKIP",                        1, three},
       {"[,,,] INT a = 1; SKIP",                           1, three},

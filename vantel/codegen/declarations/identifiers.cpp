@@ -12,6 +12,11 @@ bool holds_its_value(DeclarationType type) {
   return type != DeclarationType::variable && type != DeclarationType::initialised_variable;
 }
 
+// With a capital it could hide a name that the run-time header's macros rely on.
+bool looks_like_run_time_name(std::string_view name) {
+  return name.starts_with("a_") || name.starts_with("a68") || name.starts_with("agc_");
+}
+
 void set_unique_name(IDINFO& id, std::string unique_name) {
   id.c_name = unique_c_name(id.name, unique_name);
   id.unique_name = std::move(unique_name);
@@ -104,7 +109,8 @@ IDINFO& declare_identifier(Emitter& e, const Transiddec& declaration, const Kept
   id.identity = declaration.type == DeclarationType::identity;
   id.kept = kept != nullptr;
   set_unique_name(id, choose_unique_name(e, id.identity, kept));
-  if (declaration.type == DeclarationType::parameter && !is_invented(id.name))
+  if (declaration.type == DeclarationType::parameter && !is_invented(id.name) &&
+      !looks_like_run_time_name(id.name))
     id.c_name = capitalised_name(id.name);
   return id;
 }

@@ -20,7 +20,20 @@ VALUE refuse(Emitter& e, const Node& node, Message why) {
   return skip_value(node.mode);
 }
 
+// C converts between its arithmetic types, and between pointers and its integers.
+bool can_cast(const Emitter& e, Mode from, Mode to) {
+  from = e.types.value_representation(e.modes.deflexed_mode(from));
+  to = e.types.value_representation(e.modes.deflexed_mode(to));
+  const auto converts = [&](Mode m, Mode other) {
+    if (m.is_ref()) return family_of(other) != Family::real;
+    return e.modes.kind(m) == ModeKind::primitive;
+  };
+  return from == to || (converts(from, to) && converts(to, from));
+}
+
 VALUE biop_cast(Emitter& e, const Node& node) {
+  if (!can_cast(e, node.operand().mode, node.mode))
+    return refuse(e, node, Message::biop_operand_not_supported);
   return node.expression(e.types.c_cast(node.mode) + e.make_temporary(node.operand()));
 }
 
