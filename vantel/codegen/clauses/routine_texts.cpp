@@ -15,6 +15,7 @@ namespace vantel::codegen {
 
 void ClauseTranslator::routine_text(Routine routine, OperandStack& stack) {
   const int lifetime = routine_lifetime(routine);
+  const Symbols::Scope scope(e_.symbols);
   e_.levels.new_level(routine.rdenno);
   declare_routine(e_, routine, formal_parameters(routine.mode), lifetime,
                   keep_list_.find(routine.rdenno));
@@ -32,7 +33,12 @@ void ClauseTranslator::routine_text(Routine routine, OperandStack& stack) {
 // The deepest level of any outer identifier or label that the routine uses. The labels follow its
 // head, one declaration for each.
 int ClauseTranslator::routine_lifetime(const Routine& routine) {
-  int lifetime = e_.symbols.id_info(routine.lifetime).level;
+  int lifetime = global_level;
+  if (routine.lifetime > Routine::module_lifetime) {
+    // A number that is taken, but not declared yet, is one of the range that is being translated.
+    const IDINFO& id = e_.symbols.id_info(routine.lifetime);
+    lifetime = id.name.empty() ? e_.levels.current() : id.level;
+  }
   while (const Labdec* label = reader_.look_ahead<Labdec>()) {
     labdec(e_, *label);
     lifetime = std::max(lifetime, e_.symbols.label(label->label).level);

@@ -133,6 +133,7 @@ VALUE ClauseTranslator::enquiry_clause(Mode mode) {
 
 void ClauseTranslator::enclosed_clause(Starter starter, OperandStack& stack, VALUE& yield,
                                        Role role) {
+  const Symbols::Scope scope(e_.symbols);
   if (starter.kind == StarterKind::for_) return for_loop(starter, stack);
   if (starter.kind == StarterKind::forall) return forall_loop(starter, stack);
 

@@ -99,7 +99,7 @@ void renumber_member(Emitter& e, const IDINFO& id, const VALUE& united) {
 }  // namespace
 
 IDINFO& declare_identifier(Emitter& e, const Transiddec& declaration, const KeptDeclaration* kept) {
-  IDINFO& id = e.symbols.id_info(declaration.decno) = {};
+  IDINFO& id = e.symbols.new_identifier(declaration.decno);
   id.mode = declaration.mode;
   id.representation_mode = holds_its_value(declaration.type)
                                ? e.types.value_representation(id.mode)

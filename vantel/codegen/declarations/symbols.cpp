@@ -5,6 +5,17 @@
 
 namespace vantel::codegen {
 
+Symbols::Scope::~Scope() {
+  for (auto& hidden = symbols_.hidden_; hidden.size() > mark_; hidden.pop_back())
+    symbols_.identifiers_[hidden.back().first] = std::move(hidden.back().second);
+}
+
+IDINFO& Symbols::new_identifier(Decno d) {
+  IDINFO& entry = id_info(d);
+  hidden_.emplace_back(d, std::exchange(entry, {}));
+  return entry;
+}
+
 IDINFO& Symbols::id_info(Decno d) {
   ASSERT("id info: out of range decno",
          d == alien_decno || is_identifier_decno(d) || is_library_decno(d));

@@ -1,10 +1,17 @@
 // What the generator knows of each declaration number: identifiers, routines and labels, with
-// their names in C. An identifier's entry is overwritten when the front end uses its number again.
+// their names in C.
+//
+// The front end uses an identifier's number again, and not only after its range has closed: the
+// bounds within a generator routine were numbered before the routine's own identifiers. So a
+// declaration only hides the entry that had its number, until the end of its Scope.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "vantel/driver/records/decno.h"
 #include "vantel/driver/records/mode.h"
@@ -53,6 +60,19 @@ struct LABELINFO {
 
 class Symbols {
  public:
+  class Scope {
+   public:
+    explicit Scope(Symbols& symbols) : symbols_(symbols), mark_(symbols.hidden_.size()) {}
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    Symbols& symbols_;
+    std::size_t mark_;
+  };
+
+  IDINFO& new_identifier(Decno d);
   // The entry of alien_decno describes the ALIEN loaded last.
   IDINFO& id_info(Decno d);
   ROUTINEENTRY& routine(Decno d);
@@ -68,6 +88,7 @@ class Symbols {
 
  private:
   std::unordered_map<Decno, IDINFO> identifiers_;
+  std::vector<std::pair<Decno, IDINFO>> hidden_;
   std::unordered_map<Decno, ROUTINEENTRY> routines_;
   std::unordered_map<int, LABELINFO> labels_;
   std::unordered_map<int, int> roots_;
