@@ -64,6 +64,8 @@ void external_dec(Emitter& e, const IMPORTEDDECL& import, const KeepList& keep_l
   ASSERT("external dec: invalid decno",
          is_identifier_decno(import.decno) || is_library_decno(import.decno));
   const KEPTENTRY& entry = import.kept;
+  if (entry.c_function && (import.mode.is_ref() || !e.modes.is_any_proc(import.mode)))
+    fatal_message(Message::invalid_keeplist);
   const bool holds_its_value = entry.identity && !entry.macro;
   e.symbols.id_info(import.decno) = {
       .mode = import.mode,
