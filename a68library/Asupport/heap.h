@@ -29,6 +29,7 @@ void* Agc_nalloc_as(A68_INT size, A68_LINT n, A68_BOOL scanned, A68_BOOL zeroed)
 A68_BOOL Agc_grab_seg(A68_INT elsize, A68_INT min_elements);
 void Agc_grab_or_fail(A68_INT elsize, A68_INT min_elements);
 
+// Does nothing while the heap is empty, or inside a signal's procedure.
 void Agc_collect_now(void);
 
 // `command` is "SET " or "GET " and then MAX HEAP SIZE, MIN HEAP SIZE, MIN SEGMENT SIZE,

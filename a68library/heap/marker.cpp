@@ -123,7 +123,7 @@ template <bool traced>
 // in a short queue while its memory is fetched, so that several cache misses overlap.
 template <bool traced>
 void mark_reachable(Area root, TracingStack& stack) {
-  constexpr size_t queue_size = 16;
+  constexpr size_t queue_size = 32;
   Area queue[queue_size];
   size_t entered = 0, left = 0;
 
