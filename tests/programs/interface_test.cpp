@@ -114,6 +114,14 @@ TEST_F(Interface, TakesRoomOnlyForModesThatAreNew) {
   EXPECT_THAT(full.err, HasSubstr("(206)"));
 }
 
+// No BIOP value can be translated, so the mode is seen in a diagnostic.
+TEST_F(Interface, GivesABiopValueTheModeThatItsUserKnows) {
+  ASSERT_EQ(keep("MODE S = STRUCT (INT a) KEEP S", "first").status, 0);
+  ASSERT_EQ(keep("STRUCT (INT a) x = BIOP 1; STRUCT (BOOL b) y = SKIP KEEP x, y").status, 0);
+  EXPECT_THAT(use("INT i = x; SKIP", "USE first, base").err,
+              HasSubstr("(110) S cannot be coerced to INT"));
+}
+
 TEST_F(Interface, MayArriveFromTheLibraryInsideAModeDeclaration) {
   ASSERT_EQ(
       keep("MODE S = STRUCT (INT a); PROC last = ([] S r) INT: a OF r[UPB r] KEEP S, last").status,

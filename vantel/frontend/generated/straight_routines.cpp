@@ -138,30 +138,37 @@ class StraightWriter {
   Decno object_;
 };
 
-}  // namespace
-
-bool can_straighten(Compilation& c, Mode source, Mode straight) {
-  if (c.straight_routines.contains({straight, source})) return true;
+bool components_fit(Compilation& c, Mode source, Mode base) {
   const Mode object = source.without_refs();
   if (c.modes.count_components(object) == 0) return false;
   // The member of a united variable has no name of its own.
   if (source.is_ref() && c.modes.as<UnionMode>(object)) return false;
-
-  const Mode base = c.modes.as<StraightMode>(straight)->base;
   return std::ranges::all_of(components_of(c.modes[object]), [&](Mode component) {
     return can_coerce_component(c, as_seen_from(source, component), base, Strength::uniting);
   });
 }
 
+// Remembered, since a mode may occur in another one any number of times.
+Straightening& straightening(Compilation& c, Mode source, Mode straight) {
+  const auto known = c.straightenings.find({straight, source});
+  if (known != c.straightenings.end()) return known->second;
+  const bool possible = components_fit(c, source, c.modes.as<StraightMode>(straight)->base);
+  return c.straightenings[{straight, source}] = {possible};
+}
+
+}  // namespace
+
+bool can_straighten(Compilation& c, Mode source, Mode straight) {
+  return straightening(c, source, straight).possible;
+}
+
 Decno straight_routine(Compilation& c, Mode source, Mode straight, Mode parameter) {
-  const auto made = c.straight_routines.find({straight, source});
-  if (made != c.straight_routines.end()) return made->second;
-  const Mode base = c.modes.as<StraightMode>(straight)->base;
+  Decno& routine = straightening(c, source, straight).routine;
+  if (routine != no_decno) return routine;
   const int stream = c.out.stream();
   c.out.set_stream(imports_stream);
-  const Decno routine = StraightWriter(c, source, base, parameter).write();
+  routine = StraightWriter(c, source, c.modes.as<StraightMode>(straight)->base, parameter).write();
   c.out.set_stream(stream);
-  c.straight_routines[{straight, source}] = routine;
   return routine;
 }
 

@@ -23,6 +23,11 @@ struct Counters {
   int context_module = 0;
 };
 
+struct Straightening {
+  bool possible;
+  Decno routine = no_decno;  // Until it is first needed.
+};
+
 struct Compilation {
   explicit Compilation(const FrontEndServices& services);
   Compilation(const Compilation&) = delete;
@@ -49,7 +54,7 @@ struct Compilation {
 
   std::deque<Generator> generators;
   std::map<Mode, Decno> copy_routines;
-  std::map<std::pair<Mode, Mode>, Decno> straight_routines;  // By STRAIGHT mode and source.
+  std::map<std::pair<Mode, Mode>, Straightening> straightenings;  // By STRAIGHT mode and source.
 };
 
 }  // namespace vantel::frontend
