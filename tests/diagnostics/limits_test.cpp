@@ -37,9 +37,11 @@ const Limit limits[] = {
     {"labels", "(l: SKIP);", "SKIP", "", 16383, 16384, "(210) too many identifiers"},
     {"routines", "PROC p# = VOID: SKIP;", "SKIP", "", 1999, 2000, "(211) too many routines"},
     {"refs", "REF", "INT r = NIL; SKIP", "", 100, far, "(209) mode too complicated"},
-    {"loops", "TO 1 DO", "SKIP", "OD", 450, far, overflow},
-    {"routine_texts", "VOID:", "SKIP", "", 900, far, overflow},
+    {"loops", "TO 1 DO", "SKIP", "OD", 300, far, overflow},
+    {"routine_texts", "VOID:", "SKIP", "", 450, far, overflow},
     {"generators", "UPB LOC [", "1", "] INT", 100, far, overflow},
+    {"assignations", "LOC INT :=", "1", "", 900, far, overflow},
+    {"subscripts", "VECTOR [] INT (1, 1) [", "1", "]", 900, far, overflow},
     {"elifs", "", "IF TRUE THEN SKIP", "ELIF FALSE THEN SKIP", 900, far, overflow},
 };
 // clang-format on

@@ -56,6 +56,7 @@ void UnitParser::cast_end() {
 }
 
 void UnitParser::destination() {
+  assignations_.emplace_back(p_);
   Mode mode = balanced_mode(c_, top());
   while (const auto* procedure = c_.modes.as<ProcMode>(mode)) mode = procedure->result;
   if (mode.is_ref()) {
@@ -68,6 +69,7 @@ void UnitParser::destination() {
 }
 
 void UnitParser::source() {
+  p_.pop(assignations_);
   VALUENODE value = p_.pop(values_);
   const Mode name = top().mode;
   if (name.is_ref()) {
@@ -106,7 +108,7 @@ Mode UnitParser::select_field(Mode primary, const std::string& selector) {
 
 // Also prepares the row of a FORALL.
 void UnitParser::indexer_begin() {
-  indexers_.emplace_back();
+  indexers_.push_back({Nesting(p_)});
   VALUENODE& primary = top();
   finalise_balanced(c_, primary);
   const Mode value = primary.mode.without_refs();

@@ -26,7 +26,7 @@ VALUENODE parse_choice(Parser& p, VALUENODE enquiry) {
 }
 
 UnitParser::UnitParser(Parser& p, Mode target, VALUENODE last)
-    : p_(p), c_(p.c), target_(target), last_(std::move(last)) {}
+    : p_(p), c_(p.c), target_(target), nesting_(p), last_(std::move(last)) {}
 
 Phrase UnitParser::run() {
   for (;;) {

@@ -50,6 +50,7 @@ class UnitParser {
   };
 
   struct Indexer {
+    Nesting nesting;
     int subscripts = 0;
     int trimmers = 0;
     bool has_at = false;
@@ -127,11 +128,13 @@ class UnitParser {
   Parser& p_;
   Compilation& c_;
   const Mode target_;
+  const Nesting nesting_;
 
   std::vector<VALUENODE> values_;
   std::vector<PendingOperator> operators_;
   std::vector<Call> calls_;
   std::vector<Indexer> indexers_;
+  std::vector<Nesting> assignations_;
   std::vector<std::string> selectors_;
   std::vector<CodeInsert> code_inserts_;
 
