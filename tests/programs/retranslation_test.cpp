@@ -106,6 +106,12 @@ TEST_F(Modules, AKeepListMayGrowUnderItsOption) {
   EXPECT_EQ(answer(), 9);
 }
 
+TEST_F(Modules, ATemporaryNeverHidesAnInitialiser) {
+  translate_base("INT v := 7 KEEP v", "-uname B");
+  translate_user("(v > 0 | v | 0)", "USE base", "-uname A");
+  EXPECT_EQ(answer(), 7);
+}
+
 TEST_F(Modules, TheLibrarySuppliesWhatIsNotDeclared) {
   translate_base(
       "INT v := 5; MODE ROW = [1:v] INT; PROC f = (INT n) INT: n + v;\n"

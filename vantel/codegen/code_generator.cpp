@@ -42,6 +42,8 @@ void CodeGenerator::initialise_mode_table(const std::vector<MDE>& entries) {
 
 void CodeGenerator::run_code_generator(const std::vector<Decno>& kept) {
   ASSERT("TRANSLATOR: no mode table", emitter.has_value());
+  // Were the seeds to overlap, a temporary could hide the initialiser of a used module.
+  for (const std::string& uname : driver.used_modules.unames()) driver.names.reserve(uname);
   driver.module.compare_with_previous_version();
   const KeepList keep_list(kept, driver);
   try {

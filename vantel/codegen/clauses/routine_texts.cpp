@@ -33,6 +33,9 @@ void ClauseTranslator::routine_text(Routine routine, OperandStack& stack) {
 // The deepest level of any outer identifier or label that the routine uses. The labels follow its
 // head, one declaration for each.
 int ClauseTranslator::routine_lifetime(const Routine& routine) {
+  // Nothing tells which labels the bounds in a generator routine may jump to.
+  if (routine.flags.has(RoutineFlag::genproc)) return e_.levels.current();
+
   int lifetime = global_level;
   if (routine.lifetime > Routine::module_lifetime) {
     // A number that is taken, but not declared yet, is one of the range that is being translated.

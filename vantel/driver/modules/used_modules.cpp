@@ -23,6 +23,12 @@ void UsedModules::add_imported_decl(const Import& import) {
       {kept.anonymous ? "anonymous" : import.name, import.mode, import.decno, kept});
 }
 
+std::vector<std::string> UsedModules::unames() const {
+  std::vector<std::string> names;
+  for (const USEDMODULE& module : used_) names.push_back(module.uname);
+  return names;
+}
+
 void UsedModules::write_decs_init_calls(
     const std::function<void(const IMPORTEDDECL&)>& external_dec) const {
   if (used_.empty()) return;

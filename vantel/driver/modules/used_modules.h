@@ -32,6 +32,9 @@ class UsedModules {
   void announce(const MODULEDETAILS& module) { announced_ = module; }
   void add_imported_decl(const Import& import);
 
+  // The C names of the modules' initialisers.
+  std::vector<std::string> unames() const;
+
   // Declares and calls the modules' initialisers at level 0, and hands over each import.
   void write_decs_init_calls(const std::function<void(const IMPORTEDDECL&)>& external_dec) const;
 

@@ -32,7 +32,7 @@ class UniqueNames {
 
   std::string next_unique_name();
 
-  // Keeps the counter from giving a name that is taken over from the module's previous version.
+  // Keeps the counter from giving a name that is already taken.
   void reserve(const std::string& name) { reserved_.insert(name); }
 
   // The first line of the C file, from which a later translation can take the same seed.
