@@ -138,6 +138,7 @@ TEST(Operators, Diagnostics) {
       {"OP (INT) INT X = BIOP 5001; INT i := X 1; SKIP",  1, "(214)"},
       {"OP (COMPL) INT X = BIOP 9999; INT i := X (1 I 2); SKIP", 1, "(214)"},
       {"OP (REF INT) REAL X = BIOP 9999; INT i; REAL x := X i; SKIP", 1, "(214)"},
+      {"INT i; " + repeated("i :=\n", 50000) + "0",       1, "(207)"},
       {"PROC VOID p := GOTO l; l: SKIP",                  1, "(900)"},
       {"[2, 2, 2, 2] INT a; SKIP",                        1, three},
       {"[,,,] INT a = 1; SKIP",                           1, three},

@@ -26,7 +26,8 @@ struct Emitter {
 
   // Shown each value that is evaluated while the tracer is on.
   std::function<void(const TracedValue&, TracePhase)> trace_hook;
-  int evaluations_under_way = 0;
+  int evaluations_under_way = 0;  // Values begun and not finished.
+  int evaluator_depth = 0;        // Calls of evaluate that have not returned.
 
   std::string cfragment(const VALUE& value);
   // Fit to be an operand.

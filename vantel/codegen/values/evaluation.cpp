@@ -12,6 +12,8 @@ namespace {
 // length of a formula, and the nesting of brackets within what C compilers accept.
 constexpr std::size_t max_expression_length = 512;
 
+constexpr int max_evaluator_depth = 1000;
+
 // Which operands a handler finds evaluated.
 enum class Operands {
   none,
@@ -109,9 +111,10 @@ void trace(Emitter& e, const VALUE& value, TracePhase phase) {
 
 }  // namespace
 
-// A tree is deep only along its leading operands, since the others nest no deeper than the source's
-// brackets. So that path is walked with a stack of our own.
+// A long formula makes a tree that is deep along its leading operands, so that path is walked with
+// a stack of our own. Other operands are deep only where the source nests, and that has a limit.
 void evaluate(Emitter& e, VALUE& value) {
+  if (++e.evaluator_depth > max_evaluator_depth) fatal_message(Message::syntax_stack_overflow);
   std::vector<VALUE*> path;
   for (VALUE* next = &value; next; next = leading_operand(*next)) {
     trace(e, *next, TracePhase::before_evaluation);
@@ -123,6 +126,7 @@ void evaluate(Emitter& e, VALUE& value) {
     --e.evaluations_under_way;
     trace(e, *path.back(), TracePhase::after_evaluation);
   }
+  --e.evaluator_depth;
 }
 
 VALUE evaluate_value_stack(Emitter& e, OperandStack& stack) {
