@@ -8,6 +8,7 @@ bool SourceLine::next() {
   const std::optional<std::string_view> line = services_.read_source_line();
   more_lines_ = line.has_value();
   if (!line) return false;
+  earlier_characters_ += text_.size() + 1;
   text_ = *line;
   position_ = 0;
   return true;

@@ -34,6 +34,9 @@ class SourceLine {
   std::size_t position() const { return position_; }
   void go_back_to(std::size_t position) { position_ = position; }
 
+  // The number of characters read of the whole source.
+  std::size_t progress() const { return earlier_characters_ + position_; }
+
   // Of the last character read that is not a space, from 1; 0 if there is none.
   int column() const;
 
@@ -41,6 +44,7 @@ class SourceLine {
   const FrontEndServices& services_;
   std::string text_;
   std::size_t position_ = 0;
+  std::size_t earlier_characters_ = 0;
   bool more_lines_ = true;
 };
 

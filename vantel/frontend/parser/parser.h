@@ -75,8 +75,11 @@ struct Parser {
 
   Anchor range_anchor;  // Of the innermost range.
   bool in_bounds = false;
-  int restarts = 0;  // Those of recovery that are in progress.
   int nesting = 0;
+
+  int restarts = 0;  // Those of recovery that are in progress.
+  std::size_t furthest_error = 0;
+  int repairs_without_progress = 0;
 };
 
 // Counts a phrase as open for as long as it lives. The drivers, and later every walk over a value,

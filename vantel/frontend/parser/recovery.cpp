@@ -11,6 +11,7 @@ namespace {
 using enum Symbol;
 
 constexpr int max_restarts = 15;
+constexpr int max_repairs_without_progress = 200;
 
 // A repair that adds a symbol of its own suppresses diagnostics for that one too.
 constexpr int quiet_after_insertion = 3;
@@ -53,8 +54,21 @@ void skip_symbol(Parser& p, ReadingMode mode) {
   p.reader.read_symbol(mode);
 }
 
+// Repairs can undo one another, as when a phrase and a format text each leave a symbol to the
+// other.
+void require_progress(Parser& p) {
+  const std::size_t progress = p.reader.line().progress();
+  if (progress > p.furthest_error) {
+    p.furthest_error = progress;
+    p.repairs_without_progress = 0;
+  } else if (++p.repairs_without_progress > max_repairs_without_progress) {
+    p.c.reporter.abandon(Message::too_many_syntax_errors);
+  }
+}
+
 // True if the failed alternatives can be tried again.
 bool repair_in_place(Parser& p, const Repairs& repairs, ReadingMode mode) {
+  require_progress(p);
   p.in_bounds = false;
   p.c.reporter.suppress();
   for (;;) {
