@@ -90,7 +90,13 @@ template <bool traced>
   const size_t index = segment->index_at(offset);
   if (!segment->unmarked().take(index) || !segment->kind.scanned) return top;
 
-  const char* cell = segment->cell(index);
+  // Most pointers are to the start of a cell. As long as this is a branch, and not a subtraction,
+  // the processor can follow them without waiting for the division.
+  if (const size_t inside = offset - index * segment->elsize; A_RARELY(inside)) {
+    word -= inside;
+    asm volatile("" : "+r"(word));
+  }
+  const char* cell = reinterpret_cast<const char*>(word);
   *top = {reinterpret_cast<const Word*>(cell),
           reinterpret_cast<const Word*>(cell + segment->elsize)};
   if (traced) {
@@ -119,24 +125,38 @@ template <bool traced>
   return top;
 }
 
-// Marks everything that can be reached from the root. Between the stack and the scan an area waits
-// in a short queue while its memory is fetched, so that several cache misses overlap.
+// What was allocated together is best scanned together. Objects mostly point at older ones, so such
+// a scan walks down through memory, and what it will want can be fetched beforehand.
+constexpr size_t reach = 1024;
+
+bool are_near(const Word* a, const Word* b) { return address(a) - address(b) + reach < 2 * reach; }
+
+void prefetch_older(const Word* cell) {
+  __builtin_prefetch(reinterpret_cast<const void*>(address(cell) - 2 * reach));
+}
+
+// Marks everything that can be reached from the area. One that lies far from the last waits in a
+// short queue while its memory is fetched, so that several cache misses overlap.
 template <bool traced>
-void mark_reachable(Area root, TracingStack& stack) {
-  constexpr size_t queue_size = 32;
+void mark_reachable(Area area, TracingStack& stack) {
+  constexpr size_t queue_size = 16;
   Area queue[queue_size];
   size_t entered = 0, left = 0;
 
   const Arena::Map map = heap.arena.map();
-  Area* top = scan<traced>(map, root, stack.bottom());
-  for (;;) {
+  for (Area* top = stack.bottom();;) {
+    top = scan<traced>(map, area, stack.with_room(top));
+    if (top != stack.bottom() && are_near(top[-1].first, area.first)) {
+      area = *--top;
+      prefetch_older(area.first);
+      continue;
+    }
     while (top != stack.bottom() && entered - left < queue_size) {
-      --top;
-      __builtin_prefetch(top->first);
-      queue[entered++ % queue_size] = {top->first, top->end};
+      __builtin_prefetch((--top)->first);
+      queue[entered++ % queue_size] = *top;
     }
     if (entered == left) return;
-    top = scan<traced>(map, queue[left++ % queue_size], stack.with_room(top));
+    area = queue[left++ % queue_size];
   }
 }
 
