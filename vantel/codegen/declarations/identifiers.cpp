@@ -116,7 +116,11 @@ IDINFO& declare_identifier(Emitter& e, const Transiddec& declaration, const Kept
 }
 
 void declare_variable(Emitter& e, const IDINFO& id, const VALUE* value) {
-  std::string line = concat(e.types.c_plain_type(id.representation_mode), ' ', id.c_name, ';');
+  // Copying follows the rows in a value, even those in a union that has not been set.
+  const bool must_be_cleared = !value && id.level != global_level && id.mode.is_ref() &&
+                               e.modes.is_dynamic_mode(id.representation_mode);
+  std::string line = concat(e.types.c_plain_type(id.representation_mode), ' ', id.c_name,
+                            must_be_cleared ? " = {0};" : ";");
   if (standop_sym(id.name) && !upsets_c_comments(id.name))
     line += concat(" /* OP ", id.name, " */");
 
