@@ -140,7 +140,8 @@ class StraightWriter {
 
 bool components_fit(Compilation& c, Mode source, Mode base) {
   const Mode object = source.without_refs();
-  if (c.modes.count_components(object) == 0) return false;
+  // The mode of "" has no components, and is a sequence all the same.
+  if (c.modes.count_components(object) == 0 && !c.modes.as<IstructMode>(object)) return false;
   // The member of a united variable has no name of its own.
   if (source.is_ref() && c.modes.as<UnionMode>(object)) return false;
   return std::ranges::all_of(components_of(c.modes[object]), [&](Mode component) {
