@@ -26,6 +26,8 @@ struct Emitter {
 
   // Shown each value that is evaluated while the tracer is on.
   std::function<void(const TracedValue&, TracePhase)> trace_hook;
+  // Counts the assignments that have been left inside an expression, not written as statements.
+  int embedded_assignments = 0;
   int evaluations_under_way = 0;  // Values begun and not finished.
   int evaluator_depth = 0;        // Calls of evaluate that have not returned.
 

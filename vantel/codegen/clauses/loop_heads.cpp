@@ -68,6 +68,14 @@ Walk walk_by_elements(Emitter& e, const std::string& row, Mode mode, const IDINF
   return walk;
 }
 
+// Whether the descriptor lies in a variable, which the loop's body could give another row.
+bool is_replaceable(Emitter& e, const VALUE& row) {
+  const auto* id = row.as<Identifier>();
+  const Mode holder = id ? e.types.value_representation(e.symbols.id_info(id->decno).mode)
+                         : row.as<Temporary>()->mode;
+  return holder.is_ref();
+}
+
 Walk plan_walk(Emitter& e, ForallItem& item) {
   evaluate(e, item.row);
   const Mode mode = item.row.mode;
@@ -80,7 +88,10 @@ Walk plan_walk(Emitter& e, ForallItem& item) {
   walk.last_turn = e.modes.is_any_vector(mode) ? row + ".upb -1"
                                                : concat(row, ".dim[0].upb - ", row, ".dim[0].lwb");
   walk.row = row;
-  if (!e.modes.is_any_vector(mode)) walk.stride = row + ".dim[0].stride";
+  if (e.modes.is_any_vector(mode)) return walk;
+  VALUE stride = fragment(int_mode, no_flags, row + ".dim[0].stride");
+  walk.stride =
+      is_replaceable(e, item.row) ? e.make_temporary(stride, "forall stride") : e.cfragment(stride);
   return walk;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "vantel/codegen/clauses/frames.h"
+#include "vantel/codegen/clauses/leaving_rows.h"
 #include "vantel/codegen/clauses/results.h"
 #include "vantel/codegen/clauses/translator.h"
 #include "vantel/codegen/declarations/identifiers.h"
@@ -24,6 +25,10 @@ void ClauseTranslator::routine_text(Routine routine, OperandStack& stack) {
   VALUE result = unplaced_yield(e_.modes.result_mode(routine.mode));
   phrase(result, routine.flags.has(RoutineFlag::cc) ? Role::routine_clause : Role::routine_result);
 
+  // A generator yields only rows that it has allocated, and their elements are not yet set.
+  if (e_.levels.has_rowed_name() && result.mode != void_mode &&
+      routine.name != message_text(Message::word_generator))
+    move_rows_to_heap(e_, result.mode, place_of(e_, result));
   routine_return(e_, routine, result);
   close_environment(e_);
   e_.levels.end_level();

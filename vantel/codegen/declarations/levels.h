@@ -54,10 +54,15 @@ class Levels {
   bool add_used_at_level(Decno d, int level) { return open_[level].non_locals.insert(d).second; }
   bool uses_non_locals() const { return !open_.back().non_locals.empty(); }
 
+  // A row made of a name has that name's own storage, which may be a variable of the C function.
+  void note_rowed_name() { open_.back().has_rowed_name = true; }
+  bool has_rowed_name() const { return open_.back().has_rowed_name; }
+
  private:
   struct LEVEL {
     Decno routine = no_decno;
     bool has_jump_buffer = false;
+    bool has_rowed_name = false;
     std::vector<std::string> locals;
     std::unordered_set<Decno> non_locals;
   };

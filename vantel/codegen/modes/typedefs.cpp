@@ -81,6 +81,14 @@ class TypedefWriter {
          ";      ", comment(m));
   }
 
+  bool holds_long_double(Mode m) const {
+    if (m.is_ref()) return false;
+    const auto holds = [this](Mode part) { return holds_long_double(part); };
+    if (modes_.is_struct(m)) return std::ranges::any_of(modes_.field_modes(m), holds);
+    if (modes_.is_istruct(m)) return holds(modes_.element_mode(m));
+    return family_of(m) == Family::real && types_.standard_c_name(m).starts_with('L');
+  }
+
   void write_union(Mode m) {
     const std::vector<Mode>& members = modes_.member_modes(m);
     if (!write_parts(m, members)) return;
@@ -88,6 +96,10 @@ class TypedefWriter {
     for (std::size_t i = 0; i < members.size(); ++i)
       if (members[i] != void_mode)
         line(types_.c_struct_type(members[i]), " mode", std::to_string(i + 1), ';');
+    // gcc may split a union into scalars and move another member as if it were the long double,
+    // which drops six bytes of it. It splits nothing that has a volatile member.
+    if (std::ranges::any_of(members, [this](Mode member) { return holds_long_double(member); }))
+      line("volatile char unsplit;");
     line("} data; };");
     write_typedef_line(m);
   }

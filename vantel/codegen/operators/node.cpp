@@ -17,8 +17,10 @@ VALUE Node::expression(std::string text) const {
 }
 
 VALUE Node::assignment(Emitter& e, const VALUE& destination, std::string text) const {
-  if (as_expression)
+  if (as_expression) {
+    ++e.embedded_assignments;
     return fragment(mode, ValueFlag::assignment | ValueFlag::side_effects, std::move(text));
+  }
   e.write_statement(text);
   return {mode, (destination.flags & ValueFlag::non_local) | side_effects(), destination.extra};
 }

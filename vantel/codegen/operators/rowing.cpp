@@ -33,6 +33,7 @@ VALUE scalar_to_row(Emitter& e, const Node& node) {
   const VALUE& element = node.operand();
   if (is_nil(element)) return node.expression(vacuum_text(e, node.mode, purpose));
   const bool in_place = node.mode.is_ref() && !e.modes.is_ref_fixed_row(element.mode);
+  if (in_place) e.levels.note_rowed_name();
   return node.macro(
       concat(in_place ? "A_" : "A_H", e.modes.is_any_vector(node.mode) ? "VEC" : "ARR"),
       {e.declare_temporary(node.mode, purpose).name, e.cfragment(element),
@@ -61,6 +62,7 @@ VALUE istruct_to_vector(Emitter& e, const Node& node) {
   const std::string count = counts_text(e, istruct.mode, 1);
   if (is_static_data(istruct) && !is_nil(istruct))
     return static_descriptor(e, node, "A_GISVEC", count);
+  if (istruct.mode.is_ref()) e.levels.note_rowed_name();
   return node.macro(istruct.mode.is_ref() ? "A_ISVEC" : "A_HISVEC",
                     {e.declare_temporary(node.mode, purpose).name,
                      e.make_temporary(istruct, purpose), count, element_type(e, istruct.mode)});
@@ -74,6 +76,7 @@ VALUE istruct_to_row(Emitter& e, const Node& node) {
   const std::string counts = counts_text(e, istruct.mode, dimensions);
   if (is_static_data(istruct) && !is_nil(istruct))
     return static_descriptor(e, node, "A_GISARR", counts);
+  if (node.mode.is_ref()) e.levels.note_rowed_name();
   return node.macro(
       concat(node.mode.is_ref() ? "A_IS" : "A_HIS", std::to_string(dimensions), "ARR"),
       {e.declare_temporary(node.mode, purpose).name, e.make_temporary(istruct, purpose),

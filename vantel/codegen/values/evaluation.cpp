@@ -67,6 +67,13 @@ void trace_operand(Emitter& e, std::string_view heading, const VALUE& operand) {
     e.driver.console.put_line(concat(heading, print_value(e, operand)));
 }
 
+// C does not order an assignment after one within its source, as in x = (x += 1) * 3.
+void evaluate_source(Emitter& e, VALUE& source) {
+  const int earlier = e.embedded_assignments;
+  evaluate(e, source);
+  if (e.embedded_assignments != earlier) e.make_temporary(source, "source that assigns");
+}
+
 void evaluate_remaining_operands(Emitter& e, TREEOPER& tree) {
   const Operands which = operands_of(tree);
   if (which == Operands::only) {
@@ -77,7 +84,7 @@ void evaluate_remaining_operands(Emitter& e, TREEOPER& tree) {
     trace_operand(e, "*eval2 (right): ", tree.operands[1]);
   } else if (which == Operands::destination_and_source) {
     trace_operand(e, "*eval_pass_left result: ", tree.operands[0]);
-    evaluate(e, tree.operands[1]);
+    evaluate_source(e, tree.operands[1]);
     trace_operand(e, "*eval_pass_right result: ", tree.operands[1]);
   }
 }

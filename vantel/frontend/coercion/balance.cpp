@@ -15,9 +15,12 @@ Mode balance_towards(Compilation& c, Mode strong, Mode firm) {
 
 }  // namespace
 
+// Anything can be voided, so VOID is the last resort: a PROC VOID may be a member of the other.
 Mode balance_pair(Compilation& c, Mode a, Mode b) {
   const Mode mode = balance_towards(c, a, b);
-  return mode ? mode : balance_towards(c, b, a);
+  if (mode && mode != void_mode) return mode;
+  const Mode other = balance_towards(c, b, a);
+  return other ? other : mode;
 }
 
 Mode balanced_mode(Compilation& c, const VALUENODE& value) {

@@ -12,10 +12,13 @@ bool continues_declaration(Symbol symbol) {
   return symbol <= Symbol::semicolon || symbol == Symbol::becomes;
 }
 
-// The code of the declarer belongs to the stream of the clause or routine text that it begins.
+// The code of the declarer belongs to the stream of the clause or routine text that it begins, and
+// the labels that its bounds jump to belong to that range, which is not open yet.
 void read_declarer(Parser& p) {
+  const Override outer_labels(p.c.range().labels, LabelList{});
   p.c.out.raise();
   p.ahead_declarer = parse_declarer(p);
+  p.ahead_labels = std::move(p.c.range().labels);
   p.c.out.lower();
 }
 

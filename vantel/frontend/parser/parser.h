@@ -71,6 +71,7 @@ struct Parser {
   bool labels_allowed = false;     // Not so in the heading of a DECS module, which ends in a colon.
 
   Declarer ahead_declarer;  // Has been read by the look-ahead.
+  LabelList ahead_labels;   // Those that its bounds jump to.
   int ahead_length = 0;     // Of size words that it has read before a number.
 
   Anchor range_anchor;  // Of the innermost range.
@@ -100,9 +101,10 @@ class Nesting {
 template <class T>
 class Override {
  public:
-  Override(T& variable, T value) : variable_(variable), old_(std::exchange(variable, value)) {}
+  Override(T& variable, T value)
+      : variable_(variable), old_(std::exchange(variable, std::move(value))) {}
   Override(const Override&) = delete;
-  ~Override() { variable_ = old_; }
+  ~Override() { variable_ = std::move(old_); }
 
  private:
   T& variable_;

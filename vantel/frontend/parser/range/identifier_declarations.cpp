@@ -73,7 +73,14 @@ void RangeParser::variable_declaration() {
 void RangeParser::variable_value() {
   Identifier& entry = identifier();
   const Mode mode = declarer_.shape.mode;
-  if (variable_is_generated()) {
+  // The rows within a union have no bounds to generate, but must still be copied.
+  const bool has_united_rows = !variable_is_generated() && c_.modes.mode_class(mode).has_rows() &&
+                               mode != xtype_mode && !c_.modes.as<StraightMode>(mode);
+  if (has_united_rows) {
+    c_.out.declare(DeclarationType::variable, entry);
+    c_.out.semicolon(ClauseFlag::dontpull);
+  }
+  if (has_united_rows || variable_is_generated()) {
     c_.out.load(entry.decno);
     announce_assignment(c_, mode);
     parse_unit(p_, c_.modes.normalise_mode(mode));

@@ -23,7 +23,9 @@ RangeParser::RangeParser(Parser& p, RangeSetting setting)
       open_(p.c.scopes),
       range_(open_.range()),
       results_(1),
-      result_(setting.routine_result) {}
+      result_(setting.routine_result) {
+  range_.labels = std::exchange(p.ahead_labels, {});
+}
 
 std::vector<VALUENODE> RangeParser::run() {
   try {

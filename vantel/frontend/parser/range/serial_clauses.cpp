@@ -60,8 +60,12 @@ void RangeParser::enquiry_end() {
   if (flags.has(ClauseFlag::dec | ClauseFlag::prio)) p_.reader.replace(Symbol::choice_in_range);
 }
 
+// The value may bring labels of its own, from the range of a conformity clause's enquiry. Those can
+// be aliases of this range's, so they come after them.
 void RangeParser::range_end() {
-  results_.front().labels = close_labels(c_);
+  const std::vector<Labdec> own = close_labels(c_);
+  std::vector<Labdec>& labels = results_.front().labels;
+  labels.insert(labels.begin(), own.begin(), own.end());
   ended_ = true;
 }
 
