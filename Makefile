@@ -10,7 +10,7 @@ TEST_PACKAGES := $(KIT_PACKAGES) clang libgtest-dev libgmock-dev
 # $(call build,preset,target)
 build = cmake --preset $(1) --log-level=WARNING && cmake --build --preset $(1) -j $(JOBS) -t $(2)
 
-.PHONY: kit demo test bench install format clean
+.PHONY: kit demo test fuzz bench install format clean
 
 kit:
 	@scripts/need $(KIT_PACKAGES)
@@ -26,6 +26,13 @@ test:
 	ctest --preset release -j $(JOBS)
 	$(call build,sanitize,all)
 	ctest --preset sanitize -j $(JOBS)
+
+# The long runs. A random program that fails is left in build/failed/.
+fuzz:
+	@scripts/need $(TEST_PACKAGES)
+	$(call build,release,random_programs a68library_tests)
+	cd build && tests/bin/random_programs 1 5000 $(JOBS)
+	KIT_FUZZ_ROUNDS=100 build/tests/bin/a68library_tests --gtest_filter='*Random*'
 
 # ONLY=word keeps to the groups of benchmarks whose name holds the word.
 bench:

@@ -1,0 +1,153 @@
+// The writer of random phrases. Each production is asked for a unit of some mode, and builds it
+// from smaller ones that it asks for in turn. One that does not suit the mode, or finds nothing in
+// scope to work with, gives nothing, and another is tried.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/fuzz/programs/unit.h"
+
+namespace oracle {
+
+enum class Role { identifier, operator_, label };
+
+struct Symbol {
+  int number;  // Later symbols have higher ones.
+  Role role;
+  std::string name;
+  Mode mode;
+  int priority = 0;
+};
+
+struct Generator {
+  explicit Generator(std::uint64_t seed) : dice(seed), modes(dice) {}
+
+  Symbol new_symbol(Role role, Mode mode);
+  // Notes the use of a symbol in each routine text that it lies outside.
+  void use(const Symbol& symbol);
+  void note_call() { suits_library &= !routines.empty(); }
+  std::vector<Symbol> visible(Role role) const;
+  // Faults hide where phrases meet in one variable, so the symbol last used is the most likely.
+  Symbol favourite(const std::vector<Symbol>& candidates);
+  Mode any_mode() { return dice.pick(modes.palette()); }
+  // One of the program's modes that passes the test, or null.
+  Mode any_mode(const std::function<bool(Mode)>& test);
+
+  struct OpenRoutine {
+    int first_symbol;
+    std::set<int> outer_symbols;
+  };
+
+  Dice dice;
+  Modes modes;
+  std::vector<Symbol> symbols;  // Those in scope.
+  int symbol_count = 0;
+  int open_bounds = 0;  // No mode may be declared within the bounds of a declarer.
+  int last_used = 0;    // The number of that symbol.
+  std::vector<OpenRoutine> routines;
+  std::vector<Mode> shown;  // The modes that have a procedure to print them, parts first.
+
+  // Outside its routine texts a DECS module may call nothing, nor use another module's names.
+  int last_imported = 0;
+  bool suits_library = true;
+
+  // Units are the simplest of their mode once either of these runs out.
+  int depth = 0;
+  int budget = 0;
+};
+
+// Symbols declared while it exists go out of scope with it.
+class Scope {
+ public:
+  explicit Scope(Generator& g) : g_(g), outer_(g.symbols.size()) {}
+  ~Scope() { g_.symbols.resize(outer_); }
+
+ private:
+  Generator& g_;
+  std::size_t outer_;
+};
+
+using Attempt = std::optional<Unit>;
+
+// generator.cpp. A unit of mode VOID is a statement.
+Unit any_unit(Generator& g, Mode mode);
+Unit statement(Generator& g);
+Unit identifier(Generator& g, const Symbol& symbol);
+// A name to assign to at once, which may therefore lie within a flexible row.
+Unit any_destination(Generator& g, Mode referent);
+
+// scalars.cpp
+Unit scalar_denotation(Generator& g, Mode mode);
+Unit int_denotation(Generator& g, int value);
+Unit int_between(Generator& g, int low, int high);
+Attempt conversion(Generator& g, Mode mode);
+Attempt widening(Generator& g, Mode mode);
+Value checked(Mode mode, __int128 whole);
+Value checked(std::complex<double> number);
+
+// formulas.cpp
+Attempt formula(Generator& g, Mode mode);
+Attempt comparison(Generator& g, Mode mode);
+Attempt short_circuit(Generator& g, Mode mode);
+Attempt identity_relation(Generator& g, Mode mode);
+Attempt assigning_formula(Generator& g, Mode mode);
+Attempt declared_formula(Generator& g, Mode mode);
+
+// rows.cpp
+Unit row_display(Generator& g, Mode mode);
+Unit bound_between(Generator& g, int low, int high);
+Unit text_denotation(Generator& g, Mode mode);
+Attempt filled_row(Generator& g, Mode mode);
+Attempt bound_enquiry(Generator& g, Mode mode);
+
+// slices.cpp. Each takes a row or the name of one.
+Unit subscripted(Generator& g, const Unit& row);
+bool can_slice(Mode from, Mode to);
+Unit sliced(Generator& g, const Unit& row, Mode to);
+// What is left of it when its first subscript is the `place`th, from 0.
+Value cross_section(Machine& m, const Value& row, int place);
+
+// parts.cpp
+Attempt part_of_identifier(Generator& g, Mode mode, bool may_be_transient);
+Attempt part_of_unit(Generator& g, Mode mode);
+Unit call(Generator& g, const Unit& procedure, Units first_arguments = {});
+Unit dereferenced(const Unit& name);
+
+// objects.cpp
+Unit construction(Generator& g, Mode mode);
+Attempt assignation(Generator& g, Mode mode);
+Attempt link_test(Generator& g, Mode mode);
+
+// clauses.cpp
+Unit branch(Generator& g, Mode mode);
+Units some_phrases(Generator& g, int count);
+Unit conditional(Generator& g, const Unit& enquiry, const Unit& then, const Attempt& otherwise);
+Attempt closed_clause(Generator& g, Mode mode);
+Attempt conditional_clause(Generator& g, Mode mode);
+Attempt case_clause(Generator& g, Mode mode);
+Attempt conformity_clause(Generator& g, Mode mode);
+Attempt labelled_clause(Generator& g, Mode mode);
+Attempt conditional_jump(Generator& g, Mode mode);
+
+// loops.cpp
+Attempt counted_loop(Generator& g, Mode mode);
+Attempt forall_loop(Generator& g, Mode mode);
+Attempt backward_jump(Generator& g, Mode mode);
+
+// declarations.cpp. The symbol that is declared comes into scope.
+Unit declaration(Generator& g);
+Unit identity_declaration(Generator& g, const Unit& source);
+Unit variable_declaration(Generator& g, const Unit& source);
+Unit routine_text(Generator& g, Mode mode);
+
+// showing.cpp
+Unit show(Generator& g, const Unit& value);
+std::string described(Machine& m, const Value& value, Mode mode);
+std::string show_name(const Generator& g, Mode mode);
+std::string show_declaration(const Generator& g, Mode mode);
+
+}  // namespace oracle

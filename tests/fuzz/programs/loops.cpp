@@ -1,0 +1,126 @@
+// Loop clauses, and loops made of a jump.
+
+#include "tests/fuzz/programs/generator.h"
+
+namespace oracle {
+namespace {
+
+Unit loop_body(Generator& g) {
+  const Scope scope(g);
+  Units phrases = some_phrases(g, g.dice.between(0, 2));
+  phrases.push_back(statement(g));
+  return series(phrases);
+}
+
+// A part that is left out of the text still has its value.
+Unit loop_part(Generator& g, const std::string& word, int low, int high, std::string& text) {
+  if (word != "TO" && !g.dice.one_in(3)) return int_denotation(g, 1);
+  const Unit part = int_between(g, low, high);
+  text += word + " " + at(Level::unit, operand(part)) + " ";
+  return part;
+}
+
+// One of the rows that a FORALL walks.
+struct Walk {
+  Unit row;
+  Symbol element;
+};
+
+Walk any_walk(Generator& g, Mode row) {
+  const Mode element = g.modes.subscripted(row);
+  if (g.dice.one_in(2) && !element->flexible)
+    return {destination(any_unit(g, g.modes.name(row))),
+            g.new_symbol(Role::identifier, g.modes.name(element))};
+  return {cast(any_unit(g, row)), g.new_symbol(Role::identifier, element)};
+}
+
+Value walk_rows(Machine& m, const std::vector<Walk>& walks, const Unit& body) {
+  Units units;
+  for (const Walk& walk : walks) units.push_back(walk.row);
+  const Values rows = collaterally(m, units);
+  const auto row_of = [&](const Value& row) { return row.name ? m.row_of(row.name) : row.row; };
+  std::vector<Row> at_first;
+  for (const Value& row : rows) at_first.push_back(row_of(row));
+  const int extent = at_first[0].bounds[0].extent();
+  for (const Row& row : at_first) require(row.bounds[0].extent() == extent, "the extents differ");
+
+  for (int place = 0; place < extent; ++place)
+    m.in_range([&](Machine&) {
+      for (std::size_t k = 0; k < rows.size(); ++k)
+        m.bind(walks[k].element.number, cross_section(m, rows[k], place));
+      body(m);
+      for (std::size_t k = 0; k < rows.size(); ++k)
+        require(row_of(rows[k]).cells == at_first[k].cells, "the row is replaced while walked");
+      return Value{};
+    });
+  return {};
+}
+
+}  // namespace
+
+Attempt counted_loop(Generator& g, Mode mode) {
+  std::string text;
+  const bool downwards = g.dice.one_in(4);
+  const Unit from = loop_part(g, "FROM", -1, 3, text);
+  const Unit by = downwards ? loop_part(g, "BY", -2, -1, text) : loop_part(g, "BY", 1, 2, text);
+  const Unit to = downwards ? loop_part(g, "TO", -2, 1, text) : loop_part(g, "TO", 1, 4, text);
+
+  const Scope scope(g);
+  const Symbol control = g.new_symbol(Role::identifier, g.modes.integer());
+  if (!g.dice.one_in(4)) text = "FOR " + g.symbols.emplace_back(control).name + " " + text;
+  Unit test = constant(g.modes.boolean(), "", {true});
+  if (g.dice.one_in(3)) {
+    Units phrases = some_phrases(g, g.dice.one_in(3));
+    phrases.push_back(enclosed(operand(any_unit(g, test.mode))));
+    test = sequence(phrases);
+    text += "WHILE " + test.text + " ";
+  }
+  const Unit body = loop_body(g);
+
+  return Unit(mode, text + "DO " + body.text + " OD", Level::unit, [=](Machine& m) {
+    const Values parts = collaterally(m, {from, by, to});
+    const std::int64_t step = parts[1].whole;
+    bool goes_on = true;
+    for (std::int64_t i = parts[0].whole; goes_on && (parts[2].whole - i) * step >= 0; i += step)
+      m.in_range([&](Machine&) {
+        m.bind(control.number, {i});
+        goes_on = test(m).whole;
+        return goes_on ? body(m) : Value{};
+      });
+    return Value{};
+  });
+}
+
+Attempt forall_loop(Generator& g, Mode mode) {
+  const Mode row = g.any_mode([](Mode m) { return m->is(Kind::row) && m->form != Form::istruct; });
+  if (!row) return {};
+  std::vector<Walk> walks{any_walk(g, row)};
+  if (g.dice.one_in(3)) walks.push_back(any_walk(g, row));
+
+  const Scope scope(g);
+  std::vector<std::string> texts;
+  for (const Walk& walk : walks) {
+    g.symbols.push_back(walk.element);
+    texts.push_back(walk.element.name + " IN " + at(Level::unit, walk.row));
+  }
+  const Unit body = loop_body(g);
+  return Unit(mode, "FORALL " + join(texts, ", ") + " DO " + body.text + " OD", Level::unit,
+              [=](Machine& m) { return walk_rows(m, walks, body); });
+}
+
+// The counter is not in scope, so nothing else can change it.
+Attempt backward_jump(Generator& g, Mode mode) {
+  const std::string counter = g.new_symbol(Role::identifier, mode).name;
+  const std::string label = g.new_symbol(Role::label, mode).name;
+  const int turns = g.dice.between(2, 3);
+  const Unit body = loop_body(g);
+  const std::string text = "(INT " + counter + " := 0; " + label + ": " + at(Level::unit, body) +
+                           "; ((" + counter + " +:= 1) < " + std::to_string(turns) + " | GOTO " +
+                           label + "))";
+  return Unit(mode, text, Level::primary, [=](Machine& m) {
+    for (int turn = 0; turn < turns; ++turn) m.in_range(body);
+    return Value{};
+  });
+}
+
+}  // namespace oracle

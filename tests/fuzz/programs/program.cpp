@@ -1,0 +1,183 @@
+#include "tests/fuzz/programs/program.h"
+
+#include <utility>
+
+#include "tests/fuzz/programs/generator.h"
+
+namespace oracle {
+namespace {
+
+constexpr std::size_t line_width = 96;
+constexpr std::size_t longest_phrase = 1500;
+constexpr int units_per_phrase = 30;
+constexpr int max_attempts = 50;
+
+constexpr char end_line_declaration[] =
+    R"-(PROC VOID newline = ALIEN "c_newline" "#define c_newline() __builtin_printf(""%c"", 10)")-";
+
+// Breaks the lines at blanks outside strings.
+std::string folded(const std::string& phrase) {
+  std::string text;
+  std::size_t line_start = 0;
+  bool in_string = false;
+  for (char c : phrase) {
+    in_string ^= c == '"';
+    if (c == ' ' && !in_string && text.size() - line_start > line_width) {
+      text += "\n  ";
+      line_start = text.size();
+    }
+    text += c;
+  }
+  return text;
+}
+
+// What goes into one module.
+struct Draft {
+  std::vector<std::string> phrases;
+  std::vector<std::string> kept;
+};
+
+std::string keep_entry(const Symbol& symbol) {
+  if (symbol.role != Role::operator_) return symbol.name;
+  std::vector<std::string> operands;
+  for (Mode mode : symbol.mode->parts) operands.push_back(formal(mode));
+  return symbol.name + " (" + join(operands, ", ") + ")";
+}
+
+class Writer {
+ public:
+  explicit Writer(std::uint64_t seed) : g_(seed) { g_.shown = {g_.modes.integer()}; }
+
+  Program write() {
+    const int libraries = g_.dice.one_in(3) ? g_.dice.between(1, 2) : 0;
+    for (int n = 0; n < libraries; ++n) write_library();
+    write_main();
+    add_prelude(drafts_.front());
+    return {modules(), machine_.output()};
+  }
+
+ private:
+  void write_library() {
+    drafts_.emplace_back();
+    const std::size_t imported = g_.symbols.size();
+    g_.last_imported = g_.symbol_count;
+    for (int n = g_.dice.between(2, 4); n > 0; --n)
+      add([&] { return Units{declaration(g_)}; }, false);
+    // Some declarations stay private.
+    for (std::size_t k = g_.symbols.size(); k-- > imported;) {
+      if (k > imported && g_.dice.one_in(5))
+        g_.symbols.erase(g_.symbols.begin() + k);
+      else
+        drafts_.back().kept.push_back(keep_entry(g_.symbols[k]));
+    }
+  }
+
+  void write_main() {
+    drafts_.emplace_back();
+    for (int n = g_.dice.between(2, 4); n > 0; --n)
+      add_and_report([&] { return Units{variable_declaration(g_, any_unit(g_, g_.any_mode()))}; });
+    for (int n = g_.dice.between(4, 7); n > 0; --n)
+      add_and_report([&] { return g_.dice.one_in(2) ? Units{statement(g_)} : used_declaration(); });
+    seen_.clear();
+    report();
+  }
+
+  // A routine is kept only if it can be called.
+  Units used_declaration() {
+    Units phrases{declaration(g_)};
+    const Symbol symbol = g_.symbols.back();
+    if (!symbol.mode->is(Kind::procedure)) return phrases;
+    g_.depth = 1;
+    g_.budget = units_per_phrase;
+    const Unit use = symbol.role == Role::operator_ ? *declared_formula(g_, symbol.mode->inner)
+                                                    : call(g_, identifier(g_, symbol));
+    phrases.push_back(use.mode->is(Kind::none) ? use : show(g_, use));
+    return phrases;
+  }
+
+  void add_and_report(const std::function<Units()>& make) {
+    add(make, true);
+    report();
+  }
+
+  void add(const std::function<Units()>& make, bool in_program) {
+    const int depth = g_.dice.between(2, 5);
+    for (int attempts = 0; attempts < max_attempts; ++attempts) {
+      const std::size_t symbols = g_.symbols.size();
+      const std::size_t shown = g_.shown.size();
+      g_.depth = depth;
+      g_.budget = units_per_phrase;
+      g_.suits_library = true;
+      const Unit phrase = sequence(make());
+      if ((in_program || g_.suits_library) && phrase.text.size() <= longest_phrase &&
+          machine_.attempt(phrase))
+        return drafts_.back().phrases.push_back(phrase.text);
+      g_.symbols.resize(symbols);
+      g_.shown.resize(shown);
+    }
+  }
+
+  // Shows each identifier whose value is not the one last shown, and ends the line.
+  void report() {
+    std::string text;
+    for (const Symbol& symbol : g_.visible(Role::identifier)) {
+      const Unit name = identifier(g_, symbol);
+      const Unit value =
+          symbol.mode->is(Kind::name) && !symbol.mode->may_be_nil ? dereferenced(name) : name;
+      machine_.attempt([&](Machine& m) {
+        const std::string now = described(m, value(m), value.mode);
+        if (now == std::exchange(seen_[symbol.number], now)) return Value{};
+        const Unit shown = show(g_, value);
+        text += shown.text + "; ";
+        return shown(m);
+      });
+    }
+    machine_.print("\n");
+    drafts_.back().phrases.push_back(text + "newline { " + std::to_string(++lines_) + " }");
+  }
+
+  void add_prelude(Draft& draft) {
+    std::vector<std::string> prelude{end_line_declaration};
+    draft.kept.push_back("newline");
+    for (Mode mode : g_.modes.declared()) {
+      prelude.push_back(mode_declaration(mode));
+      draft.kept.push_back(mode->indication);
+    }
+    for (Mode mode : g_.shown) {
+      prelude.push_back(show_declaration(g_, mode));
+      draft.kept.push_back(show_name(g_, mode));
+    }
+    draft.phrases.insert(draft.phrases.begin(), prelude.begin(), prelude.end());
+  }
+
+  std::vector<Module> modules() const {
+    std::vector<Module> all;
+    std::vector<std::string> used;
+    for (const Draft& draft : drafts_) {
+      const bool is_main = &draft == &drafts_.back();
+      const std::string name = is_main ? main_module : "library" + std::to_string(all.size() + 1);
+      std::vector<std::string> phrases;
+      for (const std::string& phrase : draft.phrases) phrases.push_back(folded(phrase));
+      const std::string body = join(phrases, ";\n");
+      const std::string head =
+          name + " CONTEXT VOID" + (used.empty() ? "" : " USE ") + join(used, ", ");
+      all.push_back({name, is_main ? "PROGRAM " + head + "\nBEGIN\n" + body + "\nEND\nFINISH\n"
+                                   : "DECS " + head + " :\n" + body + "\n" +
+                                         folded("KEEP " + join(draft.kept, ", ")) + "\nFINISH\n"});
+      used.push_back(name);
+    }
+    return all;
+  }
+
+  Generator g_;
+  Machine machine_;
+  std::vector<Draft> drafts_;
+  std::map<int, std::string> seen_;  // How each symbol was last shown.
+  int lines_ = 0;
+};
+
+}  // namespace
+
+Program random_program(std::uint64_t seed) { return Writer(seed).write(); }
+
+}  // namespace oracle

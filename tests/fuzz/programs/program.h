@@ -1,0 +1,28 @@
+// A random program, with the output that the language demands of it.
+//
+// It is written one outermost phrase at a time. Each is run at once on the state that the earlier
+// ones have left, and kept only if it has one right answer. After it the program prints whatever it
+// has changed and ends the line, so the first wrong line of output points at the phrase at fault.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace oracle {
+
+inline constexpr char main_module[] = "random";
+
+struct Module {
+  std::string name;
+  std::string text;
+};
+
+struct Program {
+  std::vector<Module> modules;  // Each after those that it uses.
+  std::string output;
+};
+
+Program random_program(std::uint64_t seed);
+
+}  // namespace oracle

@@ -1,0 +1,149 @@
+#include "tests/fuzz/programs/trial.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "tests/fuzz/programs/program.h"
+#include "tests/programs/workbench.h"
+
+namespace oracle {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Batch = std::map<int, Program>;  // By seed.
+using Complaint = std::optional<std::string>;
+
+// The shares are independent, so seeds in a row meet every combination.
+std::string options_for(int seed) {
+  return std::string(seed % 3 == 0 ? "-r " : "") + (seed % 5 == 0 ? "-c " : "");
+}
+
+std::string environment_for(int seed) { return seed % 2 == 0 ? "A68_GC_POLICY=2" : ""; }
+
+Complaint translate(const test::Workbench& bench, const Program& program, int seed) {
+  for (const Module& module : program.modules) bench.write(module.name + ".a68", module.text);
+  for (const Module& module : program.modules) {
+    const std::string arguments = options_for(seed) + module.name + ".a68";
+    const test::Outcome outcome = bench.quarvel(arguments);
+    if (outcome.status == 0) continue;
+    bench.write("messages", outcome.out + outcome.err);
+    return "quarvel " + arguments + " fails";
+  }
+  return {};
+}
+
+Complaint run(const test::Workbench& bench, const Program& program, int seed) {
+  const test::Outcome outcome =
+      bench.run_program("SEED=" + std::to_string(seed) + " " + environment_for(seed));
+  if (outcome.status == 0 && outcome.out == program.output) return {};
+  bench.write("messages", outcome.err);
+  bench.write("printed", outcome.out);
+  const auto first_wrong = std::ranges::mismatch(outcome.out, program.output).in1;
+  const auto line = std::count(outcome.out.begin(), first_wrong, '\n') + 1;
+  return environment_for(seed) + " status " + std::to_string(outcome.status) +
+         ", wrong from line " + std::to_string(line);
+}
+
+Complaint try_alone(const test::Workbench& bench, const Program& program, int seed,
+                    const std::vector<std::string>& compilers) {
+  if (const Complaint complaint = translate(bench, program, seed)) return complaint;
+  for (const std::string& compiler : compilers) {
+    const test::Outcome build = bench.compile(compiler);
+    bench.write("messages", build.err);
+    if (build.status != 0) return compiler + " refuses the C";
+    if (const Complaint complaint = run(bench, program, seed)) return compiler + " " + *complaint;
+  }
+  return {};
+}
+
+void report(const test::Workbench& bench, const Program& program, int seed,
+            const std::string& complaint) {
+  const fs::path folder = fs::path("failed") / std::to_string(seed);
+  bench.write("expected", program.output);
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  fs::copy(bench.path(), folder);
+  std::printf("%s: %s\n", folder.c_str(), complaint.c_str());
+  std::fflush(stdout);
+}
+
+// The names in a module's C are unique, except for main and for those of its own types.
+std::string made_unique(const std::string& c, int seed) {
+  constexpr int first_own_type = 28;
+  const auto is_name_part = [](unsigned char c) { return std::isalnum(c) || c == '_'; };
+  std::string text;
+  for (auto next = c.begin(); next != c.end();) {
+    const auto end = std::max(std::find_if_not(next, c.end(), is_name_part), next + 1);
+    const std::string word(next, end);
+    int type = 0;
+    if (word.starts_with("A68")) std::sscanf(word.c_str(), "A68%*[t_]%d", &type);
+    text += word == "main" || type >= first_own_type ? word + "_" + std::to_string(seed) : word;
+    next = end;
+  }
+  return text;
+}
+
+// The modules of one program stay in different files, so they are still compiled separately.
+// Returns the seeds that could not be translated.
+std::set<int> translate_together(const test::Workbench& bench, const Batch& batch) {
+  std::set<int> refused;
+  std::map<std::string, std::string> files;
+  std::string chooser;
+  for (const auto& [seed, program] : batch) {
+    if (translate(bench, program, seed)) {
+      refused.insert(seed);
+    } else {
+      for (const Module& module : program.modules)
+        files[module.name + ".c"] += made_unique(bench.read(module.name + ".c"), seed);
+      const std::string number = std::to_string(seed);
+      chooser +=
+          "  if (atoi(getenv(\"SEED\")) == " + number + ") return main_" + number + "(n, v);\n";
+    }
+    for (const Module& module : program.modules)
+      for (const char* extension : {".c", ".m"})
+        fs::remove(bench.path() / (module.name + extension));
+  }
+  files[std::string(main_module) + ".c"] +=
+      "#include <stdlib.h>\nint main(int n, char **v) {\n" + chooser + "  return 1;\n}\n";
+  for (const auto& [name, text] : files) bench.write(name, text);
+  return refused;
+}
+
+// The seeds that do not pass.
+std::set<int> try_together(const Batch& batch, const std::vector<std::string>& compilers) {
+  const test::Workbench bench;
+  std::set<int> suspects = translate_together(bench, batch);
+  for (const std::string& compiler : compilers) {
+    const bool built = bench.compile(compiler + " -pipe").status == 0;
+    for (const auto& [seed, program] : batch)
+      if (!built || run(bench, program, seed)) suspects.insert(seed);
+  }
+  return suspects;
+}
+
+}  // namespace
+
+int try_batch(int first_seed, int count, const std::vector<std::string>& compilers) {
+  Batch batch;
+  for (int seed = first_seed; seed < first_seed + count; ++seed) batch[seed] = random_program(seed);
+  const std::set<int> suspects = try_together(batch, compilers);
+  int failures = 0;
+  for (int seed : suspects) {
+    const test::Workbench bench;
+    if (const Complaint complaint = try_alone(bench, batch[seed], seed, compilers)) {
+      report(bench, batch[seed], seed, *complaint);
+      ++failures;
+    }
+  }
+  if (failures > 0 || suspects.empty()) return failures;
+  std::printf("seed %d fails only in its batch, which starts at %d\n", *suspects.begin(),
+              first_seed);
+  return static_cast<int>(suspects.size());
+}
+
+}  // namespace oracle
