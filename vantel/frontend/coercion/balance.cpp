@@ -1,5 +1,8 @@
 #include "vantel/frontend/coercion/balance.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "vantel/frontend/coercion/coerce.h"
 
 namespace vantel::frontend {
@@ -13,6 +16,37 @@ Mode balance_towards(Compilation& c, Mode strong, Mode firm) {
   return firm;
 }
 
+struct Balance {
+  std::vector<Mode> modes;  // Those of the innermost alternatives, each once.
+  bool has_misfit = false;  // An alternative did not balance with those before it.
+};
+
+Mode balance_in_turn(Compilation& c, const VALUENODE& value, Balance& balance) {
+  if (value.is_display()) return collateral_mode;
+  if (!value.is_composite()) {
+    if (std::ranges::count(balance.modes, value.mode) == 0) balance.modes.push_back(value.mode);
+    return value.mode;
+  }
+  Mode mode = balance_in_turn(c, value.alternatives().front(), balance);
+  for (const VALUENODE& alternative : value.alternatives().subspan(1)) {
+    const Mode common = balance_pair(c, balance_in_turn(c, alternative, balance), mode);
+    if (common) mode = common;
+    balance.has_misfit |= !common;
+  }
+  return mode;
+}
+
+// Balancing in turn can go astray: INT and REF COMPL give COMPL, which does not fit the
+// UNION (INT, REF COMPL) that follows. Each alternative is then tried as the firm one.
+Mode mode_for_all(Compilation& c, const std::vector<Mode>& modes) {
+  for (Mode firm : modes) {
+    const auto fits = [&](Mode other) { return can_coerce(c, other, firm, Strength::strong); };
+    while (firm && !std::ranges::all_of(modes, fits)) firm = c.modes.unwrap_once(firm);
+    if (firm && firm != void_mode) return firm;
+  }
+  return no_mode;
+}
+
 }  // namespace
 
 // Anything can be voided, so VOID is the last resort: a PROC VOID may be a member of the other.
@@ -24,12 +58,11 @@ Mode balance_pair(Compilation& c, Mode a, Mode b) {
 }
 
 Mode balanced_mode(Compilation& c, const VALUENODE& value) {
-  if (!value.is_composite()) return value.mode;
-  if (value.is_display()) return collateral_mode;
-  Mode mode = balanced_mode(c, value.alternatives().front());
-  for (const VALUENODE& alternative : value.alternatives().subspan(1))
-    if (const Mode common = balance_pair(c, balanced_mode(c, alternative), mode)) mode = common;
-  return mode;
+  Balance balance;
+  const Mode mode = balance_in_turn(c, value, balance);
+  if (!balance.has_misfit) return mode;
+  const Mode common = mode_for_all(c, balance.modes);
+  return common ? common : mode;
 }
 
 }  // namespace vantel::frontend
