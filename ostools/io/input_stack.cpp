@@ -8,6 +8,7 @@ namespace ostools {
 namespace {
 
 constexpr int max_failed_reads = 3;
+constexpr std::size_t max_depth = 256;  // Reached only by a file that reads itself.
 
 }  // namespace
 
@@ -68,6 +69,8 @@ void InputStack::pop(const osif::MSGPROC& error) {
 }
 
 void InputStack::push_input_file(const std::string& name, const osif::MSGPROC& error) {
+  if (files_.size() == max_depth)
+    return error(osif::direct_error, {"Input files are nested too deeply"});
   osif::OSFILE file = osif::open_file(name, osif::read_access, error);
   if (!file) return;
   files_.push_back({std::move(file)});
