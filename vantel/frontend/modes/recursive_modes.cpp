@@ -36,25 +36,48 @@ bool same_outline(const MDE& a, const MDE& b) {
 
 using ModePair = std::pair<Mode, Mode>;
 
-// The pairs of entries that are equal if these two are, or none if they are not. No two entries
-// before `newer` are equivalent.
-std::set<ModePair> modes_equivalent(const ModeTable& modes, Mode newer, Mode older) {
-  if (!same_outline(modes[newer], modes[older])) return {};
-  std::set<ModePair> assumed{{older, newer}};
-  for (std::vector<ModePair> unchecked{{older, newer}}; !unchecked.empty();) {
-    const std::vector<Mode> left = components_of(modes[unchecked.back().first]);
-    const std::vector<Mode> right = components_of(modes[unchecked.back().second]);
-    unchecked.pop_back();
-    for (std::size_t i = 0; i < left.size(); ++i) {
-      if (left[i] == right[i]) continue;
-      if (left[i].ref_depth() != right[i].ref_depth()) return {};
-      const ModePair pair = std::minmax({left[i].without_refs(), right[i].without_refs()});
-      if (pair.second < newer || !same_outline(modes[pair.first], modes[pair.second])) return {};
-      if (assumed.insert(pair).second) unchecked.push_back(pair);
+// Compares entries in the order of their numbers. A difference deep inside two modes also tells
+// apart every pair on the way to it, and remembering those spares long rings a walk for each pair.
+class Comparison {
+ public:
+  explicit Comparison(const ModeTable& modes) : modes_(modes) {}
+
+  // The pairs of entries that are equal if these two are, or none if they are not. No two entries
+  // before `newer` are equivalent.
+  std::set<ModePair> modes_equivalent(Mode newer, Mode older) {
+    if (!may_be_equal({older, newer})) return {};
+    std::set<ModePair> assumed{{older, newer}};
+    std::vector<Step> steps{{{older, newer}, 0}};
+    for (std::size_t at = 0; at < steps.size(); ++at) {
+      const std::vector<Mode> left = components_of(modes_[steps[at].pair.first]);
+      const std::vector<Mode> right = components_of(modes_[steps[at].pair.second]);
+      for (std::size_t i = 0; i < left.size(); ++i) {
+        if (left[i] == right[i]) continue;
+        const ModePair pair = std::minmax({left[i].without_refs(), right[i].without_refs()});
+        if (left[i].ref_depth() != right[i].ref_depth() || pair.second < newer ||
+            !may_be_equal(pair)) {
+          for (; at > 0; at = steps[at].from) different_.insert(steps[at].pair);
+          return {};
+        }
+        if (assumed.insert(pair).second) steps.push_back({pair, at});
+      }
     }
+    return assumed;
   }
-  return assumed;
-}
+
+ private:
+  struct Step {
+    ModePair pair;
+    std::size_t from;  // The step whose components these are.
+  };
+
+  bool may_be_equal(const ModePair& pair) const {
+    return same_outline(modes_[pair.first], modes_[pair.second]) && !different_.contains(pair);
+  }
+
+  const ModeTable& modes_;
+  std::set<ModePair> different_;
+};
 
 Mode survivor(const ModeTable& modes, Mode mode) {
   while (const auto* replaced = modes.as<ReplacedMode>(mode)) mode = replaced->replacement;
@@ -156,9 +179,10 @@ std::vector<Renumbering> ModeTable::merge_equivalent(Mode first) {
     replace(change, first);
     changes.push_back(change);
   };
+  Comparison comparison(*this);
   for (int newer = first.index(); newer <= count_; ++newer)
     for (int older = 1; older < newer; ++older)
-      for (const ModePair& pair : modes_equivalent(*this, Mode(newer), Mode(older)))
+      for (const ModePair& pair : comparison.modes_equivalent(Mode(newer), Mode(older)))
         merge(survivor(*this, pair.first), survivor(*this, pair.second));
   return changes;
 }
