@@ -219,9 +219,9 @@ struct Operands {
 Operands alike(Mode mode) { return {mode, mode, mode}; }
 
 Operands assigning(Compilation& c, DyadicOp op, Mode destination, Mode source) {
-  const bool repeats =
-      op == DyadicOp::timesab && source == int_mode && (classes_of(c.modes, destination) & text);
-  if (!repeats && !can_coerce(c, source, destination, Strength::strong)) return {};
+  const bool repeats = op == DyadicOp::timesab && (classes_of(c.modes, destination) & text);
+  if (repeats ? source != int_mode : !can_coerce(c, source, destination, Strength::strong))
+    return {};
   return {c.modes.flex_mode(destination).ref(), repeats ? int_mode : destination, destination};
 }
 
