@@ -2,6 +2,7 @@
 
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 900
 MAKEFLAGS += --no-print-directory
 
 KIT_PACKAGES := g++ cmake
@@ -27,12 +28,15 @@ test:
 	$(call build,sanitize,all)
 	ctest --preset sanitize -j $(JOBS)
 
-# The long runs. A random program that fails is left in build/failed/.
+# The long runs. A random program that fails is left in build/failed/, and an input that
+# shows a fault in build/fuzz/runs/.
 fuzz:
-	@scripts/need $(TEST_PACKAGES)
+	@scripts/need $(TEST_PACKAGES) libclang-rt-dev llvm
 	$(call build,release,random_programs a68library_tests)
 	cd build && tests/bin/random_programs 1 5000 $(JOBS)
 	KIT_FUZZ_ROUNDS=100 build/tests/bin/a68library_tests --gtest_filter='*Random*'
+	$(call build,fuzz,fuzzers)
+	tests/fuzz/inputs/run build/fuzz $(FUZZ_SECONDS)
 
 # ONLY=word keeps to the groups of benchmarks whose name holds the word.
 bench:

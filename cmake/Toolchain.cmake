@@ -9,6 +9,8 @@ set(KIT_SANITIZERS "-fsanitize=address,undefined -fno-sanitize-recover=all")
 foreach(language C CXX)
   set(CMAKE_${language}_FLAGS_RELEASE "-O2")
   set(CMAKE_${language}_FLAGS_SANITIZE "-g1 -D_GLIBCXX_ASSERTIONS ${KIT_SANITIZERS}")
+  set(CMAKE_${language}_FLAGS_FUZZ
+      "-O1 ${CMAKE_${language}_FLAGS_SANITIZE} -fsanitize=fuzzer-no-link")
 endforeach()
 
 option(KIT_WERROR "Treat warnings as errors" OFF)

@@ -1,0 +1,96 @@
+// The input is a module information file, and takes the place of the file of the module that it
+// names. It is read as a used module's, as one of a library, and as the previous version.
+
+#include <map>
+
+#include "tests/fuzz/inputs/harness.h"
+#include "tests/fuzz/inputs/translator.h"
+#include "vantel/driver/modules/modinfo.h"
+#include "vantel/driver/modules/spec_outline.h"
+
+namespace fuzz {
+namespace {
+
+using namespace vantel;
+
+// Modules of the tests, each with a program that makes real use of it.
+const std::map<std::string, std::string> users = {
+    {"shapes", "keptmodes"},      {"chains", "keptmodes"}, {"values", "keptvalues"},
+    {"routines", "keptroutines"}, {"relay", "rekept"},
+};
+
+std::optional<MODULEDETAILS> parse(std::string_view text) try {
+  const Console console;
+  return parse_modinfo(text, ModinfoExtent::whole, ComponentTrace("", Options(), console));
+} catch (const FatalError&) {
+  return std::nullopt;
+} catch (const FailedAssertion&) {
+  return std::nullopt;
+}
+
+std::vector<SpecEntry> entries_of(const std::optional<MODULEDETAILS>& module) try {
+  if (!module || module->specs.empty()) return {};
+  return spec_outline(module->specs.front().spec);
+} catch (const FatalError&) {
+  return {};
+}
+
+// The rest of a program that mentions every kept name, in ways that suit any mode.
+std::string body_mentioning(const std::vector<SpecEntry>& entries) {
+  std::string text = "\nBEGIN\n";
+  for (const SpecEntry& entry : entries) {
+    const std::string &tag = entry.name, bold = osif::upper_case(tag);
+    if (entry.kind == SpecKind::identifier) text += "(TRUE | " + tag + " | " + tag + ");\n";
+    if (entry.kind == SpecKind::modename) text += "(HEAP " + bold + " v; v := v);\n";
+  }
+  return text + "SKIP END FINISH\n";
+}
+
+Biops biops_among(const std::vector<SpecEntry>& entries) {
+  for (const SpecEntry& entry : entries)
+    if (entry.kind == SpecKind::biop || entry.kind == SpecKind::bival) return Biops::present;
+  return Biops::absent;
+}
+
+}  // namespace
+
+void try_input(std::string_view input) {
+  namespace fs = std::filesystem;
+  if (fs::create_directory("library")) copy(material_dir() / "modules", "modules");
+  const std::optional<MODULEDETAILS> module = parse(input);
+  const auto known = module ? users.find(module->heading.name) : users.end();
+  const auto& [name, user] = known != users.end() ? *known : *users.begin();
+  const std::string file = "library/" + name + ".m";
+  const std::vector<SpecEntry> entries = entries_of(module);
+  const std::string body = body_mentioning(entries);
+  write_file(file, input);
+
+  write_file("user.a68", "PROGRAM user CONTEXT VOID USE " + name + body);
+  translate({"-dir", "library", "-d", "9", "-m", "modules", "user.a68"}, biops_among(entries));
+  write_file("borrower.a68", "PROGRAM borrower CONTEXT VOID" + body);
+  translate({"-lib", "library", "borrower.a68"}, biops_among(entries));
+  if (known != users.end()) {
+    translate({"-dir", "modules", "-dir", "library", "modules/" + user + ".a68"},
+              biops_among(entries));
+    translate({"-dir", "modules", "-dir", "library", input.size() % 2 ? "-keeplist" : "-v",
+               "modules/" + name + ".a68"},
+              Biops::absent);
+    fs::remove(name + ".m");
+  }
+  fs::remove(file);
+}
+
+// The spec is written in hexadecimal after its length, which blind changes seldom leave readable.
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size,
+                                               std::size_t room, unsigned seed) {
+  constexpr std::size_t growth = 16;
+  std::optional<MODULEDETAILS> module = parse(text_of(data, size));
+  if (seed % 3 == 0 || !module || module->specs.empty()) return LLVMFuzzerMutate(data, size, room);
+  SPECSTRING& spec = module->specs.front().spec;
+  const std::size_t length = spec.size();
+  spec.resize(length + growth);
+  spec.resize(LLVMFuzzerMutate(spec.data(), length, spec.size()));
+  return deliver(format_modinfo(*module), data, room);
+}
+
+}  // namespace fuzz
