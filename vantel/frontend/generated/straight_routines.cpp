@@ -115,11 +115,21 @@ class StraightWriter {
     for (Mode member : united.members) {
       if (++number > 1) c_.out.clause(ClausePart::cc_comma, base_, compgen, number);
       c_.out.clause(ClausePart::uchoice, member, compgen, number);
-      c_.out.load(object_);
-      c_.out.oper(TreeOp::deunite, member.ref());
-      deliver(member);
+      deliver_member(member);
     }
     c_.out.clause(ClausePart::esacu, no_mode, compgen, base_.number());
+  }
+
+  // A VOID member takes no room in the union, and so has no name.
+  void deliver_member(Mode member) {
+    if (member == void_mode) {
+      c_.out.put(LoadNse{NSE::empty});
+      VALUENODE empty{void_mode};
+      return coerce_component(c_, empty, base_);
+    }
+    c_.out.load(object_);
+    c_.out.oper(TreeOp::deunite, member.ref());
+    deliver(member);
   }
 
   // The name of the component has just been put.
