@@ -38,6 +38,8 @@ TEST(GeneratedC, IsWrittenAfterWarningsButNotAfterErrors) {
       {"(UNION (INT, REAL, BOOL) u = 1; (u | (INT): SKIP, (UNION (INT, REAL)): SKIP))",
        "(720) Bad case conformity - two choices for mode INT", 1},
       {R"((INT i = 1; CODE (i + 1) ""))", "(902) Parameter of code insert is not an identifier", 1},
+      {R"((SKIP; CODE ((TRUE | SKIP)) ""))", "(902) Parameter of code insert is not an identifier",
+       1},
       {"(INT k = BIOP 5; INT y := k + 1; SKIP)", "(213) BIOP 5 not implemented", 1},
       {"(INT k = BIOP 1; INT y := k; SKIP)", "(213) BIOP 1 not implemented", 1},
       {"((INT n) VOID: SKIP)", "(809) vantel restriction: PROC modules not supported", 1},

@@ -1,7 +1,6 @@
 // Denotations, and the C texts of ALIEN and CODE. A text is put in pieces, one for each string that
 // the source writes. The mode of a string goes first but depends on all of them, so there the
 // pieces are written one stream up.
-#include "vantel/frontend/coercion/balance.h"
 #include "vantel/frontend/coercion/finalise.h"
 #include "vantel/frontend/parser/unit/unit_parser.h"
 
@@ -75,8 +74,11 @@ void UnitParser::alien() {
 // An operand is taken as it is; but one in brackets has still to be fetched from its stream.
 void UnitParser::code_operand() {
   VALUENODE operand = p_.pop(values_);
+  // Whatever is no identifier will be refused, and VOID suits even a value without a mode.
+  const bool modeless = operand.mode == skip_mode || operand.mode == nil_mode ||
+                        operand.mode == jump_mode || operand.mode == vacuum_mode;
   if (operand.is_composite() || operand.flags.has(ClauseFlag::segment))
-    coerce_collateral(c_, operand, operand.is_display() ? void_mode : balanced_mode(c_, operand));
+    coerce_collateral(c_, operand, operand.is_composite() || modeless ? void_mode : operand.mode);
   ++p_.top(code_inserts_).operands;
 }
 
