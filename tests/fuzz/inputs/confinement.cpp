@@ -3,10 +3,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +30,7 @@ struct Confinement {
   int files_opened = 0;
   bool overwritten = false;
   int program_status = 0;
+  void (*on_interrupt)(int) = nullptr;
 } confinement;
 
 // Nothing can make a symbolic link in the directory, so the name alone decides.
@@ -62,6 +65,15 @@ void renew_file_allowance() {
 }
 
 bool file_was_overwritten() { return confinement.overwritten; }
+
+void interrupt_long_commands(bool on) {
+  constexpr timeval patience{.tv_usec = 100'000};
+  const itimerval timer = on ? itimerval{patience, patience} : itimerval{};
+  std::signal(SIGVTALRM, [](int) {
+    if (confinement.on_interrupt) confinement.on_interrupt(SIGINT);
+  });
+  setitimer(ITIMER_VIRTUAL, &timer, nullptr);
+}
 
 extern "C" {
 
@@ -109,8 +121,11 @@ pid_t confined_waitpid(pid_t child, int* status, int) {
   return child;
 }
 
-// Signals stay with libFuzzer and the sanitizers.
-int confined_sigaction(int, const struct sigaction*, struct sigaction*) { return 0; }
+// Real signals stay with libFuzzer and the sanitizers. The interrupt comes from a timer.
+int confined_sigaction(int number, const struct sigaction* action, struct sigaction*) {
+  if (number == SIGINT && action) confinement.on_interrupt = action->sa_handler;
+  return 0;
+}
 
 }  // extern "C"
 

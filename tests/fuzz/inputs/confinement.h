@@ -15,4 +15,7 @@ void renew_file_allowance();
 // Whether a tool has opened a file to overwrite it in place since then.
 bool file_was_overwritten();
 
+// While this is on, the user types Ctrl-C whenever the tool has computed for a while.
+void interrupt_long_commands(bool on);
+
 }  // namespace fuzz
