@@ -122,7 +122,13 @@ void A_PVASSIGN(const void* from, void* to, A68_INT from_length, A68_INT to_leng
   if (from_length > 0) std::memmove(to, from, static_cast<size_t>(from_length) * size);
 }
 
+// Most rows are short and have no gaps: describing their layout would cost more than the copy.
 void ASSIGN2(const void* from, void* to, const A_DIM* from_dim, const A_DIM* to_dim, A68_INT size) {
+  const long count = A_extent(*from_dim);
+  if (from && count > 0 && count == A_extent(*to_dim) && from_dim->stride == 1 &&
+      to_dim->stride == 1) {
+    return void(std::memmove(to, from, count * size));
+  }
   assign(from, to, from_dim, to_dim, 1, size, "ASSIGN2: bounds do not match in [] assignment");
 }
 

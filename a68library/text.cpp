@@ -1,6 +1,7 @@
 // Strings and rows of CHAR share their algorithms, as characters a fixed stride apart.
 #include "a68library/Asupport/text.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "a68library/Asupport/faults.h"
@@ -53,20 +54,33 @@ INLINE void copy(Characters from, A68_CHAR* to) {
   for (long i = 0; i < from.count; ++i) to[i] = from[i];
 }
 
+INLINE uint64_t word_at(const A68_CHAR* data) {
+  uint64_t word;
+  std::memcpy(&word, data, sizeof word);
+  return word;
+}
+
+// How many characters agree, of the first `count`. Neighbours are compared a word at a time.
+INLINE long agreement(Characters a, Characters b, long count) {
+  constexpr long word = sizeof(uint64_t);
+  long i = 0;
+  if (a.stride == 1 && b.stride == 1) {
+    while (i + word <= count && word_at(a.data + i) == word_at(b.data + i)) i += word;
+  }
+  while (i < count && a[i] == b[i]) ++i;
+  return i;
+}
+
 INLINE bool equal(Characters a, Characters b) {
   if (a.count != b.count) return false;
   if (a.count > 0 && a.stride == 1 && b.stride == 1) return !std::memcmp(a.data, b.data, a.count);
-  for (long i = 0; i < a.count; ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
+  return agreement(a, b, a.count) == a.count;
 }
 
 INLINE bool less(Characters a, Characters b) {
-  for (long i = 0; i < a.count && i < b.count; ++i) {
-    if (a[i] != b[i]) return a[i] < b[i];
-  }
-  return a.count < b.count;
+  const long shorter = a.count < b.count ? a.count : b.count;
+  const long i = agreement(a, b, shorter);
+  return i < shorter ? a[i] < b[i] : a.count < b.count;
 }
 
 INLINE A68_VC join(Characters a, Characters b) {

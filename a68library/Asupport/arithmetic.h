@@ -33,11 +33,14 @@
 
 #define A_ENTIER(spare1, spare2, x, cast) (cast((A68_LINT)(x) - ((A68_LINT)(x) > (x))))
 
-// The remainder lies in 0 to ABS divisor - 1.
-#define A_MOD(dividend, divisor, spare)                                             \
-  ({                                                                                \
-    __auto_type A_rest = (dividend) % (divisor);                                    \
-    A_rest >= 0 ? A_rest : (divisor) < 0 ? A_rest - (divisor) : A_rest + (divisor); \
+#define A_KNOWN_POWER_OF_TWO(n) (__builtin_constant_p(n) && (n) > 0 && !((n) & ((n)-1)))
+
+// The remainder lies in 0 to ABS divisor - 1. Modulo a power of two, that is just the low bits.
+#define A_MOD(dividend, divisor, spare)                                                            \
+  ({                                                                                               \
+    __auto_type A_by = (divisor);                                                                  \
+    __auto_type A_rest = A_KNOWN_POWER_OF_TWO(A_by) ? (dividend) & (A_by - 1) : (dividend) % A_by; \
+    A_RARELY(A_rest < 0) ? (A_by < 0 ? A_rest - A_by : A_rest + A_by) : A_rest;                    \
   })
 
 #define A_MODAB(variable, divisor)             \

@@ -5,14 +5,29 @@
 #include "generators.h"
 #include "values.h"
 
-// Hides how an offset was made. An optimiser that sees data + (i - lwb) in a loop keeps data - lwb
-// and drops data, and the collector then finds no pointer to the elements. This emits no
-// instruction, and leaves the offset itself open to strength reduction.
+// An optimiser that sees data + (i - lwb) in a loop keeps data - lwb and drops data, and the
+// collector then finds no pointer to the elements. An empty asm prevents that, and emits no
+// instruction. This one hides how an offset was made.
 A_INLINE A68_LINT A_opaque(A68_LINT offset) {
   if (!__builtin_constant_p(offset)) __asm__("" : "+r"(offset));
   return offset;
 }
 
+// gcc does better when it may step the address itself, and is only told that `data` is still
+// needed. clang would forget what such an address can point at.
+#ifdef __clang__
+#define A_ELEMENT(descriptor, offset) ((descriptor).data[A_opaque(offset)])
+#else
+#define A_ELEMENT(descriptor, offset)                       \
+  (*({                                                      \
+    A68_LINT A_offset = (offset);                           \
+    __auto_type A_address = (descriptor).data + A_offset;   \
+    __asm__("" : "+r"(A_address) : "g"((descriptor).data)); \
+    A_address;                                              \
+  }))
+#endif
+
+// The optimiser can often tell from the limits of a loop that one of the two tests is needless.
 A_INLINE A68_INT A_checked(A68_INT i, A68_INT lwb, A68_INT upb) {
   if (A_RARELY(i < lwb) || A_RARELY(i > upb)) A_subscript_fault();
   return i;
@@ -25,6 +40,15 @@ A_INLINE A68_LINT A_dim_offset(A_DIM dim, A68_INT i) {
 
 A_INLINE A68_LINT A_dim_index(A_DIM dim, A68_INT i) {
   return A_dim_offset(dim, A_checked(i, dim.lwb, dim.upb));
+}
+
+// Of three subscripts the first two seldom change in the innermost loop, but are tested there all
+// the same. So each gets a single test, whose operands can be worked out before the loop.
+A_INLINE A68_LINT A_outer_index(A_DIM dim, A68_INT i) {
+  A68_LINT extent = (A68_LINT)dim.upb - dim.lwb + 1;
+  extent &= ~(extent >> (A_SZ_LINT - 1));  // A_extent, without a branch.
+  if (A_RARELY((A_SIZE)((A68_LINT)i - dim.lwb) >= (A_SIZE)extent)) A_subscript_fault();
+  return A_dim_offset(dim, i);
 }
 
 A_INLINE A68_LINT A_offset1(const A_DIM* dim, A68_INT i) { return A_dim_offset(dim[0], i); }
@@ -44,10 +68,9 @@ A_INLINE A68_LINT A_index2(const A_DIM* dim, A68_INT i, A68_INT j) {
 }
 
 A_INLINE A68_LINT A_index3(const A_DIM* dim, A68_INT i, A68_INT j, A68_INT k) {
-  return A_index2(dim, i, j) + A_dim_index(dim[2], k);
+  return A_outer_index(dim[0], i) + A_outer_index(dim[1], j) + A_dim_index(dim[2], k);
 }
 
-#define A_ELEMENT(descriptor, offset) ((descriptor).data[A_opaque(offset)])
 #define A_VINDEX(vector, i) A_ELEMENT(vector, (A68_LINT)A_checked(i, 1, (vector).upb) - 1)
 #define A_R1INDEX(row, i) A_ELEMENT(row, A_index1((row).dim, i))
 #define A_R2INDEX(row, i, j) A_ELEMENT(row, A_index2((row).dim, i, j))

@@ -27,6 +27,12 @@ A68_RC A_row_repeat(A68_RC row, A68_INT times);
 
 A_END_C
 
+// Strings that are searched mostly differ in their length or their last character.
+A_INLINE A68_BOOL A_same_string(A68_VC a, A68_VC b) {
+  if (a.upb != b.upb) return a.upb <= 0 && b.upb <= 0;
+  return a.upb <= 0 || (a.data[a.upb - 1] == b.data[a.upb - 1] && A_string_eq(a, b));
+}
+
 #define A_C_PLUS(a, b) A_chars_to_string(a, b)
 #define A_C_TIMES(character, times) A_char_repeat(character, times)
 
@@ -40,8 +46,8 @@ A_END_C
 
 #define A_VC_PLUS(a, b) A_string_concat(a, b)
 #define A_VC_TIMES(string, times) A_string_repeat(string, times)
-#define A_VC_EQ(a, b) A_string_eq(a, b)
-#define A_VC_NE(a, b) (!A_string_eq(a, b))
+#define A_VC_EQ(a, b) A_same_string(a, b)
+#define A_VC_NE(a, b) (!A_same_string(a, b))
 #define A_VC_LT(a, b) A_string_lt(a, b)
 #define A_VC_GT(a, b) A_string_lt(b, a)
 #define A_VC_LE(a, b) (!A_string_lt(b, a))

@@ -90,6 +90,8 @@ TEST_P(Library, Faults) {
   const std::pair<std::string, std::string> cases[] = {
       {"below",           subscript},
       {"above",           subscript},
+      {"empty_first",     subscript},
+      {"second",          subscript},
       {"third",           subscript},
       {"zero",            subscript},
       {"negative_length", subscript},

@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
 
   FAULT("below", A_R1INDEX(r, -3) = 0);
   FAULT("above", A_R2INDEX(m, 1, 4) = 0);
+  FAULT("empty_first", cube.dim[0].upb = -5, A_R3INDEX(cube, 1, 1, 1) = 0);
+  FAULT("second", A_R3INDEX(cube, 1, 4, 1) = 0);
   FAULT("third", A_R3INDEX(cube, 1, 1, 0) = 0);
   FAULT("zero", putchar(A_VINDEX(s, 0)));
   FAULT("negative_length", putchar(A_VINDEX(negative, 1)));

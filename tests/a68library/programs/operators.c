@@ -4,7 +4,7 @@
 
 static void integers_and_reals(void) {
   CHECK(A_MOD(-7, 3, w) == 2 && A_MOD(-7, -3, w) == 2 && A_MOD(7, -3, w) == 1);
-  CHECK(A_MOD(-1, -A_MAX_INT - 1, w) == A_MAX_INT);
+  CHECK(A_MOD(-1, -A_MAX_INT - 1, w) == A_MAX_INT && A_MOD(-7, 4, w) == 1 && A_MOD(7, -4, w) == 3);
   A68_LINT n = -5000000001, divisor = 9;
   CHECK(A_MODAB(n, ++divisor) == 9 && n == 9 && divisor == 10);
   CHECK(A_ABS(-5000000000) == 5000000000 && A_ABS(-0.5f) == 0.5f && 1 / A_ABS(-0.0) > 0);

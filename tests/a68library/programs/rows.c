@@ -115,6 +115,9 @@ static void strings(void) {
   CHECK(IS_TEXT(empty, "") && A_VC_NE(ab, TEXT("abc")) && A_VC_NE(ab, TEXT("ac")));
   CHECK(A_VC_LT(ab, TEXT("abc")) && A_VC_LE(ab, ab) && A_VC_GE(ab, ab) && !A_VC_LT(ab, ab));
   CHECK(A_VC_LT(empty, ab) && !A_VC_LT(empty, TEXT("")) && A_VC_GT(ab, TEXT("\310")));
+  CHECK(A_VC_LT(TEXT("a long name, \310z"), TEXT("a long name, az")) && A_VC_NE(ab, TEXT("bb")));
+  CHECK(A_VC_LT(TEXT("azzzzzzz"), TEXT("baaaaaaa")) &&
+        A_VC_LT(TEXT("12345678"), TEXT("123456789")));
   CHECK(A_VC_PLUS(empty, ab).data == ab.data && A_VC_PLUS(ab, empty).data == ab.data);
   CHECK(A_VC_PLUSAB(s, ab).data != ab.data);
   A_VC_TOPLUS(s, A_C_PLUS('<', '-'));
