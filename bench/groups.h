@@ -6,6 +6,7 @@ namespace bench {
 void computing_programs();
 void allocating_programs();
 void heap_scaling();
+void translator();
 void build_manager();
 
 }  // namespace bench

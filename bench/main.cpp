@@ -16,6 +16,7 @@ constexpr struct {
     {"computing programs",  bench::computing_programs},
     {"allocating programs", bench::allocating_programs},
     {"heap scaling",        bench::heap_scaling},
+    {"translator",          bench::translator},
     {"build manager",       bench::build_manager},
 };
 // clang-format on

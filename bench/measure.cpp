@@ -29,7 +29,7 @@ struct Samples {
                                *side.answer);
     }
     megabytes.push_back(outcome.peak_megabytes);
-    return seconds.emplace_back(outcome.seconds);
+    return seconds.emplace_back(outcome.*side.time);
   }
 
   Cost cost() const { return {median(seconds), median(megabytes)}; }
@@ -38,6 +38,10 @@ struct Samples {
 }  // namespace
 
 Comparison compare(const Side& subject, const Side& peer, int runs) {
+  // The first runs do not count: they pay for reading files and for memory never used before.
+  Samples().take(subject);
+  Samples().take(peer);
+
   Samples ours, theirs;
   std::vector<double> ratios;
   for (int run = 0; run < runs; ++run) {

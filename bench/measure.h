@@ -13,6 +13,7 @@ struct Side {
   std::string command;
   std::optional<std::string> answer;  // What it must print, if that is known.
   std::string before;                 // Is run before each run, and not timed.
+  double test::Outcome::*time = &test::Outcome::seconds;
 };
 
 // Medians over the runs.
@@ -27,7 +28,7 @@ struct Comparison {
 };
 
 // A command that fails, or gives a wrong answer, ends the benchmarks with an exception.
-Comparison compare(const Side& subject, const Side& peer, int runs = 5);
+Comparison compare(const Side& subject, const Side& peer, int runs = 9);
 void prepare(const test::Sandbox& place, const std::string& command);
 
 }  // namespace bench

@@ -43,11 +43,13 @@ Comparison against_twin(const std::string& name, const std::string& libraries) {
 }
 
 // The program declares its size as "megabytes = 1", and prints it if all the data is still there.
+// The kernel's time is left out: a virtual machine hands idle memory back to its host, and merely
+// to touch a gigabyte may then take longer than the whole program, or a tenth as long.
 Side heap_program(const test::Workbench& place, const std::string& name, int megabytes) {
   const std::string declaration = "megabytes = ", size = std::to_string(megabytes);
   std::string source = read_source("bench/heap/" + name + ".a68");
   build(place, source.replace(source.find(declaration) + declaration.size(), 1, size));
-  return {place, "exec ./program", size + "\n"};
+  return {place, "exec ./program", size + "\n", "", &test::Outcome::user_seconds};
 }
 
 }  // namespace
@@ -76,7 +78,8 @@ void heap_scaling() {
     for (const int megabytes : {200, 800}) {
       const test::Workbench large, small;
       print_time(
-          std::to_string(megabytes) + " MB live in " + name, std::to_string(megabytes / 4) + " MB",
+          std::to_string(megabytes) + " MB live in " + name + ", user time",
+          std::to_string(megabytes / 4) + " MB",
           compare(heap_program(large, name, megabytes), heap_program(small, name, megabytes / 4)),
           5.0);
     }

@@ -77,8 +77,11 @@ Outcome Sandbox::run(const std::string& command, std::string_view input) const {
     throw std::runtime_error("cannot run " + command);
   const std::chrono::duration<double> time = std::chrono::steady_clock::now() - start;
   return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
-          read_file(root_ / "out"), read_file(root_ / "err"), time.count(),
-          usage.ru_maxrss / 1024.0};
+          read_file(root_ / "out"),
+          read_file(root_ / "err"),
+          time.count(),
+          usage.ru_maxrss / 1024.0,
+          usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6};
 }
 
 }  // namespace test

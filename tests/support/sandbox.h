@@ -29,6 +29,7 @@ struct Outcome {
   std::string err;
   double seconds;         // By the clock.
   double peak_megabytes;  // Resident in the largest of its processes.
+  double user_seconds;    // Of processor time, outside the kernel.
 };
 
 // A fresh directory that goes when the test ends.
