@@ -4,6 +4,7 @@
 namespace bench {
 
 void computing_programs();
+void demanding_programs();
 void allocating_programs();
 void heap_scaling();
 void translator();

@@ -14,6 +14,7 @@ constexpr struct {
   void (*run)();
 } groups[] = {
     {"computing programs",  bench::computing_programs},
+    {"demanding programs",  bench::demanding_programs},
     {"allocating programs", bench::allocating_programs},
     {"heap scaling",        bench::heap_scaling},
     {"translator",          bench::translator},

@@ -65,6 +65,13 @@ void computing_programs() {
   print_ratio("geometric mean of those", "C", std::pow(product, 1.0 / std::size(names)), 1.25);
 }
 
+// Where the kit is at its weakest: seven elements of three checked subscripts each, and strings
+// with a long start in common.
+void demanding_programs() {
+  for (const std::string name : {"heat", "names"})
+    print_time(name, "C", against_twin(name, ""), 2.5);
+}
+
 void allocating_programs() {
   for (const std::string name : {"trees", "text"}) {
     const Comparison result = against_twin(name, "-lgc");
