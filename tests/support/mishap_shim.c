@@ -12,6 +12,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/select.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,8 +48,18 @@ ssize_t write(int descriptor, const void* bytes, size_t count) {
   return go_wrong("write");
 }
 
+// Of the many small writes to a buffered file, the first stands for all.
+static bool written_to[FD_SETSIZE];
+
+static bool is_first_write(int descriptor) {
+  if (descriptor >= FD_SETSIZE) return true;
+  const bool first = !written_to[descriptor];
+  written_to[descriptor] = true;
+  return first;
+}
+
 size_t fwrite(const void* items, size_t size, size_t count, FILE* stream) {
-  if (count == 0 || !is_output_file(fileno(stream)) || !is_due())
+  if (count == 0 || !is_output_file(fileno(stream)) || !is_first_write(fileno(stream)) || !is_due())
     return REAL(fwrite)(items, size, count, stream);
   const size_t written = REAL(fwrite)(items, size, count / 2, stream);
   fflush(stream);
@@ -64,7 +75,9 @@ int close(int descriptor) {
 }
 
 int fclose(FILE* stream) {
-  const bool due = is_output_file(fileno(stream)) && is_due();
+  const int descriptor = fileno(stream);
+  if (descriptor >= 0 && descriptor < FD_SETSIZE) written_to[descriptor] = false;
+  const bool due = is_output_file(descriptor) && is_due();
   const int result = REAL(fclose)(stream);
   return due ? go_wrong("fclose") : result;
 }
