@@ -164,6 +164,8 @@ TEST_F(Interface, IsRejectedWhenDamaged) {
       {"a union inside a union", "08 0064 02 000f 0065  08 0065 02 0007 0008" + x},
       {"a row of no dimensions", "0c 0064 000f 00 02" + x},
       {"two dimensions without the first", "0c 0064 000f 02 02" + x},
+      {"a structure that holds an XTYPE", "09 0064 01 001d 0161" + x},
+      {"a routine that takes a FORMAT", "04 012b 01 0000 0009 000f"},
       {"priority 0", "04 012b 00 000f 000f 000f"},
       {"more declarations than kept entries", "01 0178 000f  01 0179 000f"},
   };
@@ -173,6 +175,12 @@ TEST_F(Interface, IsRejectedWhenDamaged) {
     EXPECT_EQ(outcome.status, 1) << damage;
     EXPECT_THAT(outcome.err, HasSubstr("(261)")) << damage;
   }
+
+  // A macro needs no C type, but a variable does.
+  ASSERT_EQ(keep("MODE X = XTYPE; INT x := 1 KEEP X, x").status, 0);
+  ASSERT_EQ(use("SKIP").status, 0);
+  replace_spec("01 0178 041d");
+  EXPECT_THAT(use("x; SKIP").err, HasSubstr("(261)"));
 }
 
 }  // namespace

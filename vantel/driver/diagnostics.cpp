@@ -23,7 +23,8 @@ SeverityWords words_of(Severity severity) {
   return words[static_cast<int>(severity)];
 }
 
-// A placeholder for which no argument is left stays as it is.
+}  // namespace
+
 std::string filled_text(Message message, const MessageArgs& args) {
   const std::string pattern = message_text(message);
   std::string text;
@@ -38,8 +39,6 @@ std::string filled_text(Message message, const MessageArgs& args) {
   }
   return text.substr(0, max_text_length);
 }
-
-}  // namespace
 
 void fatal_message(Message message, MessageArgs args) {
   throw FatalError{message, std::move(args)};

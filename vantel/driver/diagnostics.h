@@ -14,6 +14,9 @@ namespace vantel {
 // The texts for the "^a" placeholders of a message, in order.
 using MessageArgs = std::vector<std::string>;
 
+// A placeholder for which no argument is left stays as it is.
+std::string filled_text(Message message, const MessageArgs& args);
+
 struct FatalError {
   Message message;
   MessageArgs args;

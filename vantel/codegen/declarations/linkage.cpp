@@ -18,6 +18,12 @@ std::string function_prototype(Emitter& e, const IDINFO& id) {
   return concat(e.types.c_value_type(result), ' ', id.c_name, '(', join(parameters, ","), ')');
 }
 
+// Whether a translation could have recorded this C form for a declaration of this mode.
+bool describes(const Emitter& e, const KEPTENTRY& entry, Mode mode) {
+  if (entry.c_function) return !mode.is_ref() && e.modes.is_any_proc(mode);
+  return entry.macro || !is_untranslatable(mode);
+}
+
 // An imported macro may name another identifier of its own module, which the users of this one do
 // not see. They get a variable that holds its value.
 bool needs_a_copy(const IDINFO& id) {
@@ -64,8 +70,7 @@ void external_dec(Emitter& e, const IMPORTEDDECL& import, const KeepList& keep_l
   ASSERT("external dec: invalid decno",
          is_identifier_decno(import.decno) || is_library_decno(import.decno));
   const KEPTENTRY& entry = import.kept;
-  if (entry.c_function && (import.mode.is_ref() || !e.modes.is_any_proc(import.mode)))
-    fatal_message(Message::invalid_keeplist);
+  if (!describes(e, entry, import.mode)) fatal_message(Message::invalid_keeplist);
   const bool holds_its_value = entry.identity && !entry.macro;
   e.symbols.id_info(import.decno) = {
       .mode = import.mode,

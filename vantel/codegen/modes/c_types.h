@@ -21,6 +21,10 @@ class CTypes {
   Mode value_representation(Mode m) const;
   // ...and of a C variable that is the object named by a value of mode `m`.
   Mode object_representation(Mode m) const;
+  // Equal for two modes exactly when their values have one C type.
+  Mode canonical_representation(Mode m) const {
+    return modes_.deflexed_mode(value_representation(m));
+  }
 
   std::string c_plain_type(Mode m) const;  // Taken REF by REF.
   std::string c_value_type(Mode m) const { return c_plain_type(value_representation(m)); }

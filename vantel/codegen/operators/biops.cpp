@@ -22,8 +22,8 @@ VALUE refuse(Emitter& e, const Node& node, Message why) {
 
 // C converts between its arithmetic types, and between pointers and its integers.
 bool can_cast(const Emitter& e, Mode from, Mode to) {
-  from = e.types.value_representation(e.modes.deflexed_mode(from));
-  to = e.types.value_representation(e.modes.deflexed_mode(to));
+  from = e.types.canonical_representation(from);
+  to = e.types.canonical_representation(to);
   const auto converts = [&](Mode m, Mode other) {
     if (m.is_ref()) return family_of(other) != Family::real;
     return e.modes.kind(m) == ModeKind::primitive;
@@ -32,15 +32,13 @@ bool can_cast(const Emitter& e, Mode from, Mode to) {
 }
 
 VALUE biop_cast(Emitter& e, const Node& node) {
-  if (!can_cast(e, node.operand().mode, node.mode))
-    return refuse(e, node, Message::biop_operand_not_supported);
+  if (!can_cast(e, node.operand().mode, node.mode)) return misapplied_biop(e, node);
   return node.expression(e.types.c_cast(node.mode) + e.make_temporary(node.operand()));
 }
 
 VALUE biop_istruct_data(Emitter& e, const Node& node) {
   VALUE& istruct = node.operand();
-  if (istruct.mode.is_ref() || !e.modes.is_istruct(istruct.mode))
-    return refuse(e, node, Message::biop_operand_not_supported);
+  if (istruct.mode.is_ref() || !e.modes.is_istruct(istruct.mode)) return misapplied_biop(e, node);
   return node.primary(concat("(*", e.types.c_cast(e.modes.pointer_to(node.mode)), '(',
                              e.make_temporary(istruct), ".data))"));
 }
@@ -48,6 +46,7 @@ VALUE biop_istruct_data(Emitter& e, const Node& node) {
 VALUE generic_biop(Emitter& e, const Node& node) {
   const std::string name = "BIOP" + std::to_string(node.param);
   const int count = node.param / generic_biops_per_form;
+  if (count > 1 && node.mode == void_mode) return misapplied_biop(e, node);
   std::vector<std::string> arguments{e.make_temporary(node.operand())};
   for (Mode spare : {node.mode, node.operand().mode})
     if (std::ssize(arguments) < count) arguments.push_back(e.declare_temporary(spare, name).name);
@@ -79,6 +78,10 @@ VALUE biop_union(Emitter& e, const Node& node) {
 
 VALUE unknown_biop(Emitter& e, const Node& node) {
   return refuse(e, node, Message::biop_not_implemented);
+}
+
+VALUE misapplied_biop(Emitter& e, const Node& node) {
+  return refuse(e, node, Message::biop_operand_not_supported);
 }
 
 }  // namespace vantel::codegen

@@ -2,6 +2,7 @@
 // the same; the rest are macros of the run-time header.
 
 #include "vantel/codegen/operators/handlers.h"
+#include "vantel/codegen/operators/signatures.h"
 #include "vantel/codegen/operators/standard.h"
 
 namespace vantel::codegen {
@@ -11,13 +12,13 @@ using enum OperandClass;
 
 constexpr OperatorNumber compl_subtraction(DyadicOp::minus, 3);
 
-std::string infix_text(Emitter& e, const Node& node, std::string_view c_operator) {
+std::string dyadic_text(Emitter& e, const Node& node, std::string_view c_operator) {
   const std::string left = e.bracketed_cfragment(node.left());
   return concat('(', left, c_operator, e.bracketed_cfragment(node.right()), ')');
 }
 
 VALUE infix(Emitter& e, const Node& node, std::string_view c_operator) {
-  return node.primary(infix_text(e, node, c_operator));
+  return node.primary(dyadic_text(e, node, c_operator));
 }
 
 // For a macro that mentions each operand once.
@@ -124,6 +125,7 @@ VALUE weak_order(Emitter& e, const Node& node, Relation relation) {
 }
 
 VALUE equality(Emitter& e, const Node& node, Relation relation, std::string_view compl_macro) {
+  if (OperatorNumber(node.param).version() == 0) return infix(e, node, relation.c_operator);
   const OperandClass operands =
       operand_class(node, relation.c_operator,
                     {boolean, character, bits, integer, real, complex, string, char_row});
@@ -142,7 +144,7 @@ VALUE identity_relation(Emitter& e, const Node& node, bool negated) {
 
 VALUE logical(Emitter& e, const Node& node, std::string_view name, std::string_view c_operator) {
   if (operand_class(node, name, {boolean, bits}) == boolean) return infix(e, node, c_operator);
-  return node.primary(e.types.c_cast(node.mode) + infix_text(e, node, c_operator));
+  return node.primary(e.types.c_cast(node.mode) + dyadic_text(e, node, c_operator));
 }
 
 VALUE shift(Emitter& e, const Node& node, std::string_view name) {
@@ -162,6 +164,7 @@ VALUE elem(Emitter& e, const Node& node) {
 
 VALUE dyadic_dispatch(Emitter& e, const Node& node) {
   const DyadicOp op = OperatorNumber(node.param).dyadic();
+  if (!fits_signature(e, node, op)) return misapplied_biop(e, node);
   switch (op) {
     case DyadicOp::plus: return plus(e, node);
     case DyadicOp::minus: return minus(e, node);

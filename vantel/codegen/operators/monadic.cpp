@@ -1,6 +1,7 @@
 // The standard monadic operators.
 
 #include "vantel/codegen/operators/handlers.h"
+#include "vantel/codegen/operators/signatures.h"
 #include "vantel/codegen/operators/standard.h"
 
 namespace vantel::codegen {
@@ -72,10 +73,14 @@ VALUE other_length(Emitter& e, const Node& node, std::string_view name, int step
   return node.primary(cast_text(e, mode_of(*family, length), node.operand()));
 }
 
+void expect_real(const Node& node, std::string_view name) {
+  const Mode mode = node.operand().mode;
+  ASSERT(incorrect_mode(name, mode), family_of(mode) == Family::real);
+}
+
 // ROUND and ENTIER. The macro is given `spares` variables to work in.
 VALUE whole_number(Emitter& e, const Node& node, std::string_view name, int spares) {
   VALUE& x = node.operand();
-  ASSERT(incorrect_mode(concat(name, ' '), x.mode), family_of(x.mode) == Family::real);
   operand_class(node, name, {real});
 
   std::vector<std::string> arguments;
@@ -92,6 +97,7 @@ VALUE whole_number(Emitter& e, const Node& node, std::string_view name, int spar
 VALUE monadic_dispatch(Emitter& e, const Node& node) {
   const OperatorNumber number(node.param);
   if (number.is_biop()) return biop_entry(e, node);
+  if (!fits_signature(e, node, number.monadic())) return misapplied_biop(e, node);
   switch (number.monadic()) {
     case MonadicOp::plus: return std::move(node.operand());
     case MonadicOp::minus: return negative(e, node);
@@ -102,8 +108,8 @@ VALUE monadic_dispatch(Emitter& e, const Node& node) {
     case MonadicOp::bin: return bin(e, node);
     case MonadicOp::leng: return other_length(e, node, "LENG ", 1);
     case MonadicOp::shorten: return other_length(e, node, "SHORT ", -1);
-    case MonadicOp::round: return whole_number(e, node, "ROUND", 1);
-    case MonadicOp::entier: return whole_number(e, node, "ENTIER", 2);
+    case MonadicOp::round: expect_real(node, "ROUND"); return whole_number(e, node, "ROUND", 1);
+    case MonadicOp::entier: expect_real(node, "ENTIER "); return whole_number(e, node, "ENTIER", 2);
     case MonadicOp::repr:
       operand_class(node, "REPR ", {integer});
       return node.primary("(A68_CHAR)" + operand_text(e, node));

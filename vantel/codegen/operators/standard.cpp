@@ -5,12 +5,9 @@ namespace vantel::codegen {
 OperandClass operand_class(const Node& node, std::string_view name,
                            std::initializer_list<OperandClass> admitted) {
   const int version = OperatorNumber(node.param).version();
-  if (version < 1 || version > std::ssize(admitted)) illegal_version(name);
+  if (version < 1 || version > std::ssize(admitted))
+    fail_assertion(adicops(name) + ":illegal version number");
   return admitted.begin()[version - 1];
-}
-
-void illegal_version(std::string_view name) {
-  fail_assertion(adicops(name) + ":illegal version number");
 }
 
 std::string text_macro(OperandClass operands, std::string_view operation) {

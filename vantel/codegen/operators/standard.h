@@ -28,7 +28,6 @@ enum class OperandClass {
 // `name` is the operator's, for the report of a version that it does not have.
 OperandClass operand_class(const Node& node, std::string_view name,
                            std::initializer_list<OperandClass> admitted);
-[[noreturn]] void illegal_version(std::string_view name);
 
 // Marks a text as this component's, for a failure or for the purpose of a temporary.
 inline std::string adicops(std::string_view text) { return concat("ADICOPS - ", text); }
@@ -50,6 +49,8 @@ VALUE assigning_operator(Emitter& e, const Node& node, DyadicOp op);
 // biops.cpp
 VALUE biop_entry(Emitter& e, const Node& node);
 VALUE biop_union(Emitter& e, const Node& node);
+// These report the BIOP, and give a value that stands in for its result.
 VALUE unknown_biop(Emitter& e, const Node& node);
+VALUE misapplied_biop(Emitter& e, const Node& node);
 
 }  // namespace vantel::codegen

@@ -26,8 +26,7 @@ enum class Operands {
 
 bool is_assignment(const TREEOPER& tree) {
   if (tree.op != TreeOp::dyadic_op) return tree.op == TreeOp::assign;
-  const DyadicOp op = OperatorNumber(tree.param).dyadic();
-  return (op >= DyadicOp::plusab && op <= DyadicOp::divab) || op == DyadicOp::plusto;
+  return is_assigning(OperatorNumber(tree.param).dyadic());
 }
 
 Operands operands_of(const TREEOPER& tree) {

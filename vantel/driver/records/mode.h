@@ -55,6 +55,12 @@ inline constexpr Mode first_user_mode{31};
 
 inline constexpr int max_mode_index = Mode::ref_step - 1;
 
+// A source may name these, but they have no C type.
+constexpr bool is_untranslatable(Mode mode) {
+  const Mode base = mode.without_refs();
+  return base == format_mode || base == xtype_mode || base == ytype_mode;
+}
+
 // The modes that come in lengths. A length counts raising words, and which of LONG and SHORT
 // raises is an option, so a length says nothing about size by itself.
 enum class Family {

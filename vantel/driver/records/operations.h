@@ -82,6 +82,10 @@ enum class MonadicOp {
 };
 // clang-format on
 
+constexpr bool is_assigning(DyadicOp op) {
+  return (op >= DyadicOp::plusab && op <= DyadicOp::divab) || op == DyadicOp::plusto;
+}
+
 // The parameter of dyadic_op and monadic_op: a standard operator and its version, which counts from
 // 1 along the operand classes that the operator admits, or else a BIOP that a module defines.
 class OperatorNumber {

@@ -31,7 +31,8 @@ class SpecDecoder {
       SpecKind kind = in_.get_kind();
       for (; kind > SpecKind::biop; kind = in_.get_kind()) {
         const int own = in_.get_number();
-        require(entries_.emplace(own, get_mode_entry(kind)).second);
+        names_untranslatable_ = false;
+        require(entries_.emplace(own, get_mode_entry(kind)).second && !names_untranslatable_);
       }
       decoded.declarations.push_back(get_declaration(kind));
     }
@@ -50,8 +51,10 @@ class SpecDecoder {
     KeptDeclaration kept;
     kept.name = in_.get_name();
     if (kind == SpecKind::operator_ || kind == SpecKind::biop) {
+      names_untranslatable_ = false;
       get_operator(kept);
       if (kind == SpecKind::biop) kept.biop = in_.get_number();
+      require(kept.biop || !names_untranslatable_);
       return kept;
     }
     if (kind == SpecKind::bival) kept.biop = in_.get_number();
@@ -59,6 +62,7 @@ class SpecDecoder {
     if (kind == SpecKind::modename) {
       kept.kind = KeptDeclaration::Kind::indication;
       kept.has_generator = in_.get_byte() != 0;
+      require(!kept.has_generator || !is_untranslatable(kept.mode));
     }
     return kept;
   }
@@ -112,6 +116,7 @@ class SpecDecoder {
     require(mode == also_allowed || is_declarable(mode.without_refs()) ||
             mode.index() >= first_spec_mode);
     highest_named_ = std::max(highest_named_, mode.index());
+    names_untranslatable_ |= is_untranslatable(mode);
     return mode;
   }
 
@@ -142,6 +147,8 @@ class SpecDecoder {
   SpecReader in_;
   std::map<int, MDE> entries_;
   int highest_named_ = 0;
+  // No module that has made a mode or a routine out of such a mode can have been translated.
+  bool names_untranslatable_ = false;
 };
 
 }  // namespace

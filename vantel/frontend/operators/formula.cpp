@@ -144,9 +144,20 @@ class Formula {
     c_.out.end_segment();
     c_.out.lower();
     coerce_collateral(c_, *left_, version.left);
-    if (version.decno < 0)
-      if (const auto warning = warning_for(OperatorNumber(-version.decno))) c_.out.warn(*warning);
+    if (version.decno < 0) announce(version, OperatorNumber(-version.decno));
     c_.out.splice_segment();
+  }
+
+  // ANDTH and OREL become clauses, in which the code generator cannot check the modes of a BIOP.
+  void announce(const OperatorVersion& version, OperatorNumber number) {
+    const std::optional<Warning> warning = warning_for(number);
+    if (!warning) return;
+    const bool on_truth_values = number.version() == 1 && version.left == bool_mode &&
+                                 version.right == bool_mode && version.result == bool_mode;
+    if (*warning != Warning::plusab && !on_truth_values)
+      c_.reporter.report_text(
+          filled_text(Message::biop_operand_not_supported, {std::to_string(number.number())}));
+    c_.out.warn(*warning);
   }
 
   void put_operation(const OperatorVersion& version) {

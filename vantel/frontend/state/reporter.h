@@ -29,6 +29,7 @@ class Reporter {
   void report(Message message, Mode first = no_mode, Mode second = no_mode);
   void report(Message message, std::string_view name, Mode first = no_mode, Mode second = no_mode);
   void report(Message message, std::string_view name, int number);
+  void report_text(std::string_view text);
 
   [[noreturn]] void abandon(Message message);
   [[noreturn]] void abandon();
@@ -49,7 +50,6 @@ class Reporter {
 
   void report_with_items(Message message, const Items& items);
   std::optional<std::string> item_text(char placeholder, const Items& items) const;
-  void report_text(std::string_view text);
 
   const FrontEndServices& services_;
   ModeText mode_text_;

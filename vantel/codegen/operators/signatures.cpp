@@ -1,0 +1,215 @@
+#include "vantel/codegen/operators/signatures.h"
+
+#include <algorithm>
+#include <span>
+#include <utility>
+
+namespace vantel::codegen {
+namespace {
+
+// Sets of C types.
+enum class Sort {
+  any,
+  whole,   // BOOL, CHAR, BITS and INT.
+  number,  // Those, and REAL.
+  plain_int,
+  complex,
+  string,
+  chars,
+  counted,  // A vector or a STRAIGHT.
+  row,
+  row_name,  // Of a fixed row or vector.
+  pointer,   // Any other name.
+  same,      // As the first operand.
+};
+
+// Stands for each version that has no line of its own.
+constexpr int other = -1;
+
+template <class Op>
+struct Signature {
+  Op op;
+  int version;
+  Sort first;
+  Sort last;  // The same operand again, for a monadic operator.
+  Sort result;
+};
+
+using enum Sort;
+using M = MonadicOp;
+using D = DyadicOp;
+
+// clang-format off
+constexpr Signature<M> monadic_signatures[] = {
+  {M::plus,     other, any,     any, same},     {M::plus,    other, number,  any, number},
+  {M::minus,    3,     complex, any, complex},  {M::minus,   other, number,  any, number},
+  {M::upb,      2,     row,     any, number},   {M::upb,     other, counted, any, number},
+  {M::lwb,      2,     row,     any, number},   {M::lwb,     other, any,     any, number},
+  {M::abs,      6,     complex, any, number},   {M::abs,     other, number,  any, number},
+  {M::bin,      3,     any,     any, any},      {M::bin,     other, number,  any, number},
+  {M::leng,     other, complex, any, complex},  {M::leng,    other, number,  any, number},
+  {M::shorten,  other, complex, any, complex},  {M::shorten, other, number,  any, number},
+  {M::negation, other, whole,   any, number},   {M::odd,     other, whole,   any, number},
+  {M::repr,     other, number,  any, number},   {M::sign,    other, number,  any, number},
+  {M::round,    other, number,  any, number},   {M::entier,  other, number,  any, number},
+  {M::re,       other, complex, any, number},   {M::im,      other, complex, any, number},
+  {M::arg,      other, complex, any, number},   {M::conj,    other, complex, any, same},
+};
+
+// For an assigning operator, the first operand here is the variable that is changed.
+constexpr Signature<D> dyadic_signatures[] = {
+  {D::plus,        1,     whole,     whole,   string},
+  {D::plus,        4,     complex,   complex, complex},
+  {D::plus,        5,     string,    string,  string},
+  {D::plus,        6,     chars,     chars,   chars},
+  {D::plus,        other, number,    number,  number},
+  {D::plus,        other, pointer,   whole,   same},
+  {D::minus,       3,     complex,   complex, complex},
+  {D::minus,       other, number,    number,  number},
+  {D::minus,       other, pointer,   whole,   same},
+  {D::minus,       other, pointer,   same,    number},
+  {D::times,       1,     whole,     whole,   string},
+  {D::times,       4,     complex,   complex, complex},
+  {D::times,       5,     string,    whole,   string},
+  {D::times,       5,     plain_int, string,  string},
+  {D::times,       6,     chars,     whole,   chars},
+  {D::times,       6,     plain_int, chars,   chars},
+  {D::times,       other, number,    number,  number},
+  {D::divide,      3,     complex,   complex, complex},
+  {D::divide,      other, number,    number,  number},
+  {D::over,        other, number,    number,  number},
+  {D::mod,         other, whole,     whole,   number},
+  {D::power,       3,     complex,   whole,   same},
+  {D::power,       other, number,    whole,   number},
+  {D::i,           other, number,    number,  complex},
+  {D::upb,         other, whole,     row,     number},
+
+  {D::lt,          4,     string,    string,  number},
+  {D::lt,          5,     chars,     chars,   number},
+  {D::lt,          other, number,    number,  number},
+  {D::lt,          other, pointer,   pointer, number},
+  {D::le,          2,     whole,     whole,   number},
+  {D::le,          5,     string,    string,  number},
+  {D::le,          6,     chars,     chars,   number},
+  {D::le,          other, number,    number,  number},
+  {D::le,          other, pointer,   pointer, number},
+  {D::eq,          6,     complex,   complex, number},
+  {D::eq,          7,     string,    string,  number},
+  {D::eq,          8,     chars,     chars,   number},
+  {D::eq,          other, number,    number,  number},
+  {D::eq,          other, pointer,   pointer, number},
+  {D::is,          other, row_name,  same,    number},
+  {D::is,          other, number,    number,  number},
+  {D::is,          other, pointer,   pointer, number},
+  {D::conjunction, other, whole,     whole,   number},
+
+  {D::plusab,      3,     complex,   complex, same},
+  {D::plusab,      4,     string,    string,  same},
+  {D::plusab,      5,     chars,     chars,   same},
+  {D::plusab,      other, number,    number,  same},
+  {D::plusab,      other, pointer,   whole,   same},
+  {D::minusab,     3,     complex,   complex, same},
+  {D::minusab,     other, number,    number,  same},
+  {D::minusab,     other, pointer,   whole,   same},
+  {D::timesab,     3,     complex,   complex, same},
+  {D::timesab,     4,     string,    whole,   same},
+  {D::timesab,     5,     chars,     whole,   same},
+  {D::timesab,     other, number,    number,  same},
+  {D::overab,      other, number,    number,  same},
+  {D::modab,       other, whole,     whole,   same},
+  {D::divab,       2,     complex,   complex, same},
+  {D::divab,       other, number,    number,  same},
+  {D::plusto,      2,     chars,     chars,   same},
+  {D::plusto,      other, string,    string,  same},
+};
+// clang-format on
+
+// The operator under which the table lists this one.
+DyadicOp listed_as(DyadicOp op) {
+  switch (op) {
+    case D::lwb: return D::upb;
+    case D::gt: return D::lt;
+    case D::ge: return D::le;
+    case D::ne: return D::eq;
+    case D::isnt: return D::is;
+    case D::andth:
+    case D::orel:
+    case D::disjunction:
+    case D::shl:
+    case D::shr:
+    case D::elem: return D::conjunction;
+    default: return op;
+  }
+}
+
+struct Use {
+  int version;
+  Mode first;
+  Mode last;
+  Mode result;
+};
+
+bool is_of_sort(const Emitter& e, Mode mode, Sort sort, Mode first) {
+  const Mode type = e.types.canonical_representation(mode);
+  const std::optional<Family> family = family_of(type);
+  switch (sort) {
+    case any: return type != void_mode;
+    case whole:
+      return type == bool_mode || type == char_mode || family == Family::bits ||
+             family == Family::integer;
+    case number: return family == Family::real || is_of_sort(e, mode, whole, first);
+    case plain_int: return type == int_mode;
+    case complex: return family == Family::complex;
+    case string: return type == vc_mode;
+    case chars: return type == rc_mode;
+    case counted:
+      return !type.is_ref() &&
+             (e.modes.is_any_vector(type) || e.modes.kind(type) == ModeKind::straight);
+    case row: return !type.is_ref() && e.modes.is_any_array(type);
+    case row_name: return e.modes.is_ref_fixed_row(mode);
+    case pointer: return type.is_ref();
+    case same: return type == e.types.canonical_representation(first);
+  }
+  return false;
+}
+
+// An operator that the table lacks is left for its handler to refuse.
+template <class Op>
+bool fits(const Emitter& e, std::span<const Signature<Op>> table, Op op, const Use& use) {
+  const auto is_listed = [&](int version) {
+    return std::ranges::any_of(table, [&](auto& s) { return s.op == op && s.version == version; });
+  };
+  const int version = is_listed(use.version) ? use.version : other;
+  return !is_listed(version) || std::ranges::any_of(table, [&](const Signature<Op>& s) {
+    // A result can be thrown away, unless the C needs a temporary of its mode.
+    const bool discarded =
+        use.result == void_mode && s.first != complex && s.result != complex && s.result != any;
+    return s.op == op && s.version == version && is_of_sort(e, use.first, s.first, use.first) &&
+           is_of_sort(e, use.last, s.last, use.first) &&
+           (discarded || is_of_sort(e, use.result, s.result, use.first));
+  });
+}
+
+Use use_of(const Node& node) {
+  return {OperatorNumber(node.param).version(), node.left().mode, node.right().mode, node.mode};
+}
+
+}  // namespace
+
+bool fits_signature(const Emitter& e, const Node& node, MonadicOp op) {
+  return fits<M>(e, monadic_signatures, op, use_of(node));
+}
+
+bool fits_signature(const Emitter& e, const Node& node, DyadicOp op) {
+  Use use = use_of(node);
+  if (op == D::plusto) std::swap(use.first, use.last);
+  if (is_assigning(op)) {
+    if (!use.first.is_ref()) return false;
+    const Mode name = std::exchange(use.first, use.first.referent());
+    if (use.result == name) use.result = use.first;
+    if (use.result != use.first && use.result != void_mode) return false;
+  }
+  return fits<D>(e, dyadic_signatures, listed_as(op), use);
+}
+
+}  // namespace vantel::codegen
