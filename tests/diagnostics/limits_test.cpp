@@ -33,6 +33,7 @@ constexpr const char* overflow = "(207) syntax stack overflow";
 const Limit limits[] = {
     {"brackets", "(", "SKIP", ")", 62, 63, "(208) too many brackets"},
     {"modes", "STRUCT # INT (SKIP);", "SKIP", "", 993, 994, "(206) too many modes"},
+    {"mode_names", "STRUCT # INT (SKIP);", "MODE A = INT; SKIP", "", 992, 993, "(206) too many modes"},
     {"identifiers", "INT i# = 1;", "SKIP", "", 1995, 1996, "(210) too many identifiers"},
     {"labels", "(l: SKIP);", "SKIP", "", 16383, 16384, "(210) too many identifiers"},
     {"routines", "PROC p# = VOID: SKIP;", "SKIP", "", 1999, 2000, "(211) too many routines"},

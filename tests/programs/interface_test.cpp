@@ -12,7 +12,10 @@ namespace {
 
 using testing::HasSubstr;
 
-// The lines of a module information file, from 0, that hold the spec's length and its bytes.
+// Lines of a module information file, counted from 0.
+constexpr std::size_t context_level_line = 6;
+constexpr std::size_t type_line = 10;
+constexpr std::size_t formal_number_line = 14;
 constexpr std::size_t length_line = 18;
 constexpr std::size_t spec_line = 19;
 
@@ -52,13 +55,18 @@ class Interface : public testing::Test {
     return lines;
   }
 
-  void replace_spec(const std::string& bytes) const {
+  void replace_line(std::size_t number, const std::string& replacement) const {
     std::vector<std::string> lines = modinfo();
-    lines.at(spec_line) = without_blanks(bytes);
-    lines.at(length_line) = std::to_string(lines[spec_line].size() / 2);
+    lines.at(number) = replacement;
     std::string text;
     for (const std::string& line : lines) text += line + '\n';
     bench.write("base.m", text);
+  }
+
+  void replace_spec(const std::string& bytes) const {
+    const std::string digits = without_blanks(bytes);
+    replace_line(spec_line, digits);
+    replace_line(length_line, std::to_string(digits.size() / 2));
   }
 
   Workbench bench;
@@ -137,6 +145,32 @@ TEST_F(Interface, MayArriveFromTheLibraryInsideAModeDeclaration) {
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   ASSERT_EQ(bench.compile(c_compilers().front()).status, 0);
   EXPECT_EQ(bench.run_program().status, 42);
+}
+
+TEST_F(Interface, IsRefusedOutsideItsContext) {
+  ASSERT_EQ(keep("INT x = 1 KEEP x").status, 0);
+  replace_line(context_level_line, "1");
+  const Outcome outcome = use("SKIP");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_THAT(outcome.err, HasSubstr("(130) decs module base in wrong context"));
+}
+
+// No module information is written for a program, so that of a DECS module is made to look like it.
+TEST_F(Interface, OfAProgramServesNeitherForUseNorAsAContext) {
+  ASSERT_EQ(keep("INT x = 1 KEEP x").status, 0);
+  replace_line(type_line, "1");
+  replace_line(formal_number_line, "1");
+  const std::pair<const char*, const char*> cases[] = {
+      {"CONTEXT VOID USE base", "(129) base not accessible here"},
+      {"CONTEXT other IN base", "(124) module base no longer has the same formals"},
+      {"CONTEXT base IN base", "(804)"},
+  };
+  for (const auto& [heading, message] : cases) {
+    bench.write("user.a68", std::string("PROGRAM user ") + heading + " (SKIP) FINISH\n");
+    const Outcome outcome = bench.quarvel("user.a68");
+    EXPECT_EQ(outcome.status, 1) << heading;
+    EXPECT_THAT(outcome.err, HasSubstr(message));
+  }
 }
 
 TEST_F(Interface, IsRejectedWhenDamaged) {
