@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "kv/console.h"
 #include "kv/failure.h"
 #include "osif/names.h"
 #include "osif/process.h"
@@ -12,6 +13,8 @@ namespace kv {
 bool os_obey(const std::string& command) {
   return osif::execute_command(command, fail_on_error) == 0;
 }
+
+void os_offline_job(const Console& console) { console.say("Offline jobs not yet implemented."); }
 
 bool file_exists(const std::string& name) {
   const auto details = osif::get_file_details(name, osif::ignore_msg);

@@ -38,7 +38,7 @@ struct Project {
   }
 
   bool attribute_true(const MODULEREC& module, Attribute attribute) const {
-    return is_true(attribute_value(module, attribute));
+    return symbol_true(attribute_value(module, attribute));
   }
 
   // Says so if there is none.

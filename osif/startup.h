@@ -18,7 +18,7 @@ void start_program(int& argc, char** argv);
 // Gives each component its line, as in "QUOR options 34.5", unless it has one.
 void register_components(std::initializer_list<const char*> names);
 
-// Visits every line of the chain, its heading first.
+// Visits every line of the chain, its heading first. `visit` may throw.
 void for_each_module_line(const std::function<void(std::string_view line)>& visit);
 
 }  // namespace osif

@@ -157,7 +157,7 @@ void version_command(Project& project, const Names& names) {
       project.console.say("Module ", name, " is a PROGRAM module so cannot be a version.");
     marked |= module->decs;
   }
-  if (marked && is_false(project.symbols[Setting::auto_version]) &&
+  if (marked && symbol_false(project.symbols[Setting::auto_version]) &&
       project.console.query("Do you wish to set automatic version updating", Default::yes))
     project.symbols.define_symbol("auto_version", "on");
 }

@@ -110,7 +110,7 @@ void show_settings(const Project& project) {
 
 }  // namespace
 
-void show_modules(Project& project, const Names& names) {
+void show_module_command(Project& project, const Names& names) {
   if (project.modules.empty()) return project.console.say("No modules to show.");
   if (names.empty())
     for (MODULEREC* module : project.modules) put_module_line(project, *module, Sources::aligned);
@@ -118,7 +118,7 @@ void show_modules(Project& project, const Names& names) {
     if (MODULEREC* module = project.module_named(name)) Description(project, *module).print();
 }
 
-void show_symbols(const Project& project, const Names& prefixes) {
+void show_symbol_command(const Project& project, const Names& prefixes) {
   for (const std::string& prefix : prefixes.empty() ? Names{""} : prefixes) {
     const std::vector<const SYMBOLREC*> group = project.symbols.group(prefix);
     if (group.empty()) project.console.say(report_not_found("Symbol", prefix));
@@ -128,7 +128,7 @@ void show_symbols(const Project& project, const Names& prefixes) {
   }
 }
 
-void show_environ(const Project& project) {
+void show_environ_command(const Project& project) {
   const Console& console = project.console;
   const DatabaseFiles& files = project.files;
   console.say(newline, "                 Kv version ", kv_version_number, " on ",
@@ -149,7 +149,7 @@ void show_environ(const Project& project) {
   if (project.diagnose) console.say(newline, "Diagnose is active");
 }
 
-void analyse_usage(const Project& project) {
+void analyse_usage_command(const Project& project) {
   std::size_t uses = 0;
   std::size_t needs = 0;
   for (const MODULEREC* module : project.modules) {
@@ -160,7 +160,7 @@ void analyse_usage(const Project& project) {
   project.console.say("Total number of needs = ", needs);
 }
 
-void analyse_levels(const Project& project) {
+void analyse_levels_command(const Project& project) {
   std::vector<int> counts(project.max_level + 1);
   for (const MODULEREC* module : project.modules)
     if (module->level <= project.max_level) ++counts[module->level];

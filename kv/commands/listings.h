@@ -7,13 +7,13 @@
 namespace kv {
 
 // A full description of each named module, or one line for every module.
-void show_modules(Project& project, const Names& names);
+void show_module_command(Project& project, const Names& names);
 
 // The symbols of each group, or all of them.
-void show_symbols(const Project& project, const Names& prefixes);
+void show_symbol_command(const Project& project, const Names& prefixes);
 
-void show_environ(const Project& project);
-void analyse_usage(const Project& project);
-void analyse_levels(const Project& project);
+void show_environ_command(const Project& project);
+void analyse_usage_command(const Project& project);
+void analyse_levels_command(const Project& project);
 
 }  // namespace kv

@@ -94,8 +94,8 @@ void translate(Project& project, const Names& names) {
   mark_modules(project, "Translate all modules", names, status::translate_only);
 }
 
-void go(Project& project, const std::string& node) {
-  go_confirm(project, node, is_true(project.symbols[Setting::notify_at_go]));
+void go_command(Project& project, const std::string& node) {
+  go_confirm(project, node, symbol_true(project.symbols[Setting::notify_at_go]));
 }
 
 void define(Project& project, Parameters& args) {
@@ -103,7 +103,7 @@ void define(Project& project, Parameters& args) {
   define_command(project, name, args.get_text());
 }
 
-void save(Project& project, Parameters& args) {
+void save_command(Project& project, Parameters& args) {
   const auto file_or = [&](const char* extension, const std::string& own) {
     return args.is_filename() ? args.get_filename(extension).whole : own;
   };
@@ -112,7 +112,9 @@ void save(Project& project, Parameters& args) {
   write_database(project, name, detached_name, {.environment = true, .modules = true});
 }
 
-void debug_trap(Project& project) { project.console.say("Debug trap, returning from debugger."); }
+void debug_trap_command(Project& project) {
+  project.console.say("Debug trap, returning from debugger.");
+}
 
 struct Row {
   const char* name;
@@ -140,9 +142,9 @@ SYNTAX any(Kind kind) { return make_repeated(make_optional(kind)); }
 // clang-format off
 CommandRow analyse_commands(Project& project) {
   return commands_for(project, {
-    {"LEVELS", "", hidden_access, no_parameters, plain<analyse_levels>,
+    {"LEVELS", "", hidden_access, no_parameters, plain<analyse_levels_command>,
      "Count numbers of modules at each level"},
-    {"USAGE", "", hidden_access, no_parameters, plain<analyse_usage>,
+    {"USAGE", "", hidden_access, no_parameters, plain<analyse_usage_command>,
      "Count numbers in uses and usedby lists"},
   });
 }
@@ -187,13 +189,13 @@ CommandRow show_commands(Project& project) {
   return commands_for(project, {
     {"COMPILE", "C", public_access, no_parameters, plain<show_compiles>,
      "Show pending compiles"},
-    {"ENVIRON", "E", public_access, no_parameters, plain<show_environ>,
+    {"ENVIRON", "E", public_access, no_parameters, plain<show_environ_command>,
      "Show environment"},
     {"LINK", "L", public_access, no_parameters, plain<show_links>,
      "Show pending links"},
-    {"MODULE", "M", public_access, any(Kind::name), on_modules<show_modules>,
+    {"MODULE", "M", public_access, any(Kind::name), on_modules<show_module_command>,
      "Show modules"},
-    {"SYMBOL", "S", public_access, any(Kind::string), on_symbols<show_symbols>,
+    {"SYMBOL", "S", public_access, any(Kind::string), on_symbols<show_symbol_command>,
      "Show the definition of a symbol."},
     {"PENDING", "P", public_access, no_parameters, plain<show_pending>,
      "Show pending compiles and links"},
@@ -216,17 +218,17 @@ CommandRow database_commands(Project& project) {
      "Define a symbol."},
     {"DETACH", "", public_access, name, on_name<detach_command>,
      "Detach the module data from the environment data."},
-    {"INSTALL", "", public_access, names, on_modules<introduce_modules, Reach::with_used_modules>,
+    {"INSTALL", "", public_access, names, on_modules<introduce_module, Reach::with_used_modules>,
      "Install a module and all it dependends on"},
-    {"MODULE", "M", public_access, names, on_modules<introduce_modules, Reach::named_only>,
+    {"MODULE", "M", public_access, names, on_modules<introduce_module, Reach::named_only>,
      "Introduce or re-analyse a module"},
-    {"SAVE", "", public_access, any(Kind::filename), save,
+    {"SAVE", "", public_access, any(Kind::filename), save_command,
      "Save the database, optionally to a named file"},
     {"UNDEFINE", "UDEF", public_access, one_or_more(Kind::string), on_symbols<undefine_command>,
      "Un-define symbols."},
     {"VERSION", "", public_access, names, on_modules<version_command>,
      "Indicate that a module is a version recorder"},
-    {"DEBUG", "", hidden_access, no_parameters, plain<debug_trap>,
+    {"DEBUG", "", hidden_access, no_parameters, plain<debug_trap_command>,
      "Debug trap"},
   });
 }
@@ -242,7 +244,7 @@ CommandRow build_commands(Project& project) {
      "Prepare to compile one or more modules"},
     {"EDIT", "ED", public_access, name, on_lower_case_name<edit_command_action>,
      "Edit a module source file"},
-    {"GO", "G", public_access, name, on_name<go>,
+    {"GO", "G", public_access, name, on_name<go_command>,
      "Obey the current compiles and links"},
     {"LINK", "L", public_access, any_names, on_modules<link_marker>,
      "Prepare to link a module"},

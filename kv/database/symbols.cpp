@@ -43,9 +43,9 @@ constexpr struct { const char* name; const char* value; } setting_symbols[settin
 
 }  // namespace
 
-bool is_true(std::string_view value) { return value == "on" || value == "true"; }
+bool symbol_true(std::string_view value) { return value == "on" || value == "true"; }
 
-bool is_false(std::string_view value) { return value == "off" || value == "false"; }
+bool symbol_false(std::string_view value) { return value == "off" || value == "false"; }
 
 SymbolTable::SymbolTable() {
   for (std::size_t i = 0; i < local_count; ++i) {

@@ -61,8 +61,8 @@ enum class Local {
 constexpr std::size_t local_count = 14;
 
 // A value may be neither.
-bool is_true(std::string_view value);
-bool is_false(std::string_view value);
+bool symbol_true(std::string_view value);
+bool symbol_false(std::string_view value);
 
 // The two parts of a database, and whether each differs from its file.
 struct Changes {

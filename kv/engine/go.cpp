@@ -40,7 +40,7 @@ class Engine {
     if (project_.diagnose && separate_) console_.say("Separate translate and compile");
     if (project_.diagnose && !separate_)
       console_.say("Translate and compile in one pass using symbol ", one_pass_kind());
-    project_.ring_bell = is_true(project_.symbols[Setting::bell_flag]);
+    project_.ring_bell = symbol_true(project_.symbols[Setting::bell_flag]);
     if (translate_pass() && cc_pass()) link_pass();
   }
 
@@ -101,29 +101,31 @@ class Engine {
 
   // Whatever the translate pass has left on the list is waiting for the C compiler.
   bool cc_pass() {
-    for (MODULEREC* module : project_.modules) {
-      if (!is_pending(*module)) continue;
-      set_module_symbols(*module, "", "");
-      announce(*module, "Cc ", module->name);
-      if (!obey_symbol(compile_templates))
-        return record_failure(*module, " has failed at C compile.", status::cc_failed);
-      remove_from_compile_list(*module);
-    }
+    for (MODULEREC* module : project_.modules)
+      if (is_pending(*module) && !cc_step(*module)) return false;
     return true;
+  }
+
+  bool cc_step(MODULEREC& module) {
+    set_module_symbols(module, "", "");
+    announce(module, "Cc ", module.name);
+    if (obey_symbol(compile_templates)) return remove_from_compile_list(module);
+    return record_failure(module, " has failed at C compile.", status::cc_failed);
   }
 
   // The passes before have emptied the compile list, so every program is ready to be linked.
   void link_pass() {
-    for (MODULEREC* module : project_.modules) {
-      if (!module->attributes.has(Attribute::link)) continue;
-      const std::string executable = project_.attribute_value(*module, Attribute::exename);
-      set_module_symbols(*module, "", executable);
-      announce(*module, "Link module ", module->name, " into ", executable);
-      if (obey_symbol(link_templates))
-        remove_from_link_list(*module);
-      else
-        console_.say("Module ", module->name, " has failed to link.");
-    }
+    for (MODULEREC* program : modules_on(project_, Attribute::link)) link_step(*program);
+  }
+
+  void link_step(MODULEREC& program) {
+    const std::string executable = project_.attribute_value(program, Attribute::exename);
+    set_module_symbols(program, "", executable);
+    announce(program, "Link module ", program.name, " into ", executable);
+    if (obey_symbol(link_templates))
+      remove_from_link_list(program);
+    else
+      console_.say("Module ", program.name, " has failed to link.");
   }
 
   bool record_failure(MODULEREC& module, const char* how, std::string_view status) const {
@@ -175,7 +177,7 @@ void go_engine(Project& project, const std::string& node) {
   list_symbol_group(project, "lib", "libraries");
   if (node.empty()) return Engine(project).run();
   write_changes(project);
-  project.console.say("Offline jobs not yet implemented.");
+  os_offline_job(project.console);
 }
 
 void go_confirm(Project& project, const std::string& node, bool notify) {

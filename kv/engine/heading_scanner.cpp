@@ -29,7 +29,7 @@ HeadingScanner::HeadingScanner(const std::string& path)
 
 HEADINGSYMBOL HeadingScanner::read_heading_symbol() {
   take_while(is_space);
-  const char first = peek();
+  const char first = next_source_char();
   const StarPair star = star_;
   if (ostools::is_lower(first)) return {Kind::identifier, take_while(in_identifier), star};
   if (ostools::is_upper(first)) return {kind_of(take_while(ostools::is_upper)), "", star};
@@ -38,7 +38,7 @@ HEADINGSYMBOL HeadingScanner::read_heading_symbol() {
 }
 
 // Moves to the next character that is outside comments.
-char HeadingScanner::peek() {
+char HeadingScanner::next_source_char() {
   for (std::size_t open_comments = 0;; ++position_) {
     if (position_ == line_.size()) read_heading_line();
     const char c = line_[position_];
@@ -54,7 +54,7 @@ char HeadingScanner::peek() {
 // Leaves the blanks out.
 std::string HeadingScanner::take_while(bool (*belongs)(char)) {
   std::string text;
-  for (char c; belongs(c = peek()); ++position_)
+  for (char c; belongs(c = next_source_char()); ++position_)
     if (!is_space(c)) text += c;
   return text;
 }

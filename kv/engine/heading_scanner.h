@@ -27,7 +27,7 @@ class HeadingScanner {
   HEADINGSYMBOL read_heading_symbol();
 
  private:
-  char peek();
+  char next_source_char();
   std::string take_while(bool (*belongs)(char));
   void read_heading_line();
 

@@ -206,7 +206,7 @@ void relink(Project& project) {
 
 }  // namespace
 
-void introduce_modules(Project& project, const Names& names, Reach reach) {
+void introduce_module(Project& project, const Names& names, Reach reach) {
   const ostools::Undisturbed until_relinked(project.console.toolkit.console);
   try {
     read_headings(project, names, reach);

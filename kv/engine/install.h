@@ -12,6 +12,6 @@ namespace kv {
 enum class Reach { named_only, with_used_modules };
 
 // MODULE and INSTALL.
-void introduce_modules(Project& project, const Names& names, Reach reach);
+void introduce_module(Project& project, const Names& names, Reach reach);
 
 }  // namespace kv

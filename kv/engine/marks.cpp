@@ -91,18 +91,19 @@ void Marker::mark_one_module(MODULEREC& module, std::string_view status) {
   module.attributes.set(Attribute::compile, status);
   if (status == status::translate_only) return;
   states_[module] = State::marked;
-  if (!module.decs && is_true(project_.symbols[Setting::auto_link])) mark_program_for_link(module);
+  if (!module.decs && symbol_true(project_.symbols[Setting::auto_link]))
+    mark_program_for_link(module);
 }
 
 void Marker::mark_program_for_link(MODULEREC& program) {
   states_[program] = State::settled;
   if (program.attributes.has(Attribute::link)) return;
   program.attributes.set(Attribute::link, status::on);
-  if (is_true(project_.symbols[Setting::auto_version])) update_versions_used(project_, program);
+  if (symbol_true(project_.symbols[Setting::auto_version])) update_versions_used(project_, program);
 }
 
 void Marker::mark_auto_links() {
-  if (!is_true(project_.symbols[Setting::auto_link])) return;
+  if (!symbol_true(project_.symbols[Setting::auto_link])) return;
   for (MODULEREC* module : project_.modules) {
     if (states_[*module] != State::marked) continue;
     walk_links(Links{{module}}, &MODULEREC::used_by, [&](const MODULELINK& user) {

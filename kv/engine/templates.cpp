@@ -92,7 +92,7 @@ class Expansion {
   bool finish_test() {
     const Test test = *std::exchange(test_, std::nullopt);
     const std::string text = take_back(test.start);
-    return test.earlier_result || (!text.empty() && !is_false(text)) == test.sense;
+    return test.earlier_result || (!text.empty() && !symbol_false(text)) == test.sense;
   }
 
   void begin_test(Scan& scan, bool sense) {

@@ -44,7 +44,12 @@ void list_row(const SESSION& session, LINECHANNEL& channel, const FullName& grou
   if (!row.empty()) newline(channel);
 }
 
-void put_help(const SESSION& session, LINECHANNEL& channel, const COMMAND& command) {
+// What follows a command's name: its syntax, unless it is a group, and its help.
+void command_help(const SESSION& session, LINECHANNEL& channel, const COMMAND& command, bool dots) {
+  if (!dots)
+    put_items(channel, {"   ", command.syntax.takes_nothing()
+                                   ? "- has no arguments"
+                                   : syntax_text(command.syntax, session.readers)});
   newline(channel);
   if (const auto* text = std::get_if<std::string>(&command.help)) {
     if (!text->empty()) put_items(channel, {newline, *text, newline});
@@ -125,11 +130,7 @@ std::string display_name(const FullName& name, bool dots) {
 void help_entry(const SESSION& session, LINECHANNEL& channel, const FullName& name,
                 const COMMAND& command, bool dots) {
   put_items(channel, {newline, display_name(name, dots)});
-  if (!dots)
-    put_items(channel, {"   ", command.syntax.takes_nothing()
-                                   ? "- has no arguments"
-                                   : syntax_text(command.syntax, session.readers)});
-  put_help(session, channel, command);
+  command_help(session, channel, command, dots);
 }
 
 void help_list(const SESSION& session, LINECHANNEL& channel, const FullName& group,

@@ -66,13 +66,9 @@ void print_config_line(oslib::LINECHANNEL& channel, std::string_view line) {
 }
 
 void print_configuration(Call& call) {
-  // The lines are collected first because printing may throw, and the chain is walked in C.
-  std::vector<std::string> lines;
-  osif::for_each_module_line([&lines](std::string_view line) { lines.emplace_back(line); });
-
   oslib::LINECHANNEL& channel = console_of(call).output_channel;
   put_items(channel, {"Module configuration information:", oslib::newlines(2)});
-  for (const std::string& line : lines) print_config_line(channel, line);
+  osif::for_each_module_line(std::bind_front(print_config_line, std::ref(channel)));
 }
 
 }  // namespace

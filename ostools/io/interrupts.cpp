@@ -64,7 +64,8 @@ Interrupts::Interrupts(bool trap) : trapped_(trap) {
   if (!trapped_) return;
   osif::deliver_signals_at_check_points();
   osif::set_sigmsgproc(
-      {osif::Signal::interrupt}, [this](const osif::MSGREF&, const osif::MsgParams&) { receive(); },
+      {osif::Signal::interrupt},
+      [this](const osif::MSGREF&, const osif::MsgParams&) { interrupt_msgproc(); },
       osif::ignore_msg);
 }
 
@@ -72,7 +73,7 @@ Interrupts::~Interrupts() {
   if (trapped_) osif::set_sigmsgproc({osif::Signal::interrupt}, osif::ignore_msg, osif::ignore_msg);
 }
 
-void Interrupts::receive() {
+void Interrupts::interrupt_msgproc() {
   ++interrupt_count_;
   osif::os_msgproc(osif::direct_out_warning, {"***** Received user interrupt *****"});
   if (interrupt_count_ > max_soft_interrupts)

@@ -27,7 +27,7 @@ class Interrupts {
   void clear_user_interrupts() { user_interrupt_pending(); }
 
  private:
-  void receive();
+  void interrupt_msgproc();
 
   bool trapped_;
   int interrupt_count_ = 0;

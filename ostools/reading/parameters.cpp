@@ -51,10 +51,6 @@ bool Parameters::skip(Kind kind) {
 int Parameters::get_number() { return number_in(get(Kind::number)); }
 char Parameters::get_character() { return get(Kind::character)[0]; }
 
-std::string Parameters::get_name() {
-  return get(is(Kind::identifier) ? Kind::identifier : Kind::fnname);
-}
-
 osif::FILENAMEPARTS Parameters::get_filename(std::string_view default_name) {
   return osif::expand_file_name(get(Kind::filename), default_name, error_);
 }
@@ -102,12 +98,12 @@ ContextImports Parameters::get_context_imports(std::string default_context) {
     check_no(Kind::contextname);
     return {};
   }
-  return {is(Kind::contextname) ? get(Kind::contextname) : std::move(default_context),
-          is(Kind::importsname) ? get(Kind::importsname) : ""};
+  return {is_contextname() ? get_contextname() : std::move(default_context),
+          is_importsname() ? get_importsname() : ""};
 }
 
 int Parameters::word_choice(std::initializer_list<std::string_view> words) {
-  if (is(Kind::word)) {
+  if (is_word()) {
     const auto chosen = std::find(words.begin(), words.end(), get(Kind::word));
     if (chosen != words.end()) return 1 + static_cast<int>(chosen - words.begin());
   }
@@ -119,7 +115,7 @@ int Parameters::word_choice(std::initializer_list<std::string_view> words) {
 }
 
 std::string Parameters::set_flag(bool& flag, std::string_view flag_name) {
-  const bool given = is(Kind::on_off);
+  const bool given = is_on_off();
   if (!given) check_no(Kind::none);
   const bool wanted = given ? get(Kind::on_off) == "ON" : !flag;
   const bool changed = std::exchange(flag, wanted) != wanted;

@@ -56,19 +56,45 @@ class Parameters {
   // Takes the next parameter if it is of the kind, as a symbol is taken.
   bool skip(Kind kind);
 
-  bool is_command_name() const { return is(Kind::command_name); }
-  bool is_number() const { return is(Kind::number); }
-  bool is_name() const { return is(Kind::identifier) || is(Kind::fnname); }
-  bool is_string() const { return is(Kind::string); }
-  bool is_filename() const { return is(Kind::filename); }
-  bool is_text() const { return is(Kind::text); }
-  bool is_context_or_imports() const { return is(Kind::contextname) || is(Kind::importsname); }
+  // clang-format off
+  bool is_command_name() const       { return is(Kind::command_name); }
+  bool is_plus() const               { return is(Kind::plus); }
+  bool is_minus() const              { return is(Kind::minus); }
+  bool is_dot() const                { return is(Kind::dot); }
+  bool is_semicolon() const          { return is(Kind::semicolon); }
+  bool is_left_paren() const         { return is(Kind::left_paren); }
+  bool is_right_paren() const        { return is(Kind::right_paren); }
+  bool is_ampersand() const          { return is(Kind::ampersand); }
+  bool is_number() const             { return is(Kind::number); }
+  bool is_identifier() const         { return is(Kind::identifier); }
+  bool is_fnname() const             { return is(Kind::fnname); }
+  bool is_name() const               { return is_identifier() || is_fnname(); }
+  bool is_declname() const           { return is_name(); }
+  bool is_string() const             { return is(Kind::string); }
+  bool is_filename() const           { return is(Kind::filename); }
+  bool is_text() const               { return is(Kind::text); }
+  bool is_contextname() const        { return is(Kind::contextname); }
+  bool is_importsname() const        { return is(Kind::importsname); }
+  bool is_context_or_imports() const { return is_contextname() || is_importsname(); }
+  bool is_on_off() const             { return is(Kind::on_off); }
+  bool is_word() const               { return is(Kind::word); }
+  bool is_trim() const               { return is(Kind::trim); }
+  bool is_quoted_string() const      { return is(Kind::quoted_string); }
+  bool is_character() const          { return is(Kind::character); }
 
-  std::string get_command_name() { return get(Kind::command_name); }
+  std::string get_command_name()  { return get(Kind::command_name); }
+  std::string get_identifier()    { return get(Kind::identifier); }
+  std::string get_fnname()        { return get(Kind::fnname); }
+  std::string get_name()          { return is_identifier() ? get_identifier() : get_fnname(); }
+  std::string get_declname()      { return get_name(); }
+  std::string get_string()        { return get(Kind::string); }
+  std::string get_text()          { return get(Kind::text); }
+  std::string get_contextname()   { return get(Kind::contextname); }
+  std::string get_importsname()   { return get(Kind::importsname); }
+  std::string get_quoted_string() { return get(Kind::quoted_string); }
+  // clang-format on
+
   int get_number();
-  std::string get_name();
-  std::string get_string() { return get(Kind::string); }
-  std::string get_text() { return get(Kind::text); }
   char get_character();
 
   // With its $NAMEs substituted, and completed from the default.
