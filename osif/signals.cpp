@@ -77,12 +77,6 @@ int own_number(int host) {
   return absent;
 }
 
-// Returning from the handler would only repeat the fault, or end the program.
-bool is_fault(int host) {
-  return host == SIGILL || host == SIGTRAP || host == SIGABRT || host == SIGFPE || host == SIGBUS ||
-         host == SIGSEGV || host == SIGSYS;
-}
-
 void call_procedure(int number) {
   const MSGPROC procedure = procedures[number];  // It may put another in its place.
   procedure(make_message(number, os_signals), {});
@@ -90,7 +84,7 @@ void call_procedure(int number) {
 
 void sigmsg_handler(int host) {
   const int interrupted_errno = errno;
-  if (is_fault(host) || !at_check_points) {
+  if (Agc_reports_fault(host) || !at_check_points) {
     Agc_run_signal(host, [](int signal) { call_procedure(own_number(signal)); });
   } else {
     ++arrivals[own_number(host)];

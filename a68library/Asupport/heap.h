@@ -5,6 +5,7 @@
 // from malloc is not looked at.
 #pragma once
 
+#include "faults.h"
 #include "values.h"
 
 A_BEGIN_C
@@ -42,6 +43,12 @@ A68_INT Agc_param(const char* command, A68_INT value);
 // While the heap is busy the signal is only recorded, and is raised again as soon as the heap is
 // left. Signals that report a fault of the program cannot wait, and run at once.
 void Agc_run_signal(int signal, void (*procedure)(int signal));
+
+// Whether returning from the signal's handler would only meet the fault again, or end the program.
+A68_BOOL Agc_reports_fault(int signal);
+
+// The fault of a second activity in the heap.
+A_FAULT void Agc_reentered(void);
 
 // The free runs among 64 neighbouring cells, which inline code hands out by itself: bit k stands
 // for the kth cell from `base`. So allocation is as quick among scattered survivors as in empty

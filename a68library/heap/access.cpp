@@ -5,7 +5,6 @@
 #include <bit>
 #include <cstring>
 
-#include "a68library/Asupport/heap.h"
 #include "a68library/heap/state.h"
 
 namespace a68 {
@@ -16,20 +15,6 @@ constinit std::atomic<uint64_t> running = 0;
 
 uint64_t bit_of(int signal) { return uint64_t{1} << (signal - 1); }
 int first_signal(uint64_t signals) { return std::countr_zero(signals) + 1; }
-
-// Returning from one of these would only meet the fault again.
-bool reports_fault(int signal) {
-  switch (signal) {
-    case SIGILL:
-    case SIGTRAP:
-    case SIGABRT:
-    case SIGBUS:
-    case SIGFPE:
-    case SIGSEGV:
-    case SIGSYS: return true;
-    default: return false;
-  }
-}
 
 }  // namespace
 
@@ -59,9 +44,22 @@ bool in_signal_procedure() {
 
 void Agc_reentered() { A_ERROR("Garbage collector:HEAP allocator/collector cannot be re-entered"); }
 
+A68_BOOL Agc_reports_fault(int signal) {
+  switch (signal) {
+    case SIGILL:
+    case SIGTRAP:
+    case SIGABRT:
+    case SIGBUS:
+    case SIGFPE:
+    case SIGSEGV:
+    case SIGSYS: return true;
+    default: return false;
+  }
+}
+
 void Agc_run_signal(int signal, void (*procedure)(int signal)) {
   using namespace a68;
-  if (HeapAccess::busy() && !reports_fault(signal)) return HeapAccess::defer(signal);
+  if (HeapAccess::busy() && !Agc_reports_fault(signal)) return HeapAccess::defer(signal);
 
   // The interrupted code may be half way through taking a cell from a cache, so the procedure gets
   // caches of its own. If it never returns, the cells in the others wait for the next sweep.

@@ -5,9 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "a68library/Asupport/faults.h"
-
-extern "C" A_FAULT void Agc_reentered(void);
+#include "a68library/Asupport/heap.h"
 
 namespace a68 {
 

@@ -42,8 +42,7 @@ struct Heap {
   Parameters parameters;
   Counters counters;
   int debug_level = -1;
-  int grab_budget =
-      full_grab_budget;  // Refusals that may still come before an allocation succeeds.
+  int grab_budget = full_grab_budget;  // Refusals allowed before an allocation succeeds again.
   Arena arena;
   segctl* segments = nullptr;
   Pool pools[2][size_classes];
