@@ -7,6 +7,9 @@ namespace {
 
 constexpr int table_size = 100;
 
+// Leaves room for the words of any message here, and for any description of errno.
+constexpr std::size_t max_subject_length = max_message_length - 100;
+
 constexpr MSGDEF define(OsError number, MSGCLASS msg_class, std::string_view text) {
   return {static_cast<int>(number), msg_class, text};
 }
@@ -93,7 +96,9 @@ void raise_os_error(OsError number, const MsgParams& params, const MSGPROC& erro
 
 void raise_errno(OsError number, std::string_view subject, const MSGPROC& error) {
   const std::string reason = errno_text();
-  raise_os_error(number, {std::string(subject), reason}, error);
+  const char* const omission = subject.size() > max_subject_length ? "..." : "";
+  raise_os_error(number, {std::string(subject.substr(0, max_subject_length)) + omission, reason},
+                 error);
 }
 
 }  // namespace osif

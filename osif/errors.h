@@ -36,7 +36,8 @@ std::string errno_text();
 
 void raise_os_error(OsError number, const MsgParams& params, const MSGPROC& error);
 
-// Raises a message whose two parameters are `subject` and the description of errno.
+// Raises a message whose two parameters are `subject` and the description of errno. A subject that
+// would make the message too long to translate is cut short.
 void raise_errno(OsError number, std::string_view subject, const MSGPROC& error);
 
 }  // namespace osif
