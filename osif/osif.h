@@ -59,7 +59,11 @@ extern A68_INT message_level;
 
 // Makes `default_msgproc` the current message procedure. Whatever needs that sees to it.
 void init_osif(void);
+
+// `os_msgproc` always stands for the procedure that is current when it is called. To put that one
+// aside and back, take it from `current_msgproc`, a PROC MSGPROC.
 void set_os_msgproc(A_MSGPROC procedure);
+void current_msgproc(void* result);
 
 void A_default_msgproc(A_MSGREF message, A_STRINGROW params);
 void A_ignore_msg(A_MSGREF message, A_STRINGROW params);
@@ -173,6 +177,8 @@ typedef A_ROW(A_GCPARAM, A_GCPARAMROW, 1) A_GCPARAMROW;
 void set_gc_params(A_GCPARAMROW settings, A_MSGPROC error);
 A68_INT get_gc_param(A68_VC keyword, A_MSGPROC error);
 void gc_statistics(void);
+void set_gc_diagnostics(A68_INT level);
+void gc_diagnostic_names(void* result);
 void save_gc_threshold(void);
 void restore_gc_threshold(void);
 

@@ -68,7 +68,7 @@ void call(A_MSGPROC procedure, A_MSGREF message, A_STRINGROW params) {
 }
 
 // What `os_msgproc` forwards to, in sight of the collector.
-A_MSGPROC current_msgproc{{.fn_global = A_default_msgproc}, nullptr};
+A_MSGPROC current_procedure{{.fn_global = A_default_msgproc}, nullptr};
 
 }  // namespace
 
@@ -121,9 +121,12 @@ void init_osif() { osif::init_osif(); }
 
 void set_os_msgproc(A_MSGPROC procedure) {
   osif::init_osif();
-  current_msgproc = procedure;
+  if (procedure.fn.fn_global == A_os_msgproc) return;  // It would forward to itself for ever.
+  current_procedure = procedure;
   osif::os_msgproc = Forward{procedure};
 }
+
+void current_msgproc(void* result) { deliver(current_procedure, result); }
 
 void A_default_msgproc(A_MSGREF message, A_STRINGROW params) {
   osif::default_msgproc(Borrowed(message.group).native(message), vector_of(params, string_of));
@@ -131,7 +134,9 @@ void A_default_msgproc(A_MSGREF message, A_STRINGROW params) {
 
 void A_ignore_msg(A_MSGREF, A_STRINGROW) {}
 
-void A_os_msgproc(A_MSGREF message, A_STRINGROW params) { call(current_msgproc, message, params); }
+void A_os_msgproc(A_MSGREF message, A_STRINGROW params) {
+  call(current_procedure, message, params);
+}
 
 void* unix_interface() { return own_face(osif::unix_interface); }
 

@@ -112,6 +112,9 @@ void gc_statistics() {
   osif::gc_statistics({});
 }
 
+void set_gc_diagnostics(A68_INT level) { osif::set_gc_diagnostics(level); }
+void gc_diagnostic_names(void* result) { deliver(to_a68(osif::gc_diagnostic_names()), result); }
+
 void save_gc_threshold() {
   init_osif();
   osif::save_gc_threshold();
