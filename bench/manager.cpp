@@ -32,13 +32,13 @@ void write_project(const test::Sandbox& place, int modules, bool marked) {
   place.write("build.ninja", manifest);
 }
 
-Comparison go_against_ninja(int modules, bool marked) {
+Comparison go_against_ninja(int modules, bool marked, int runs) {
   const test::Sandbox place;
   write_project(place, modules, marked);
   if (!marked) prepare(place, "ninja");
   const Comparison result =
       compare({place, "exec tessary -i go.kvi", std::nullopt, "cp start.kvd modules.kvd"},
-              {place, "exec ninja -j1", std::nullopt});
+              {place, "exec ninja -j1", std::nullopt}, runs);
   prepare(place, "! grep -q Attribute modules.kvd");
   return result;
 }
@@ -46,8 +46,8 @@ Comparison go_against_ninja(int modules, bool marked) {
 }  // namespace
 
 void build_manager() {
-  print_time("tessary, 5,000 modules, no work", "ninja", go_against_ninja(5000, false), 1.0);
-  print_time("tessary, 1,000 commands", "ninja -j1", go_against_ninja(1000, true), 1.0);
+  print_time("tessary, 5,000 modules, no work", "ninja", go_against_ninja(5000, false, 15), 1.0);
+  print_time("tessary, 1,000 commands", "ninja -j1", go_against_ninja(1000, true, 3), 1.0);
 }
 
 }  // namespace bench
