@@ -197,3 +197,20 @@ A_INLINE A68_BOOL A_same_dimensions(const A_DIM* a, const A_DIM* b, int dimensio
   ((void*)(a).data == (void*)(b).data && (!(a).data || (same_bounds)))
 #define A_VSTRUCTCOMP(a, b) A_SAME_NAME(a, b, (a).upb == (b).upb)
 #define A_RSTRUCTCOMP(a, b) A_SAME_NAME(a, b, A_same_dimensions((a).dim, (b).dim, A_DIMENSIONS(a)))
+
+// -1 if a row must be copied from its far end for each element to be read before it is overwritten,
+// otherwise 1. Rows of unlike steps may be a row and a column of one matrix, which share an
+// element.
+A_INLINE A68_INT A_copy_direction(A_SIZE to, A_SIZE to_step, A_SIZE from, A_SIZE from_step,
+                                  A68_INT last) {
+  if (to_step != from_step && to_step != 0) {
+    for (A68_INT i = 0; i <= last; ++i) {
+      const A_SIZE offset = from + i * from_step - to;
+      if (offset <= last * to_step && offset % to_step == 0) return offset < i * to_step ? -1 : 1;
+    }
+  }
+  return to > from ? -1 : 1;
+}
+#define A_COPY_DIRECTION(to, to_stride, from, from_stride, last)             \
+  A_copy_direction((A_SIZE)(to), (to_stride) * sizeof *(to), (A_SIZE)(from), \
+                   (from_stride) * sizeof *(from), last)

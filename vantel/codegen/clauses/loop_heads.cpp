@@ -103,11 +103,17 @@ void check_extents(Emitter& e, const std::string& counter, const std::vector<Wal
   }
 }
 
-// The destination of a copy may be its source moved up, as in a[2:n] := a[1:n-1]. Both are then
-// walked from their far ends, so that each element is read before it is overwritten.
+// The destination of a copy may be its source moved up, as in a[2:n] := a[1:n-1], or may cross it,
+// as in m[2,] := m[,3]. Both are walked from their far ends if that is what it takes to read each
+// element before it is overwritten.
 void choose_direction(Emitter& e, const std::string& counter, Walk& source, Walk& destination) {
   const std::string sense = e.declare_temporary(int_mode, "forall direction").name;
-  e.levels.code(concat(sense, " = ", destination.cursor, " > ", source.cursor, " ? -1 : 1;"));
+  const auto operands = [](const Walk& walk) {
+    return concat(walk.cursor, ',', walk.stride.empty() ? "1" : walk.stride);
+  };
+  e.levels.code(concat(
+      sense, " = ",
+      call_text("A_COPY_DIRECTION", {operands(destination), operands(source), counter}), ';'));
   for (Walk* walk : {&source, &destination}) {
     const std::string times_stride = walk->stride.empty() ? "" : " * " + walk->stride;
     e.levels.code(concat("if ( ", sense, " < 0 && ", counter, " > 0 ) ", walk->cursor,
