@@ -61,6 +61,7 @@ std::string c_spelling(std::string_view tag) {
 
 std::string capitalised_name(std::string_view tag) {
   std::string name = c_spelling(tag);
+  if (name.starts_with("__")) return "TAG" + name;  // Such names are the C compiler's own.
   if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
   return name;
 }

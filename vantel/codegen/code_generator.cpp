@@ -55,13 +55,11 @@ void CodeGenerator::run_code_generator(const std::vector<Decno>& kept) {
 
 }  // namespace
 
-// The tables grow as declarations arrive, so the sizes that the front end announces are not needed.
 CodeGeneratorProcedures make_code_generator(const CodeGeneratorServices& driver) {
   const auto g = std::make_shared<CodeGenerator>(driver);
   return {
-      .initialise_mode_table = [g](const auto& entries, int) { g->initialise_mode_table(entries); },
-      .run_code_generator = [g](const TABLESIZES&,
-                                const auto& kept) { g->run_code_generator(kept); },
+      .initialise_mode_table = [g](const auto& entries) { g->initialise_mode_table(entries); },
+      .run_code_generator = [g](const auto& kept) { g->run_code_generator(kept); },
       .external_c_dec = [g](Decno d) { external_c_dec(*g->emitter, d); },
       .current_level = [g] { return g->levels.current(); },
       .deepest_level = [g] { return g->levels.deepest(); },

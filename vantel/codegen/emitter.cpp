@@ -57,8 +57,6 @@ std::string temporary_text(const Emitter& e, const VALUE& value, const Temporary
 }
 
 std::string label_text(Emitter& e, const VALUE& value, int number) {
-  ASSERT("VALUES - GETCFRAGMENT: attempt to evaluate undeclared label" + std::to_string(number),
-         e.symbols.label_declared(number));
   const LABELINFO& label = e.symbols.label(number);
   if (label.level == e.levels.current()) return label.c_name;
   return as_seen_from_here(value, label.jump_buffer_name);

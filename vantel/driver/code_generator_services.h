@@ -35,8 +35,8 @@ struct CodeGeneratorServices {
 // Everything the driver asks of the code generator. The procedures own its state between them.
 struct CodeGeneratorProcedures {
   // These three come in this order, the first while the front end is still running.
-  std::function<void(const std::vector<MDE>& entries, int mode_count)> initialise_mode_table;
-  std::function<void(const TABLESIZES&, const std::vector<Decno>& kept)> run_code_generator;
+  std::function<void(const std::vector<MDE>& entries)> initialise_mode_table;
+  std::function<void(const std::vector<Decno>& kept)> run_code_generator;
   std::function<void(Decno)> external_c_dec;
 
   std::function<int()> current_level;

@@ -93,10 +93,10 @@ void Translation::put_imperative(const Imperative& imperative, int stream) {
   if (diagnostics_.failed()) return;
   writer_.put_imperative(imperative, stream);
   match(
-      imperative, [this](const TABLESIZES& sizes) { table_sizes_ = sizes; },
+      imperative,
       [this](const ModeEntries& modes) {
         names_.set_name_seed();
-        generator_.initialise_mode_table(modes.entries, table_sizes_.modes);
+        generator_.initialise_mode_table(modes.entries);
       },
       [this](const ModuleHeading& heading) { module_.check_module_context(heading); },
       [this](const MODULESPEC& spec) { module_.enter_spec(spec); },
@@ -111,7 +111,7 @@ void Translation::generate() {
   position_.line_count = 1;
   if (options_.stream) shell_.print_sizes(console_);
   shell_.select(0);
-  generator_.run_code_generator(table_sizes_, kept_decnos_);
+  generator_.run_code_generator(kept_decnos_);
 }
 
 STREAMIMPERATIVE Translation::next_imperative() {
@@ -128,7 +128,8 @@ STREAMIMPERATIVE Translation::next_imperative() {
 
 void Translation::enter_line(int line) {
   position_.line_count = line;
-  if (const int hundred = line / 100;
+  constexpr int lines_between_reports = 100;
+  if (const int hundred = line / lines_between_reports;
       hundred > reported_hundred_ && options_.trace_level("shell") != 0) {
     reported_hundred_ = hundred;
     console_.put_line("At line " + std::to_string(line) + "...");

@@ -39,7 +39,6 @@ class Translation {
   ByteStreams shell_;
   ShellWriter writer_;
   ShellReader reader_;
-  TABLESIZES table_sizes_;
   std::vector<Decno> kept_decnos_;
   int reported_hundred_ = -1;  // Of the line numbers, when the SHELL is traced.
 

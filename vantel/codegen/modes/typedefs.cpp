@@ -4,12 +4,10 @@
 #include <vector>
 
 #include "vantel/codegen/c_text.h"
+#include "vantel/driver/tracing/component_trace.h"
 
 namespace vantel::codegen {
 namespace {
-
-constexpr int trace_outline = 1;
-constexpr int trace_detail = 5;
 
 class TypedefWriter {
  public:
@@ -17,7 +15,7 @@ class TypedefWriter {
       : modes_(modes),
         types_(types),
         driver_(driver),
-        trace_level_(driver.options.trace_level("modes")),
+        trace_("modes", driver.options, driver.console),
         progress_(modes.size() + 1) {
     for (int i = first_user_mode.index(); i <= modes.size(); ++i) user_modes_.emplace_back(i);
   }
@@ -29,8 +27,9 @@ class TypedefWriter {
       if (is_alias(m)) write_alias(m);
     for (Mode m : user_modes_) {
       write_c_typedef(m);
-      if (trace_level_ >= trace_detail)
-        trace(trace_detail, numbered(m) + " ---deflex--> " + numbered(modes_.deflexed_mode(m)));
+      if (trace_.shows(trace_of::entries))
+        trace_(trace_of::entries,
+               numbered(m) + " ---deflex--> " + numbered(modes_.deflexed_mode(m)));
     }
   }
 
@@ -194,26 +193,22 @@ class TypedefWriter {
     return std::to_string(m.number()) + ": " + modes_.mode_to_text(m);
   }
 
-  void trace(int level, std::string_view text) const {
-    if (trace_level_ >= level)
-      driver_.console.put_line(concat("MODES(", std::to_string(level), "): ", text));
-  }
-
   void trace_writing(Mode m) const {
-    trace(trace_detail, "write c typedef(" + std::to_string(m.number()) + ')');
+    trace_(trace_of::entries, "write c typedef(" + std::to_string(m.number()) + ')');
   }
 
   void trace_modes() const {
-    if (trace_level_ < trace_outline) return;
-    trace(trace_outline, "initialise mode table(REF [" + std::to_string(modes_.size()) + "] MDE)");
-    for (Mode m : user_modes_) trace(trace_outline, numbered(m));
-    trace(trace_detail, "------------------");
+    if (!trace_.shows(trace_of::steps)) return;
+    trace_(trace_of::steps,
+           "initialise mode table(REF [" + std::to_string(modes_.size()) + "] MDE)");
+    for (Mode m : user_modes_) trace_(trace_of::steps, numbered(m));
+    trace_(trace_of::entries, "------------------");
   }
 
   const ModeTable& modes_;
   CTypes& types_;
   const CodeGeneratorServices& driver_;
-  int trace_level_;
+  ComponentTrace trace_;
   std::vector<Mode> user_modes_;
   std::vector<Progress> progress_;
 };

@@ -29,8 +29,9 @@ std::string_view tree_operator_name(TreeOp op) {
 }
 
 std::string constant_text(int value) {
-  char text[sizeof "constant: " + 24];
-  std::snprintf(text, sizeof text, "constant: %024x", static_cast<unsigned>(value));
+  constexpr int digits = 24;
+  char text[sizeof "constant: " + digits];
+  std::snprintf(text, sizeof text, "constant: %0*x", digits, static_cast<unsigned>(value));
   return text;
 }
 

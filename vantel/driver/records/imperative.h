@@ -157,6 +157,7 @@ enum class Marker { position, program_begin, program_end, decs_end, module_end }
 // Constructs that the translator refuses.
 enum class Unsupported { format, hole, closure, context, composition };
 
+// How much the module declares. The code generator's tables grow as needed, and do without it.
 struct TABLESIZES {
   int routines = 0;
   int modes = 0;
