@@ -15,6 +15,7 @@ namespace {
 constexpr std::string_view known_limits[] = {
     "select: []struct not implemented",
     "Only 3 dimensions supported",
+    "ref string: level is invalid",
     "FORMAT not supported",
     "XTYPE not supported",
     "YTYPE not supported",
