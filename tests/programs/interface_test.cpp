@@ -83,6 +83,8 @@ TEST_F(Interface, IsCodedAsOtherModulesExpect) {
        "0b 0064 000f 00  07 0065 0064 01 0007  03 0176 0064 01"},
       {"PRIO P = 3; OP (INT, BOOL) VOID P = BIOP 1000; REAL r = BIOP 300 KEEP P (INT, BOOL), r",
        "07 0064 0005 02 000f 0007  05 0170 03 000f 0007 0005 03e8  02 0172 012c 0013"},
+      {"OP (INT) INT Z = BIOP 0; INT x = BIOP 0 KEEP Z (INT), x",
+       "07 0064 000f 01 000f  05 017a 01 0000 000f 000f 0000  02 0178 0000 000f"},
   };
   for (const auto& [body, bytes] : cases) {
     const Outcome outcome = keep(body);

@@ -19,8 +19,7 @@ class SpecEncoder {
 
   void encode_identifier(const Identifier& identifier) {
     encode_mode(identifier.mode);
-    const bool is_bival = identifier.decno < 0;
-    out_.put_kind(is_bival ? SpecKind::bival : SpecKind::identifier);
+    out_.put_kind(is_biop(identifier.decno) ? SpecKind::bival : SpecKind::identifier);
     out_.put_name(identifier.name);
     put_value(identifier.decno);
     put_mode(identifier.mode);
@@ -43,7 +42,7 @@ class SpecEncoder {
     const auto modes = {version.left, version.right, version.result};
     for (Mode mode : modes) encode_mode(mode);
     encode_mode(c_.modes.operator_mode(version.left, version.right, version.result));
-    out_.put_kind(version.decno < 0 ? SpecKind::biop : SpecKind::operator_);
+    out_.put_kind(is_biop(version.decno) ? SpecKind::biop : SpecKind::operator_);
     out_.put_name(name);
     out_.put_byte(priority);
     for (Mode mode : modes) put_mode(mode);
@@ -58,7 +57,7 @@ class SpecEncoder {
  private:
   // The number of a BIOP goes into the spec, and that of a declaration beside it.
   void put_value(Decno decno) {
-    if (decno < 0)
+    if (is_biop(decno))
       put_number(-decno);
     else
       decnos_.push_back(decno);

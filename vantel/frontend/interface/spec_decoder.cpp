@@ -6,11 +6,10 @@
 
 #include "vantel/driver/diagnostics.h"
 #include "vantel/driver/modules/spec_bytes.h"
+#include "vantel/frontend/state/entries.h"
 
 namespace vantel::frontend {
 namespace {
-
-constexpr int highest_priority = 9;
 
 void require(bool condition) {
   if (!condition) reject_spec();
@@ -70,7 +69,7 @@ class SpecDecoder {
   void get_operator(KeptDeclaration& kept) {
     kept.kind = KeptDeclaration::Kind::operator_;
     kept.priority = in_.get_byte();
-    require(kept.priority >= 1 && kept.priority <= highest_priority);
+    require(kept.priority >= min_priority && kept.priority <= max_priority);
     kept.left = get_mode_or(no_mode);
     kept.right = get_mode();
     kept.mode = get_mode_or(void_mode);

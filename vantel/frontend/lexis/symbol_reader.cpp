@@ -9,7 +9,7 @@ namespace vantel::frontend {
 namespace {
 
 Symbol priority_symbol(int priority) {
-  return priority == 0 ? Symbol::identity_relator : static_cast<Symbol>(priority);
+  return priority == identity_priority ? Symbol::identity_relator : static_cast<Symbol>(priority);
 }
 
 }  // namespace

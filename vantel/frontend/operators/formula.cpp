@@ -144,7 +144,7 @@ class Formula {
     c_.out.end_segment();
     c_.out.lower();
     coerce_collateral(c_, *left_, version.left);
-    if (version.decno < 0) announce(version, OperatorNumber(-version.decno));
+    if (is_biop(version.decno)) announce(version, OperatorNumber(-version.decno));
     c_.out.splice_segment();
   }
 
@@ -161,7 +161,7 @@ class Formula {
   }
 
   void put_operation(const OperatorVersion& version) {
-    if (version.decno <= 0) {
+    if (is_biop(version.decno)) {
       c_.out.oper(left_ ? TreeOp::dyadic_op : TreeOp::monadic_op, version.result, -version.decno);
       return;
     }

@@ -273,7 +273,7 @@ std::optional<StandardOperation> operation(Compilation& c, Op op, const Rule& ru
 
 int standard_priority(StandardOperator op) {
   const std::optional<DyadicOp> dyadic = dyadic_op(op, no_mode);
-  return dyadic ? dyadic_rules[static_cast<int>(*dyadic)].priority : 1;
+  return dyadic ? dyadic_rules[static_cast<int>(*dyadic)].priority : min_priority;
 }
 
 std::optional<StandardOperation> balance_modes(Compilation& c, StandardOperator op, Mode left,

@@ -18,7 +18,10 @@ enum class StandardOperator {
 };
 // clang-format on
 
-// From 1 to 9, and 1 for a monadic operator. IS and ISNT bind less tightly than any, and give 0.
+// IS and ISNT bind less tightly than any operator that can be declared.
+inline constexpr int identity_priority = 0;
+
+// A monadic operator has the lowest that can be declared.
 int standard_priority(StandardOperator op);
 
 struct StandardOperation {

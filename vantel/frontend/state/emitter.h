@@ -14,8 +14,8 @@ class Emitter {
 
   int stream() const { return stream_; }
   void set_stream(int stream) { stream_ = stream; }
-  void raise(int streams = 1) { stream_ += streams; }
-  void lower(int streams = 1) { stream_ -= streams; }
+  void raise() { ++stream_; }
+  void lower() { --stream_; }
 
   void put(const Imperative& imperative) { put(imperative, stream_); }
   void put(const Imperative& imperative, int stream) {

@@ -11,9 +11,12 @@
 
 namespace vantel::frontend {
 
+// What stands for BIOP n has the number -n in place of a declaration's, and n may be 0.
+constexpr bool is_biop(Decno decno) { return decno <= no_decno; }
+
 struct Identifier {
   std::string name;
-  Decno decno = no_decno;  // Minus the number of a BIOP value.
+  Decno decno = no_decno;
   int level = 0;
   Mode mode = no_mode;
   Decno lifetime = no_decno;
@@ -30,13 +33,16 @@ struct OperatorVersion {
   Mode right = fault_mode;
   Mode result = fault_mode;
   int level = 0;
-  Decno decno = no_decno;  // Minus the number of a BIOP.
+  Decno decno = no_decno;
   Decno lifetime = no_decno;
   const OperatorVersion* next = nullptr;
 };
 
+inline constexpr int min_priority = 1;
+inline constexpr int max_priority = 9;
+
 struct Operator {
-  int priority = 1;
+  int priority = min_priority;
   bool priority_declared = false;  // By a PRIO of this range.
   const OperatorVersion* versions = nullptr;
 };

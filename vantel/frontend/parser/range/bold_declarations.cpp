@@ -5,12 +5,6 @@
 #include "vantel/frontend/parser/unit/unit_parser.h"
 
 namespace vantel::frontend {
-namespace {
-
-constexpr int min_priority = static_cast<int>(Symbol::op1);
-constexpr int max_priority = static_cast<int>(Symbol::op9);
-
-}  // namespace
 
 // Before the first word of the declaration, and before each comma of its list.
 void RangeParser::declaration_group() {

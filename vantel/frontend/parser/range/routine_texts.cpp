@@ -1,6 +1,7 @@
 // Routine texts. The code generator must know a routine's lifetime and labels before its body, and
 // both come from the body. So the parameters and the body are put one stream up, and are fetched
 // behind the heading once that is complete.
+#include "vantel/frontend/generated/made_routine.h"
 #include "vantel/frontend/parser/declarer_parser.h"
 #include "vantel/frontend/parser/range/range_parser.h"
 #include "vantel/frontend/parser/unit/unit_parser.h"
@@ -86,7 +87,7 @@ void RangeParser::routine_body() {
     c_.out.load(declared->decno);
     c_.out.warn(Warning::assign);
     c_.out.load(routine().rdenno);
-    c_.out.oper(TreeOp::assign, declared->mode, 1);
+    put_assign(c_, declared->mode.referent(), Assign::whole);
     c_.out.void_value();
   }
   if (routine().mode) results_.front() = {routine().mode};
