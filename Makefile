@@ -35,6 +35,8 @@ fuzz:
 	$(call build,release,random_programs a68library_tests)
 	cd build && tests/bin/random_programs 1 5000 $(JOBS)
 	KIT_FUZZ_ROUNDS=100 build/tests/bin/a68library_tests --gtest_filter='*Random*'
+	$(call build,sanitize,diagnostics_tests)
+	KIT_FUZZ_ROUNDS=10 build/sanitize/tests/bin/diagnostics_tests --gtest_filter='Damage*'
 	$(call build,fuzz,fuzzers)
 	tests/fuzz/inputs/run build/fuzz $(FUZZ_SECONDS)
 
@@ -48,7 +50,7 @@ install: kit
 	cmake --install build --prefix $(PREFIX)
 
 format:
-	git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format -i
+	git ls-files '*.cpp' '*.h' '*.c' ':!bench/programs' | xargs clang-format -i
 
 clean:
 	rm -rf build
