@@ -12,8 +12,8 @@ namespace {
 constexpr char routine[] = "Agc_grab_seg";
 
 // Segments grow with the heap, up to a size at which they cost next to nothing to look after.
-constexpr size_t growth_divisor = 32;
-constexpr size_t grown_size = 64 * 1024;
+constexpr size_t growth_divisor = 128;
+constexpr size_t grown_size = 1024 * 1024;
 
 constexpr long signal_allowance = 4 * 1024 * 1024;
 
