@@ -29,7 +29,7 @@ struct Samples {
                                *side.answer);
     }
     megabytes.push_back(outcome.peak_megabytes);
-    return seconds.emplace_back(outcome.*side.time);
+    return seconds.emplace_back(side.time(outcome));
   }
 
   Cost cost() const { return {median(seconds), median(megabytes)}; }
@@ -50,6 +50,9 @@ Comparison compare(const Side& subject, const Side& peer, int runs) {
   }
   return {ours.cost(), theirs.cost(), median(ratios)};
 }
+
+double clock_seconds(const test::Outcome& outcome) { return outcome.seconds; }
+double user_seconds(const test::Outcome& outcome) { return outcome.user_seconds; }
 
 void prepare(const test::Sandbox& place, const std::string& command) {
   run_checked(place, command);

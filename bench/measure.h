@@ -1,6 +1,7 @@
 // Timing two commands against each other. They run in turn, so that a busy machine slows both.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -8,12 +9,17 @@
 
 namespace bench {
 
+// What a run took, as its outcome shows it.
+using Reading = std::function<double(const test::Outcome&)>;
+double clock_seconds(const test::Outcome& outcome);
+double user_seconds(const test::Outcome& outcome);
+
 struct Side {
   const test::Sandbox& place;
   std::string command;
   std::optional<std::string> answer;  // What it must print, if that is known.
   std::string before;                 // Is run before each run, and not timed.
-  double test::Outcome::*time = &test::Outcome::seconds;
+  Reading time = clock_seconds;
 };
 
 // Medians over the runs.

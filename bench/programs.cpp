@@ -42,14 +42,40 @@ Comparison against_twin(const std::string& name, const std::string& libraries) {
                  {twin, "GC_MARKERS=1 exec ./twin", answer});
 }
 
+// Replaces the value of a constant that the program declares as "name = 1" or "name = 0".
+void set_constant(std::string& source, const std::string& name, int value) {
+  const std::string declaration = name + " = ";
+  source.replace(source.find(declaration) + declaration.size(), 1, std::to_string(value));
+}
+
 // The program declares its size as "megabytes = 1", and prints it if all the data is still there.
+// Its data can then be collected as many more times as it declares in "collections = 0".
+void build_heap_program(const test::Workbench& place, const std::string& name, int megabytes,
+                        int collections) {
+  std::string source = read_source("bench/heap/" + name + ".a68");
+  set_constant(source, "megabytes", megabytes);
+  set_constant(source, "collections", collections);
+  build(place, source);
+}
+
 // The kernel's time is left out: a virtual machine hands idle memory back to its host, and merely
 // to touch a gigabyte may then take longer than the whole program, or a tenth as long.
 Side heap_program(const test::Workbench& place, const std::string& name, int megabytes) {
-  const std::string declaration = "megabytes = ", size = std::to_string(megabytes);
-  std::string source = read_source("bench/heap/" + name + ".a68");
-  build(place, source.replace(source.find(declaration) + declaration.size(), 1, size));
-  return {place, "exec ./program", size + "\n", "", &test::Outcome::user_seconds};
+  build_heap_program(place, name, megabytes, 0);
+  return {place, "exec ./program", std::to_string(megabytes) + "\n", "", user_seconds};
+}
+
+// The same program, timing the last collections itself: it prints the microseconds that one took
+// after its size.
+Side collecting_program(const test::Workbench& place, const std::string& name, int megabytes) {
+  constexpr int collections = 10;
+  build_heap_program(place, name, megabytes, collections);
+  const std::string size = std::to_string(megabytes) + "\n";
+  const auto collection_seconds = [size](const test::Outcome& outcome) {
+    if (!outcome.out.starts_with(size)) throw std::runtime_error("It printed\n" + outcome.out);
+    return std::stod(outcome.out.substr(size.size())) / 1e6;
+  };
+  return {place, "exec ./program", std::nullopt, "", collection_seconds};
 }
 
 }  // namespace
@@ -80,6 +106,9 @@ void allocating_programs() {
   }
 }
 
+// A whole program's time also depends on where the policy's collections fall. The heap may double
+// between two of them, so the last may come just before the end, with all the data live, or well
+// before it. The collector's own cost is therefore also measured apart, a collection at a time.
 void heap_scaling() {
   for (const std::string name : {"records", "strings"}) {
     for (const int megabytes : {200, 800}) {
@@ -89,6 +118,14 @@ void heap_scaling() {
           std::to_string(megabytes / 4) + " MB",
           compare(heap_program(large, name, megabytes), heap_program(small, name, megabytes / 4)),
           5.0);
+    }
+    for (const int megabytes : {200, 800}) {
+      const test::Workbench large, small;
+      print_time("collecting " + std::to_string(megabytes) + " MB of " + name,
+                 std::to_string(megabytes / 4) + " MB",
+                 compare(collecting_program(large, name, megabytes),
+                         collecting_program(small, name, megabytes / 4)),
+                 5.0);
     }
   }
 }

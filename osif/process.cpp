@@ -125,6 +125,9 @@ std::int64_t cpu_ticks() {
   return used.tms_utime + used.tms_stime + used.tms_cutime + used.tms_cstime;
 }
 
-std::int64_t cpu_time() { return cpu_ticks() * 100 / sysconf(_SC_CLK_TCK); }
+std::int64_t cpu_time() {
+  constexpr std::int64_t hundredths_per_second = 100;
+  return cpu_ticks() * hundredths_per_second / sysconf(_SC_CLK_TCK);
+}
 
 }  // namespace osif

@@ -14,7 +14,8 @@ void empty_caches() { std::memset(Agc_caches, 0, sizeof Agc_caches); }
 void heap_full() { A_ERROR("Garbage collector:HEAP full"); }
 
 void internal_error(const char* routine, const char* failure) {
-  char text[160];
+  constexpr size_t longest_text = 160;  // Of the routines' names and failures, with room to spare.
+  char text[longest_text];
   std::snprintf(text, sizeof text, "Garbage collector:internal error in %s -- %s", routine,
                 failure);
   A_ERROR(text);

@@ -14,20 +14,29 @@ struct Mark {
   CharEntry entry;
 };
 
+// A symbol by itself, the start of an operator symbol, or a character that may also continue one.
+constexpr CharEntry alone(CharCode code) { return {symbol, static_cast<int>(code)}; }
+constexpr CharEntry starting(CharCode code) { return {operator_start, static_cast<int>(code)}; }
+constexpr CharEntry within(CharCode code) { return {operator_part, static_cast<int>(code)}; }
+
+using enum CharCode;
+
 // clang-format off
 constexpr Mark marks[] = {
-  {'!', {symbol, 45}},   {'|', {symbol, 45}},   {'(', {symbol, 50}},   {')', {symbol, 54}},
-  {'#', {symbol, 62}},   {'{', {symbol, 67}},   {'}', {symbol, 68}},   {';', {symbol, 111}},
-  {',', {symbol, 128}},  {'.', {symbol, 130}},  {'@', {symbol, 154}},  {'[', {symbol, 159}},
-  {'$', {symbol, 160}},  {']', {symbol, 161}},  {'\\', {symbol, 175}}, {'^', {symbol, 233}},
+  {'!', alone(bar)},         {'|', alone(bar)},        {'(', alone(open_round)},
+  {')', alone(close_round)}, {'#', alone(hash)},       {'{', alone(open_brace)},
+  {'}', alone(close_brace)}, {';', alone(semicolon)},  {',', alone(comma)},
+  {'.', alone(point)},       {'@', alone(at)},         {'[', alone(sub)},
+  {'$', alone(dollar)},      {']', alone(bus)},        {'\\', alone(exponent)},
+  {'^', alone(up)},
 
-  {'+', {operator_start, 200}}, {'-', {operator_start, 201}}, {'%', {operator_start, 214}},
-  {'?', {operator_start, 217}}, {'&', {operator_start, 229}},
+  {'+', starting(plus)},     {'-', starting(minus)},   {'%', starting(over)},
+  {'?', starting(i)},        {'&', starting(conjunction)},
 
-  {':', {operator_part, 84}},  {'<', {operator_part, 206}}, {'>', {operator_part, 207}},
-  {'=', {operator_part, 210}}, {'*', {operator_part, 212}}, {'/', {operator_part, 213}},
+  {':', within(colon)},      {'<', within(less)},      {'>', within(greater)},
+  {'=', within(equal)},      {'*', within(times)},     {'/', within(divide)},
 
-  {'"', {string_quote}}, {'_', {letter, underscore_value}},
+  {'"', {string_quote}},     {'_', {letter, underscore_value}},
 };
 // clang-format on
 

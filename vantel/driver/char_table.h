@@ -22,6 +22,18 @@ enum class CharClass {
   operator_part,   // Begins or continues one.
 };
 
+// The lexer's codes of the characters that are symbols by themselves, which the front end gives
+// the same values among all of its codes.
+// clang-format off
+enum class CharCode {
+  bar = 45, open_round = 50, close_round = 54, hash = 62, open_brace = 67, close_brace = 68,
+  colon = 84, semicolon = 111, comma = 128, point = 130, at = 154, sub = 159, dollar = 160,
+  bus = 161, exponent = 175,
+  plus = 200, minus = 201, less = 206, greater = 207, equal = 210, times = 212, divide = 213,
+  over = 214, i = 217, conjunction = 229, up = 233,
+};
+// clang-format on
+
 struct CharEntry {
   static constexpr int no_value = 100;  // Greater than any digit.
 

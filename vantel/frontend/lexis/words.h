@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "vantel/driver/char_table.h"
 #include "vantel/driver/messages.h"
 #include "vantel/frontend/lexis/symbol.h"
 #include "vantel/frontend/operators/standard_operators.h"
@@ -43,6 +44,43 @@ constexpr std::optional<StandardOperator> operator_of(Code code) {
   if (code < Code::first_operator) return std::nullopt;
   return StandardOperator(static_cast<int>(code) - static_cast<int>(Code::first_operator));
 }
+
+// The character table gives single characters their codes by these names.
+constexpr bool is_char_code(CharCode char_code, Code code) {
+  return static_cast<int>(char_code) == static_cast<int>(code);
+}
+constexpr bool is_char_code(CharCode char_code, Symbol symbol) {
+  return is_char_code(char_code, code_of(symbol));
+}
+constexpr bool is_char_code(CharCode char_code, StandardOperator op) {
+  return is_char_code(char_code, code_of(op));
+}
+static_assert(is_char_code(CharCode::bar, Code::bar) &&
+              is_char_code(CharCode::open_round, Code::open_round) &&
+              is_char_code(CharCode::close_round, Code::close_round) &&
+              is_char_code(CharCode::hash, Code::hash) &&
+              is_char_code(CharCode::open_brace, Code::open_brace) &&
+              is_char_code(CharCode::close_brace, Code::close_brace) &&
+              is_char_code(CharCode::colon, Code::colon));
+static_assert(is_char_code(CharCode::semicolon, Symbol::semicolon) &&
+              is_char_code(CharCode::comma, Symbol::comma) &&
+              is_char_code(CharCode::point, Symbol::point) &&
+              is_char_code(CharCode::at, Symbol::bold_at) &&
+              is_char_code(CharCode::sub, Symbol::sub) &&
+              is_char_code(CharCode::dollar, Symbol::dollar) &&
+              is_char_code(CharCode::bus, Symbol::bus) &&
+              is_char_code(CharCode::exponent, Symbol::exponent));
+static_assert(is_char_code(CharCode::plus, StandardOperator::plus) &&
+              is_char_code(CharCode::minus, StandardOperator::minus) &&
+              is_char_code(CharCode::less, StandardOperator::lt) &&
+              is_char_code(CharCode::greater, StandardOperator::gt) &&
+              is_char_code(CharCode::equal, StandardOperator::eq) &&
+              is_char_code(CharCode::times, StandardOperator::times) &&
+              is_char_code(CharCode::divide, StandardOperator::divide) &&
+              is_char_code(CharCode::over, StandardOperator::over) &&
+              is_char_code(CharCode::i, StandardOperator::i) &&
+              is_char_code(CharCode::conjunction, StandardOperator::conjunction) &&
+              is_char_code(CharCode::up, StandardOperator::up));
 
 constexpr bool is_comment_mark(Code code) { return code >= Code::co && code <= Code::close_brace; }
 
