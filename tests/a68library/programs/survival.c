@@ -134,6 +134,54 @@ NOINLINE void numbers_keep_nothing(void) {
   CHECK(numbers.data[0] != 0);
 }
 
+#if defined(__x86_64__)
+// What the routines below call by name. They are external, so that no compiler renames them.
+char* marked_block(void);
+void wipe_stack(void);
+void collect_and_overwrite(void);
+
+char* marked_block(void) { return memset(Agc_nalloc(8, 32), 7, 256); }
+void wipe_stack(void) { scrub_stack(); }
+void collect_and_overwrite(void) { collect_and_reuse(256); }
+
+// Makes a block whose only pointer lies in one callee-saved register while the heap is collected
+// and its freed blocks overwritten, and then answers that pointer.
+#define HELD_IN(reg)                                                \
+  char* held_in_##reg(void);                                        \
+  __asm__(".text\n.type held_in_" #reg ", @function\nheld_in_" #reg \
+          ":\n"                                                     \
+          "push %" #reg "\n call marked_block\n mov %rax, %" #reg   \
+          "\n"                                                      \
+          "call wipe_stack\n call collect_and_overwrite\n"          \
+          "mov %" #reg ", %rax\n pop %" #reg "\n ret\n");
+
+HELD_IN(rbx)
+HELD_IN(rbp)
+HELD_IN(r12)
+HELD_IN(r13)
+HELD_IN(r14)
+HELD_IN(r15)
+
+NOINLINE void registers_are_roots(void) {
+  static const struct {
+    const char* name;
+    char* (*holder)(void);
+  } registers[] = {{"rbx", held_in_rbx}, {"rbp", held_in_rbp}, {"r12", held_in_r12},
+                   {"r13", held_in_r13}, {"r14", held_in_r14}, {"r15", held_in_r15}};
+  for (size_t i = 0; i < sizeof registers / sizeof *registers; ++i) {
+    const char* block = registers[i].holder();
+    for (int k = 0; k < 256; ++k) {
+      if (block[k] != 7) {
+        printf("a block held in %s alone was freed\n", registers[i].name);
+        exit(1);
+      }
+    }
+  }
+}
+#else
+static void registers_are_roots(void) {}
+#endif
+
 int main(int argc, char** argv) {
   A_GC_STARTUP(argc);
   A_prelude(argc, argv);
@@ -149,5 +197,6 @@ int main(int argc, char** argv) {
   odd_sizes_held_by_their_end();
   long_list_from_static_data();
   numbers_keep_nothing();
+  registers_are_roots();
   return 0;
 }
