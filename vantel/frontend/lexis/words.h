@@ -2,6 +2,7 @@
 // one character. Single characters take their codes from the character table.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -45,42 +46,38 @@ constexpr std::optional<StandardOperator> operator_of(Code code) {
   return StandardOperator(static_cast<int>(code) - static_cast<int>(Code::first_operator));
 }
 
-// The character table gives single characters their codes by these names.
-constexpr bool is_char_code(CharCode char_code, Code code) {
-  return static_cast<int>(char_code) == static_cast<int>(code);
-}
-constexpr bool is_char_code(CharCode char_code, Symbol symbol) {
-  return is_char_code(char_code, code_of(symbol));
-}
-constexpr bool is_char_code(CharCode char_code, StandardOperator op) {
-  return is_char_code(char_code, code_of(op));
-}
-static_assert(is_char_code(CharCode::bar, Code::bar) &&
-              is_char_code(CharCode::open_round, Code::open_round) &&
-              is_char_code(CharCode::close_round, Code::close_round) &&
-              is_char_code(CharCode::hash, Code::hash) &&
-              is_char_code(CharCode::open_brace, Code::open_brace) &&
-              is_char_code(CharCode::close_brace, Code::close_brace) &&
-              is_char_code(CharCode::colon, Code::colon));
-static_assert(is_char_code(CharCode::semicolon, Symbol::semicolon) &&
-              is_char_code(CharCode::comma, Symbol::comma) &&
-              is_char_code(CharCode::point, Symbol::point) &&
-              is_char_code(CharCode::at, Symbol::bold_at) &&
-              is_char_code(CharCode::sub, Symbol::sub) &&
-              is_char_code(CharCode::dollar, Symbol::dollar) &&
-              is_char_code(CharCode::bus, Symbol::bus) &&
-              is_char_code(CharCode::exponent, Symbol::exponent));
-static_assert(is_char_code(CharCode::plus, StandardOperator::plus) &&
-              is_char_code(CharCode::minus, StandardOperator::minus) &&
-              is_char_code(CharCode::less, StandardOperator::lt) &&
-              is_char_code(CharCode::greater, StandardOperator::gt) &&
-              is_char_code(CharCode::equal, StandardOperator::eq) &&
-              is_char_code(CharCode::times, StandardOperator::times) &&
-              is_char_code(CharCode::divide, StandardOperator::divide) &&
-              is_char_code(CharCode::over, StandardOperator::over) &&
-              is_char_code(CharCode::i, StandardOperator::i) &&
-              is_char_code(CharCode::conjunction, StandardOperator::conjunction) &&
-              is_char_code(CharCode::up, StandardOperator::up));
+// The character table gives single characters these codes, by names of its own.
+// clang-format off
+constexpr struct {
+  CharCode char_code;
+  Code code;
+} char_codes[] = {
+    {CharCode::bar,         Code::bar},          {CharCode::open_round,  Code::open_round},
+    {CharCode::close_round, Code::close_round},  {CharCode::hash,        Code::hash},
+    {CharCode::open_brace,  Code::open_brace},   {CharCode::close_brace, Code::close_brace},
+    {CharCode::colon,       Code::colon},
+
+    {CharCode::semicolon, code_of(Symbol::semicolon)}, {CharCode::comma,    code_of(Symbol::comma)},
+    {CharCode::point,     code_of(Symbol::point)},     {CharCode::at,       code_of(Symbol::bold_at)},
+    {CharCode::sub,       code_of(Symbol::sub)},       {CharCode::dollar,   code_of(Symbol::dollar)},
+    {CharCode::bus,       code_of(Symbol::bus)},       {CharCode::exponent, code_of(Symbol::exponent)},
+
+    {CharCode::plus,    code_of(StandardOperator::plus)},
+    {CharCode::minus,   code_of(StandardOperator::minus)},
+    {CharCode::less,    code_of(StandardOperator::lt)},
+    {CharCode::greater, code_of(StandardOperator::gt)},
+    {CharCode::equal,   code_of(StandardOperator::eq)},
+    {CharCode::times,   code_of(StandardOperator::times)},
+    {CharCode::divide,  code_of(StandardOperator::divide)},
+    {CharCode::over,    code_of(StandardOperator::over)},
+    {CharCode::i,       code_of(StandardOperator::i)},
+    {CharCode::conjunction, code_of(StandardOperator::conjunction)},
+    {CharCode::up,      code_of(StandardOperator::up)},
+};
+// clang-format on
+static_assert(std::ranges::all_of(char_codes, [](const auto& entry) {
+  return static_cast<int>(entry.char_code) == static_cast<int>(entry.code);
+}));
 
 constexpr bool is_comment_mark(Code code) { return code >= Code::co && code <= Code::close_brace; }
 
