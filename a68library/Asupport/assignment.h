@@ -15,6 +15,17 @@ void A_PR2ASSIGN(const void* from, void* to, const A_DIM* from_dim, const A_DIM*
 void A_PR3ASSIGN(const void* from, void* to, const A_DIM* from_dim, const A_DIM* to_dim,
                  A68_INT size);
 
+// How FORALL walks the first dimension of two rows of two or three dimensions when it copies the
+// slices of one to those of the other: from slice `first` (counted from 0), a slice at a time in
+// the direction of `sense`, until `wrap` turns are left, when it takes `jump` slices, round from
+// one end to the other. Each element that both rows hold is then read before it is overwritten.
+typedef struct A_COPY_WALK {
+  A68_INT first, sense, wrap, jump;
+} A_COPY_WALK;
+
+A_COPY_WALK A_copy_order(const void* to, const A_DIM* to_dim, const void* from,
+                         const A_DIM* from_dim, int dimensions, A68_INT size);
+
 A_END_C
 
 // Every macro here yields the destination.
@@ -30,6 +41,10 @@ A_END_C
     routine(A_from.data, A_to.data, A_from.dim, A_to.dim, sizeof(type)); \
     (destination);                                                       \
   })
+
+#define A_COPY_ORDER(to, from, dimensions) \
+  A_copy_order((to).data, (to).dim, (from).data, (from).dim, dimensions, sizeof *(from).data)
+#define A_COPY_STEP(order, turns_left) ((turns_left) == (order).wrap ? (order).jump : (order).sense)
 
 #define A_R1ASSIGN2(source, destination, type) A_RASSIGN(ASSIGN2, source, destination, type)
 #define A_R2ASSIGN2(source, destination, type) A_RASSIGN(A_PR2ASSIGN, source, destination, type)

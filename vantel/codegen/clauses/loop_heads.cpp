@@ -48,6 +48,7 @@ struct Walk {
   std::string cursor;
   std::string stride;  // Empty for a vector.
   std::string fetch;   // Gives the identifier its element, unless it is the cursor itself.
+  int dimensions = 1;
 };
 
 // The identifier is a descriptor of one dimension fewer, which slides along the first.
@@ -88,6 +89,7 @@ Walk plan_walk(Emitter& e, ForallItem& item) {
   walk.last_turn = e.modes.is_any_vector(mode) ? row + ".upb -1"
                                                : concat(row, ".dim[0].upb - ", row, ".dim[0].lwb");
   walk.row = row;
+  walk.dimensions = dimensions;
   if (e.modes.is_any_vector(mode)) return walk;
   VALUE stride = fragment(int_mode, no_flags, row + ".dim[0].stride");
   walk.stride =
@@ -119,6 +121,24 @@ void choose_direction(Emitter& e, const std::string& counter, Walk& source, Walk
     e.levels.code(concat("if ( ", sense, " < 0 && ", counter, " > 0 ) ", walk->cursor,
                          " += ", counter, times_stride, ';'));
     walk->stride = sense + times_stride;
+  }
+}
+
+// Slices of one row may cross, as in w[, , 1] := w[1, , ], and then neither sense of walking reads
+// every element before it is overwritten. The walk may instead start within the row and come round.
+void choose_order(Emitter& e, const std::string& counter, Walk& source, Walk& destination) {
+  const std::string order = e.driver.names.next_unique_name();
+  std::string declaration = concat("A_COPY_WALK ", order, ';');
+  if (e.driver.options.verbose) declaration += "  /* forall order */";
+  e.levels.block_head(declaration);
+  e.levels.note_local(order);
+  const std::string dimensions = std::to_string(source.dimensions);
+  e.levels.code(concat(order, " = ",
+                       call_text("A_COPY_ORDER", {destination.row, source.row, dimensions}), ';'));
+  for (Walk* walk : {&source, &destination}) {
+    e.levels.code(concat("if ( ", order, ".first > 0 ) ", walk->cursor, " += ", order, ".first * ",
+                         walk->stride, ';'));
+    walk->stride = concat(call_text("A_COPY_STEP", {order, counter}), " * ", walk->stride);
   }
 }
 
@@ -159,7 +179,10 @@ void forall_loop_head(Emitter& e, std::vector<ForallItem> items, bool copying) {
         concat("if ( ", counter, " == 0 && !", walks.front().row, ".data ) ", counter, " = -1;"));
   check_extents(e, counter, walks);
   for (const Walk& walk : walks) e.levels.code(walk.start + ';');
-  if (copying) choose_direction(e, counter, walks.front(), walks.back());
+  if (copying && walks.front().dimensions > 1)
+    choose_order(e, counter, walks.front(), walks.back());
+  else if (copying)
+    choose_direction(e, counter, walks.front(), walks.back());
 
   e.levels.code(concat("for (;", counter, "-- >= 0;"));
   for (const Walk& walk : walks)

@@ -26,7 +26,8 @@ struct ForallItem {
 std::string for_loop_head(Emitter& e, LoopParts parts);
 
 // The last item of the source comes first. A loop that is `copying` assigns the elements of that
-// item to those of the other, and may take them in either order.
+// item to those of the other, and may take them in any order that reads each before it is
+// overwritten.
 void forall_loop_head(Emitter& e, std::vector<ForallItem> items, bool copying);
 
 }  // namespace vantel::codegen
