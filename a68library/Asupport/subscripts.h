@@ -42,13 +42,12 @@ A_INLINE A68_LINT A_dim_index(A_DIM dim, A68_INT i) {
   return A_dim_offset(dim, A_checked(i, dim.lwb, dim.upb));
 }
 
-// Of three subscripts the first two seldom change in the innermost loop, but are tested there all
-// the same. So each gets a single test, whose operands can be worked out before the loop.
-A_INLINE A68_LINT A_outer_index(A_DIM dim, A68_INT i) {
+// Whether a subscript lies outside its dimension, by a single comparison. It is an int, which may
+// be combined with others without a branch.
+A_INLINE int A_outside(A_DIM dim, A68_INT i) {
   A68_LINT extent = (A68_LINT)dim.upb - dim.lwb + 1;
   extent &= ~(extent >> (A_SZ_LINT - 1));  // A_extent, without a branch.
-  if (A_RARELY((A_SIZE)((A68_LINT)i - dim.lwb) >= (A_SIZE)extent)) A_subscript_fault();
-  return A_dim_offset(dim, i);
+  return (A_SIZE)((A68_LINT)i - dim.lwb) >= (A_SIZE)extent;
 }
 
 A_INLINE A68_LINT A_offset1(const A_DIM* dim, A68_INT i) { return A_dim_offset(dim[0], i); }
@@ -67,8 +66,14 @@ A_INLINE A68_LINT A_index2(const A_DIM* dim, A68_INT i, A68_INT j) {
   return A_index1(dim, i) + A_dim_index(dim[1], j);
 }
 
+// Three subscripts are tested together, with one branch, and a loop works out before it the tests
+// of those that it does not change. Two keep their own tests, which the optimiser can often drop
+// for a loop's counter.
 A_INLINE A68_LINT A_index3(const A_DIM* dim, A68_INT i, A68_INT j, A68_INT k) {
-  return A_outer_index(dim[0], i) + A_outer_index(dim[1], j) + A_dim_index(dim[2], k);
+  if (A_RARELY(A_outside(dim[0], i) | A_outside(dim[1], j) | A_outside(dim[2], k))) {
+    A_subscript_fault();
+  }
+  return A_offset3(dim, i, j, k);
 }
 
 #define A_VINDEX(vector, i) A_ELEMENT(vector, (A68_LINT)A_checked(i, 1, (vector).upb) - 1)
