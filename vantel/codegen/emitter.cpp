@@ -99,16 +99,32 @@ std::string Emitter::variable_text(VALUE& name, std::string_view purpose) {
   return cfragment({deref(name.mode), name.flags, name.extra});
 }
 
+namespace {
+
+// Declares the variable at the head of the current function's block.
+void declare_local(Emitter& e, const std::string& name, std::string_view c_type,
+                   std::string_view purpose, std::string_view initialiser) {
+  std::string line = concat(c_type, ' ', name);
+  if (!initialiser.empty()) line += concat(" = ", initialiser);
+  line += ';';
+  if (e.driver.options.verbose && !purpose.empty()) line += concat("  /* ", purpose, " */");
+  e.levels.block_head(line);
+  e.levels.note_local(name);
+}
+
+}  // namespace
+
 Temporary Emitter::declare_temporary(Mode mode, std::string_view purpose,
                                      std::string_view initialiser) {
   Temporary temporary{driver.names.next_unique_name(), types.value_representation(mode)};
-  std::string line = concat(types.c_plain_type(temporary.mode), ' ', temporary.name);
-  if (!initialiser.empty()) line += concat(" = ", initialiser);
-  line += ';';
-  if (driver.options.verbose && !purpose.empty()) line += concat("  /* ", purpose, " */");
-  levels.block_head(line);
-  levels.note_local(temporary.name);
+  declare_local(*this, temporary.name, types.c_plain_type(temporary.mode), purpose, initialiser);
   return temporary;
+}
+
+std::string Emitter::declare_c_temporary(std::string_view c_type, std::string_view purpose) {
+  std::string name = driver.names.next_unique_name();
+  declare_local(*this, name, c_type, purpose, "");
+  return name;
 }
 
 std::string Emitter::make_temporary(VALUE& value, std::string_view purpose) {

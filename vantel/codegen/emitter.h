@@ -42,6 +42,8 @@ struct Emitter {
   // A new variable of the current function. Its purpose becomes a comment, if those are asked for.
   Temporary declare_temporary(Mode mode, std::string_view purpose,
                               std::string_view initialiser = "");
+  // The same, for a type of the library that no mode has. Returns its name.
+  std::string declare_c_temporary(std::string_view c_type, std::string_view purpose);
 
   // Works the value out now, once, so that its text may be used freely. An identifier or a
   // temporary is left as it is. Returns the text.

@@ -127,11 +127,7 @@ void choose_direction(Emitter& e, const std::string& counter, Walk& source, Walk
 // Slices of one row may cross, as in w[, , 1] := w[1, , ], and then neither sense of walking reads
 // every element before it is overwritten. The walk may instead start within the row and come round.
 void choose_order(Emitter& e, const std::string& counter, Walk& source, Walk& destination) {
-  const std::string order = e.driver.names.next_unique_name();
-  std::string declaration = concat("A_COPY_WALK ", order, ';');
-  if (e.driver.options.verbose) declaration += "  /* forall order */";
-  e.levels.block_head(declaration);
-  e.levels.note_local(order);
+  const std::string order = e.declare_c_temporary("A_COPY_WALK", "forall order");
   const std::string dimensions = std::to_string(source.dimensions);
   e.levels.code(concat(order, " = ",
                        call_text("A_COPY_ORDER", {destination.row, source.row, dimensions}), ';'));
