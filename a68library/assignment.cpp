@@ -44,12 +44,15 @@ Layout packed_layout(void* first, const Shape& shape) {
           {shape.extent[1] * shape.extent[2] * size, shape.extent[2] * size, size}};
 }
 
-bool is_packed(const Layout& layout, const Shape& shape) {
-  const Layout packed = packed_layout(nullptr, shape);
+bool have_same_steps(const Layout& a, const Layout& b, const Shape& shape) {
   for (int k = 0; k < most_dimensions; ++k) {
-    if (shape.extent[k] > 1 && layout.step[k] != packed.step[k]) return false;
+    if (shape.extent[k] > 1 && a.step[k] != b.step[k]) return false;
   }
   return true;
+}
+
+bool is_packed(const Layout& layout, const Shape& shape) {
+  return have_same_steps(layout, packed_layout(nullptr, shape), shape);
 }
 
 uintptr_t start_of(const Layout& layout) { return reinterpret_cast<uintptr_t>(layout.first); }
@@ -59,6 +62,14 @@ uintptr_t end_of(const Layout& layout, const Shape& shape) {
   uintptr_t end = start_of(layout) + shape.size;
   for (int k = 0; k < most_dimensions; ++k) end += (shape.extent[k] - 1) * layout.step[k];
   return end;
+}
+
+bool is_empty(const Shape& shape) {
+  return !shape.extent[0] || !shape.extent[1] || !shape.extent[2];
+}
+
+bool lie_apart(const Layout& a, const Shape& a_shape, const Layout& b, const Shape& b_shape) {
+  return end_of(a, a_shape) <= start_of(b) || end_of(b, b_shape) <= start_of(a);
 }
 
 // With a constant size the copy of an element is a move, not a call.
@@ -89,11 +100,11 @@ void copy_apart(const Layout& from, const Layout& to, const Shape& shape) {
 }
 
 void copy(const Layout& from, const Layout& to, const Shape& shape) {
-  if (!shape.extent[0] || !shape.extent[1] || !shape.extent[2] || !from.first) return;
+  if (is_empty(shape) || !from.first) return;
   const long count = shape.extent[0] * shape.extent[1] * shape.extent[2];
   if (is_packed(from, shape) && is_packed(to, shape)) {
     std::memmove(to.first, from.first, count * shape.size);
-  } else if (end_of(from, shape) <= start_of(to) || end_of(to, shape) <= start_of(from)) {
+  } else if (lie_apart(from, shape, to, shape)) {
     copy_apart(from, to, shape);
   } else {
     // When the strides differ, no order of copying is safe. Nothing is allocated while the buffer
@@ -118,21 +129,6 @@ long difference_of_bounds(A_DIM dim) { return static_cast<long>(dim.upb) - dim.l
 
 // The slices that FORALL copies are those of the first dimension that the rows have.
 int walked_dimension(int dimensions) { return most_dimensions - dimensions; }
-
-bool is_empty(const Shape& shape) {
-  return !shape.extent[0] || !shape.extent[1] || !shape.extent[2];
-}
-
-bool lie_apart(const Layout& a, const Shape& a_shape, const Layout& b, const Shape& b_shape) {
-  return end_of(a, a_shape) <= start_of(b) || end_of(b, b_shape) <= start_of(a);
-}
-
-bool have_same_steps(const Layout& a, const Layout& b, const Shape& shape) {
-  for (int k = 0; k < most_dimensions; ++k) {
-    if (shape.extent[k] > 1 && a.step[k] != b.step[k]) return false;
-  }
-  return true;
-}
 
 // Tells which element of a row lies at an address. Every row is a slice of one that a generator
 // laid out with its last dimension fastest, or a rowing of one, which adds dimensions of a single
