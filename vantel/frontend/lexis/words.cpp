@@ -1,12 +1,48 @@
 #include "vantel/frontend/lexis/words.h"
 
+#include <algorithm>
 #include <unordered_map>
+
+#include "vantel/driver/char_table.h"
 
 namespace vantel::frontend {
 namespace {
 
 using Op = StandardOperator;
 using Vocabulary = std::unordered_map<std::string_view, Code>;
+
+// The character table gives single characters these codes, by names of its own.
+// clang-format off
+constexpr struct {
+  CharCode char_code;
+  Code code;
+} char_codes[] = {
+    {CharCode::bar,         Code::bar},          {CharCode::open_round,  Code::open_round},
+    {CharCode::close_round, Code::close_round},  {CharCode::hash,        Code::hash},
+    {CharCode::open_brace,  Code::open_brace},   {CharCode::close_brace, Code::close_brace},
+    {CharCode::colon,       Code::colon},
+
+    {CharCode::semicolon, code_of(Symbol::semicolon)}, {CharCode::comma,    code_of(Symbol::comma)},
+    {CharCode::point,     code_of(Symbol::point)},     {CharCode::at,       code_of(Symbol::bold_at)},
+    {CharCode::sub,       code_of(Symbol::sub)},       {CharCode::dollar,   code_of(Symbol::dollar)},
+    {CharCode::bus,       code_of(Symbol::bus)},       {CharCode::exponent, code_of(Symbol::exponent)},
+
+    {CharCode::plus,    code_of(StandardOperator::plus)},
+    {CharCode::minus,   code_of(StandardOperator::minus)},
+    {CharCode::less,    code_of(StandardOperator::lt)},
+    {CharCode::greater, code_of(StandardOperator::gt)},
+    {CharCode::equal,   code_of(StandardOperator::eq)},
+    {CharCode::times,   code_of(StandardOperator::times)},
+    {CharCode::divide,  code_of(StandardOperator::divide)},
+    {CharCode::over,    code_of(StandardOperator::over)},
+    {CharCode::i,       code_of(StandardOperator::i)},
+    {CharCode::conjunction, code_of(StandardOperator::conjunction)},
+    {CharCode::up,      code_of(StandardOperator::up)},
+};
+// clang-format on
+static_assert(std::ranges::all_of(char_codes, [](const auto& entry) {
+  return static_cast<int>(entry.char_code) == static_cast<int>(entry.code);
+}));
 
 // clang-format off
 const Vocabulary bold_words = {
