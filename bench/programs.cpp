@@ -73,7 +73,8 @@ Side collecting_program(const test::Workbench& place, const std::string& name, i
   const std::string size = std::to_string(megabytes) + "\n";
   const auto collection_seconds = [size](const test::Outcome& outcome) {
     if (!outcome.out.starts_with(size)) throw std::runtime_error("It printed\n" + outcome.out);
-    return std::stod(outcome.out.substr(size.size())) / 1e6;
+    constexpr double microseconds_per_second = 1e6;
+    return std::stod(outcome.out.substr(size.size())) / microseconds_per_second;
   };
   return {place, "exec ./program", std::nullopt, "", collection_seconds};
 }

@@ -140,9 +140,13 @@ char* marked_block(void);
 void wipe_stack(void);
 void collect_and_overwrite(void);
 
-char* marked_block(void) { return memset(Agc_nalloc(8, 32), 7, 256); }
+enum { block_words = 32, block_bytes = block_words * sizeof(void*), mark = 7 };
+
+char* marked_block(void) {
+  return memset(Agc_nalloc(sizeof(void*), block_words), mark, block_bytes);
+}
 void wipe_stack(void) { scrub_stack(); }
-void collect_and_overwrite(void) { collect_and_reuse(256); }
+void collect_and_overwrite(void) { collect_and_reuse(block_bytes); }
 
 // Makes a block whose only pointer lies in one callee-saved register while the heap is collected
 // and its freed blocks overwritten, and then answers that pointer.
@@ -170,8 +174,8 @@ NOINLINE void registers_are_roots(void) {
                    {"r13", held_in_r13}, {"r14", held_in_r14}, {"r15", held_in_r15}};
   for (size_t i = 0; i < sizeof registers / sizeof *registers; ++i) {
     const char* block = registers[i].holder();
-    for (int k = 0; k < 256; ++k) {
-      if (block[k] != 7) {
+    for (int k = 0; k < block_bytes; ++k) {
+      if (block[k] != mark) {
         printf("a block held in %s alone was freed\n", registers[i].name);
         exit(1);
       }
