@@ -9,6 +9,11 @@
 #include "osif/replace.h"
 
 namespace kv {
+namespace {
+
+constexpr mode_t file_permissions = 07777;
+
+}  // namespace
 
 bool os_obey(const std::string& command) {
   return osif::execute_command(command, fail_on_error) == 0;
@@ -36,7 +41,10 @@ std::string backup_command(const std::string& name) {
 }
 
 void os_copy_file(const std::string& source, const std::string& target) {
-  osif::replace_file(target, osif::read_file(source, fail_on_error).value(), fail_on_error);
+  const std::string content = osif::read_file(source, fail_on_error).value();
+  const auto details = osif::get_file_details(source, fail_on_error);
+  osif::replace_file(target, content, fail_on_error,
+                     {.permissions = details->st_mode & file_permissions, .durable = true});
 }
 
 }  // namespace kv

@@ -38,6 +38,7 @@ std::string backup_name(const std::string& name);
 // How diagnose mode shows the making of a backup. It is never run.
 std::string backup_command(const std::string& name);
 
+// The copy has the permissions of the file, and is on the disk when this returns.
 void os_copy_file(const std::string& source, const std::string& target);
 
 }  // namespace kv

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "osif/errors.h"
@@ -42,14 +43,19 @@ int create_beside(const fs::path& target, mode_t mode, std::string& name) {
 }
 
 // Opens what stands in for a file: a temporary like it or, for a device, the device itself.
-int open_stand_in(const std::string& name, const std::string& target, std::string& temporary) {
+int open_stand_in(const std::string& name, const std::string& target,
+                  std::optional<mode_t> permissions, std::string& temporary) {
   FILEDETAILS old;
-  if (stat(name.c_str(), &old) != 0)
-    return errno == ENOENT && !name.empty() ? create_beside(target, new_file_mode, temporary) : -1;
+  if (stat(name.c_str(), &old) != 0) {
+    if (errno != ENOENT || name.empty()) return -1;
+    const int descriptor = create_beside(target, permissions.value_or(new_file_mode), temporary);
+    if (descriptor >= 0 && permissions) fchmod(descriptor, *permissions);  // Past the umask.
+    return descriptor;
+  }
   if (!S_ISREG(old.st_mode)) return open(name.c_str(), O_WRONLY | O_CLOEXEC);
   if (access(name.c_str(), W_OK) != 0) return -1;
 
-  const mode_t mode = old.st_mode & permission_bits;
+  const mode_t mode = permissions.value_or(old.st_mode & permission_bits);
   const int descriptor = create_beside(target, mode, temporary);
   if (descriptor >= 0) {
     // Not every user may give a file away, and not every file system has permissions.
@@ -59,21 +65,36 @@ int open_stand_in(const std::string& name, const std::string& target, std::strin
   return descriptor;
 }
 
-bool write_and_close(int descriptor, std::string_view content) {
+bool write_and_close(int descriptor, std::string_view content, bool sync) {
   const HeldSignals held;
-  if (write_all(descriptor, content)) return close(descriptor) == 0;
+  if (write_all(descriptor, content) && (!sync || fsync(descriptor) == 0))
+    return close(descriptor) == 0;
   const int cause = errno;
   close(descriptor);
   errno = cause;
   return false;
 }
 
+// A rename is on the disk once the directory that holds the name is.
+bool sync_directory_of(const fs::path& file) {
+  const fs::path directory = file.parent_path().empty() ? "." : file.parent_path();
+  const int descriptor = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  const bool synced = fsync(descriptor) == 0;
+  const int cause = errno;
+  close(descriptor);
+  errno = cause;
+  return synced;
+}
+
 }  // namespace
 
-StagedFile::StagedFile(const std::string& name, std::string_view content, const MSGPROC& error)
-    : name_(name), target_(follow_links(name)) {
-  const int descriptor = open_stand_in(name_, target_, temporary_);
-  if (descriptor >= 0 && write_and_close(descriptor, content)) return;
+StagedFile::StagedFile(const std::string& name, std::string_view content, const MSGPROC& error,
+                       const Staging& how)
+    : name_(name), target_(follow_links(name)), durable_(how.durable) {
+  const int descriptor = open_stand_in(name_, target_, how.permissions, temporary_);
+  if (descriptor >= 0 && write_and_close(descriptor, content, durable_ && !temporary_.empty()))
+    return;
   discard();
   raise_errno(descriptor < 0 ? OsError::open_failed : OsError::write_failed, name_, error);
 }
@@ -84,6 +105,7 @@ StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
   name_.swap(other.name_);
   target_.swap(other.target_);
   temporary_.swap(other.temporary_);
+  std::swap(durable_, other.durable_);
   other.discard();
   return *this;
 }
@@ -92,14 +114,16 @@ StagedFile::~StagedFile() { discard(); }
 
 IOSTATUS StagedFile::commit(const MSGPROC& error) {
   if (!*this) return io_error;
-  const bool placed = temporary_.empty() || std::rename(temporary_.c_str(), target_.c_str()) == 0;
+  if (temporary_.empty()) return conclude(true, error);
+  const bool placed = std::rename(temporary_.c_str(), target_.c_str()) == 0;
   if (placed) temporary_.clear();
-  return conclude(placed, error);
+  return conclude(placed && (!durable_ || sync_directory_of(target_)), error);
 }
 
 IOSTATUS StagedFile::commit_new(const MSGPROC& error) {
   if (temporary_.empty()) return commit(error);
-  if (link(temporary_.c_str(), target_.c_str()) == 0) return conclude(true, error);
+  if (link(temporary_.c_str(), target_.c_str()) == 0)
+    return conclude(!durable_ || sync_directory_of(target_), error);
   // A file system without hard links can only look before it renames.
   if (errno == EPERM && access(target_.c_str(), F_OK) != 0) return commit(error);
   return conclude(false, error);
@@ -121,8 +145,9 @@ IOSTATUS StagedFile::conclude(bool placed, const MSGPROC& error) {
   return io_error;
 }
 
-IOSTATUS replace_file(const std::string& name, std::string_view content, const MSGPROC& error) {
-  return StagedFile(name, content, error).commit(error);
+IOSTATUS replace_file(const std::string& name, std::string_view content, const MSGPROC& error,
+                      const Staging& how) {
+  return StagedFile(name, content, error, how).commit(error);
 }
 
 bool same_file(const std::string& a, const std::string& b) {

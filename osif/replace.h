@@ -2,11 +2,15 @@
 //
 // The new content goes to a temporary file beside the old one, and takes its place by a rename only
 // when every write and the close have succeeded. Whatever fails, and wherever the process dies, the
-// name leads to the old content or to the new. A replaced file keeps its permissions, a symbolic
-// link keeps pointing at it, and a file that may not be written is not replaced. Every failure is
-// reported as an error in opening or writing the named file. No signal is delivered on the way.
+// name leads to the old content or to the new; for a durable file, wherever the machine dies too. A
+// replaced file keeps its permissions unless others are asked for, a symbolic link keeps pointing
+// at it, and a file that may not be written is not replaced. Every failure is reported as an error
+// in opening or writing the named file. No signal is delivered on the way.
 #pragma once
 
+#include <sys/types.h>
+
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,12 +18,22 @@
 
 namespace osif {
 
+// How a file is written, beyond its content.
+struct Staging {
+  std::optional<mode_t> permissions;  // In place of those of the file that is replaced.
+
+  // The file is synced before it takes the name, and its directory after, and a failure of either
+  // is a failure to write it.
+  bool durable = false;
+};
+
 // New content that is safely on disk but not yet in place. Files that belong together are all
 // staged before the first is committed. One that is dropped uncommitted leaves no trace.
 class StagedFile {
  public:
   StagedFile() = default;
-  StagedFile(const std::string& name, std::string_view content, const MSGPROC& error);
+  StagedFile(const std::string& name, std::string_view content, const MSGPROC& error,
+             const Staging& how = {});
   StagedFile(StagedFile&& other) noexcept;
   StagedFile& operator=(StagedFile&& other) noexcept;
   ~StagedFile();
@@ -39,10 +53,12 @@ class StagedFile {
   std::string name_;       // As the caller gave it, for messages.
   std::string target_;     // With symbolic links followed.
   std::string temporary_;  // Empty for a device, which has been written directly.
+  bool durable_ = false;
 };
 
 // Stages and commits.
-IOSTATUS replace_file(const std::string& name, std::string_view content, const MSGPROC& error);
+IOSTATUS replace_file(const std::string& name, std::string_view content, const MSGPROC& error,
+                      const Staging& how = {});
 
 // Whether two names lead to one file, or would once it is written.
 bool same_file(const std::string& a, const std::string& b);

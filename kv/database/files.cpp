@@ -20,6 +20,9 @@ struct FileKind {
 constexpr FileKind main_file{database_extension, ".tmp"};
 constexpr FileKind detached_file{detached_extension, ".tmx"};
 
+// Nothing counts as saved that a crash of the machine could take away.
+constexpr osif::Staging durably{.durable = true};
+
 bool open_as_database(Project& project, const std::string& name, Origin origin) {
   const std::string path = file_path(name, database_extension);
   if (!file_exists(path)) return false;
@@ -76,11 +79,11 @@ void replace_files(const Project& project, const std::string& name,
   osif::StagedFile main, detached;
   if (parts.environment) {
     project.console.say("Writing database file ", main_path);
-    main = {main_path, main_file_text(project, detached_name), fail_on_error};
+    main = {main_path, main_file_text(project, detached_name), fail_on_error, durably};
   }
   if (parts.modules && !detached_path.empty()) {
     project.console.say("Saving detached modules in file ", detached_path);
-    detached = {detached_path, detached_file_text(project), fail_on_error};
+    detached = {detached_path, detached_file_text(project), fail_on_error, durably};
   }
   if (detached) detached.commit(fail_on_error);
   if (main) main.commit(fail_on_error);
@@ -101,7 +104,7 @@ void create_database(Project& project) {
   const std::string path = file_path(project.files.database_name, database_extension);
   project.console.say("Create database file ", path);
   const std::string text = new_file_text(open_initialise_file(project));
-  osif::StagedFile(path, text, fail_on_error).commit_new(fail_on_error);
+  osif::StagedFile(path, text, fail_on_error, durably).commit_new(fail_on_error);
 }
 
 Changes modification_state(const Project& project) {

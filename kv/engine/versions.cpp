@@ -123,7 +123,7 @@ bool update_version_module(Project& project, MODULEREC& module, const VersionPro
   const std::string text =
       Rewriter(project, prompt).rewrite(osif::read_text_file(*path, fail_on_error).value());
   project.save_file(*path);
-  if (!project.diagnose) osif::replace_file(*path, text, fail_on_error);
+  if (!project.diagnose) osif::replace_file(*path, text, fail_on_error, {.durable = true});
   module.attributes.set(Attribute::version, status::on);
   module.attributes.set(Attribute::compile, status::on);
   return true;

@@ -109,6 +109,13 @@ TEST_F(Files, AReplacementKeepsPermissionsAndLinks) {
   EXPECT_FALSE(same_file(at("link"), at("dangling")));
 }
 
+TEST_F(Files, AReplacementTakesThePermissionsAskedFor) {
+  box.run("umask 022; echo old >old; chmod 644 old");
+  for (const char* name : {"old", "new"})
+    EXPECT_EQ(replace_file(at(name), "x", log, {.permissions = 0600, .durable = true}), io_done);
+  EXPECT_EQ(box.run("stat -c '%n %a' old new; ls -A").out, "old 600\nnew 600\nnew\nold\n");
+}
+
 TEST_F(Files, NothingChangesUntilAStagedFileIsCommitted) {
   box.write("f", "old");
   StagedFile(at("f"), "dropped", log);

@@ -1,6 +1,10 @@
 // Preloaded into a program, makes one of its calls go wrong: the MISHAP_AT-th of those that write,
-// close or rename a file. The call fails as on a bad disk or, if MISHAP_KILLS is 1, is the
+// sync, close or rename a file. The call fails as on a bad disk or, if MISHAP_KILLS is 1, is the
 // program's last. Its name is left in the file MISHAP_REPORT.
+//
+// It also watches for what would not outlive a crash of the machine: a file that takes another's
+// name before it has been synced, and a rename whose directory is never synced afterwards. Each is
+// told by a line in the file MISHAP_AUDIT.
 
 #define _GNU_SOURCE
 
@@ -82,10 +86,84 @@ int fclose(FILE* stream) {
   return due ? go_wrong("fclose") : result;
 }
 
+struct identity {
+  dev_t device;
+  ino_t inode;
+};
+
+static bool same_identity(struct identity a, const struct stat* b) {
+  return a.device == b->st_dev && a.inode == b->st_ino;
+}
+
+#define MAX_WATCHED 256
+static struct identity synced_files[MAX_WATCHED];
+static int synced_count;
+static struct identity unsynced_directories[MAX_WATCHED];
+static int unsynced_count;
+
+static void complain(const char* fault, const char* name) {
+  char line[4200];
+  const int length = snprintf(line, sizeof line, "%s %s\n", fault, name);
+  const int audit = open(getenv("MISHAP_AUDIT"), O_WRONLY | O_CREAT | O_APPEND, S_IRUSR | S_IWUSR);
+  REAL(write)(audit, line, length < (int)sizeof line ? (size_t)length : sizeof line - 1);
+  REAL(close)(audit);
+}
+
+static void forget_directory(const struct stat* directory) {
+  for (int i = 0; i < unsynced_count; ++i)
+    if (same_identity(unsynced_directories[i], directory))
+      unsynced_directories[i--] = unsynced_directories[--unsynced_count];
+}
+
+int fsync(int descriptor) {
+  if (is_due()) return go_wrong("fsync");
+  const int result = REAL(fsync)(descriptor);
+  struct stat file;
+  if (result != 0 || fstat(descriptor, &file) != 0) return result;
+  if (S_ISDIR(file.st_mode))
+    forget_directory(&file);
+  else if (synced_count < MAX_WATCHED)
+    synced_files[synced_count++] = (struct identity){file.st_dev, file.st_ino};
+  return result;
+}
+
+// A new name lasts only if the file was synced before, and its directory is synced after.
+static void check_synced(const char* from) {
+  struct stat file;
+  if (stat(from, &file) != 0 || !S_ISREG(file.st_mode)) return;
+  bool synced = false;
+  for (int i = 0; i < synced_count; ++i) synced |= same_identity(synced_files[i], &file);
+  if (!synced) complain("not synced before it was given a name:", from);
+}
+
+static void watch_directory_of(const char* to) {
+  struct stat directory;
+  char folder[4096];
+  snprintf(folder, sizeof folder, "%s", to);
+  char* slash = strrchr(folder, '/');
+  if (slash) *slash = '\0';
+  if (stat(slash ? (*folder ? folder : "/") : ".", &directory) != 0) return;
+  forget_directory(&directory);
+  if (unsynced_count < MAX_WATCHED)
+    unsynced_directories[unsynced_count++] = (struct identity){directory.st_dev, directory.st_ino};
+}
+
+__attribute__((destructor)) static void finish(void) {
+  if (unsynced_count > 0) complain("a directory was not synced after a rename", "");
+}
+
 int rename(const char* from, const char* to) {
-  return is_due() ? go_wrong("rename") : REAL(rename)(from, to);
+  if (is_due()) return go_wrong("rename");
+  check_synced(from);
+  const int result = REAL(rename)(from, to);
+  if (result == 0) watch_directory_of(to);
+  return result;
 }
 
 int link(const char* from, const char* to) {
-  return is_due() ? go_wrong("link") : REAL(link)(from, to);
+  if (is_due()) return go_wrong("link");
+  check_synced(from);
+  const int result = REAL(link)(from, to);
+  if (result == 0) watch_directory_of(to);
+  return result;
 }

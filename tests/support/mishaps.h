@@ -10,9 +10,13 @@
 namespace test {
 
 struct Mishap {
-  std::string call;  // "write", "fwrite", "close", "fclose", "rename" or "link".
+  std::string call;  // "write", "fwrite", "fsync", "close", "fclose", "rename" or "link".
   bool killed;       // The program died in that call. Otherwise the call failed.
   Outcome outcome;
+
+  // What a crash of the machine could have lost: a file that took a name before it was synced, or
+  // a directory that was not synced after it got a new name. Empty if nothing.
+  std::string unsynced;
 };
 
 // Each run is made in a fresh copy of `before`, which `check` then examines. `command` is one
