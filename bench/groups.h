@@ -4,7 +4,7 @@
 namespace bench {
 
 void computing_programs();
-void demanding_programs();
+void computing_programs_clang();
 void allocating_programs();
 void heap_scaling();
 void translator();

@@ -14,7 +14,7 @@ constexpr struct {
   void (*run)();
 } groups[] = {
     {"computing programs",  bench::computing_programs},
-    {"demanding programs",  bench::demanding_programs},
+    {"computing programs under clang", bench::computing_programs_clang},
     {"allocating programs", bench::allocating_programs},
     {"heap scaling",        bench::heap_scaling},
     {"translator",          bench::translator},

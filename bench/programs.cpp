@@ -21,21 +21,24 @@ void require_success(const test::Outcome& outcome) {
 }
 
 // Leaves ./program in the workbench.
-void build(const test::Workbench& place, const std::string& source) {
+void build(const test::Workbench& place, const std::string& source,
+           const std::string& compiler = "gcc -O2") {
   place.write("printing.a68", read_source("tests/programs/samples/printing.a68"));
   place.write("main.a68", source);
   require_success(place.quarvel("printing.a68"));
   require_success(place.quarvel("main.a68"));
-  require_success(place.compile("gcc -O2"));
+  require_success(place.compile(compiler));
 }
 
-Comparison against_twin(const std::string& name, const std::string& libraries) {
+// Both sides are built by the same compiler.
+Comparison against_twin(const std::string& name, const std::string& libraries,
+                        const std::string& compiler = "gcc -O2") {
   const std::string stem = "bench/programs/" + name;
   const test::Workbench translated;
-  build(translated, read_source(stem + ".a68"));
+  build(translated, read_source(stem + ".a68"), compiler);
   const test::Sandbox twin;
   twin.write("twin.c", read_source(stem + ".c"));
-  prepare(twin, "gcc -O2 -o twin twin.c " + libraries);
+  prepare(twin, compiler + " -fno-strict-aliasing -o twin twin.c " + libraries);
 
   const std::string answer = read_source(stem + ".out");
   return compare({translated, "exec ./program", answer},
@@ -81,23 +84,34 @@ Side collecting_program(const test::Workbench& place, const std::string& name, i
 
 }  // namespace
 
-void computing_programs() {
-  const std::string names[] = {"fib", "sieve", "matrix", "queens"};
+namespace {
+
+// Work that only computes, from calls and loops over rows to strings grown a piece at a time. The
+// last ones are newer, and their memory is measured too.
+constexpr const char* computing[] = {"fib",   "sieve",    "matrix", "queens", "heat",
+                                     "names", "distance", "calls",  "growing"};
+constexpr int first_with_memory = 6;
+
+void compute_rows(const std::string& compiler, const std::string& suffix, double limit,
+                  double mean_limit) {
   double product = 1;
-  for (const std::string& name : names) {
-    const Comparison result = against_twin(name, "");
-    print_time(name, "C", result, 1.6);
+  for (int k = 0; k < std::ssize(computing); ++k) {
+    const Comparison result = against_twin(computing[k], "", compiler);
+    print_time(computing[k] + suffix, "C" + suffix, result, limit);
+    if (k >= first_with_memory) {
+      print_memory(computing[k] + suffix, "C" + suffix, result, 1.2 * result.peer.megabytes + 8);
+    }
     product *= result.time_ratio;
   }
-  print_ratio("geometric mean of those", "C", std::pow(product, 1.0 / std::size(names)), 1.25);
+  print_ratio("geometric mean of those" + suffix, "C" + suffix,
+              std::pow(product, 1.0 / std::size(computing)), mean_limit);
 }
 
-// Where the kit is at its weakest: seven elements of three checked subscripts each, and strings
-// with a long start in common.
-void demanding_programs() {
-  for (const std::string name : {"heat", "names"})
-    print_time(name, "C", against_twin(name, ""), 2.5);
-}
+}  // namespace
+
+void computing_programs() { compute_rows("gcc -O2", "", 1.2, 1.05); }
+
+void computing_programs_clang() { compute_rows("clang -O2", " under clang", 1.3, 1.1); }
 
 void allocating_programs() {
   for (const std::string name : {"trees", "text"}) {

@@ -107,6 +107,10 @@ void Arena::settle() {
     discard({run.first + kept, run.end});
   }
   recent_demand_ = 0;
+  rewind();
+}
+
+void Arena::rewind() {
   for (size_t& rover : rovers_) rover = 0;
 }
 

@@ -37,6 +37,9 @@ class Arena {
   Grant take(size_t pages);
   void give_back(const segctl* segment, size_t pages);
 
+  // Lets the searches find again the pages given back since they passed.
+  void rewind();
+
   // After a sweep: starts searching from the bottom again, and returns to the system the free pages
   // beyond what the program is likely to want before the next one.
   void settle();

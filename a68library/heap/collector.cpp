@@ -64,8 +64,11 @@ void report() {
 
 }  // namespace
 
-// Only the bitmaps are touched. The open lists come out oldest first.
+// Only the bitmaps are touched. The open lists come out oldest first. A program that empties
+// segments is likely to want as many again before long, so the empty ones are kept for that until
+// the next sweep.
 void Agc_sweep() {
+  release_kept_segments();
   for (segctl* segment = heap.segments; segment; segment = segment->next) {
     heap.pool(segment->kind).open = nullptr;
   }
@@ -75,7 +78,7 @@ void Agc_sweep() {
     const size_t live = sweep_segment(segment);
     if (live == 0) {
       *link = segment.next;
-      release_segment(segment);
+      keep_segment(segment);
       continue;
     }
     heap.counters.bytes_allocated += live * segment.elsize;

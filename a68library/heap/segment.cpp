@@ -1,6 +1,7 @@
 #include "a68library/heap/segment.h"
 
 #include <cstring>
+#include <utility>
 
 #include "a68library/heap/access.h"
 #include "a68library/heap/state.h"
@@ -55,6 +56,34 @@ void enter_segment(Arena::Grant grant, CellKind kind, size_t pages) {
   heap.counters.bytes_grabbed += segment.bytes;
 }
 
+// Near its limit the heap needs the pages of kept segments for segments of other sizes.
+Arena::Grant take_pages(size_t pages) {
+  if (pages <= Heap::most_pages_kept && heap.kept[pages]) {
+    segctl* segment = heap.kept[pages];
+    heap.kept[pages] = segment->next;
+    heap.kept_bytes -= segment->bytes;
+    return {segment, false};
+  }
+  const long wanted = static_cast<long>(pages * Arena::page_size);
+  if (heap.kept_bytes &&
+      heap.counters.bytes_grabbed + heap.kept_bytes + wanted > heap.parameters.max_heapsize) {
+    release_kept_segments();
+    heap.arena.rewind();
+  }
+  return heap.arena.take(pages);
+}
+
+void count_out(const segctl& segment) {
+  --heap.pool(segment.kind).segments;
+  --heap.counters.segs_allocated;
+  heap.counters.bytes_grabbed -= segment.bytes;
+}
+
+void give_back(segctl& segment) {
+  HEAP_TRACE(phases, "Agc_collect: freeing seg=0x%lx\n", address(&segment));
+  heap.arena.give_back(&segment, segment.pages);
+}
+
 // A signal procedure cannot collect, so it may go a little further.
 bool over_limit() {
   const long excess = heap.counters.bytes_grabbed - heap.parameters.max_heapsize;
@@ -87,7 +116,7 @@ bool grab_segment(CellKind kind, size_t min_cells) {
   if (min_cells > 1 && kind.size() * min_cells > largest_request) return refuse();
 
   const size_t pages = pages_for(kind.size(), min_cells);
-  const Arena::Grant grant = heap.arena.take(pages);
+  const Arena::Grant grant = take_pages(pages);
   if (!grant.segment) return refuse();
   enter_segment(grant, kind, pages);
 
@@ -102,12 +131,24 @@ void grab_or_fail(CellKind kind, size_t min_cells) {
   if (!grab_segment(kind, min_cells)) heap_full();
 }
 
-void release_segment(segctl& segment) {
-  HEAP_TRACE(phases, "Agc_collect: freeing seg=0x%lx\n", address(&segment));
-  --heap.pool(segment.kind).segments;
-  --heap.counters.segs_allocated;
-  heap.counters.bytes_grabbed -= segment.bytes;
-  heap.arena.give_back(&segment, segment.pages);
+// Its pages stay with the segment in the arena's table. With its bitmaps clear, a stale pointer
+// into it finds no cell in use.
+void keep_segment(segctl& segment) {
+  count_out(segment);
+  if (segment.pages > Heap::most_pages_kept) return give_back(segment);
+  std::memset(segment.unmarked().words, 0, segment.bitmap_words() * sizeof(Bitmap::Word));
+  segment.next = std::exchange(heap.kept[segment.pages], &segment);
+  heap.kept_bytes += segment.bytes;
+}
+
+void release_kept_segments() {
+  for (segctl*& list : heap.kept) {
+    while (segctl* segment = list) {
+      list = segment->next;
+      give_back(*segment);
+    }
+  }
+  heap.kept_bytes = 0;
 }
 
 void trace_segment(const char* heading, const segctl& segment) {

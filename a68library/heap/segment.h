@@ -79,8 +79,10 @@ struct segctl {
 bool grab_segment(CellKind kind, size_t min_cells);
 void grab_or_fail(CellKind kind, size_t min_cells);
 
-// The caller unlinks it.
-void release_segment(segctl& segment);
+// Takes an empty segment out of the heap. The caller unlinks it. It is released at the next sweep
+// if no new segment has been made from it by then.
+void keep_segment(segctl& segment);
+void release_kept_segments();
 
 // Writes a trace line that describes a segment.
 void trace_segment(const char* heading, const segctl& segment);

@@ -38,6 +38,7 @@ struct Pool {
 
 struct Heap {
   static constexpr int full_grab_budget = 100;
+  static constexpr size_t most_pages_kept = 256;
 
   Parameters parameters;
   Counters counters;
@@ -46,6 +47,12 @@ struct Heap {
   Arena arena;
   segctl* segments = nullptr;
   Pool pools[2][size_classes];
+
+  // Segments that the last sweep found empty, by their number of pages, and linked by `next`. They
+  // lie outside the heap and its counts, and a new segment of the same size, of any kind, is made
+  // from one of them before the arena is asked for more pages.
+  segctl* kept[most_pages_kept + 1] = {};
+  long kept_bytes = 0;  // In their cells.
 
   Pool& pool(CellKind kind) { return pools[kind.scanned][kind.size_class]; }
 };

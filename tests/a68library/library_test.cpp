@@ -63,6 +63,23 @@ TEST_P(Library, LiveDataSurvivesAndDeadDataGoes) {
   expect_success("A68_GC_POLICY=2");
 }
 
+// Segments that a sweep empties are made again into those of other sizes, and few go back to the
+// arena, which would only hand out the same pages again.
+TEST_P(Library, EmptiedSegmentsServeTheNextSizes) {
+  build("reuse");
+  expect_success("");
+  const std::string trace = run("A68_GC_DEBUG=4").err;
+  const auto count = [&trace](const std::string& line) {
+    size_t found = 0;
+    for (size_t at = trace.find(line); at != std::string::npos; at = trace.find(line, at + 1))
+      ++found;
+    return found;
+  };
+  const size_t made = count("return(TRUE) new segctl"), freed = count("freeing seg");
+  EXPECT_GT(made, 1000u);
+  EXPECT_LT(freed * 20, made) << freed << " of " << made << " segments were given back";
+}
+
 TEST_P(Library, RandomGraphsAgreeWithTheirModel) {
   build("graphs");
   for (int seed = 1; seed <= rounds(); ++seed) {

@@ -1,0 +1,37 @@
+#include <stdio.h>
+#include <stdlib.h>
+static int seed = 12345;
+static char letter(void) {
+  seed = (seed * 1103 + 12345) % 65536;
+  return (char)('a' + seed / 256 % 4);
+}
+static char* word(int length) {
+  char* w = malloc(length);
+  for (int i = 0; i < length; i++) w[i] = letter();
+  return w;
+}
+static int min(int a, int b, int c) { return a < b ? (a < c ? a : c) : (b < c ? b : c); }
+static int distance(const char* a, int m, const char* b, int n) {
+  int(*d)[n + 1] = malloc(sizeof(int[m + 1][n + 1]));
+  for (int i = 0; i <= m; i++) d[i][0] = i;
+  for (int j = 0; j <= n; j++) d[0][j] = j;
+  for (int i = 1; i <= m; i++) {
+    for (int j = 1; j <= n; j++) {
+      int c = a[i - 1] == b[j - 1] ? 0 : 1;
+      d[i][j] = min(d[i - 1][j - 1] + c, d[i - 1][j] + 1, d[i][j - 1] + 1);
+    }
+  }
+  int result = d[m][n];
+  free(d);
+  return result;
+}
+int main(void) {
+  int total = 0;
+  for (int round = 0; round < 30; round++) {
+    char* a = word(2000);
+    char* b = word(2000);
+    total += distance(a, 2000, b, 2000);
+    free(a), free(b);
+  }
+  printf("%d\n", total);
+}
