@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
@@ -19,16 +20,28 @@ namespace fs = std::filesystem;
 constexpr mode_t new_file_mode = 0666;
 constexpr mode_t permission_bits = 07777;
 
+// Whether `file` is `directory` or lies somewhere beneath it, once links are followed.
+bool lies_within(const fs::path& file, const fs::path& directory) {
+  std::error_code failed;
+  const fs::path place = fs::weakly_canonical(fs::absolute(file, failed), failed);
+  const fs::path root =
+      fs::weakly_canonical(fs::absolute(directory.empty() ? "." : directory, failed), failed);
+  return !failed &&
+         std::mismatch(root.begin(), root.end(), place.begin(), place.end()).first == root.end();
+}
+
 // Where a write to `name` would land, whether or not a file is there yet.
-fs::path follow_links(fs::path name) {
+fs::path follow_links(const fs::path& name, bool within_directory = false) {
   constexpr int max_links = 40;
+  fs::path target = name;
   for (int links = 0; links < max_links; ++links) {
     std::error_code not_a_link;
-    const fs::path next = fs::read_symlink(name, not_a_link);
+    const fs::path next = fs::read_symlink(target, not_a_link);
     if (not_a_link) break;
-    name = name.parent_path() / next;
+    target = target.parent_path() / next;
   }
-  return name;
+  if (within_directory && target != name && !lies_within(target, name.parent_path())) return name;
+  return target;
 }
 
 // Opens a new file beside `target`, and sets `name` only if it does.
@@ -36,24 +49,28 @@ int create_beside(const fs::path& target, mode_t mode, std::string& name) {
   for (int attempt = 0;; ++attempt) {
     const fs::path candidate =
         target.parent_path() / (".new-" + std::to_string(getpid()) + "-" + std::to_string(attempt));
-    const int descriptor = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    const int descriptor =
+        open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (descriptor >= 0) name = candidate;
     if (descriptor >= 0 || errno != EEXIST) return descriptor;
   }
 }
 
-// Opens what stands in for a file: a temporary like it or, for a device, the device itself.
-int open_stand_in(const std::string& name, const std::string& target,
-                  std::optional<mode_t> permissions, std::string& temporary) {
+// Opens what stands in for a file: a temporary like it or, for a device, the device itself. A link
+// that is still in the target's place is one not to be written through, and is replaced like a
+// file that is not there.
+int open_stand_in(const std::string& target, std::optional<mode_t> permissions,
+                  std::string& temporary) {
   FILEDETAILS old;
-  if (stat(name.c_str(), &old) != 0) {
-    if (errno != ENOENT || name.empty()) return -1;
+  const bool found = lstat(target.c_str(), &old) == 0;
+  if (!found || S_ISLNK(old.st_mode)) {
+    if ((!found && errno != ENOENT) || target.empty()) return -1;
     const int descriptor = create_beside(target, permissions.value_or(new_file_mode), temporary);
     if (descriptor >= 0 && permissions) fchmod(descriptor, *permissions);  // Past the umask.
     return descriptor;
   }
-  if (!S_ISREG(old.st_mode)) return open(name.c_str(), O_WRONLY | O_CLOEXEC);
-  if (access(name.c_str(), W_OK) != 0) return -1;
+  if (!S_ISREG(old.st_mode)) return open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  if (access(target.c_str(), W_OK) != 0) return -1;
 
   const mode_t mode = permissions.value_or(old.st_mode & permission_bits);
   const int descriptor = create_beside(target, mode, temporary);
@@ -91,8 +108,8 @@ bool sync_directory_of(const fs::path& file) {
 
 StagedFile::StagedFile(const std::string& name, std::string_view content, const MSGPROC& error,
                        const Staging& how)
-    : name_(name), target_(follow_links(name)), durable_(how.durable) {
-  const int descriptor = open_stand_in(name_, target_, how.permissions, temporary_);
+    : name_(name), target_(follow_links(name, how.links_within_directory)), durable_(how.durable) {
+  const int descriptor = open_stand_in(target_, how.permissions, temporary_);
   if (descriptor >= 0 && write_and_close(descriptor, content, durable_ && !temporary_.empty()))
     return;
   discard();

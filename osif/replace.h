@@ -25,9 +25,14 @@ struct Staging {
   // The file is synced before it takes the name, and its directory after, and a failure of either
   // is a failure to write it.
   bool durable = false;
+
+  // A symbolic link in the file's place is written through only to a file in the directory of the
+  // name or beneath it. One that leads elsewhere is itself replaced.
+  bool links_within_directory = false;
 };
 
-// New content that is safely on disk but not yet in place. Files that belong together are all
+// New content that is safely on disk but not yet in place. The temporary is made afresh, never
+// through a link. Files that belong together are all
 // staged before the first is committed. One that is dropped uncommitted leaves no trace.
 class StagedFile {
  public:

@@ -154,12 +154,12 @@ TEST_F(Modules, APreviousVersionThatIsDamagedOrDifferent) {
     std::string edit, as_used, as_previous, next_time;
   };
   const Case cases[] = {
-      {"1s/8/9/", "1: 262 129 131", "1: 262", "0: 319"},
+      {"1s/8/9/", "1: 262 129 131", "1: 262", "1: 262"},
       {"$d", "1: 261", "1: 261", "1: 261"},
       {"23s/1/0/;$d", "1: 261", "0: 319", "0: 319"},
       {"$s/ffffff/fftfff/", "1: 261", "0: 320", "0: 319"},
       {"20s/^01/0e/", "1: 261", "0: 324 320", "0: 319"},
-      {"14s/d/e/", "1: 261", "1: 323 320", "0: 319"},
+      {"14s/d/e/", "1: 261", "1: 323 320", "1: 323 320"},
       {"15s/0/1/", "0:", "0: 328 320", "0: 319"},
       {"12,13s/ /X/", "0:", "0: 334 335 320", "0: 319"},
       {"11s/-1/1/", "1: 129 131", "0: 321 320", "0: 319"},
@@ -170,11 +170,21 @@ TEST_F(Modules, APreviousVersionThatIsDamagedOrDifferent) {
     run("rm -f d.m");
     translate("d", source);
     run("sed -i '" + c.edit + "' d.m");
+    const std::string damaged = read("d.m"), c_text = read("d.c"), seed = read("seed");
     EXPECT_EQ(translate("p", program("p", "k := 2", "d")), c.as_used);
     EXPECT_EQ(translate("d", source), c.as_previous);
     EXPECT_EQ(translate("d", source), c.next_time);
+    // What the users were made from stays, until the damaged file is removed.
+    if (c.next_time.starts_with("1:")) {
+      EXPECT_EQ(read("d.m"), damaged);
+      EXPECT_EQ(read("d.c"), c_text);
+      EXPECT_EQ(read("seed"), seed);
+      EXPECT_EQ(verdict(run("rm d.m; A68_NAMESEED=seed quarvel d.a68")), "0:");
+    }
   }
   EXPECT_EQ(translate("d", program("d", "SKIP")), "0: 322");
+  EXPECT_THAT(run("sed -i 1s/8/9/ d.m; A68_NAMESEED=seed quarvel d.a68").err,
+              HasSubstr("; remove " + (path() / "d.m").string() + " to start afresh"));
 }
 
 }  // namespace

@@ -90,20 +90,20 @@ TEST_F(Output, SeedsComeFromThreeOriginsOrFallBack) {
       {"echo '/* UNAME:' >p.c; quarvel -uname cfile -cdir old", "0:", "OLDSEED (from previously"},
       {"quarvel -uname ZZZZZZZ", "0: 800", "ZZZZZZZ ( from"},
       {"quarvel", "0: 801 813", "AAAAAAA (other name seeds not available) "},
-      {"A68_NAMESEED=none quarvel", "0: 801 813", "AAAAAAA (other"},
+      {"A68_NAMESEED=unreadable quarvel", "0: 801 813", "AAAAAAA (other"},
       {"echo abcdefg >s; A68_NAMESEED=s quarvel", "0: 803 813", "AAAAAAA (other"},
       {"printf ABC >s; A68_NAMESEED=s quarvel", "0: 814 813", "AAAAAAA (other"},
       {"rm p.c; quarvel -uname cfile", "0: 812 813", "AAAAAAA (other"},
       {"echo '/* UNAME:OLDSEED' >p.c; quarvel -uname cfile", "0: 815 813", "AAAAAAA (other"},
   };
   write("p.a68", trivial);
+  run("mkdir unreadable");
   for (const Case& c : cases) {
     EXPECT_EQ(verdict(run(c.command + " p.a68")), c.verdict) << c.command;
     EXPECT_THAT(read("p.c"), StartsWith("/* UNAME:" + c.seed.substr(0, 7) + " */\n")) << c.command;
     EXPECT_THAT(read("p.c"), HasSubstr("name_seed = \"" + c.seed)) << c.command;
   }
   EXPECT_EQ(read("s"), "ABC");
-  EXPECT_FALSE(has("none"));
 
   write("seed", "ZZAAAAA and more");
   translate("d", decs("d", "INT i := 0 KEEP i"));
@@ -111,13 +111,36 @@ TEST_F(Output, SeedsComeFromThreeOriginsOrFallBack) {
   EXPECT_THAT(read("d.c"), HasSubstr(" i_DABAAAA;"));  // The last name drawn.
 }
 
-TEST_F(Output, NamesRecordedByAFailedTranslationAreNotDrawnAgain) {
-  EXPECT_EQ(translate("a", decs("a", "INT x := 1; " + too_big + " KEEP x")), "1: 301");
+TEST_F(Output, AFailedTranslationLeavesEveryFileAsItWas) {
+  translate_printing();
+  EXPECT_EQ(translate("a", decs("a", "INT x := 1 KEEP x")), "0:");
+  const std::string before = run("cat a.c a.m seed").out;
+  const std::pair<std::string, std::string> failures[] = {
+      {"INT x := 1; " + too_big + " KEEP x", "1: 301 319"},
+      {"INT x := 1; PROC f = VOID: (PROC VOID q; l: q := GOTO l; SKIP) KEEP x", "1: 900 319"},
+  };
+  for (const auto& [body, result] : failures) {
+    EXPECT_EQ(translate("a", decs("a", body)), result);
+    EXPECT_EQ(run("cat a.c a.m seed").out, before) << body;
+  }
   EXPECT_EQ(translate("b", decs("b", "INT y := 2 KEEP y")), "0:");
   EXPECT_EQ(translate("a", decs("a", "INT x := 1 KEEP x")), "0: 319");
-  translate_printing();
   EXPECT_EQ(translate("p", program("p", "show(x + y)", "printing, a, b")), "0:");
   EXPECT_EQ(output(), "3\n");
+}
+
+TEST_F(Output, ASeedFileThatIsNotThereIsMadeAndAdvanced) {
+  const auto translate_with = [this](const std::string& name, const std::string& source) {
+    write(name + ".a68", source);
+    return run("A68_NAMESEED=fresh quarvel " + name + ".a68");
+  };
+  const Outcome first = translate_with("a", decs("a", "INT x := 1 KEEP x"));
+  EXPECT_EQ(verdict(first), "0: 801");
+  EXPECT_THAT(first.err, HasSubstr("\"fresh\", which is made now"));
+  EXPECT_THAT(read("a.c"), HasSubstr("name_seed = \"AAAAAAA (from seed file) "));
+  EXPECT_EQ(verdict(translate_with("b", decs("b", "INT y := 2 KEEP y"))), "0:");
+  EXPECT_EQ(verdict(translate_with("p", program("p", "x := y", "a, b"))), "0:");
+  EXPECT_EQ(output(), "");
 }
 
 TEST_F(Output, ARepeatedSeedSkipsTheNamesTakenOver) {
@@ -166,17 +189,23 @@ TEST_P(Mishaps, LeaveEachFileWholeAndAreReported) {
       return !is_old;
     };
     const bool new_seed = is_new("seed"), new_modinfo = is_new("d.m"), new_c = is_new("d.c");
-    const std::string result = verdict(mishap.outcome);
-    const bool seed_refused = result.ends_with("802");
-    EXPECT_TRUE(new_seed || seed_refused || !(new_modinfo || new_c));
+    // No file holds names that a later translation may draw, and module information that is
+    // in place has its C.
+    EXPECT_TRUE(new_seed || !(new_modinfo || new_c));
+    EXPECT_TRUE(new_c || !new_modinfo);
     if (mishap.killed) return;
+    EXPECT_TRUE(mishap.call == "fsync" || mishap.unsynced.empty()) << mishap.unsynced;
 
+    const std::string result = verdict(mishap.outcome);
     verdicts.insert(result.front() + result.substr(result.size() - 4));
-    EXPECT_EQ(mishap.outcome.status == 0, new_modinfo && new_c);
+    const bool complete = new_modinfo && new_c;
+    EXPECT_TRUE(mishap.outcome.status != 0 || complete);
+    // Only a directory that cannot be synced after the renames leaves new files behind an error.
+    EXPECT_TRUE(mishap.outcome.status == 0 || !complete || mishap.call == "fsync");
     EXPECT_EQ(after.run("echo $(ls -A)").out, "d.a68 d.c d.m seed\n");
   });
 
-  std::set<std::string> expected = {"0 802", "1 709", "1 750"};
+  std::set<std::string> expected = {"1 802", "1 709", "1 750"};
   if (GetParam() == std::string("file")) expected.insert("1 714");
   EXPECT_EQ(verdicts, expected);
 }

@@ -1,5 +1,5 @@
 // Failing disks and sudden death: runs a command again and again, and each time a different one of
-// its writes, closes and renames goes wrong.
+// its writes, syncs, closes and renames goes wrong.
 #pragma once
 
 #include <functional>

@@ -191,7 +191,7 @@ constexpr Entry entries[] = {
   {source_not_found, "The source file could not be found"},
   {line_too_long, "This line is longer than 160 characters - it has been truncated"},
   {invalid_keeplist, "Invalid module keeplist information"},
-  {invalid_previous_modinfo, "An existing version of module '^a' has invalid module information"},
+  {invalid_previous_modinfo, "An existing version of module '^a' has invalid module information; remove ^a to start afresh"},
   {call_side_effects, "Call of PROC ^a has ^a parameters, ^a with possible side effects"},
   {trimscript_side_effects, "Trimscript of ^a has possible side effects"},
 
@@ -380,8 +380,8 @@ constexpr Entry entries[] = {
 
   {value_stack_not_single, "Value stack has more than one value on it"},
   {unique_name_wraparound, "Unique name wraparound"},
-  {cannot_read_seed, "Cannot open unique name seed file for reading"},
-  {cannot_write_seed, "Cannot open unique name seed file for writing"},
+  {cannot_read_seed, "Cannot open unique name seed file for reading - ^a"},
+  {cannot_write_seed, "Cannot write unique name seed file - ^a"},
   {invalid_seed_character, "Invalid character in unique name seed"},
   {context_must_be_void, "vantel restriction: module must be CONTEXT VOID"},
   {closures_not_supported, "vantel restriction: closures not supported"},

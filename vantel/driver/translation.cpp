@@ -55,18 +55,18 @@ Translation::Translation(const Options& options, CONFIGINFO& config, const Conso
                 .used_modules = used_modules_,
                 .next_imperative = [this] { return next_imperative(); }} {}
 
-// Module information is written even after an error of the code generator: that is how a file
-// that is refused as the previous version gets replaced.
+// After an error nothing is written, not even the seed: the C file and the module information that
+// the last good translation left still belong together, and are what the users were made from.
 void Translation::run(const Halves& halves) {
   generator_ = halves.make_code_generator(services_);
   analyse(halves);
   if (diagnostics_.failed()) return;
   generate();
+  if (diagnostics_.failed()) return;
 
   std::optional<std::string> c_text;
-  if (!diagnostics_.failed() && !options_.check) c_text = c_file_text();
-  if (!diagnostics_.failed() || module_.modinfo())
-    write_output_files(options_, module_.modinfo(), c_text, names_);
+  if (!options_.check) c_text = c_file_text();
+  write_output_files(options_, module_.modinfo(), c_text, names_);
 }
 
 void Translation::analyse(const Halves& halves) {

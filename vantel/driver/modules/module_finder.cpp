@@ -46,7 +46,7 @@ MODULEDETAILS ModuleFinder::read_modinfo(const std::string& name, const osif::OS
   if (!text) fatal_message(Message::invalid_keeplist);
   if (std::optional<MODULEDETAILS> module = parse_modinfo(*text, extent, trace_))
     return std::move(*module);
-  diagnostics_.error_message(Message::invalid_previous_modinfo, {name});
+  diagnostics_.error_message(Message::invalid_previous_modinfo, {name, file.name});
   return missing_module(name);
 }
 

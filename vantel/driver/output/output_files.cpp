@@ -6,6 +6,7 @@
 #include "osif/errors.h"
 #include "osif/replace.h"
 #include "vantel/driver/diagnostics.h"
+#include "vantel/driver/input/files.h"
 #include "vantel/driver/modules/modinfo.h"
 
 namespace vantel {
@@ -25,6 +26,16 @@ struct OutputFile {
   }
 };
 
+// Module information is trusted by the users' next translations, and must have its C.
+constexpr osif::Staging durably{.durable = true, .links_within_directory = true};
+
+// A file that already holds the text is left alone, and with it its time, so that make sees no
+// change.
+bool already_holds(const std::string& name, const std::string& text) {
+  const osif::OSFILE file = open_input(name);
+  return file && read_text(file, text.size() + 1) == text;
+}
+
 }  // namespace
 
 void write_output_files(const Options& options, const std::optional<std::string>& modinfo,
@@ -33,18 +44,19 @@ void write_output_files(const Options& options, const std::optional<std::string>
   const auto stage = [&](const OutputFile& file, const std::string& text) {
     if (osif::same_file(file.name, options.source_file))
       fatal_message(file.cannot_create, {file.name});
-    staged.emplace_back(osif::StagedFile(file.name, text, file), file);
+    if (already_holds(file.name, text)) return;
+    staged.emplace_back(osif::StagedFile(file.name, text, file, durably), file);
   };
 
   using enum Message;
   const std::string base = options.base_name();
   const std::string modinfo_name = base + std::string(modinfo_extension);
-  if (modinfo)
-    stage({modinfo_name, cannot_create_modinfo, output_file_full, modinfo_name}, *modinfo);
   if (c_text)
     stage({options.output_name(".c"), cannot_create_c_file, c_file_write_error, base}, *c_text);
+  if (modinfo)
+    stage({modinfo_name, cannot_create_modinfo, output_file_full, modinfo_name}, *modinfo);
 
-  names.write_back_seed();
+  if (!names.write_back_seed()) return;
   for (auto& [content, file] : staged) content.commit(file);
 }
 

@@ -1,8 +1,12 @@
 #include "vantel/driver/output/unique_names.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
+#include "osif/errors.h"
 #include "osif/replace.h"
+#include "osif/text.h"
 #include "vantel/driver/input/files.h"
 
 namespace vantel {
@@ -11,6 +15,15 @@ namespace {
 constexpr std::string_view header_start = "/* UNAME:";
 constexpr std::string_view header_end = " */";
 constexpr std::size_t header_length = header_start.size() + unique_name_length + header_end.size();
+// The directory of the file that links lead to, so that every name for one seed file shares one
+// lock. The seed file itself is replaced by a rename, and cannot hold a lock for long.
+std::string seed_lock_name(const std::string& seed_file) {
+  std::error_code failed;
+  const std::filesystem::path place = std::filesystem::weakly_canonical(seed_file, failed);
+  const std::filesystem::path directory =
+      (failed ? std::filesystem::path(seed_file) : place).parent_path();
+  return directory.empty() ? "." : directory.string();
+}
 
 }  // namespace
 
@@ -30,6 +43,10 @@ std::string_view name_seed_origin_text(SeedOrigin origin) {
 }
 
 void UniqueNames::set_name_seed() {
+  // Translations that share the seed file wait for one another from here until the seed is
+  // written back.
+  if (options_.seed_origin == SeedOrigin::seed_file && !options_.seed_file.empty())
+    seed_lock_ = osif::FileLock(seed_lock_name(options_.seed_file));
   const std::optional<std::string> seed = read_seed();
   if (seed && is_unique_name(*seed)) {
     config_.name_seed_origin = options_.seed_origin;
@@ -53,10 +70,16 @@ std::string UniqueNames::uname_header() const {
   return std::string(header_start).append(config_.name_seed).append(header_end);
 }
 
-void UniqueNames::write_back_seed() {
-  if (config_.name_seed_origin != SeedOrigin::seed_file) return;
-  if (osif::replace_file(options_.seed_file, counter_, osif::ignore_msg) != osif::io_done)
-    diagnostics_.warning_message(Message::cannot_write_seed);
+bool UniqueNames::write_back_seed() {
+  if (config_.name_seed_origin != SeedOrigin::seed_file) return true;
+  std::string failure;
+  const auto record = [&failure](const osif::MSGREF& message, const osif::MsgParams& params) {
+    failure = osif::translate_msg(message, params).text;
+  };
+  if (osif::replace_file(options_.seed_file, counter_, record, {.durable = true}) == osif::io_done)
+    return true;
+  diagnostics_.error_message(Message::cannot_write_seed, {failure});
+  return false;
 }
 
 std::optional<std::string> UniqueNames::read_seed() {
@@ -65,11 +88,27 @@ std::optional<std::string> UniqueNames::read_seed() {
   return options_.seed_letters;
 }
 
+// A seed file that is named but not there is made, with the first seed, when the seed is written
+// back: that way the modules that share it still get different names.
 std::optional<std::string> UniqueNames::read_seed_from_file() {
-  const osif::OSFILE file = open_input(options_.seed_file);
-  const std::optional<std::string> seed = file ? read_text(file, unique_name_length) : std::nullopt;
+  const std::string& name = options_.seed_file;
+  if (name.empty()) {
+    diagnostics_.warning_message(Message::cannot_read_seed, {"no seed file is named"});
+    return std::nullopt;
+  }
+  const osif::OSFILE file = open_input(name);
+  if (!file) {
+    std::error_code unknown;
+    const bool absent =
+        std::filesystem::status(name, unknown).type() == std::filesystem::file_type::not_found;
+    diagnostics_.warning_message(Message::cannot_read_seed,
+                                 {osif::in_quotes(name) + (absent ? ", which is made now" : "")});
+    if (absent) return std::string(unique_name_length, 'A');
+    return std::nullopt;
+  }
+  const std::optional<std::string> seed = read_text(file, unique_name_length);
   if (seed && seed->size() == unique_name_length) return seed;
-  diagnostics_.warning_message(file ? Message::invalid_seed_file : Message::cannot_read_seed);
+  diagnostics_.warning_message(Message::invalid_seed_file);
   return std::nullopt;
 }
 

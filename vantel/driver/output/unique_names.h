@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "osif/lock.h"
 #include "vantel/driver/diagnostics.h"
 #include "vantel/driver/options/options.h"
 
@@ -38,7 +39,8 @@ class UniqueNames {
   // The first line of the C file, from which a later translation can take the same seed.
   std::string uname_header() const;
 
-  void write_back_seed();
+  // From the seed file, if it was read. False, after an error, if it cannot be written.
+  bool write_back_seed();
 
  private:
   std::optional<std::string> read_seed();
@@ -51,6 +53,7 @@ class UniqueNames {
   Diagnostics& diagnostics_;
   std::string counter_;
   std::unordered_set<std::string> reserved_;
+  osif::FileLock seed_lock_;
 };
 
 }  // namespace vantel
