@@ -43,7 +43,7 @@ std::string write_limit_test(Emitter& e, const std::string& control, const std::
 // How one row is walked.
 struct Walk {
   std::string row;
-  std::string last_turn;  // The number of elements, less one.
+  std::string last_turn;  // The number of elements, less one: -1 for every empty row.
   std::string start;
   std::string cursor;
   std::string stride;  // Empty for a vector.
@@ -86,8 +86,10 @@ Walk plan_walk(Emitter& e, ForallItem& item) {
   const int dimensions = e.modes.dimensions(mode);
   Walk walk =
       dimensions > 1 ? walk_by_slices(row, dimensions, id) : walk_by_elements(e, row, mode, id);
-  walk.last_turn = e.modes.is_any_vector(mode) ? row + ".upb -1"
-                                               : concat(row, ".dim[0].upb - ", row, ".dim[0].lwb");
+  // An empty trim may have any negative length, so the bounds are not simply subtracted.
+  walk.last_turn = e.modes.is_any_vector(mode)
+                       ? call_text("A_vector_length", {row + ".upb"}) + " - 1"
+                       : call_text("A_extent", {row + ".dim[0]"}) + " - 1";
   walk.row = row;
   walk.dimensions = dimensions;
   if (e.modes.is_any_vector(mode)) return walk;
