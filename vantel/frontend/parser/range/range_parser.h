@@ -46,6 +46,9 @@ class RangeParser {
   Identifier& identifier() { return p_.need(identifier_); }
   void make_visible(Identifier& entry) { c_.scopes.local.identifiers.enter(entry); }
   void report(Message message) { c_.reporter.report(message); }
+  // The range began at the bracket of its parameters or specifier, but goes on after it: recovery
+  // that ends that bracket must not give up the range, and with it all that is declared around it.
+  void outlast_opening_bracket() { --p_.range_anchor.bracket_depth; }
 
   // heading.cpp
   void program_heading();

@@ -70,6 +70,7 @@ void RangeParser::range_end() {
 }
 
 void RangeParser::conformity_specifier() {
+  outlast_opening_bracket();
   const Mode united = setting_.enquiry;
   declarer_ = parse_declarer(p_);
   const Mode mode = declarer_.shape.mode;
