@@ -54,7 +54,7 @@ bool is_judged(const Tokens& tokens) {
             EXPECT_TRUE(judged || stream >= 0);
             if (std::holds_alternative<ModeEntries>(imperative)) judged = true;
           },
-      .report_error_text = [&](std::string_view, int) { judged = true; },
+      .report_error_text = [&](std::string_view, int, int) { judged = true; },
       .give_module_details =
           [&](std::string_view, SoughtName, bool composition) {
             judged |= composition;

@@ -24,6 +24,7 @@ struct Limit {
   int allowed;
   int refused;
   const char* message;
+  int line = 0;  // That the report names, where that is known: the line of the first one too many.
 };
 
 constexpr int far = 50000;
@@ -31,12 +32,12 @@ constexpr const char* overflow = "(207) syntax stack overflow";
 
 // clang-format off
 const Limit limits[] = {
-    {"brackets", "(", "SKIP", ")", 62, 63, "(208) too many brackets"},
-    {"modes", "STRUCT # INT (SKIP);", "SKIP", "", 993, 994, "(206) too many modes"},
-    {"mode_names", "STRUCT # INT (SKIP);", "MODE A = INT; SKIP", "", 992, 993, "(206) too many modes"},
+    {"brackets", "(", "SKIP", ")", 62, 63, "(208) too many brackets", 64},
+    {"modes", "STRUCT # INT (SKIP);", "SKIP", "", 993, 994, "(206) too many modes", 995},
+    {"mode_names", "STRUCT # INT (SKIP);", "MODE A = INT; SKIP", "", 992, 993, "(206) too many modes", 995},
     {"identifiers", "INT i# = 1;", "SKIP", "", 1995, 1996, "(210) too many identifiers"},
     {"labels", "(l: SKIP);", "SKIP", "", 16383, 16384, "(210) too many identifiers"},
-    {"routines", "PROC p# = VOID: SKIP;", "SKIP", "", 1999, 2000, "(211) too many routines"},
+    {"routines", "PROC p# = VOID: SKIP;", "SKIP", "", 1999, 2000, "(211) too many routines", 2001},
     {"refs", "REF", "INT r = NIL; SKIP", "", 100, far, "(209) mode too complicated"},
     {"loops", "TO 1 DO", "SKIP", "OD", 300, far, overflow},
     {"routine_texts", "VOID:", "SKIP", "", 450, far, overflow},
@@ -69,6 +70,10 @@ TEST_P(Limits, may_be_reached_but_not_passed) {
   const test::Outcome beyond = translate(body_of(limit, limit.refused));
   EXPECT_EQ(beyond.status, 1);
   EXPECT_NE(beyond.err.find(limit.message), std::string::npos) << beyond.err;
+  if (limit.line != 0) {
+    const std::string place = "line " + std::to_string(limit.line) + ": ERROR " + limit.message;
+    EXPECT_NE(beyond.err.find(place), std::string::npos) << beyond.err;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(, Limits, testing::ValuesIn(limits),

@@ -60,8 +60,8 @@ void Diagnostics::error_message(Message message, const MessageArgs& args) {
   print_diagnostic(Severity::error, filled_text(message, args));
 }
 
-void Diagnostics::report_error_text(std::string_view text, int column) {
-  print_diagnostic(Severity::error, text, column);
+void Diagnostics::report_error_text(std::string_view text, int column, int line) {
+  print_diagnostic(Severity::error, text, column, line);
 }
 
 void Diagnostics::report(const FatalError& error) {
@@ -80,18 +80,19 @@ void Diagnostics::print_diagnostics_summary() const {
                     std::string(counted) + " in compilation");
 }
 
-void Diagnostics::print_diagnostic(Severity severity, std::string_view text, int column) {
+void Diagnostics::print_diagnostic(Severity severity, std::string_view text, int column, int line) {
   if (severity > highest_severity_) {
     highest_severity_ = severity;
     highest_count_ = 0;
   }
   if (severity == highest_severity_) ++highest_count_;
 
-  std::string line = osif::in_quotes(position_.file);
-  if (severity != Severity::comment) line += ", line " + std::to_string(position_.line_count);
-  line.append(": ").append(words_of(severity).heading).append(text);
-  if (column != 0) line += " (at character " + std::to_string(column) + ")";
-  console_.err(line + '\n');
+  std::string diagnostic = osif::in_quotes(position_.file);
+  if (severity != Severity::comment)
+    diagnostic += ", line " + std::to_string(line != 0 ? line : position_.line_count);
+  diagnostic.append(": ").append(words_of(severity).heading).append(text);
+  if (column != 0) diagnostic += " (at character " + std::to_string(column) + ")";
+  console_.err(diagnostic + '\n');
 }
 
 }  // namespace vantel

@@ -59,8 +59,8 @@ class Diagnostics {
   void warning_message(Message message, const MessageArgs& args = {});
   void error_message(Message message, const MessageArgs& args = {});
 
-  // An error whose text is ready. Column 0 means none.
-  void report_error_text(std::string_view text, int column);
+  // An error whose text is ready. Column 0 means none; line 0 means the line reached.
+  void report_error_text(std::string_view text, int column, int line = 0);
 
   void report(const FatalError& error);
   void report(const FailedAssertion& failure);
@@ -70,7 +70,7 @@ class Diagnostics {
   bool failed() const { return highest_severity_ > Severity::recoverable_error; }
 
  private:
-  void print_diagnostic(Severity severity, std::string_view text, int column = 0);
+  void print_diagnostic(Severity severity, std::string_view text, int column = 0, int line = 0);
 
   const Console& console_;
   const SourcePosition& position_;

@@ -17,7 +17,8 @@ struct FrontEndServices {
   // The next line after star-edit, valid until the next call; nothing at the end of the source.
   std::function<std::optional<std::string_view>()> read_source_line;
   std::function<void(const Imperative&, int stream)> put_imperative;
-  std::function<void(std::string_view text, int column)> report_error_text;
+  // Column 0 means none; line 0 means the line that reading has reached.
+  std::function<void(std::string_view text, int column, int line)> report_error_text;
   std::function<MODULEDETAILS(std::string_view name, SoughtName, bool composition)>
       give_module_details;
 

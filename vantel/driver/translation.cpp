@@ -75,8 +75,8 @@ void Translation::analyse(const Halves& halves) {
       .read_source_line = [&source] { return source.read_source_line(); },
       .put_imperative = [this](const Imperative& imperative,
                                int stream) { put_imperative(imperative, stream); },
-      .report_error_text = [this](std::string_view text,
-                                  int column) { diagnostics_.report_error_text(text, column); },
+      .report_error_text = [this](std::string_view text, int column,
+                                  int line) { diagnostics_.report_error_text(text, column, line); },
       .give_module_details =
           [this](std::string_view name, SoughtName kind, bool composition) {
             if (composition) fatal_message(Message::composition_not_supported);

@@ -21,12 +21,18 @@ void parse_module(Parser& p) {
   p.c.reporter.abandon();
 }
 
-// A label that is set reaches the outermost range only from the outer level of a DECS module.
-void report_labels(Reporter& reporter, std::vector<Labdec>& labels) {
+// A label that is set reaches the outermost range only from the outer level of a DECS module. One
+// that is not is reported at the first jump to it.
+void report_labels(Compilation& c, std::vector<Labdec>& labels) {
   for (; !labels.empty(); labels.pop_back()) {
-    const bool is_set = labels.back().alias == Labdec::own_label;
-    reporter.report(is_set ? Message::decs_outer_label : Message::label_not_declared,
-                    labels.back().name);
+    const Labdec& label = labels.back();
+    const auto jump = c.first_jumps.find(label.label);
+    if (label.alias == Labdec::own_label)
+      c.reporter.report(Message::decs_outer_label, label.name);
+    else if (jump != c.first_jumps.end())
+      c.reporter.report_at(jump->second, Message::label_not_declared, label.name);
+    else
+      c.reporter.report(Message::label_not_declared, label.name);
   }
 }
 
@@ -34,7 +40,7 @@ void report_labels(Reporter& reporter, std::vector<Labdec>& labels) {
 void check_limits(Compilation& c) {
   if (c.scopes.identifier_count() >= routine_base || c.counters.label > label_limit - label_base)
     c.reporter.report(Message::too_many_identifiers);
-  if (c.counters.routine >= library_base) c.reporter.report(Message::too_many_routines);
+  if (c.routines_exhausted) c.reporter.report_at(*c.routines_exhausted, Message::too_many_routines);
   if (c.counters.library_identifier >= generator_base)
     c.reporter.report(Message::too_many_library_identifiers);
 }
@@ -60,7 +66,7 @@ void run_front_end(const FrontEndServices& services) {
 
   std::vector<Labdec> labels = c.scopes.outermost().labels.oldest_first();
   const auto check_module = [&] {
-    report_labels(c.reporter, labels);
+    report_labels(c, labels);
     p.holes.report_unfilled(c.reporter);
     check_limits(c);
     report_undeclared_identifiers(c);

@@ -5,7 +5,7 @@ namespace vantel::frontend {
 MadeRoutine::MadeRoutine(Compilation& c, Message name, RoutineFlags flags, Mode mode,
                          Decno lifetime)
     : c_(c),
-      number_(++c.counters.routine),
+      number_(c.new_routine_number()),
       flags_(flags),
       outer_declaration_count_(c.range().declaration_count),
       outer_separator_flags_(c.range().separator_flags) {

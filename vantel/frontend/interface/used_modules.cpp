@@ -68,7 +68,7 @@ void use_module(Compilation& c, const MODULEDETAILS& program, const std::string&
   import_kept_declarations(c, hole->spec, c.scopes.local, c.range().declaration_count);
 }
 
-const Identifier& identify(Compilation& c, const std::string& name) {
+const Identifier& identify(Compilation& c, const std::string& name, SourcePlace place) {
   if (Identifier* known = find_identifier(c, name)) {
     if (known->undeclared_uses > 0) ++known->undeclared_uses;
     return *known;
@@ -80,7 +80,7 @@ const Identifier& identify(Compilation& c, const std::string& name) {
                                                     .undeclared_uses = 1});
   // If this report is dropped, the next use must make it.
   if (!c.reporter.suppressed()) c.scopes.global.identifiers.enter(undeclared);
-  c.reporter.report(Message::identifier_not_declared, name);
+  c.reporter.report_at(place, Message::identifier_not_declared, name);
   return undeclared;
 }
 

@@ -8,6 +8,7 @@ bool SourceLine::next() {
   const std::optional<std::string_view> line = services_.read_source_line();
   more_lines_ = line.has_value();
   if (!line) return false;
+  ++number_;
   earlier_characters_ += text_.size() + 1;
   text_ = *line;
   position_ = 0;
@@ -15,7 +16,10 @@ bool SourceLine::next() {
 }
 
 void SourceLine::pass_over(int lines) {
-  for (; lines > 0 && more_lines_; --lines) more_lines_ = services_.read_source_line().has_value();
+  for (; lines > 0 && more_lines_; --lines) {
+    more_lines_ = services_.read_source_line().has_value();
+    if (more_lines_) ++number_;
+  }
 }
 
 const CharEntry& SourceLine::read_past_blanks() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "vantel/driver/front_end_services.h"
+#include "vantel/frontend/state/reporter.h"
 
 namespace vantel::frontend {
 
@@ -39,12 +40,15 @@ class SourceLine {
 
   // Of the last character read that is not a space, from 1; 0 if there is none.
   int column() const;
+  // The lines are numbered from 1, as the driver numbers them.
+  SourcePlace place() const { return {number_, column()}; }
 
  private:
   const FrontEndServices& services_;
   std::string text_;
   std::size_t position_ = 0;
   std::size_t earlier_characters_ = 0;
+  int number_ = 0;  // Of lines read.
   bool more_lines_ = true;
 };
 

@@ -16,7 +16,7 @@ Symbol priority_symbol(int priority) {
 
 SymbolReader::SymbolReader(Compilation& c)
     : c_(c), line_(c.services), lexer_(c.services, line_, c.reporter), brackets_(c.reporter) {
-  c.reporter.set_column_source([this] { return line_.column(); });
+  c.reporter.set_place_source([this] { return line_.place(); });
 }
 
 void SymbolReader::read_symbol(ReadingMode mode) {
@@ -28,7 +28,10 @@ void SymbolReader::read_symbol(ReadingMode mode) {
   c_.reporter.note_symbol_read(waiting_.has_value());
   if (!replay_.empty()) {
     symbol_ = replay_.front().symbol;
-    if (symbol_ == Symbol::identifier) tag_ = std::move(replay_.front().tag);
+    if (symbol_ == Symbol::identifier) {
+      tag_ = std::move(replay_.front().tag);
+      tag_place_ = replay_.front().tag_place;
+    }
     replay_.pop_front();
   } else if (waiting_) {
     symbol_ = *std::exchange(waiting_, std::nullopt);
@@ -46,7 +49,7 @@ void SymbolReader::insert(Symbol symbol) {
   if (replay_.empty()) {
     waiting_ = symbol_;
   } else {
-    replay_.push_front({symbol_, tag_});
+    replay_.push_front({symbol_, tag_, tag_place_});
   }
   symbol_ = symbol;
   if (symbol == Symbol::identifier || symbol == Symbol::label) tag_.clear();
@@ -83,7 +86,10 @@ std::optional<Symbol> SymbolReader::translate(Code code, ReadingMode mode) {
       if (!line_.next()) c_.reporter.abandon(Message::end_of_file);
       return std::nullopt;
     case Code::close_brace: c_.reporter.report(Message::no_opening_comment); return std::nullopt;
-    case Code::tag: tag_ = lexer_.tag(); return Symbol::identifier;
+    case Code::tag:
+      tag_ = lexer_.tag();
+      tag_place_ = line_.place();
+      return Symbol::identifier;
     case Code::mantissa: waiting_ = Symbol::exponent; return Symbol::integer;
     case Code::colon:
       return mode == ReadingMode::unit && symbol_ != Symbol::bold_void ? Symbol::bound_colon

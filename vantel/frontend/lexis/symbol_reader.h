@@ -37,6 +37,7 @@ struct Word {
 struct ReplayedSymbol {
   Symbol symbol;
   std::string tag = {};
+  SourcePlace tag_place = {};
 };
 
 class SymbolReader {
@@ -49,6 +50,7 @@ class SymbolReader {
 
   // What came with the last symbol of its kind.
   const std::string& tag() const { return tag_; }
+  SourcePlace tag_place() const { return tag_place_; }
   const Word& word() const { return word_; }
   Code choice_word() const { return choice_word_; }
   Denotation& denotation() { return lexer_.denotation(); }
@@ -94,6 +96,7 @@ class SymbolReader {
   Symbol symbol_ = Symbol::none;
   std::optional<Start> start_;
   std::string tag_;
+  SourcePlace tag_place_;
   Word word_;
   Code choice_word_ = Code::bar;
 

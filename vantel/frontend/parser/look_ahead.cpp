@@ -36,7 +36,7 @@ bool look_ahead(Parser& p, Replay& replay) {
       case AheadAction::declarer_done: replay.push_back({Symbol::analysed_declarer}); break;
       case AheadAction::name:
         if (replay.size() > 1) replay.push_back({Symbol::comma});
-        replay.push_back({Symbol::identifier, p.reader.tag()});
+        replay.push_back({Symbol::identifier, p.reader.tag(), p.reader.tag_place()});
         break;
       case AheadAction::another_declarer: replay.push_back({Symbol::comma}); return true;
       case AheadAction::decide: return !continues_declaration(p.symbol());

@@ -16,6 +16,12 @@ Identifier Compilation::new_anonymous(Mode mode) {
   return {message_text(Message::word_anonymous), decno, range().level, mode};
 }
 
+// Too many routines are reported once the module is read, where the first one too many began.
+Decno Compilation::new_routine_number() {
+  if (++counters.routine == library_base) routines_exhausted = reporter.here();
+  return counters.routine;
+}
+
 void Compilation::note_call(Mode result) {
   if (modes.mode_class(result).has_rows()) range().separator_flags |= ClauseFlag::dyproc;
 }

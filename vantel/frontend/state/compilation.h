@@ -4,6 +4,8 @@
 
 #include <deque>
 #include <map>
+#include <optional>
+#include <unordered_map>
 
 #include "vantel/driver/front_end_services.h"
 #include "vantel/frontend/modes/mode_table.h"
@@ -36,6 +38,7 @@ struct Compilation {
 
   // An identifier of the compiler's own, with the next number of the current range.
   Identifier new_anonymous(Mode mode);
+  Decno new_routine_number();
 
   // Notes that the phrase calls something, which matters if the result brings rows with it.
   void note_call(Mode result);
@@ -51,6 +54,9 @@ struct Compilation {
 
   bool at_decs_level = false;           // In a DECS module, and in none of its routine texts.
   bool made_anonymous_routine = false;  // Set with each generator routine.
+
+  std::unordered_map<int, SourcePlace> first_jumps;  // By label, for a label that is never set.
+  std::optional<SourcePlace> routines_exhausted;     // Where the routine numbers ran out.
 
   std::deque<Generator> generators;
   std::map<Mode, Decno> copy_routines;

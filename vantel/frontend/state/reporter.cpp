@@ -20,7 +20,7 @@ struct Reporter::Items {
 };
 
 Reporter::Reporter(const FrontEndServices& services, ModeText mode_text)
-    : services_(services), mode_text_(std::move(mode_text)), column_([] { return 0; }) {}
+    : services_(services), mode_text_(std::move(mode_text)), place_([] { return SourcePlace(); }) {}
 
 void Reporter::report(Message message, Mode first, Mode second) {
   report_with_items(message, {{}, first, second, 0});
@@ -32,6 +32,12 @@ void Reporter::report(Message message, std::string_view name, Mode first, Mode s
 
 void Reporter::report(Message message, std::string_view name, int number) {
   report_with_items(message, {name, no_mode, no_mode, number});
+}
+
+void Reporter::report_at(SourcePlace symbol, Message message, std::string_view name) {
+  const std::optional<SourcePlace> outer = std::exchange(symbol_, symbol);
+  report_with_items(message, {name, no_mode, no_mode, 0});
+  symbol_ = outer;
 }
 
 void Reporter::abandon(Message message) {
@@ -79,7 +85,10 @@ std::optional<std::string> Reporter::item_text(char placeholder, const Items& it
 }
 
 void Reporter::report_text(std::string_view text) {
-  services_.report_error_text(text, column_());
+  if (symbol_)
+    services_.report_error_text(text, symbol_->column, symbol_->line);
+  else
+    services_.report_error_text(text, place_().column, 0);
   has_errors_ = true;
   error_weight_ += weight_of_report;
   if (weighing_ && error_weight_ > tolerable_weight) {

@@ -12,6 +12,12 @@
 
 namespace vantel::frontend {
 
+// Where a symbol ends in the source: the number of its line, and its last character there.
+struct SourcePlace {
+  int line = 0;
+  int column = 0;
+};
+
 // Thrown to end the parse. Whoever catches it still makes the checks that need the whole module.
 struct Abandoned {};
 
@@ -22,13 +28,17 @@ class Reporter {
 
   Reporter(const FrontEndServices& services, ModeText mode_text);
 
-  void set_column_source(std::function<int()> column) { column_ = std::move(column); }
+  void set_place_source(std::function<SourcePlace()> place) { place_ = std::move(place); }
+  // Where reading has got to.
+  SourcePlace here() const { return place_(); }
 
   // The items fill the message's placeholders. A message that would show an empty name or the
-  // fault mode follows from an earlier error, and is dropped.
+  // fault mode follows from an earlier error, and is dropped. A report is placed where reading
+  // has got to, which is often the symbol after the mistake, unless it names a symbol's place.
   void report(Message message, Mode first = no_mode, Mode second = no_mode);
   void report(Message message, std::string_view name, Mode first = no_mode, Mode second = no_mode);
   void report(Message message, std::string_view name, int number);
+  void report_at(SourcePlace symbol, Message message, std::string_view name = {});
   void report_text(std::string_view text);
 
   [[noreturn]] void abandon(Message message);
@@ -53,7 +63,8 @@ class Reporter {
 
   const FrontEndServices& services_;
   ModeText mode_text_;
-  std::function<int()> column_;
+  std::function<SourcePlace()> place_;
+  std::optional<SourcePlace> symbol_;  // Of the report being made, if it has one.
   int error_weight_ = -1;
   int suppress_count_ = 0;
   bool has_errors_ = false;

@@ -63,7 +63,7 @@ void RangeParser::finish() {
 }
 
 void RangeParser::keep_identifier() {
-  const Identifier& entry = identify(c_, p_.reader.tag());
+  const Identifier& entry = identify(c_, p_.reader.tag(), p_.reader.tag_place());
   keeplist_.keep_identifier(c_, entry);
   c_.scopes.propagate_max(entry.level, entry.lifetime);
 }

@@ -20,7 +20,7 @@ void RangeParser::routine_range() {
 
 void RangeParser::routine_start() {
   if (routine_) p_.lost();
-  routine_ = {{.name = message_text(Message::word_anonymous), .rdenno = ++c_.counters.routine},
+  routine_ = {{.name = message_text(Message::word_anonymous), .rdenno = c_.new_routine_number()},
               range_.level,
               range_.routine};
   range_.routine = &*routine_;

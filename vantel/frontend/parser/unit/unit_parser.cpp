@@ -187,7 +187,7 @@ void UnitParser::end_coerced() {
 }
 
 void UnitParser::identifier() {
-  const Identifier& entry = identify(c_, p_.reader.tag());
+  const Identifier& entry = identify(c_, p_.reader.tag(), p_.reader.tag_place());
   c_.out.load(entry.decno);
   const bool imported =
       entry.decno >= library_base || (entry.decno >= no_decno && entry.decno <= p_.last_imported);
@@ -197,7 +197,9 @@ void UnitParser::identifier() {
 }
 
 void UnitParser::jump() {
-  c_.out.put(LoadLabel{label_named(c_, p_.expected_name()).label});
+  const int label = label_named(c_, p_.expected_name()).label;
+  c_.first_jumps.try_emplace(label, p_.reader.tag_place());
+  c_.out.put(LoadLabel{label});
   push(jump_mode);
 }
 
