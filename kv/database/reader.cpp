@@ -1,6 +1,7 @@
 #include "kv/database/reader.h"
 
 #include <algorithm>
+#include <set>
 
 #include "kv/failure.h"
 #include "osif/names.h"
@@ -17,41 +18,49 @@ bool in_word(char c) { return c != ' ' && c != '\n'; }
 
 bool in_name(char c) { return is_digit(c) || ostools::is_letter(c) || c == '_'; }
 
-// The items of a file. Each may begin on a new line; a mark or a star pair may not.
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// The items of a file. Each may go on to a new line, but only a keyword or a quoted piece may begin
+// one: the rest of a record is indented, so that a record cut short never takes in the next. A mark
+// or a star pair may not begin a line.
 class Items {
  public:
-  explicit Items(std::string_view text) : rest_(text) {}
+  explicit Items(std::string_view text) : text_(text), rest_(text) {}
 
   // The next character, whatever it is, and all that `belongs` after it. Empty at the end.
   std::string_view read_item(bool (*belongs)(char)) {
     skip(" \n");
     if (rest_.empty()) return {};
+    began_line_ = rest_.data() == text_.data() || rest_.data()[-1] == '\n';
     return take(std::find_if_not(rest_.begin() + 1, rest_.end(), belongs) - rest_.begin());
   }
+
+  // Whether the item just read stands at the start of its line.
+  bool began_line() const { return began_line_; }
 
   bool accept(char mark) {
     skip(" ");
     return rest_.starts_with(mark) && !take(1).empty();
   }
 
+  bool at_line_end() {
+    skip(" ");
+    return rest_.empty() || rest_.starts_with('\n');
+  }
+
+  // A star character is a character of a word; anything else is left to be read.
   StarPair read_star_pair() {
     skip(" ");
-    if (rest_.size() < 2 || !StarPair::begins_with(rest_.front())) return {};
+    if (rest_.size() < 2 || !StarPair::begins_with(rest_[0]) || !in_word(rest_[1])) return {};
     const std::string_view pair = take(2);
     return {static_cast<StarPair::Kind>(pair[0]), pair[1]};
   }
 
-  void skip_character() { take(1); }
-
-  std::string read_define_value() {
-    std::string value;
-    for (bool goes_on = true; goes_on;) {
-      std::string_view piece = read_item(in_line);
-      goes_on = piece.ends_with('~');
-      if (goes_on) piece.remove_suffix(1);
-      if (piece.size() > 2) value += piece.substr(1, piece.size() - 2);
-    }
-    return value;
+  // The rest of a line, without the blanks that end it.
+  std::string_view read_piece() {
+    std::string_view piece = read_item(in_line);
+    while (!piece.empty() && is_blank(piece.back())) piece.remove_suffix(1);
+    return piece;
   }
 
  private:
@@ -63,7 +72,9 @@ class Items {
     return taken;
   }
 
+  const std::string_view text_;
   std::string_view rest_;
+  bool began_line_ = false;
 };
 
 const char* verb_for(Origin origin) {
@@ -108,29 +119,36 @@ class Reader {
     fail_fatally("Error in database: " + std::string(keyword_) + " not recognised.");
   }
 
+  // An item of the class whose first character is of the class too, within the record.
   std::string_view require(bool (*belongs)(char)) {
     const std::string_view item = items_.read_item(belongs);
-    if (item.empty()) reject_record();
+    if (item.empty() || !belongs(item.front()) || items_.began_line()) reject_record();
     return item;
   }
 
+  // A module is recorded once in a file, so that no record can take the place of another.
   MODULEREC& read_module() {
-    module_ = &project_.modules.find_or_add(require(in_name));
-    if (!is_digit(require(is_digit).front())) reject_record();  // Levels are worked out afresh.
+    const std::string name(require(in_name));
+    if (!recorded_.insert(name).second)
+      fail_fatally("Error in database: module " + name + " recorded twice.");
+    module_ = &project_.modules.find_or_add(name);
+    require(is_digit);  // Levels are worked out afresh.
     const bool has_source = !items_.accept('?');
     module_->source = has_source ? require(in_word) : "";
+    if (module_->source == "?") reject_record();  // Its question mark must stand on its line.
     module_->star = has_source ? items_.read_star_pair() : StarPair{};
     module_->uses.clear();
     return *module_;
   }
 
+  // The list ends with a full stop, or with its line.
   void read_uses() {
     if (!module_) reject_record();
     do {
       MODULEREC& used = project_.modules.find_or_add(require(in_name));
       module_->uses.push_back({&used, items_.read_star_pair()});
     } while (items_.accept(','));
-    items_.skip_character();
+    if (!items_.accept('.') && !items_.at_line_end()) reject_record();
   }
 
   void read_attributes() {
@@ -151,8 +169,21 @@ class Reader {
 
   void read_definition() {
     const std::string name(require(in_word));
-    if (!project_.symbols.load_symbol(name, items_.read_define_value(), origin_))
+    if (!project_.symbols.load_symbol(name, read_define_value(), origin_))
       fail_fatally("Symbol " + name + " is local and cannot be re-defined.");
+  }
+
+  // Each piece stands between quotes, so a piece that goes on can never take in the next record.
+  std::string read_define_value() {
+    std::string value;
+    for (bool goes_on = true; goes_on;) {
+      std::string_view piece = items_.read_piece();
+      goes_on = piece.ends_with('~');
+      if (goes_on) piece.remove_suffix(1);
+      if (piece.size() < 2 || !piece.starts_with('"') || !piece.ends_with('"')) reject_record();
+      value += piece.substr(1, piece.size() - 2);
+    }
+    return value;
   }
 
   void read_initialise() {
@@ -187,6 +218,7 @@ class Reader {
   std::string_view keyword_;
   bool current_ = false;         // Whether the file has said that it is in this format.
   MODULEREC* module_ = nullptr;  // The one that a Uses record belongs to.
+  std::set<std::string> recorded_;
 };
 
 }  // namespace

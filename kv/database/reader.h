@@ -10,7 +10,8 @@
 //     Diag                         turns diagnose mode on
 //     Stop text                    makes the file unusable, and says why
 //
-// Anything else is fatal, so a damaged file is never written over.
+// Anything that is not understood is fatal, and so is a second record of one module in a file, so
+// that a damaged file is never written over.
 #pragma once
 
 #include <string>

@@ -23,14 +23,13 @@ class Writer {
 
   void initialise_records(const Project& project) {
     for (const SYMBOLREC* symbol : project.symbols.group(initialise_prefix))
-      if (!project.files.nested_initialise_symbols.contains(symbol->name))
+      if (symbol->local && !project.files.nested_initialise_symbols.contains(symbol->name))
         line("Initialise ", symbol->value);
   }
 
   void define_records(const SymbolTable& symbols, Origin origin) {
     for (const SYMBOLREC& symbol : symbols.all())
-      if (symbol.origin == origin && !symbol.name.starts_with(initialise_prefix))
-        define_record(symbol);
+      if (symbol.origin == origin) define_record(symbol);
   }
 
   void module_part(const Project& project) {

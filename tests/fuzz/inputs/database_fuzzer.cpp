@@ -1,11 +1,132 @@
-// The input is a database file and, after form feeds, a detached file and an initialise file. The
-// project is listed, built and saved.
+// The input is a database file and, after form feeds, a detached file and an initialise file.
+//
+// First the reader is held to the records: a file that it takes must say just what was taken, so
+// that nothing is ever saved in place of what it held. A record that follows is read as itself, a
+// second record of one module is refused, names are names, and what is written reads back the
+// same. Then the project is listed, built and saved.
 
+#include <map>
+#include <optional>
+
+#include "kv/database/reader.h"
+#include "kv/database/writer.h"
+#include "kv/failure.h"
+#include "ostools/basics/text.h"
 #include "tests/fuzz/inputs/harness.h"
 #include "tests/fuzz/inputs/manager.h"
 
+namespace {
+
+using fuzz::require;
+
+bool is_name(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return ostools::is_letter(c) || ostools::is_digit(c) || c == '_';
+  });
+}
+
+bool is_word(std::string_view text) {
+  return !text.empty() && text.find_first_of(" \n") == text.npos;
+}
+
+std::string star_text(kv::StarPair star) {
+  require(!star.conditional() || (star.character != ' ' && star.character != '\n'),
+          "a star character that cannot be written");
+  return star.text();
+}
+
+// What the files say, in a form that does not depend on the order of the records.
+struct Understood {
+  std::map<std::string, std::string> modules;
+  std::map<std::string, std::string> symbols;
+
+  bool operator==(const Understood&) const = default;
+};
+
+Understood understood(const kv::Project& project) {
+  Understood what;
+  for (const kv::MODULEREC* module : project.modules) {
+    require(is_name(module->name), "a module whose name is not a name");
+    require(module->source.empty() || is_word(module->source), "a source that is not a word");
+    std::string text = (module->decs ? "Decs " : "Prog ") + module->source + ' ' +
+                       star_text(module->star) + " uses";
+    for (const kv::MODULELINK& use : module->uses)
+      text += ' ' + use.module->name + star_text(use.star);
+    for (const kv::Attribute attribute : kv::all_attributes)
+      if (module->attributes.has(attribute))
+        text += " +" + project.attribute_value(*module, attribute);
+    what.modules[module->name] = text;
+  }
+  for (const kv::SYMBOLREC& symbol : project.symbols.all())
+    if (symbol.origin == kv::Origin::environment || symbol.origin == kv::Origin::module_data) {
+      require(is_word(symbol.name), "a symbol whose name is not a word");
+      what.symbols[symbol.name] = symbol.value;
+    }
+  return what;
+}
+
+// Reads a database file as tessary opens one, and gives back the project, or nothing if the file
+// is refused.
+class Reading {
+ public:
+  explicit Reading(const std::string& path) {
+    try {
+      kv::read_database_file(project_, path, kv::Origin::environment);
+      read_ = true;
+    } catch (const kv::Failure&) {
+    }
+  }
+
+  bool read() const { return read_; }
+  const kv::Project& project() const { return project_; }
+
+ private:
+  ostools::Toolkit toolkit_{{}, [] { return ""; }};
+  kv::Console console_{toolkit_};
+  kv::Project project_{console_};
+  bool read_ = false;
+};
+
+constexpr const char* trial = "trial.kvd";
+constexpr std::string_view sentinel_name = "fuzz_sentinel_record";
+
+void check_reader(std::string_view main_file) {
+  fuzz::write_file(trial, main_file);
+  const Reading first(trial);
+  if (!first.read()) return;
+  const Understood before = understood(first.project());
+
+  // Written in one file, what was read reads back the same.
+  fuzz::write_file(trial, kv::main_file_text(first.project(), ""));
+  const Reading again(trial);
+  require(again.read(), "what was written cannot be read");
+  require(understood(again.project()) == before, "what was written reads back otherwise");
+
+  // A record that follows is read as itself.
+  const std::string sentinel = "\nDefine " + std::string(sentinel_name) + " \"s\"\nDecs " +
+                               std::string(sentinel_name) + " 0 s.a68\n";
+  fuzz::write_file(trial, std::string(main_file) + sentinel);
+  const Reading followed(trial);
+  if (followed.read()) {
+    Understood after = understood(followed.project());
+    require(after.symbols[std::string(sentinel_name)] == "s" &&
+                after.modules[std::string(sentinel_name)] == "Decs s.a68  uses",
+            "a record that follows is taken in by another");
+    after.symbols.erase(std::string(sentinel_name));
+    after.modules.erase(std::string(sentinel_name));
+    require(after == before, "a record that follows changes what came before it");
+
+    fuzz::write_file(trial,
+                     std::string(main_file) + sentinel + sentinel.substr(sentinel.find("Decs")));
+    require(!Reading(trial).read(), "a second record of a module replaces the first");
+  }
+}
+
+}  // namespace
+
 void fuzz::try_input(std::string_view input) {
   lay_out_project(input, {"modules.kvd", "modules.aux", "kit.kvd"});
+  check_reader(read_file("modules.kvd"));
   write_file("commands.kvi",
              "SETQUERY off\nSHOWMODULE\nSHOWSYMBOL\nSHOWENVIRON\nSHOWVERSION\nANALYSELEVELS\n"
              "ANALYSEUSAGE\nSPECCHANGE base\nREBUILD calc\nSHOWPENDING\nGO\nDEFINE x y\nEXIT\n");
