@@ -77,6 +77,31 @@ TEST(GeneratedC, ShowsEachOptionOnlyWhenItIsGiven) {
   }
 }
 
+// What a routine made in a loop of the outermost level uses may differ when it is called: only then
+// is it more than a plain function.
+TEST(GeneratedC, MakesClosuresAtTheOutermostLevelOnlyOfWhatMayChange) {
+  const struct {
+    std::string loop;
+    bool closure;
+  } cases[] = {
+      {"FOR i TO 3 DO ps[i] := INT: i OD", true},
+      {"FOR i TO 3 DO INT k = i * i; ps[i] := INT: k OD", true},
+      {"WHILE n < 3 DO n +:= 1; INT k = n; ps[k] := INT: k OD", true},
+      {"FOR i TO 3 DO ps[i] := INT: fixed + n OD", false},
+      {"BEGIN INT k = n * 2; ps[1] := INT: k END; FOR i TO 3 DO n +:= i OD", false},
+      {"FOR i TO 3 DO PROC twice = INT: 2 * fixed; ps[i] := twice OD", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.loop);
+    const Workbench bench;
+    ASSERT_EQ(translate(bench, "BEGIN [3] PROC INT ps; INT fixed = ENTIER 2.5; INT n := 0;\n" +
+                                   c.loop + "\nEND")
+                  .status,
+              0);
+    EXPECT_EQ(bench.read("p.c").find("A_CLOSURE(") != std::string::npos, c.closure);
+  }
+}
+
 TEST(GeneratedC, RecordsAnyArgumentAndEnvironment) {
   const Workbench bench;
   bench.write("p.a68",

@@ -14,12 +14,14 @@ void ClauseTranslator::for_loop(const Starter& starter, OperandStack& stack) {
   if (shape.has(LoopPart::to)) parts.to = stack.pop();
   if (shape.has(LoopPart::by)) parts.by = stack.pop();
   if (shape.has(LoopPart::from)) parts.from = stack.pop();
+  const Levels::Repetition loop(e_.levels, true);
   if (shape.has(LoopPart::identifier)) parts.identifier = loop_identifier();
   loop_body(for_loop_head(e_, std::move(parts)));
   stack.push(unplaced_yield(void_mode));
 }
 
 void ClauseTranslator::forall_loop(const Starter& starter, OperandStack& stack) {
+  const Levels::Repetition loop(e_.levels, true);
   std::vector<ForallItem> items;
   while (std::ssize(items) < starter.loop_value_count())
     items.push_back({loop_identifier(), stack.pop()});

@@ -1,8 +1,6 @@
 // Routine texts. Each is translated where it stands, but into the streams of a new level, so that
 // it becomes a C function of its own.
 
-#include <algorithm>
-
 #include "vantel/codegen/clauses/frames.h"
 #include "vantel/codegen/clauses/leaving_rows.h"
 #include "vantel/codegen/clauses/results.h"
@@ -15,10 +13,10 @@
 namespace vantel::codegen {
 
 void ClauseTranslator::routine_text(Routine routine, OperandStack& stack) {
-  const int lifetime = routine_lifetime(routine);
+  const bool global = !needs_environment(routine);
   const Symbols::Scope scope(e_.symbols);
   e_.levels.new_level(routine.rdenno);
-  declare_routine(e_, routine, formal_parameters(routine.mode), lifetime,
+  declare_routine(e_, routine, formal_parameters(routine.mode), global,
                   keep_list_.find(routine.rdenno));
   routine_entry(e_, routine);
 
@@ -35,24 +33,27 @@ void ClauseTranslator::routine_text(Routine routine, OperandStack& stack) {
   if (routine.flags.has(RoutineFlag::val)) stack.push(load_value(e_, LoadDeclared{routine.rdenno}));
 }
 
-// The deepest level of any outer identifier or label that the routine uses. The labels follow its
-// head, one declaration for each.
-int ClauseTranslator::routine_lifetime(const Routine& routine) {
+// Whether the routine may use an outer identifier or label that is not the same for the whole run:
+// one of a routine around it, or one that the outermost level declares anew. Of the identifiers it
+// uses, it is told the one of the innermost range; the labels follow its head, one declaration for
+// each.
+bool ClauseTranslator::needs_environment(const Routine& routine) {
+  const bool here = e_.levels.current() != global_level || e_.levels.declares_anew();
   // Nothing tells which labels the bounds in a generator routine may jump to.
-  if (routine.flags.has(RoutineFlag::genproc)) return e_.levels.current();
+  if (routine.flags.has(RoutineFlag::genproc)) return here;
 
-  int lifetime = global_level;
+  bool needs = false;
   if (routine.lifetime > Routine::module_lifetime) {
     // A number that is taken, but not declared yet, is one of the range that is being translated.
     const IDINFO& id = e_.symbols.id_info(routine.lifetime);
-    lifetime = id.name.empty() ? e_.levels.current() : id.level;
+    needs = id.name.empty() ? here : id.level != global_level || id.renewed;
   }
   while (const Labdec* label = reader_.look_ahead<Labdec>()) {
     labdec(e_, *label);
-    lifetime = std::max(lifetime, e_.symbols.label(label->label).level);
+    needs = needs || e_.symbols.label(label->label).level != global_level;
     reader_.read_imperative();
   }
-  return lifetime;
+  return needs;
 }
 
 std::vector<Decno> ClauseTranslator::formal_parameters(Mode procedure) {

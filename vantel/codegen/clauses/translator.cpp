@@ -110,6 +110,7 @@ void ClauseTranslator::short_circuit(Warning what, VALUE& left) {
 }
 
 void ClauseTranslator::serial_clause(VALUE& yield, Role role) {
+  const Levels::Repetition after_labels(e_.levels, false);
   std::optional<std::string> end_label;
   while (true) {
     phrase(yield, role);

@@ -64,7 +64,7 @@ class ClauseTranslator {
 
   // routine_texts.cpp
   void routine_text(Routine routine, OperandStack& stack);
-  int routine_lifetime(const Routine& routine);
+  bool needs_environment(const Routine& routine);
   std::vector<Decno> formal_parameters(Mode procedure);
   void skip_generator_routines();
 

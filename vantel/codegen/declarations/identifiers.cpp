@@ -33,7 +33,7 @@ std::string choose_unique_name(Emitter& e, bool identity, const KeptDeclaration*
 bool can_rename(Emitter& e, const IDINFO& id, Decno other) {
   if (other == alien_decno) return true;
   const IDINFO& named = e.symbols.id_info(other);
-  if (named.mode != id.mode || named.level != global_level) return false;
+  if (named.mode != id.mode || named.level != global_level || named.renewed) return false;
   // Importers must see the other identifier too, and they take a macro for a name to be a variable.
   return !id.kept || (named.kept && !named.imported &&
                       named.representation_mode == e.types.object_representation(id.mode));
@@ -105,6 +105,7 @@ IDINFO& declare_identifier(Emitter& e, const Transiddec& declaration, const Kept
                                ? e.types.value_representation(id.mode)
                                : e.types.object_representation(id.mode);
   id.level = e.levels.current();
+  id.renewed = e.levels.declares_anew();
   id.name = declaration.name;
   id.identity = declaration.type == DeclarationType::identity;
   id.kept = kept != nullptr;

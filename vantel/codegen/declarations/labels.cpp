@@ -7,6 +7,7 @@ namespace vantel::codegen {
 void labdec(Emitter& e, const Labdec& label) {
   if (!label.declaring) {
     e.levels.code(e.symbols.label(label.label).c_name + ':');
+    e.levels.note_label();
   } else if (label.alias == Labdec::own_label) {
     LABELINFO entry{.number = label.label, .level = e.levels.current()};
     entry.jump_buffer_name = unique_c_name(label.name, e.driver.names.next_unique_name());

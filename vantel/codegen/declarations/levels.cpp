@@ -11,6 +11,11 @@ void Levels::new_level(Decno routine) {
   deepest_ = std::max(deepest_, current());
 }
 
+Levels::Repetition::Repetition(Levels& levels, bool repeats)
+    : levels_(levels), level_(levels.current()), outer_(levels.open_[level_].repetitions) {
+  if (repeats) ++levels.open_[level_].repetitions;
+}
+
 // The file is read from the statements into the block head, on through the label set-up, and back.
 void Levels::open_block() {
   code("{ ");

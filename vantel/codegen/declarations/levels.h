@@ -50,6 +50,37 @@ class Levels {
   void note_local(std::string name) { note_local(current(), std::move(name)); }
   void note_local(int level, std::string name) { open_[level].locals.push_back(std::move(name)); }
 
+  // The outermost level keeps its identifiers in C variables outside all functions. Where its code
+  // may run again, in a loop or after a label that a jump may come back to, each time round
+  // declares them anew in the same variables; a routine made there must keep its own copy of them,
+  // as one made inside a routine does. A Repetition marks such code for as long as it lives.
+  class Repetition {
+   public:
+    // One that `repeats` marks the code translated during its life. Any other marks nothing, but
+    // ends with its own life the marks of the labels set meanwhile.
+    Repetition(Levels& levels, bool repeats);
+    ~Repetition() { levels_.open_[level_].repetitions = outer_; }
+    Repetition(const Repetition&) = delete;
+    Repetition& operator=(const Repetition&) = delete;
+
+   private:
+    Levels& levels_;
+    int level_;
+    int outer_;
+  };
+  // A label set here: the rest of the serial clause may run again.
+  void note_label() { ++open_.back().repetitions; }
+  bool repeats(int level) const { return open_[level].repetitions > 0; }
+  bool declares_anew() const { return current() == global_level && repeats(global_level); }
+
+  // The environment of the current level's routine, a typedef that is written out whole when the
+  // routine ends: the outermost level's declarations stream takes other lines meanwhile.
+  void environment(std::string line) { environment(current(), std::move(line)); }
+  void environment(int level, std::string line) {
+    open_[level].environment.push_back(std::move(line));
+  }
+  std::vector<std::string> take_environment() { return std::move(open_.back().environment); }
+
   // Returns whether this is the level's first use of something declared outside it.
   bool add_used_at_level(Decno d, int level) { return open_[level].non_locals.insert(d).second; }
   bool uses_non_locals() const { return !open_.back().non_locals.empty(); }
@@ -63,7 +94,9 @@ class Levels {
     Decno routine = no_decno;
     bool has_jump_buffer = false;
     bool has_rowed_name = false;
+    int repetitions = 0;
     std::vector<std::string> locals;
+    std::vector<std::string> environment;
     std::unordered_set<Decno> non_locals;
   };
 

@@ -14,8 +14,10 @@ constexpr Decno first_declared_decno = 3;
 constexpr std::size_t longest_string_literal = 255;
 constexpr std::size_t characters_per_line = 8;
 
-VALUE reach(Emitter& e, Decno d, VALUE value, int declaring_level) {
-  if (declaring_level != global_level && declaring_level != e.levels.current()) {
+// What holds one value for the whole run is reached by its own C name from everywhere. Anything
+// else is carried through the environments of the routines between its level and this one.
+VALUE reach(Emitter& e, Decno d, VALUE value, int declaring_level, bool settled) {
+  if (!settled && declaring_level != e.levels.current()) {
     record_non_local(e, d, value, declaring_level);
     value.flags |= ValueFlag::non_local;
   }
@@ -25,13 +27,14 @@ VALUE reach(Emitter& e, Decno d, VALUE value, int declaring_level) {
 VALUE load_identifier(Emitter& e, Decno d) {
   IDINFO& id = e.symbols.id_info(d);
   id.used = true;
-  return reach(e, d, {id.mode, no_flags, Identifier{d}}, id.macro ? global_level : id.level);
+  return reach(e, d, {id.mode, no_flags, Identifier{d}}, id.level,
+               id.macro || (id.level == global_level && !id.renewed));
 }
 
 VALUE load_routine(Emitter& e, Decno d) {
   const ROUTINEENTRY& routine = e.symbols.routine(d);
-  return reach(e, d, {routine.mode, no_flags, RoutineValue{d}},
-               routine.global ? global_level : routine.declaration_level);
+  return reach(e, d, {routine.mode, no_flags, RoutineValue{d}}, routine.declaration_level,
+               routine.global);
 }
 
 void write_character_list(CStreams& streams, int stream, std::string_view text) {
@@ -110,7 +113,7 @@ VALUE load_value(Emitter& e, const LoadLabel& load) {
   LABELINFO& label = e.symbols.label(load.label);
   if (label.level != e.levels.current()) label_setup(e, label);
   return reach(e, label_base + label.number, {jump_mode, no_flags, Label{label.number}},
-               label.level);
+               label.level, label.level == global_level);
 }
 
 // The text is the C name, and on the following lines the C that declares it.

@@ -50,7 +50,9 @@ void make_closure(Emitter& e, const ROUTINEENTRY& entry) {
 
   std::string_view macro = options.mark_closures ? "A_MARKED_CLOSURE" : "A_CLOSURE";
   std::string environment = entry.env_name;
-  if (options.stack_closures) {
+  // An environment on the stack has one place in its maker's frame. Where the making may run again,
+  // in a loop or after a label, each would overwrite the one before, which may still be called.
+  if (options.stack_closures && !e.levels.repeats(level)) {
     macro = "A_STACK_CLOSURE";
     environment = e.driver.names.next_unique_name();
     declare_local(e, level, entry.env_name, environment,
@@ -61,33 +63,32 @@ void make_closure(Emitter& e, const ROUTINEENTRY& entry) {
 }
 
 void open_environment(Emitter& e, const ROUTINEENTRY& entry) {
-  const int level = entry.declaration_level;
   e.levels.code(concat("#define NL(x) (((", entry.env_name, " *)NonLocals)->x)"));
-  e.levels.declaration(level, "typedef struct" + remark(e, "   /* env of non-global proc */"));
-  e.levels.declaration(level, e.driver.options.mark_closures ? "{ A68_INT mark;" : "{");
+  e.levels.environment("typedef struct" + remark(e, "   /* env of non-global proc */"));
+  e.levels.environment(e.driver.options.mark_closures ? "{ A68_INT mark;" : "{");
 }
 
-// `value` is what the routine's maker sees.
-void copy_non_local(Emitter& e, const ROUTINEENTRY& user, const std::string& name,
-                    const VALUE& value) {
+// `value` is what the maker of the routine whose body is `level` sees.
+void copy_non_local(Emitter& e, int level, const std::string& name, const VALUE& value) {
+  const ROUTINEENTRY& user = e.symbols.routine(e.levels.routine(level));
   ASSERT("IDENTIFIERS - global routine uses a non-local", !user.global);
-  const int level = user.declaration_level;
-  e.levels.declaration(level, concat(e.types.c_value_type(value.mode), ' ', name, ';'));
+  e.levels.environment(level, concat(e.types.c_value_type(value.mode), ' ', name, ';'));
   if (const std::string padding = e.types.field_padding(value.mode); !padding.empty())
-    e.levels.declaration(level, padding);
-  e.levels.code(level, concat("(( ", user.env_name, " * ) ( ", user.c_name, ".nonlocals )) -> ",
-                              name, " = ", e.cfragment(value), ';'));
+    e.levels.environment(level, padding);
+  e.levels.code(user.declaration_level,
+                concat("(( ", user.env_name, " * ) ( ", user.c_name, ".nonlocals )) -> ", name,
+                       " = ", e.cfragment(value), ';'));
 }
 
 }  // namespace
 
 void declare_routine(Emitter& e, const Routine& routine, const std::vector<Decno>& parameters,
-                     int lifetime, const KeptDeclaration* kept) {
+                     bool global, const KeptDeclaration* kept) {
   ROUTINEENTRY& entry = e.symbols.routine(routine.rdenno);
   entry.mode = routine.mode;
   entry.name = routine.name;
   entry.declaration_level = e.levels.current() - 1;
-  entry.global = entry.declaration_level == global_level || lifetime == global_level;
+  entry.global = global;
   name_routine(e, entry, kept);
 
   const std::string header = routine_header(e, entry, parameters, kept != nullptr);
@@ -102,8 +103,10 @@ void declare_routine(Emitter& e, const Routine& routine, const std::vector<Decno
 void close_environment(Emitter& e) {
   const ROUTINEENTRY& entry = e.symbols.routine(e.levels.routine(e.levels.current()));
   if (entry.global) return;
-  if (!e.levels.uses_non_locals()) e.levels.declaration(entry.declaration_level, "int dummy;");
-  e.levels.declaration(entry.declaration_level, concat("} ", entry.env_name, ';'));
+  if (!e.levels.uses_non_locals()) e.levels.environment("int dummy;");
+  e.levels.environment(concat("} ", entry.env_name, ';'));
+  for (const std::string& line : e.levels.take_environment())
+    e.levels.declaration(entry.declaration_level, line);
 }
 
 // A level that has it already has had it from the level outside, so the walk can stop there.
@@ -111,8 +114,7 @@ void record_non_local(Emitter& e, Decno d, const VALUE& value, int declaring_lev
   for (int level = e.levels.current();
        level > declaring_level && e.levels.add_used_at_level(d, level); --level) {
     const ValueFlags seen_by_maker = level - 1 > declaring_level ? ValueFlag::non_local : no_flags;
-    copy_non_local(e, e.symbols.routine(e.levels.routine(level)), e.symbols.decno_name(d),
-                   {value.mode, seen_by_maker, value.extra});
+    copy_non_local(e, level, e.symbols.decno_name(d), {value.mode, seen_by_maker, value.extra});
   }
 }
 

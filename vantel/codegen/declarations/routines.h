@@ -1,10 +1,12 @@
-// Routines as C functions. One that uses nothing of the routines around it is global, and is simply
-// called. Any other is a closure: a function and a record, its environment, that holds the value of
-// each outer identifier it uses (for a variable, that is its address).
+// Routines as C functions. One that uses nothing of the routines around it, and nothing that the
+// outermost level declares anew each time round a loop, is global, and is simply called. Any other
+// is a closure: a function and a record, its environment, that holds the value of each such outer
+// identifier it uses (for a variable, that is its address).
 //
-// The record's members come to light only as the body is translated. Meanwhile nothing else writes
-// to the streams of the level that declares the routine, so each member is added to a typedef that
-// is still open, and filled by a statement that directly follows the making of the closure.
+// The record's members come to light only as the body is translated. Meanwhile no other statement
+// goes into the code of the level that declares the routine, so each member is filled by a
+// statement that directly follows the making of the closure; its typedef is gathered meanwhile, and
+// written out when the body ends.
 #pragma once
 
 #include <vector>
@@ -15,9 +17,9 @@
 namespace vantel::codegen {
 
 // Writes the function's head. The level of its body is open, and its parameters are declared.
-// `lifetime` is the deepest level of anything outside the routine that it may use.
+// A `global` routine uses nothing outside it that may differ from one making of it to the next.
 void declare_routine(Emitter& e, const Routine& routine, const std::vector<Decno>& parameters,
-                     int lifetime, const KeptDeclaration* kept);
+                     bool global, const KeptDeclaration* kept);
 
 // Ends the environment of the routine whose body is the current level.
 void close_environment(Emitter& e);

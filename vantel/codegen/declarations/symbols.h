@@ -34,6 +34,8 @@ struct IDINFO {
   bool c_function = false;  // It names a function, not a procedure value.
   bool used = false;
   bool needed_by_macro = false;  // A kept macro names it, so every importer must declare it.
+  // It is of the outermost level, but declared anew each time its code runs again (see Levels).
+  bool renewed = false;
 
   std::string definition_text;  // The "#define" line of a macro.
   std::string alien_text;       // The C that declares the ALIEN which the macro names.
