@@ -1,5 +1,7 @@
 // Separate compilation: finding other modules, and translating a module again.
 
+#include <sstream>
+
 #include "tests/quarvel/fixture.h"
 
 namespace test {
@@ -115,6 +117,14 @@ TEST_F(Modules, EveryKindOfKeptDeclarationIsCompatibleWithItself) {
   }
 }
 
+// Counted from 1.
+std::string line(const std::string& text, int number) {
+  std::istringstream lines(text);
+  std::string line;
+  while (number-- > 0) std::getline(lines, line);
+  return line;
+}
+
 TEST_F(Modules, AChangedInterfaceIsReportedAndTakesEffect) {
   struct Case {
     std::string before, after, verdict;
@@ -134,7 +144,12 @@ TEST_F(Modules, AChangedInterfaceIsReportedAndTakesEffect) {
     SCOPED_TRACE(c.after);
     run("rm -f d.m");
     EXPECT_EQ(translate("d", decs("d", c.before)), "0:");
+    EXPECT_EQ(translate("p", program("p", "show(k)", "printing, d")), "0:");
+    const std::string before = read("d.m");
     EXPECT_EQ(translate("d", decs("d", c.after)), c.verdict);
+    // A user that holds the old interface does not link: the module and its spec are renamed.
+    EXPECT_THAT(output(), HasSubstr("undefined reference to `" + line(before, 3) + "'"));
+    for (int renamed : {3, 21}) EXPECT_NE(line(read("d.m"), renamed), line(before, renamed));
     EXPECT_EQ(translate("d", decs("d", c.after)), "0: 319");
     EXPECT_EQ(output_of("show(k)", "printing, d"), "4\n");
   }

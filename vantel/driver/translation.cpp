@@ -40,7 +40,7 @@ Translation::Translation(const Options& options, CONFIGINFO& config, const Conso
       c_streams_(options, position),
       names_(options, config, diagnostics),
       finder_(options, config, console, diagnostics),
-      module_(options, config, diagnostics, names_, finder_),
+      module_(options, config, diagnostics, names_, finder_, c_streams_),
       used_modules_(options, diagnostics, c_streams_),
       tracer_(options, console, position, generator_),
       services_{.options = options,

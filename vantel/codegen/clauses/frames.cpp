@@ -106,8 +106,10 @@ void main_program_end(Emitter& e) {
 }
 
 void decs_initialiser_head(Emitter& e, const KeepList& keep_list) {
-  e.levels.code(
-      concat("void ", e.driver.module.uname(), "(void)   /* initialise ", decs_title(e), " */"));
+  const int stream = code_stream(global_level);
+  e.driver.streams.put(stream, "void ");
+  e.driver.module.put_uname(stream);
+  e.driver.streams.put_line(stream, "(void)   /* initialise ", decs_title(e), " */");
   e.levels.open_block();
   e.levels.block_head("static A68_BOOL A_invoked = A68_FALSE;");
   write_lines(e, {"if( A_invoked ) return;", "A_invoked = A68_TRUE;"});

@@ -45,9 +45,12 @@ void CurrentModule::compare_with_previous_version() {
 
   const bool same_keeplists = compare_keeplists(previous);
   previous_version_compatible_ = compare_contexts(previous) && same_keeplists;
+  previous_uname_ = previous.uname;
   details_.uname = previous_version_compatible_ ? previous.uname : names_.next_unique_name();
   names_.reserve(details_.uname);
 }
+
+void CurrentModule::put_uname(int stream) { uname_in_c_ = streams_.put_revisable(stream, uname()); }
 
 std::optional<std::int64_t> CurrentModule::spec_change_time() const {
   if (details_.specs.empty()) return std::nullopt;
@@ -67,10 +70,12 @@ void CurrentModule::write_modinfo(std::vector<KEPTENTRY> keep_list) {
     previous_version_compatible_ = false;
     spec.change_time = config_.translation_time;
   }
-  if (previous_version_compatible_)
+  if (previous_version_compatible_) {
     diagnostics_.comment_message(Message::compatible_with_previous);
-  else if (previous_version_found_)
+  } else if (previous_version_found_) {
     diagnostics_.warning_message(Message::incompatible_with_previous);
+    renew_names_taken_over(spec);
+  }
 
   finder_.trace()(trace_of::steps, "Writing spec...");
   print_decoded_spec(spec.spec, finder_.trace());
@@ -118,12 +123,21 @@ bool CurrentModule::compare_contexts(const MODULEDETAILS& previous) {
 }
 
 void CurrentModule::take_over(MODULESPEC& spec, const MODULESPEC& previous) {
-  spec.uname = previous.uname;
+  spec.uname = previous_spec_uname_ = previous.uname;
   spec.change_time = previous.change_time;
   previous_keep_list_ = previous.keep_list;
 
   names_.reserve(spec.uname);
   for (const KEPTENTRY& entry : previous_keep_list_) names_.reserve(entry.uname);
+}
+
+// The names of the kept entries stay, for the C has used them: it is the initialiser's name that
+// every user calls.
+void CurrentModule::renew_names_taken_over(MODULESPEC& spec) {
+  if (spec.uname == previous_spec_uname_) spec.uname = names_.next_unique_name();
+  if (details_.uname != previous_uname_) return;
+  details_.uname = names_.next_unique_name();
+  if (uname_in_c_) streams_.revise(*uname_in_c_, details_.uname);
 }
 
 void CurrentModule::renew(MODULESPEC& spec) {

@@ -12,6 +12,7 @@
 
 #include "vantel/driver/diagnostics.h"
 #include "vantel/driver/options/options.h"
+#include "vantel/driver/output/c_streams.h"
 #include "vantel/driver/output/unique_names.h"
 #include "vantel/driver/records/module_details.h"
 
@@ -22,12 +23,13 @@ class ModuleFinder;
 class CurrentModule {
  public:
   CurrentModule(const Options& options, const CONFIGINFO& config, Diagnostics& diagnostics,
-                UniqueNames& names, ModuleFinder& finder)
+                UniqueNames& names, ModuleFinder& finder, CStreams& streams)
       : options_(options),
         config_(config),
         diagnostics_(diagnostics),
         names_(names),
-        finder_(finder) {}
+        finder_(finder),
+        streams_(streams) {}
 
   // What the front end says of it.
   void check_module_context(const ModuleHeading& heading);
@@ -41,6 +43,8 @@ class CurrentModule {
 
   // Names the initialiser of a DECS module.
   const std::string& uname() const { return details_.uname; }
+  // Puts that name into C, where it changes if the module turns out to be incompatible after all.
+  void put_uname(int stream);
   std::optional<std::int64_t> spec_change_time() const;
 
   // What the previous version had at this place of the keep list, counted from 0. Null when it had
@@ -48,7 +52,9 @@ class CurrentModule {
   const KEPTENTRY* previous_kept_entry(std::size_t index) const;
 
   // Ends a DECS module. Says whether it is compatible with its previous version, which it is not
-  // if any entry differs in any way from the previous one, and makes its module information.
+  // if any entry differs in any way from the previous one, and makes its module information. An
+  // incompatible module never keeps the previous version's names for itself and its spec, so that
+  // a user that was translated against the old interface fails to link.
   void write_modinfo(std::vector<KEPTENTRY> keep_list);
 
   // The text for the module information file, once there is one.
@@ -60,14 +66,18 @@ class CurrentModule {
   bool compare_contexts(const MODULEDETAILS& previous);
   void take_over(MODULESPEC& spec, const MODULESPEC& previous);
   void renew(MODULESPEC& spec);
+  void renew_names_taken_over(MODULESPEC& spec);
 
   const Options& options_;
   const CONFIGINFO& config_;
   Diagnostics& diagnostics_;
   UniqueNames& names_;
   ModuleFinder& finder_;
+  CStreams& streams_;
 
   MODULEDETAILS details_;
+  std::string previous_uname_, previous_spec_uname_;
+  std::optional<std::size_t> uname_in_c_;
   std::vector<KEPTENTRY> previous_keep_list_;
   bool previous_version_found_ = false;
   bool previous_version_compatible_ = false;

@@ -32,6 +32,23 @@ void CStreams::put_switch(int stream, int target) {
   from.switches.push_back({from.spilled + from.text.size(), target});
 }
 
+std::size_t CStreams::put_revisable(int stream, std::string_view text) {
+  std::size_t offset = 0;
+  if (!options_.check) {
+    const Stream& target = open(stream);
+    offset = target.spilled + target.text.size();
+  }
+  put(stream, text);
+  revisables_.push_back({stream, offset, std::string(text)});
+  return revisables_.size() - 1;
+}
+
+void CStreams::revise(std::size_t piece, std::string_view text) {
+  Revisable& revisable = revisables_.at(piece);
+  ASSERT("revised piece keeps its length", text.size() == revisable.text.size());
+  revisable.text = text;
+}
+
 std::string CStreams::assemble() {
   struct Cursor {
     std::size_t offset = 0;
@@ -44,6 +61,8 @@ std::string CStreams::assemble() {
     if (streams_[k].file) read_back(static_cast<int>(k));
     length += streams_[k].text.size();
   }
+  for (const Revisable& piece : revisables_)
+    streams_[piece.stream].text.replace(piece.offset, piece.text.size(), piece.text);
 
   std::string text;
   text.reserve(length);

@@ -42,6 +42,11 @@ class CStreams {
 
   void put_switch(int stream, int target);
 
+  // Puts a piece that may still be replaced by another of the same length until the file is
+  // assembled, such as a name that is settled only at the end of the module. Gives its number.
+  std::size_t put_revisable(int stream, std::string_view text);
+  void revise(std::size_t piece, std::string_view text);
+
   // Reads from the head stream until the stream being read ends. Nothing can be put afterwards.
   std::string assemble();
 
@@ -70,9 +75,16 @@ class CStreams {
   void read_back(int stream);
   std::string stream_file_name(int stream) const;
 
+  struct Revisable {
+    int stream;
+    std::size_t offset;
+    std::string text;
+  };
+
   const Options& options_;
   const SourcePosition& position_;
   std::vector<Stream> streams_;
+  std::vector<Revisable> revisables_;
   std::vector<std::string> temporary_files_;
 };
 

@@ -1,0 +1,102 @@
+// Modules built as make builds them: what a change of a DECS module makes make do again, what
+// then links, and translations that share one seed file at the same time.
+
+#include "tests/quarvel/fixture.h"
+
+namespace test {
+namespace {
+
+// Rules for DECS modules and for the program `p`, which uses them all. A pattern rule with two
+// targets is run once for both.
+std::string makefile(const std::string& modules) {
+  return "export A68_NAMESEED = seed\n"
+         "MODULES = " +
+         modules +
+         "\n"
+         "CC = " +
+         c_compilers().front() +
+         "\n"
+         "CFLAGS = -fno-strict-aliasing -I$(KIT)/include\n"
+         "program: p.o $(MODULES:=.o)\n"
+         "\t$(CC) -o $@ $^ $(KIT)/lib/liba68.a -lm\n"
+         "%.c %.m: %.a68\n"
+         "\tquarvel $<\n"
+         "p.c: p.a68 $(MODULES:=.m)\n"
+         "\tquarvel p.a68\n";
+}
+
+class Make : public Quarvel {
+ protected:
+  void SetUp() override { write("printing.a68", read_file(sample)); }
+
+  // The commands that make ran, then what the program prints.
+  std::string build() const {
+    const Outcome made = run("make -s --no-print-directory 2>&1");
+    if (made.status != 0) return "make failed: " + made.out;
+    return "made; " + run_program().out;
+  }
+
+  // When each file was last changed, to the nanosecond.
+  std::string times(const std::string& files) const { return run("stat -c %y " + files).out; }
+
+  const std::filesystem::path sample = source_dir() / "tests/programs/samples/printing.a68";
+};
+
+TEST_F(Make, RebuildsUsersOnlyForAnIncompatibleInterfaceAndKeepsTheLastGoodFiles) {
+  write("Makefile", makefile("printing d"));
+  write("p.a68", program("p", "put int(sides); end line", "printing, d"));
+  const auto module = [](const std::string& body) { return decs("d", body + " KEEP sides"); };
+  write("d.a68", module("INT sides = 4"));
+  EXPECT_EQ(build(), "made; 4\n");
+  const std::string user = times("p.c"), interface = times("d.m"), c_file = times("d.c");
+
+  // A compatible change: the module information keeps its time, and the user is not translated.
+  write("d.a68", module("INT hidden := 7; INT sides = 4"));
+  EXPECT_EQ(build(), "made; 4\n");
+  EXPECT_EQ(times("p.c d.m"), user + interface);
+  EXPECT_NE(times("d.c"), c_file);
+
+  // A body that does not translate leaves the last good pair, and the seed, as they were.
+  const std::string good = run("cat d.c d.m seed").out;
+  write("d.a68", module("BITS b := 2r" + std::string(33, '1') + "; INT sides = 4"));
+  EXPECT_THAT(build(), StartsWith("make failed: "));
+  EXPECT_EQ(run("cat d.c d.m seed").out, good);
+  EXPECT_EQ(run_program().out, "4\n");
+
+  // An incompatible change draws new names: the old user cannot link with the new module.
+  run("cp p.o old.o");
+  write("d.a68", module("INT sides = 5"));
+  EXPECT_EQ(build(), "made; 5\n");
+  EXPECT_NE(times("p.c"), user);
+  EXPECT_THAT(run("make -s CC='" + c_compilers().front() + "' old.o d.o printing.o; " +
+                  c_compilers().front() + " -o stale old.o d.o printing.o $KIT/lib/liba68.a -lm")
+                  .err,
+              HasSubstr("undefined reference"));
+}
+
+TEST_F(Make, TranslationsThatShareASeedFileMayRunAtOnce) {
+  std::string modules = "printing", uses = "printing", sum = "0";
+  for (int k = 1; k <= 8; ++k) {
+    const std::string name = "m" + std::to_string(k);
+    write(name + ".a68",
+          decs(name, "INT v" + name + " := " + std::to_string(k) + ";" + " PROC f" + name +
+                         " = INT: v" + name + " KEEP v" + name + ", f" + name));
+    modules += " " + name;
+    uses += ", " + name;
+    sum += " + f" + name;
+  }
+  write("Makefile", makefile(modules));
+  write("p.a68", program("p", "put int(" + sum + "); end line", uses));
+  constexpr int builds = 5;
+  for (int build = 0; build < builds; ++build) {
+    SCOPED_TRACE(build);
+    run("rm -f *.c *.m *.o program; printf AAAAAAA >seed");
+    const Outcome made = run("make -s -j8 2>&1");
+    EXPECT_EQ(made.status, 0) << made.out;
+    if (made.status != 0) continue;
+    EXPECT_EQ(run_program().out, "36\n");
+  }
+}
+
+}  // namespace
+}  // namespace test
