@@ -1,8 +1,10 @@
 // tessary [database] [-g node] [-i file]: opens a project's database, obeys commands, and saves.
 //
-// Only EXIT saves. The exit status is 0 unless a message has ended the program; a failed build step
-// is told by its message and kept in the database.
+// EXIT saves, and so does the end of the input; QUIT does not. The exit status is 0 unless a
+// message has ended the program; a failed build step is told by its message and kept in the
+// database.
 
+#include <functional>
 #include <utility>
 
 #include "kv/commands/table.h"
@@ -24,14 +26,15 @@ namespace {
 constexpr const char* prompt = "Kv";
 constexpr const char* description = "Tessary program";
 
-ostools::PROGRAMDETAILS program_details() {
+ostools::PROGRAMDETAILS program_details(std::function<void()> at_end_of_input) {
   return {.title = "Tessary",
           .version = "31.10",
           .date = "31:08:94",
           .report_text =
               "Please make a copy of your database files and any other relavent files and report "
               "details",
-          .trap_interrupts = true};
+          .trap_interrupts = true,
+          .at_end_of_input = std::move(at_end_of_input)};
 }
 
 struct Arguments {
@@ -90,7 +93,7 @@ class Manager {
       go_confirm(project_, arguments.node, toolkit_.console.is_interactive());
     else if (!obey_until_exit(session))
       return;
-    close_database(project_);
+    if (!project_.files.closed) close_database(project_);
   }
 
   ostools::COMPOUNDCOMMAND outermost_compound() {
@@ -118,11 +121,17 @@ class Manager {
     return true;
   }
 
+  // What EXIT would do, for the work of a session whose input has run out.
+  void save_at_end_of_input() {
+    if (!project_.files.closed) attempt([&] { close_database(project_); }, osif::os_msgproc);
+  }
+
   std::string bell_prompt() {
     return std::string(std::exchange(project_.ring_bell, false) ? "\a\a\a" : "") + prompt;
   }
 
-  ostools::Toolkit toolkit_{program_details(), [this] { return bell_prompt(); }};
+  ostools::Toolkit toolkit_{program_details([this] { save_at_end_of_input(); }),
+                            [this] { return bell_prompt(); }};
   Console console_{toolkit_};
   Project project_{console_};
 };

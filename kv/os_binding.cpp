@@ -26,6 +26,20 @@ bool file_exists(const std::string& name) {
   return details && !S_ISDIR(details->st_mode) && access(name.c_str(), R_OK) == 0;
 }
 
+FileStamp file_stamp(const osif::FILEDETAILS& details) {
+  constexpr std::intmax_t nanoseconds = 1'000'000'000;
+  return {.device = details.st_dev,
+          .inode = details.st_ino,
+          .size = details.st_size,
+          .modified = details.st_mtim.tv_sec * nanoseconds + details.st_mtim.tv_nsec};
+}
+
+std::optional<FileStamp> file_stamp(const std::string& name) {
+  const auto details = osif::get_file_details(name, osif::ignore_msg);
+  if (!details) return std::nullopt;
+  return file_stamp(*details);
+}
+
 std::string backup_name(const std::string& name) {
   constexpr std::size_t third_letter = 3;
   osif::FILENAMEPARTS parts = osif::split_file_name(name);

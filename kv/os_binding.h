@@ -1,7 +1,11 @@
 // What the manager takes from the system it runs on: defaults, running a command, and backups.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+
+#include "osif/files.h"
 
 namespace kv {
 
@@ -29,6 +33,22 @@ void os_offline_job(const Console& console);
 
 // Whether the name is that of a file that can be read.
 bool file_exists(const std::string& name);
+
+// What changes whenever a file is written: a replacement is another file, and a write in place
+// changes the time or the size.
+struct FileStamp {
+  std::uintmax_t device;
+  std::uintmax_t inode;
+  std::intmax_t size;
+  std::intmax_t modified;  // In nanoseconds.
+
+  bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp file_stamp(const osif::FILEDETAILS& details);
+
+// None if there is no such file.
+std::optional<FileStamp> file_stamp(const std::string& name);
 
 // A backup lies beside its file, with "o" as the third letter of the extension, or after an
 // extension that is shorter or has it there already.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -24,6 +25,15 @@ struct DatabaseFiles {
   bool main_file_stale = false;
   bool main_file_diverted = false;  // A SAVE has made it name another detached file.
   bool saved_once = false;
+  // The files of the database as this session read them or last wrote them, by path. Another
+  // session's work in one of them is never written over.
+  std::map<std::string, FileStamp> as_read;
+
+  bool closed = false;  // EXIT has saved what there was to save.
+
+  // An EXIT that failed has taken the backups, which a second one must not overwrite with what the
+  // first may have written.
+  bool backed_up = false;
 
   // Each initialise file is named by a symbol, but the main file names only its own.
   int initialise_count = 0;

@@ -82,10 +82,13 @@ int open_stand_in(const std::string& target, std::optional<mode_t> permissions,
   return descriptor;
 }
 
-bool write_and_close(int descriptor, std::string_view content, bool sync) {
+bool write_and_close(int descriptor, std::string_view content, bool sync,
+                     std::optional<FILEDETAILS>& written) {
   const HeldSignals held;
-  if (write_all(descriptor, content) && (!sync || fsync(descriptor) == 0))
+  if (write_all(descriptor, content) && (!sync || fsync(descriptor) == 0)) {
+    if (FILEDETAILS details; fstat(descriptor, &details) == 0) written = details;
     return close(descriptor) == 0;
+  }
   const int cause = errno;
   close(descriptor);
   errno = cause;
@@ -110,8 +113,12 @@ StagedFile::StagedFile(const std::string& name, std::string_view content, const 
                        const Staging& how)
     : name_(name), target_(follow_links(name, how.links_within_directory)), durable_(how.durable) {
   const int descriptor = open_stand_in(target_, how.permissions, temporary_);
-  if (descriptor >= 0 && write_and_close(descriptor, content, durable_ && !temporary_.empty()))
+  const bool temporary = !temporary_.empty();
+  if (descriptor >= 0 && write_and_close(descriptor, content, durable_ && temporary, written_)) {
+    if (!temporary) written_.reset();
     return;
+  }
+  written_.reset();
   discard();
   raise_errno(descriptor < 0 ? OsError::open_failed : OsError::write_failed, name_, error);
 }
@@ -123,6 +130,7 @@ StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
   target_.swap(other.target_);
   temporary_.swap(other.temporary_);
   std::swap(durable_, other.durable_);
+  written_.swap(other.written_);
   other.discard();
   return *this;
 }

@@ -51,6 +51,10 @@ class StagedFile {
   // Like `commit`, but fails if the name is already taken.
   IOSTATUS commit_new(const MSGPROC& error);
 
+  // The file as it was written, which the name leads to once it has been committed. None for a
+  // device, or if the staging failed.
+  const std::optional<FILEDETAILS>& written() const { return written_; }
+
  private:
   void discard();
   IOSTATUS conclude(bool placed, const MSGPROC& error);
@@ -59,6 +63,7 @@ class StagedFile {
   std::string target_;     // With symbolic links followed.
   std::string temporary_;  // Empty for a device, which has been written directly.
   bool durable_ = false;
+  std::optional<FILEDETAILS> written_;
 };
 
 // Stages and commits.

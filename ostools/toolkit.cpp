@@ -14,6 +14,11 @@ void report_to_current(const osif::MSGREF& message, const osif::MsgParams& param
   osif::os_msgproc(message, params);
 }
 
+bool ends_input(const osif::MSGREF& message) {
+  return in_ioprocs_group(message) &&
+         message.number == static_cast<int>(IoMessage::too_many_ends_of_file);
+}
+
 }  // namespace
 
 std::string program_banner(const PROGRAMDETAILS& details) {
@@ -40,6 +45,18 @@ void Toolkit::toolkit_msgproc(const osif::MSGREF& message, const osif::MsgParams
   const Undisturbed undisturbed(console);
   console.end_partial_lines();
   oslib::LINECHANNEL& channel = console.error_channel;
+  if (ends_input(message) && details.at_end_of_input) {
+    const ScopedValue<osif::MSGPROC> told(
+        osif::os_msgproc, [&](const osif::MSGREF& said, const osif::MsgParams& with) {
+          const osif::MSGENTRY translation = translate_msg(said, with);
+          if (msg_is_error(translation) || msg_is_fatal(translation))
+            put_line(channel, translation.text);
+          else
+            console.show(translation);
+        });
+    details.at_end_of_input();
+    console.end_partial_lines();
+  }
   if (msg_is_unset(entry))
     put_items(channel,
               {"A System error has occurred in ", details.title, " (", entry.group->name, ")"});

@@ -13,6 +13,7 @@
 // `obey_commands` one that abandons the command, and otherwise `toolkit_msgproc`.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "osif/messages.h"
@@ -33,6 +34,10 @@ struct PROGRAMDETAILS {
   std::string remark;
   std::string report_text = "Please report";  // Follows a system error.
   bool trap_interrupts = false;
+
+  // When the input has ended for good, and that has been reported, this may still save the user's
+  // work before the program ends. Whatever it reports is printed, and ends nothing.
+  std::function<void()> at_end_of_input;
 };
 
 std::string program_banner(const PROGRAMDETAILS& details);
@@ -47,7 +52,8 @@ class Toolkit {
  public:
   Toolkit(PROGRAMDETAILS program, Prompt prompt, const Streams& streams = {});
 
-  // Prints a notice and returns. Prints an error of any kind and ends the program.
+  // Prints a notice and returns. Prints an error of any kind and ends the program, after
+  // `at_end_of_input` if the error is that the input has ended.
   void toolkit_msgproc(const osif::MSGREF& message, const osif::MsgParams& params);
 
   const PROGRAMDETAILS details;

@@ -166,7 +166,7 @@ void update_command(Project& project, const std::string& version_string) {
   const auto update_version_string = [&](std::string_view prompt) {
     if (!version_string.empty()) return version_string;
     if (!project.console.query_allowed())
-      fail_fatally("You must supply a parameter when updating non-interactively.");
+      fail("You must supply a parameter when updating non-interactively.");
     return project.console.read_reply(prompt);
   };
   for (MODULEREC* module : project.modules)

@@ -112,6 +112,12 @@ void save_command(Project& project, Parameters& args) {
   write_database(project, name, detached_name, {.environment = true, .modules = true});
 }
 
+// A save that fails leaves the user at the prompt, with nothing lost, to SAVE elsewhere.
+void exit_command(Project& project) {
+  close_database(project);
+  project.files.closed = true;
+}
+
 void debug_trap_command(Project& project) {
   project.console.say("Debug trap, returning from debugger.");
 }
@@ -271,7 +277,8 @@ CommandRow build_command_table(Project& project) {
       make_group("REMOVE", "REM", public_access, remove_commands(project)),
       make_group("SET", "", public_access, set_commands(project)),
       make_group("SHOW", "S", public_access, show_commands(project)),
-      {"EXIT", "", public_access, no_parameters, no_action,
+      {"EXIT", "", public_access, no_parameters,
+       [&project](Call& call) { attempt([&] { exit_command(project); }, call.error); },
        "Exit from the utility keeping the modified database", result_exit},
   };
   merge_into(commands, database_commands(project));

@@ -1,5 +1,7 @@
 #include "kv/database/files.h"
 
+#include <utility>
+
 #include "kv/database/levels.h"
 #include "kv/database/reader.h"
 #include "kv/database/writer.h"
@@ -30,7 +32,7 @@ bool open_as_database(Project& project, const std::string& name, Origin origin) 
   project.files.detached_name_at_open = project.files.detached_name;
   project.files.module_count_at_save = project.modules.size();
   project.modules.build_used_by();
-  level_analysis(project);
+  level_analysis(project, NewCycle::warns);
   return true;
 }
 
@@ -66,10 +68,42 @@ void mark_saved(Project& project) {
   }
 }
 
+// What another session has saved in a file since this one read it is not to be lost.
+void refuse_if_overtaken(const DatabaseFiles& files, const std::string& path) {
+  const std::optional<FileStamp> now = file_stamp(path);
+  if (!now) return;
+  for (const auto& [read, stamp] : files.as_read)
+    if (stamp != *now && osif::same_file(read, path))
+      fail("Database file " + path +
+           " has been written by another session since it was read: use SAVE to keep this"
+           " session's work in another file.");
+}
+
+// Once the name leads to this session's file, that is what a later save looks for, even if the
+// commit has failed after that.
+void commit(DatabaseFiles& files, osif::StagedFile& file, const std::string& path,
+            osif::IOSTATUS (osif::StagedFile::*how)(const osif::MSGPROC&)) {
+  const std::optional<FileStamp> ours =
+      file.written() ? std::optional(file_stamp(*file.written())) : std::nullopt;
+  const auto note_if_ours = [&] {
+    if (!ours || file_stamp(path) != ours) return;
+    std::erase_if(files.as_read,
+                  [&](const auto& read) { return osif::same_file(read.first, path); });
+    files.as_read[path] = *ours;
+  };
+  try {
+    (file.*how)(fail_on_error);
+  } catch (const Failure&) {
+    note_if_ours();
+    throw;
+  }
+  note_if_ours();
+}
+
 // Both files are safely on disk before either takes its place, and the main file goes last, so that
 // it never names a detached file that is not there.
-void replace_files(const Project& project, const std::string& name,
-                   const std::string& detached_name, Changes parts) {
+void replace_files(Project& project, const std::string& name, const std::string& detached_name,
+                   Changes parts) {
   const std::string main_path = path_to_write(project, name, main_file);
   const std::string detached_path =
       detached_name.empty() ? "" : path_to_write(project, detached_name, detached_file);
@@ -77,6 +111,8 @@ void replace_files(const Project& project, const std::string& name,
     fail("The database file " + main_path + " cannot also be the detached file.");
 
   osif::StagedFile main, detached;
+  if (parts.environment) refuse_if_overtaken(project.files, main_path);
+  if (parts.modules && !detached_path.empty()) refuse_if_overtaken(project.files, detached_path);
   if (parts.environment) {
     project.console.say("Writing database file ", main_path);
     main = {main_path, main_file_text(project, detached_name), fail_on_error, durably};
@@ -85,8 +121,8 @@ void replace_files(const Project& project, const std::string& name,
     project.console.say("Saving detached modules in file ", detached_path);
     detached = {detached_path, detached_file_text(project), fail_on_error, durably};
   }
-  if (detached) detached.commit(fail_on_error);
-  if (main) main.commit(fail_on_error);
+  if (detached) commit(project.files, detached, detached_path, &osif::StagedFile::commit);
+  if (main) commit(project.files, main, main_path, &osif::StagedFile::commit);
 }
 
 void back_up(const Project& project, const std::string& name, const FileKind& kind) {
@@ -104,7 +140,8 @@ void create_database(Project& project) {
   const std::string path = file_path(project.files.database_name, database_extension);
   project.console.say("Create database file ", path);
   const std::string text = new_file_text(open_initialise_file(project));
-  osif::StagedFile(path, text, fail_on_error, durably).commit_new(fail_on_error);
+  osif::StagedFile file(path, text, fail_on_error, durably);
+  commit(project.files, file, path, &osif::StagedFile::commit_new);
 }
 
 Changes modification_state(const Project& project) {
@@ -141,7 +178,7 @@ void write_changes(Project& project) {
 
 void close_database(Project& project) {
   const ostools::Undisturbed undisturbed(project.console.toolkit.console);
-  const DatabaseFiles& files = project.files;
+  DatabaseFiles& files = project.files;
   const Changes changes = modification_state(project);
   if (!files.saved_once && !changes.any()) return;
 
@@ -154,7 +191,12 @@ void close_database(Project& project) {
     project.console.say("Tidyup :- ", translate_msg(message, params).text);
     project.console.say("Continue to exit.");
   };
-  attempt(back_up_files, tidyup_handler);
+  // Looked at before the backups, which would otherwise keep what another session has saved in
+  // place of the old copy.
+  refuse_if_overtaken(files, path_to_write(project, files.database_name, main_file));
+  if (!files.detached_name.empty())
+    refuse_if_overtaken(files, path_to_write(project, files.detached_name, detached_file));
+  if (!std::exchange(files.backed_up, true)) attempt(back_up_files, tidyup_handler);
   write_changes(project);
 }
 

@@ -26,7 +26,8 @@ void write_database(Project& project, const std::string& name, const std::string
 // Writes what has changed to the database's own files.
 void write_changes(Project& project);
 
-// What EXIT does: backs up the files that this run writes, then writes the changes.
+// What EXIT does: backs up the files that this run writes, then writes the changes. A second call,
+// after a failure, takes no backups.
 void close_database(Project& project);
 
 }  // namespace kv

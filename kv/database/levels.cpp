@@ -49,8 +49,8 @@ bool settle_levels(const ModuleList& modules, const std::vector<MODULEREC*>& rea
 }
 
 // Follows each path of users that is the longest so far, and names the modules at which one meets
-// itself.
-void warn_of_cycles(const Project& project, std::string_view stars) {
+// itself. False if one of them had not been named before.
+bool warn_of_cycles(const Project& project, std::string_view stars) {
   struct Visit {
     const MODULEREC* module;
     std::span<const MODULELINK> users;  // Still to be followed.
@@ -59,6 +59,7 @@ void warn_of_cycles(const Project& project, std::string_view stars) {
   std::vector<Visit> path{{nullptr, variants}};
   PerModule<int> deepest(project.modules);
   PerModule<bool> on_path(project.modules);
+  bool known = true;
 
   while (path.size() > 1 || !path.back().users.empty()) {
     if (path.back().users.empty()) {
@@ -72,27 +73,27 @@ void warn_of_cycles(const Project& project, std::string_view stars) {
     const int depth = static_cast<int>(path.size());
     if (!link.star.applies(stars)) continue;
     if (on_path[module]) {
-      if (!std::exchange(module.recursive, true))
-        project.console.say("Warning:- module ", module.name, " is used recursively?");
+      if (std::exchange(module.recursive, true)) continue;
+      project.console.say("Warning:- module ", module.name, " is used recursively?");
+      known = false;
     } else if (deepest[module] < depth) {
       deepest[module] = depth;
       on_path[module] = true;
       path.push_back({&module, module.used_by});
     }
   }
+  return known;
 }
 
 }  // namespace
 
-void level_analysis(Project& project) {
+void level_analysis(Project& project, NewCycle new_cycle) {
   if (project.modules.empty()) return project.console.say("There are no modules in the database.");
 
   const std::string& stars = project.symbols[Setting::default_star_chars];
   const std::vector<MODULEREC*> reached = start_levels(project.modules, stars);
-  if (!settle_levels(project.modules, reached, stars)) {
-    warn_of_cycles(project, stars);
-    fail_fatally("Recursive modules present.");
-  }
+  const bool nothing_new =
+      settle_levels(project.modules, reached, stars) || warn_of_cycles(project, stars);
   project.modules.sort_by_level();
 
   int decs = 0;
@@ -105,6 +106,11 @@ void level_analysis(Project& project) {
   project.console.say("Number of decs modules    = ", decs);
   project.console.say("Number of program modules = ", programs);
   project.console.say("Maximum level             = ", project.max_level);
+
+  if (nothing_new) return;
+  constexpr const char* cycle_found = "Recursive modules present.";
+  if (new_cycle == NewCycle::fails) fail(cycle_found);
+  project.console.say(cycle_found);
 }
 
 }  // namespace kv

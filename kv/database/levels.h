@@ -7,8 +7,14 @@
 
 namespace kv {
 
-// Gives the levels, prints the counts and sorts the list. Needs the `used_by` links. A cycle of
-// uses is fatal, which keeps it out of the database file.
-void level_analysis(Project& project);
+// What a cycle of uses that was not known before leads to, once the analysis is complete.
+enum class NewCycle {
+  warns,  // At the opening of the database, which must stay open for the user to mend the uses.
+  fails,  // The command that made it fails, and what it has done stays.
+};
+
+// Gives the levels, prints the counts and sorts the list. Needs the `used_by` links. A module met
+// again on a path of uses is warned of and marked recursive, once in a run.
+void level_analysis(Project& project, NewCycle new_cycle);
 
 }  // namespace kv

@@ -77,6 +77,12 @@ class Items {
   bool began_line_ = false;
 };
 
+// The stamp is taken first, so that a write that overtakes the reading is noticed.
+std::string read_stamped(DatabaseFiles& files, const std::string& path) {
+  if (const std::optional<FileStamp> stamp = file_stamp(path)) files.as_read[path] = *stamp;
+  return osif::read_text_file(path, fail_on_error).value();
+}
+
 const char* verb_for(Origin origin) {
   if (origin == Origin::environment) return "Read";
   return origin == Origin::module_data ? "Detached" : "Initialise";
@@ -90,7 +96,7 @@ class Reader {
         path_(path),
         origin_(origin),
         includer_(includer),
-        text_(osif::read_text_file(path, fail_on_error).value()) {}
+        text_(read_stamped(project.files, path)) {}
 
   void read_records() {
     project_.console.say(verb_for(origin_), " database file ", path_);

@@ -201,7 +201,7 @@ void read_headings(Project& project, const Names& names, Reach reach) {
 
 void relink(Project& project) {
   project.modules.build_used_by();
-  level_analysis(project);
+  level_analysis(project, NewCycle::fails);
 }
 
 }  // namespace

@@ -161,7 +161,7 @@ void link_marker(Project& project, const Names& names) {
 
 void spec_change(Project& project, const Names& names, SpecChange change) {
   offer_to_remove_pending(project);
-  level_analysis(project);
+  level_analysis(project, NewCycle::fails);
 
   Selection selection(project, change);
   bool ok = true;

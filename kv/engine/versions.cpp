@@ -132,7 +132,7 @@ bool update_version_module(Project& project, MODULEREC& module, const VersionPro
 void update_versions_used(Project& project, const MODULEREC& program) {
   const auto read_version_string = [&](std::string_view prompt) {
     if (!project.console.query_allowed())
-      fail_fatally("Idirect version update can only be done interactively.");
+      fail("Idirect version update can only be done interactively.");
     return project.console.read_reply(prompt);
   };
   PerModule<bool> seen(project.modules);

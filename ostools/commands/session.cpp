@@ -125,8 +125,7 @@ void SESSION::command_error(const osif::MSGREF& message, const osif::MsgParams& 
   const Undisturbed undisturbed(toolkit.console);
   report_command_error(entry.text);
   toolkit.scanner.discard_line();
-  if (entry.msg_class == osif::class_fatal || msg_is_unset(entry))
-    program_error_(osif::direct_message(entry.msg_class), {entry.text});
+  if (entry.msg_class == osif::class_fatal || msg_is_unset(entry)) program_error_(message, params);
   throw CommandAbandoned{};
 }
 

@@ -81,7 +81,6 @@ TEST(Database, IsLeftAloneIfDamaged) {
       {version + "Define on \"x\"", "Symbol on is local and cannot be re-defined."},
       {version + "Detach gone", "Detached file gone.aux not found."},
       {version + "Initialise ./modules", "Error in database: ./modules.kvd includes itself."},
-      {version + "Decs a 1 ?\nUses b.\nDecs b 1 ?\nUses a.", "Recursive modules present."},
   };
   for (const auto& [text, message] : cases) {
     const test::Sandbox box;
@@ -110,7 +109,8 @@ TEST(Database, MayBeVeryDeep) {
 }
 
 // Whatever goes wrong, each of `files` is as it was or as it should be, and one that stays as it
-// was is accounted for by a message.
+// was is accounted for by a message. A database file that was there is as it should be unless the
+// program was killed: a save that fails leaves the work to be saved at the end of the input.
 void expect_whole_or_nothing(const test::Sandbox& before, const std::string& input,
                              const std::vector<std::string>& files) {
   const test::Sandbox undisturbed;
@@ -127,6 +127,8 @@ void expect_whole_or_nothing(const test::Sandbox& before, const std::string& inp
       if (content(after, file) == content(undisturbed, file)) continue;
       EXPECT_EQ(content(after, file), content(before, file));
       if (mishap.killed) continue;
+      const bool database = file.ends_with(".kvd") || file.ends_with(".aux");
+      EXPECT_FALSE(database && before.has(file)) << "the work is lost";
       EXPECT_THAT(mishap.outcome.out + mishap.outcome.err,
                   AnyOf(HasSubstr("error writing"), HasSubstr("Tidyup :-")));
       EXPECT_EQ(after.run("ls -A | grep '^[.]'").out, "");
