@@ -12,9 +12,13 @@ namespace {
 
 constexpr char routine[] = "Agc_grab_seg";
 
-// Segments grow with the heap, up to a size at which they cost next to nothing to look after.
+// Segments grow with the heap, up to a size at which they cost next to nothing to look after. In a
+// small heap a segment still has room for several large cells, where that takes little memory, or
+// each few allocations of a size would need a segment of their own.
 constexpr size_t growth_divisor = 128;
 constexpr size_t grown_size = 1024 * 1024;
+constexpr size_t fewest_cells = 16;
+constexpr size_t spread_size = 64 * 1024;
 
 constexpr long signal_allowance = 4 * 1024 * 1024;
 
@@ -26,7 +30,8 @@ size_t pages_for(size_t elsize, size_t min_cells) {
   const size_t least = heap.parameters.min_segsize < 0 ? 0 : heap.parameters.min_segsize;
   const size_t grown = lesser(heap.counters.bytes_grabbed / growth_divisor, grown_size);
   const size_t usual = round_up(greater(greater(least, grown), 1), Arena::page_size);
-  const size_t cells = greater(cells_within(usual, elsize), min_cells);
+  const size_t fewest = lesser(fewest_cells, spread_size / elsize);
+  const size_t cells = greater(greater(cells_within(usual, elsize), fewest), min_cells);
   size_t pages = divide_up(segctl::header_size(cells) + cells * elsize, Arena::page_size);
   while (cells_within(pages * Arena::page_size, elsize) < cells) ++pages;
   return pages;
@@ -56,13 +61,17 @@ void enter_segment(Arena::Grant grant, CellKind kind, size_t pages) {
   heap.counters.bytes_grabbed += segment.bytes;
 }
 
-// Near its limit the heap needs the pages of kept segments for segments of other sizes.
-Arena::Grant take_pages(size_t pages) {
-  if (pages <= Heap::most_pages_kept && heap.kept[pages]) {
-    segctl* segment = heap.kept[pages];
-    heap.kept[pages] = segment->next;
-    heap.kept_bytes -= segment->bytes;
-    return {segment, false};
+// A kept segment from half to twice the size wanted will do, if it has room for the cells. Near
+// its limit the heap needs the pages of kept segments for segments of other sizes.
+Arena::Grant take_pages(size_t& pages, size_t elsize, size_t min_cells) {
+  for (size_t size = pages / 2; size <= lesser(2 * pages, Heap::most_pages_kept); ++size) {
+    segctl* segment = heap.kept[size];
+    if (segment && cells_within(size * Arena::page_size, elsize) >= min_cells) {
+      heap.kept[size] = segment->next;
+      heap.kept_bytes -= segment->bytes;
+      pages = size;
+      return {segment, false};
+    }
   }
   const long wanted = static_cast<long>(pages * Arena::page_size);
   if (heap.kept_bytes &&
@@ -115,8 +124,8 @@ bool grab_segment(CellKind kind, size_t min_cells) {
   }
   if (min_cells > 1 && kind.size() * min_cells > largest_request) return refuse();
 
-  const size_t pages = pages_for(kind.size(), min_cells);
-  const Arena::Grant grant = take_pages(pages);
+  size_t pages = pages_for(kind.size(), min_cells);
+  const Arena::Grant grant = take_pages(pages, kind.size(), min_cells);
   if (!grant.segment) return refuse();
   enter_segment(grant, kind, pages);
 

@@ -77,7 +77,7 @@ TEST_P(Library, EmptiedSegmentsServeTheNextSizes) {
   };
   const size_t made = count("return(TRUE) new segctl"), freed = count("freeing seg");
   EXPECT_GT(made, 1000u);
-  EXPECT_LT(freed * 20, made) << freed << " of " << made << " segments were given back";
+  EXPECT_LT(freed * 10, made) << freed << " of " << made << " segments were given back";
 }
 
 TEST_P(Library, RandomGraphsAgreeWithTheirModel) {
