@@ -14,16 +14,17 @@ A_INLINE A68_LINT A_opaque(A68_LINT offset) {
 }
 
 // gcc does better when it may step the address itself, and is only told that `data` is still
-// needed. clang would forget what such an address can point at.
+// needed: the asm then has no output, and the element's address stays in view, so that a value
+// just stored can be used again without a load. The asm is volatile, and so stays among the calls
+// that may collect. clang would forget what such an address can point at.
 #ifdef __clang__
 #define A_ELEMENT(descriptor, offset) ((descriptor).data[A_opaque(offset)])
 #else
-#define A_ELEMENT(descriptor, offset)                       \
-  (*({                                                      \
-    A68_LINT A_offset = (offset);                           \
-    __auto_type A_address = (descriptor).data + A_offset;   \
-    __asm__("" : "+r"(A_address) : "g"((descriptor).data)); \
-    A_address;                                              \
+#define A_ELEMENT(descriptor, offset)                \
+  (*({                                               \
+    A68_LINT A_offset = (offset);                    \
+    __asm__ volatile("" : : "g"((descriptor).data)); \
+    (descriptor).data + A_offset;                    \
   }))
 #endif
 
