@@ -7,6 +7,7 @@
 
 #include "kv/database/levels.h"
 #include "kv/engine/heading_scanner.h"
+#include "kv/engine/lists.h"
 #include "kv/engine/sources.h"
 #include "kv/failure.h"
 #include "osif/names.h"
@@ -91,7 +92,9 @@ class Analyser {
     }
     if (known && module.decs && !decs) return report("Module " + name + " must be DECS");
 
-    if (!known) module.decs = decs;
+    // A program may become a DECS module, which nothing links.
+    if (decs && !module.decs) remove_from_link_list(module);
+    module.decs = decs;
     module.source = source_;
     module.star = star;
     module.changed = true;
