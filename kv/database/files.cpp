@@ -36,12 +36,23 @@ bool open_as_database(Project& project, const std::string& name, Origin origin) 
   return true;
 }
 
-// Gives the name to record for the initialise file, or "" if there is none.
+// Gives the name to record for the initialise file, or "" if there is none. Without one there are
+// no templates and no directories, so the user hears of it at once.
 std::string open_initialise_file(Project& project) {
-  if (osif::get_env(initialise_variable).empty()) return "";
+  const std::string value = osif::get_env(initialise_variable);
+  const char* lacking = "No initialise file: ";
+  if (value.empty()) {
+    project.console.say(lacking, initialise_variable, " is not set.");
+    return "";
+  }
   const std::string name = std::string("$") + initialise_variable;
   const std::string symbol = next_initialise_symbol(project.files);
-  if (!open_as_database(project, name, Origin::initialise_file)) return "";
+  if (!open_as_database(project, name, Origin::initialise_file)) {
+    --project.files.initialise_count;
+    project.console.say(lacking, initialise_variable, " names ",
+                        file_path(name, database_extension), ", which is not found.");
+    return "";
+  }
   project.symbols.define_local(symbol, name);
   return name;
 }

@@ -5,6 +5,7 @@
 
 #include "kv/failure.h"
 #include "osif/names.h"
+#include "osif/process.h"
 #include "osif/replace.h"
 #include "ostools/basics/text.h"
 
@@ -205,6 +206,7 @@ class Reader {
   // Reads the file that the next word names, and gives that word.
   std::string include(const char* extension, Origin origin) {
     const std::string name(require(in_word));
+    require_variables(name, origin == Origin::module_data ? "detached" : "initialise");
     const std::string path = file_path(name, extension);
     if (!file_exists(path))
       fail_fatally(report_not_found(verb_for(origin) + std::string(" file"), name + extension));
@@ -213,6 +215,17 @@ class Reader {
         fail_fatally("Error in database: " + path + " includes itself.");
     Reader(project_, path, origin, this).read_records();
     return name;
+  }
+
+  // A name may stand for the value of a variable, which means nothing while it is not set.
+  static void require_variables(std::string_view name, const char* kind) {
+    for (std::size_t at = name.find('$'); at != name.npos; at = name.find('$', at + 1)) {
+      const std::string_view rest = name.substr(at + 1);
+      const std::string variable(rest.begin(), std::find_if_not(rest.begin(), rest.end(), in_name));
+      if (!variable.empty() && osif::get_env(variable).empty())
+        fail_fatally(variable + " must be set to read " + kind + " file " + std::string(name) +
+                     ".");
+    }
   }
 
   Project& project_;
