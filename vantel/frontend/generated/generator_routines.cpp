@@ -142,6 +142,19 @@ class GeneratorWriter {
   Decno is_local_;
 };
 
+// A mode's generator is kept in a variable, so that the generators of a group of modes may call
+// each other. A routine made in the mode's range uses that variable, and may outlive the range, or
+// be called when the range has been entered again. So where the declaration may be elaborated more
+// than once, each elaboration takes a variable of its own from the heap.
+void declare_generator_variable(Compilation& c, const Identifier& variable) {
+  if (!c.range().repeats) {
+    c.out.declare(DeclarationType::variable, variable);
+    return;
+  }
+  c.out.oper(TreeOp::static_generator, variable.mode, static_cast<int>(Storage::heap));
+  c.out.declare(DeclarationType::identity, variable);
+}
+
 }  // namespace
 
 SHAPE row_shape(Compilation& c, Mode mode, SHAPE innermost_element) {
@@ -192,7 +205,7 @@ void generate_mode_declaration(Compilation& c, const std::vector<SHAPE*>& indica
     if (!needs_generation(c, *shape)) shape->generator = nullptr;
     if (!shape->generator || shape->generator->stage != Stage::wanted) continue;
     const Identifier variable = c.new_anonymous(c.modes.generator_proc_mode(shape->mode).ref());
-    c.out.declare(DeclarationType::variable, variable);
+    declare_generator_variable(c, variable);
     shape->generator->stage = Stage::variable;
     shape->generator->decno = variable.decno;
     owners.push_back(*shape);

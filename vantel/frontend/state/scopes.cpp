@@ -49,6 +49,7 @@ OpenRange::OpenRange(Scopes& scopes)
   range_.outer = &outer;
   range_.routine = outer.routine;
   range_.level = outer.level + 1;
+  range_.repeats = outer.repeats;
   range_.declaration_count = outer.declaration_count;
   range_.flags.set(ClauseFlag::dec, outer.has_inner_prelude);
   scopes.current_ = &range_;

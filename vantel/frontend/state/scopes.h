@@ -66,6 +66,8 @@ struct Range {
   ClauseFlags flags;
   ClauseFlags separator_flags;     // Wait for the next semicolon.
   bool has_inner_prelude = false;  // The ranges directly inside need no declaration prelude.
+  // Its code may run more than once: it lies in a routine text or a loop, or after a label.
+  bool repeats = false;
   LabelList labels;
 };
 

@@ -15,6 +15,7 @@ constexpr int loop_mode = void_mode.number();
 
 void RangeParser::loop_start() {
   if (std::exchange(is_loop_, true)) p_.lost();
+  range_.repeats = true;
   range_.labels = std::exchange(range_.outer->labels, {});
   c_.out.put(Marker::position);
   c_.out.warn(Warning::loop);

@@ -24,6 +24,7 @@ void RangeParser::routine_start() {
               range_.level,
               range_.routine};
   range_.routine = &*routine_;
+  range_.repeats = true;
   if (p_.at(Symbol::open)) outlast_opening_bracket();
   c_.out.put(Marker::position);
   c_.out.raise();

@@ -32,6 +32,7 @@ void RangeParser::declare_label() {
     c_.reporter.report(Message::label_used_as_identifier, name);
   label.alias = Labdec::own_label;
   range_.flags |= ClauseFlag::lab;
+  range_.repeats = true;  // A jump may come back.
   c_.out.put(Labdec{name, label.label, Labdec::own_label, /*declaring=*/false});
 }
 
