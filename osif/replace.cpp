@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
@@ -20,14 +19,13 @@ namespace fs = std::filesystem;
 constexpr mode_t new_file_mode = 0666;
 constexpr mode_t permission_bits = 07777;
 
-// Whether `file` is `directory` or lies somewhere beneath it, once links are followed.
-bool lies_within(const fs::path& file, const fs::path& directory) {
+// Whether `file` is in `directory`, once links are followed.
+bool lies_in(const fs::path& file, const fs::path& directory) {
   std::error_code failed;
   const fs::path place = fs::weakly_canonical(fs::absolute(file, failed), failed);
-  const fs::path root =
+  const fs::path folder =
       fs::weakly_canonical(fs::absolute(directory.empty() ? "." : directory, failed), failed);
-  return !failed &&
-         std::mismatch(root.begin(), root.end(), place.begin(), place.end()).first == root.end();
+  return !failed && place.parent_path() == folder;
 }
 
 // Where a write to `name` would land, whether or not a file is there yet.
@@ -40,7 +38,7 @@ fs::path follow_links(const fs::path& name, bool within_directory = false) {
     if (not_a_link) break;
     target = target.parent_path() / next;
   }
-  if (within_directory && target != name && !lies_within(target, name.parent_path())) return name;
+  if (within_directory && target != name && !lies_in(target, name.parent_path())) return name;
   return target;
 }
 

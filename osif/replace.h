@@ -27,7 +27,7 @@ struct Staging {
   bool durable = false;
 
   // A symbolic link in the file's place is written through only to a file in the directory of the
-  // name or beneath it. One that leads elsewhere is itself replaced.
+  // name. One that leads elsewhere is itself replaced.
   bool links_within_directory = false;
 };
 

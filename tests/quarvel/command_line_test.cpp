@@ -40,11 +40,15 @@ TEST_F(CommandLine, MistakesAreNumberedDiagnostics) {
 
 TEST_F(CommandLine, TheVersionNeedsNoSourceButDoesNotStopOne) {
   write("p.a68", program("p", "SKIP"));
-  for (const char* words : {"-V", "-V p.a68 p.a68", "-V p.a68"}) {
+  const std::pair<const char*, const char*> cases[] = {{"-V", "0:"},
+                                                       {"-V p.a68 p.a68", "1: 274"},
+                                                       {"-V p.a68 -check", "1: 274"},
+                                                       {"-V p.a68", "0:"}};
+  for (const auto& [words, result] : cases) {
     EXPECT_FALSE(has("p.c"));
     const Outcome outcome = quarvel(words);
-    EXPECT_EQ(verdict(outcome), "0:");
-    EXPECT_EQ(outcome.out, "Vantel_34.5\n");
+    EXPECT_EQ(verdict(outcome), result) << words;
+    EXPECT_THAT(outcome.out, StartsWith("Vantel_34.5\n"));
   }
   EXPECT_TRUE(has("p.c"));
 

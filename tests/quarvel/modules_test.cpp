@@ -202,5 +202,44 @@ TEST_F(Modules, APreviousVersionThatIsDamagedOrDifferent) {
               HasSubstr("; remove " + (path() / "d.m").string() + " to start afresh"));
 }
 
+// Whatever would reach a user's C, or be dropped unread, is refused before it does.
+TEST_F(Modules, DamageThatCanBeSeenIsFatal) {
+  const std::string edits[] = {
+      "3s/^./(/",
+      "21s/^./ /",
+      "24s/^./\\x00/",
+      "24s/^\\(..\\)./\\1\\r/",
+      "24s/^..../(){}/",
+      "24s/^\\(...\\)./\\1 /",
+      "24s/^\\(.\\{7\\}\\)./\\1x/",
+      "24s/^\\(.\\{12\\}\\)./\\1T/",
+      "$a junk",
+  };
+  const std::string source = decs("d", "INT k := 1 KEEP k");
+  for (const std::string& edit : edits) {
+    SCOPED_TRACE(edit);
+    run("rm -f d.m");
+    translate("d", source);
+    run("sed -i '" + edit + "' d.m");
+    EXPECT_EQ(translate("p", program("p", "k := 2", "d")), "1: 261");
+    EXPECT_EQ(translate("d", source), "1: 261");
+  }
+}
+
+// Reading them would never end, or never begin.
+TEST_F(Modules, DevicesAndFifosAreRefusedAtOnce) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"ln -sf /dev/zero d.m; timeout 20 $Q p.a68", "1: 261"},
+      {"rm d.m; mkfifo d.m; timeout 20 $Q p.a68", "1: 261"},
+      {"rm d.m; mkfifo d.m; timeout 20 $Q d.a68", "1: 261"},
+      {"ln -s /dev/zero s.a68; timeout 20 $Q s.a68", "1: 250"},
+      {"mkfifo f.a68; timeout 20 $Q f.a68", "1: 250"},
+  };
+  write("d.a68", decs("d", "INT k := 1 KEEP k"));
+  write("p.a68", program("p", "k := 2", "d"));
+  for (const auto& [command, result] : cases)
+    EXPECT_EQ(verdict(run("Q='quarvel -uname A'; " + command)), result) << command;
+}
+
 }  // namespace
 }  // namespace test

@@ -37,15 +37,28 @@ TEST_F(Output, TemporaryStreamsGoUnlessTheyAreTraced) {
   EXPECT_EQ(files(), "p.a68 seed\n");
   EXPECT_EQ(read("seed"), "AAAAAAA");
 
-  run("mkdir p.5");
-  EXPECT_EQ(translate("p", trivial, "-cstream file"), "1: 702");
-  EXPECT_EQ(files(), "p.5 p.a68 seed\n");
-
-  run("rmdir p.5");
   EXPECT_EQ(translate("p", trivial, "-cstream file -d 4 -m coutput"), "0:");
   EXPECT_EQ(files(), "p.a68 p.c seed\n");
   EXPECT_EQ(translate("p", trivial, "-cstream file -d 5 -m coutput"), "0:");
-  EXPECT_THAT(read("p.0"), StartsWith("/* UNAME:"));
+  EXPECT_THAT(run("cat p.streams-*/p.0").out, StartsWith("/* UNAME:"));
+  EXPECT_EQ(run("stat -c %a p.streams-*").out, "700\n");
+}
+
+// In the directory of the source and in /tmp, where anyone may have put them.
+TEST_F(Output, TemporaryFilesNeverTouchWhatBearsTheirNames) {
+  const std::string name = "h" + std::to_string(getpid()), in_tmp = "/tmp/" + name;
+  write(name + ".a68", program(name, "SKIP"));
+  write(name + ".3", "mine");
+  write("victim", "mine too");
+  run("ln -s victim " + name + ".5; for f in 3 5 c; do ln -sf $PWD/victim " + in_tmp + ".$f; done");
+  for (const char* options : {"-cstream file", "-cstream file -tmp", "-tmp"})
+    EXPECT_EQ(verdict(quarvel(std::string("-uname A ") + options + " " + name + ".a68")), "0:")
+        << options;
+  EXPECT_EQ(read(name + ".3") + read("victim"), "minemine too");
+  EXPECT_EQ(run("readlink " + name + ".5 " + in_tmp + ".3 " + in_tmp + ".5").out,
+            "victim\n" + (path() / "victim").string() + "\n" + (path() / "victim").string() + "\n");
+  EXPECT_THAT(read_file(in_tmp + ".c"), StartsWith("/* UNAME:AAAAAAA */"));
+  run("rm -f " + in_tmp + ".*");
 }
 
 TEST_F(Output, CheckAndTmpLeaveOnlyTheModuleInformationHere) {
@@ -64,7 +77,7 @@ TEST_F(Output, NeverReplacesTheSource) {
   };
   const Case cases[] = {
       {"p.c", trivial, "", "1: 703"},
-      {"p.5", trivial, "-cstream file", "1: 702"},
+      {"p.5", trivial, "-cstream file", "0:"},
       {"q.m", decs("d", "INT x = 1 KEEP x"), "", "1: 337 700"},
   };
   for (const Case& c : cases) {
@@ -153,12 +166,6 @@ TEST_F(Output, ARepeatedSeedSkipsTheNamesTakenOver) {
   const std::string first = run("grep -v A_config d.c").out;
   EXPECT_EQ(translate("d", source, "-uname cfile"), "0: 319");
   EXPECT_EQ(run("grep -v A_config d.c").out, first);
-}
-
-TEST_F(Output, ATemporaryStreamThatComesBackShortIsFatal) {
-  write("p.a68", trivial);
-  EXPECT_EQ(verdict(run("ln -s /dev/null p.5; quarvel -uname A -cstream file p.a68")), "1: 716");
-  EXPECT_EQ(files(), "p.a68 seed\n");
 }
 
 // Retranslates a changed module, with a mishap at each step of writing its files.

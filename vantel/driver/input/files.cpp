@@ -1,20 +1,49 @@
 #include "vantel/driver/input/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace vantel {
 
-osif::OSFILE open_input(const std::string& name) {
-  osif::OSFILE file = osif::open_file(name, osif::read_access, osif::ignore_msg);
-  const auto details = file ? osif::get_file_details(file, osif::ignore_msg) : std::nullopt;
-  if (!details || S_ISDIR(details->st_mode)) return {};
-  return file;
+namespace {
+
+// What reading could never finish, or never begin.
+bool is_device_or_fifo(const std::string& name) {
+  struct stat details;
+  return stat(name.c_str(), &details) == 0 && !S_ISREG(details.st_mode) &&
+         !S_ISDIR(details.st_mode);
 }
 
-osif::OSFILE open_along_path(const SearchPath& path, const std::string& name) {
-  for (const std::string& directory : path)
-    if (osif::OSFILE file = open_input(directory + "/" + name)) return file;
+}  // namespace
+
+// Opened without waiting, since a FIFO would wait for a writer, and then made to wait again.
+osif::OSFILE open_input(const std::string& name) {
+  const int descriptor = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return {};
+  struct stat details;
+  std::FILE* stream = nullptr;
+  if (fstat(descriptor, &details) == 0 && S_ISREG(details.st_mode) &&
+      fcntl(descriptor, F_SETFL, 0) == 0)
+    stream = fdopen(descriptor, "r");
+  if (!stream) {
+    close(descriptor);
+    return {};
+  }
+  return {name, std::unique_ptr<std::FILE, osif::OSFILE::Closer>(stream)};
+}
+
+osif::OSFILE open_along_path(const SearchPath& path, const std::string& name,
+                             std::optional<Message> refusal) {
+  for (const std::string& directory : path) {
+    const std::string candidate = directory + "/" + name;
+    if (osif::OSFILE file = open_input(candidate)) return file;
+    if (refusal && is_device_or_fifo(candidate)) fatal_message(*refusal);
+  }
   return {};
 }
 

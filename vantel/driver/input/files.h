@@ -7,15 +7,18 @@
 #include <string>
 
 #include "osif/files.h"
+#include "vantel/driver/diagnostics.h"
 #include "vantel/driver/options/options.h"
 
 namespace vantel {
 
-// The nil file if it cannot be read, or is a directory.
+// The nil file if it cannot be read, or is not a plain file: a directory, a device or a FIFO.
 osif::OSFILE open_input(const std::string& name);
 
-// The first file of this name that opens, or the nil file. An empty directory is the root.
-osif::OSFILE open_along_path(const SearchPath& path, const std::string& name);
+// The first file of this name that opens, or the nil file. An empty directory is the root. With a
+// `refusal`, a device or a FIFO of this name on the way is that fatal error.
+osif::OSFILE open_along_path(const SearchPath& path, const std::string& name,
+                             std::optional<Message> refusal = {});
 
 // The rest of the file, or its next `limit` bytes. Nothing if a read fails.
 std::optional<std::string> read_text(const osif::OSFILE& file,

@@ -44,6 +44,8 @@ class Parser {
   // A field with a label is traced.
   int integer(const std::string& label = {});
   std::string fixed(std::size_t width, const std::string& label = {});
+  std::string unique_name(const std::string& label = {});
+  static bool truth(char flag);
   std::int64_t time();
   std::string_view line();
   std::string_view line_of_any_length();
@@ -61,7 +63,7 @@ std::optional<MODULEDETAILS> Parser::module() {
   trace_(trace_of::steps, "   version and magic are ok");
 
   MODULEDETAILS module;
-  module.uname = fixed(unique_name_length, "   uname OF ym is ");
+  module.uname = unique_name("   uname OF ym is ");
   module.heading.name = fixed(max_name_length, "   name OF xmi is ");
   module.heading.l = context("l");
   module.heading.g = context("g");
@@ -72,6 +74,7 @@ std::optional<MODULEDETAILS> Parser::module() {
     trace_(trace_of::steps, "about to unpack spec");
     module.specs.push_back(unpack());
   }
+  require(extent_ != ModinfoExtent::whole || rest_.empty());
   return module;
 }
 
@@ -91,7 +94,7 @@ MODULESPEC Parser::unpack() {
   if (extent_ == ModinfoExtent::up_to_specstring) return spec;
   if (trace_.shows(trace_of::entries + 1)) print_decoded_spec(spec.spec, trace_);
 
-  spec.uname = fixed(unique_name_length);
+  spec.uname = unique_name();
   spec.change_time = time();
   const int count = integer();
   require(count >= 0);
@@ -120,9 +123,10 @@ KEPTENTRY Parser::kept_entry() {
   require(text.size() > unique_name_length + std::size(entry_flags));
 
   KEPTENTRY entry{std::string(text.substr(0, unique_name_length))};
+  require(is_unique_name(entry.uname));
   std::size_t column = unique_name_length;
-  for (auto flag : entry_flags) entry.*flag = text[column++] == 't';
-  const bool has_value = text[column++] == 't';
+  for (auto flag : entry_flags) entry.*flag = truth(text[column++]);
+  const bool has_value = truth(text[column++]);
   entry.name = text.substr(column);
   if (has_value) entry.value = value();
   return entry;
@@ -148,6 +152,18 @@ std::string Parser::fixed(std::size_t width, const std::string& label) {
   require(text.size() == width);
   if (!label.empty()) trace_(trace_of::steps, label + osif::in_quotes(text));
   return std::string(osif::strip_trailing(' ', text));
+}
+
+// Goes into C as part of the names of things.
+std::string Parser::unique_name(const std::string& label) {
+  std::string name = fixed(unique_name_length, label);
+  require(is_unique_name(name));
+  return name;
+}
+
+bool Parser::truth(char flag) {
+  require(flag == 't' || flag == 'f');
+  return flag == 't';
 }
 
 std::int64_t Parser::time() {

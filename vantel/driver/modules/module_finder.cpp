@@ -34,7 +34,7 @@ MODULEDETAILS ModuleFinder::get_modinfo(const std::string& name, const SearchPat
 
   const std::string file_name = name.substr(0, options_.file_name_length).append(modinfo_extension);
   trace_(trace_of::steps, "get modinfo(" + file_name + ")");
-  const osif::OSFILE file = open_along_path(path, file_name);
+  const osif::OSFILE file = open_along_path(path, file_name, Message::invalid_keeplist);
   if (!file) return missing_module(name);
   config_.modinfo_files.insert(config_.modinfo_files.begin(), file.name);
   return read_modinfo(name, file, ModinfoExtent::whole);

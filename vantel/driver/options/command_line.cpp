@@ -190,10 +190,8 @@ std::optional<Options> read_options(CONFIGINFO& config, const Console& console,
   read_environment_variables(scan.options, config, diagnostics);
   while (scan.at_option()) obey_option(scan);
 
-  if (scan.next + 1 != scan.words.size()) {
-    if (scan.version_shown) return std::nullopt;
-    fatal_message(Message::usage);
-  }
+  if (scan.version_shown && scan.next == scan.words.size()) return std::nullopt;
+  if (scan.next + 1 != scan.words.size()) fatal_message(Message::usage);
   scan.options.source_file = scan.word();
   return std::move(scan.options);
 }

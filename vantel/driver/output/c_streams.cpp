@@ -1,8 +1,10 @@
 #include "vantel/driver/output/c_streams.h"
 
-#include <algorithm>
+#include <unistd.h>
 
-#include "osif/replace.h"
+#include <algorithm>
+#include <cstdlib>
+
 #include "vantel/driver/input/files.h"
 #include "vantel/driver/output/c_strings.h"
 
@@ -24,6 +26,7 @@ CStreams::CStreams(const Options& options, const SourcePosition& position)
 CStreams::~CStreams() {
   if (options_.trace_level("coutput") >= keep_files_level) return;
   for (const std::string& name : temporary_files_) osif::delete_file(name, osif::ignore_msg);
+  if (!directory_.empty()) rmdir(directory_.c_str());
 }
 
 void CStreams::put_switch(int stream, int target) {
@@ -97,11 +100,17 @@ CStreams::Stream& CStreams::open(int stream) {
   return entry;
 }
 
+// The files go in a directory of their own that only this user can enter, so that no file of the
+// same name, and no link that someone has planted, is ever written or removed.
 void CStreams::create_file(int stream) {
+  if (directory_.empty()) {
+    std::string name = options_.output_name(".streams-XXXXXX");
+    if (!mkdtemp(name.data())) fatal_message(Message::cannot_create_stream, {name});
+    directory_ = name;
+  }
   const std::string name = stream_file_name(stream);
   osif::OSFILE& file = streams_[stream].file;
-  if (!osif::same_file(name, options_.source_file))
-    file = osif::open_file(name, osif::write_access, osif::ignore_msg);
+  file = osif::open_file(name, osif::write_access, osif::ignore_msg);
   if (!file) fatal_message(Message::cannot_create_stream, {name});
   temporary_files_.push_back(name);
 }
@@ -125,7 +134,7 @@ void CStreams::read_back(int stream) {
 }
 
 std::string CStreams::stream_file_name(int stream) const {
-  return options_.output_name("." + std::to_string(stream));
+  return directory_ + "/" + options_.base_name() + "." + std::to_string(stream);
 }
 
 }  // namespace vantel

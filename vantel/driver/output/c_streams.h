@@ -85,6 +85,7 @@ class CStreams {
   const SourcePosition& position_;
   std::vector<Stream> streams_;
   std::vector<Revisable> revisables_;
+  std::string directory_;  // Of the temporary files, once there are any.
   std::vector<std::string> temporary_files_;
 };
 
