@@ -81,4 +81,24 @@ TEST_F(Example, AFailedStepIsKeptOverExitAndRetried) {
   EXPECT_THAT(concord("gettysburg.txt").out, StartsWith("gettysburg.txt: 272 words"));
 }
 
+TEST_F(Example, AModuleCompiledAloneAfterAnIncompatibleChangeDoesNotLinkWithOldUsers) {
+  box.run(
+      "sed -i 's/^KEEP whole,/INT bar width = 20\\nKEEP bar width, whole,/;"
+      " s/^PROC print line = .*$/&;/' layout.a68;"
+      " sed -i 's/count OF ranked\\[1\\], 20)/count OF ranked[1], bar width)/' concord.a68");
+  EXPECT_THAT(steps("SPECCHANGE layout\nGO"), HasSubstr("Link module concord into ./bin/"));
+  EXPECT_THAT(concord("gettysburg.txt 1").out, testing::ContainsRegex(" #{20} "));
+
+  // The kept value changes, and only the module is marked: its users hold the old value.
+  box.run("sed -i 's/bar width = 20/bar width = 30/' layout.a68; rm bin/concord");
+  EXPECT_EQ(steps("COMPILE layout\nGO"),
+            "Translate layout from ./layout.a68\n"
+            "Cc layout with debug\n"
+            "Link module concord into ./bin/ with debug\n"
+            "Module concord has failed to link.\n");
+  EXPECT_FALSE(box.has("bin/concord"));
+  EXPECT_THAT(steps("SPECCHANGE layout\nGO"), HasSubstr("Translate concord"));
+  EXPECT_THAT(concord("gettysburg.txt 1").out, testing::ContainsRegex(" #{30} "));
+}
+
 }  // namespace
