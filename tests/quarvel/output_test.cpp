@@ -14,6 +14,8 @@ const std::string trivial = program("p", "SKIP");
 
 // A bits denotation is first found too big by the code generator.
 const std::string too_big = "BITS b := 2r" + std::string(33, '1');
+// The front end accepts this, and the code generator refuses it.
+const std::string jump_in_routine = "PROC f = VOID: (PROC VOID q; l: q := GOTO l; SKIP)";
 
 TEST_F(Output, IsNamedAfterTheSourceAndFramed) {
   write("a*/\"p\\.x.a68", trivial);
@@ -33,7 +35,7 @@ TEST_F(Output, AnyByteMayStandInCText) {
 }
 
 TEST_F(Output, TemporaryStreamsGoUnlessTheyAreTraced) {
-  EXPECT_EQ(translate("p", program("p", too_big + "; SKIP"), "-cstream file"), "1: 301");
+  EXPECT_EQ(translate("p", program("p", jump_in_routine + "; SKIP"), "-cstream file"), "1: 900");
   EXPECT_EQ(files(), "p.a68 seed\n");
   EXPECT_EQ(read("seed"), "AAAAAAA");
 
@@ -129,8 +131,8 @@ TEST_F(Output, AFailedTranslationLeavesEveryFileAsItWas) {
   EXPECT_EQ(translate("a", decs("a", "INT x := 1 KEEP x")), "0:");
   const std::string before = run("cat a.c a.m seed").out;
   const std::pair<std::string, std::string> failures[] = {
-      {"INT x := 1; " + too_big + " KEEP x", "1: 301 319"},
-      {"INT x := 1; PROC f = VOID: (PROC VOID q; l: q := GOTO l; SKIP) KEEP x", "1: 900 319"},
+      {"INT x := 1; " + too_big + " KEEP x", "1: 301"},
+      {"INT x := 1; " + jump_in_routine + " KEEP x", "1: 900 319"},
   };
   for (const auto& [body, result] : failures) {
     EXPECT_EQ(translate("a", decs("a", body)), result);

@@ -22,6 +22,7 @@ std::string incorrect_mode(std::string_view name, Mode mode) {
 
 VALUE negative(Emitter& e, const Node& node) {
   if (node.param == compl_negation.number()) return compl_monadic(e, node, MonadicOp::minus);
+  if (node.operand().flags.has(ValueFlag::least)) return node.primary(operand_text(e, node));
   return node.primary(bracket('-' + operand_text(e, node)));
 }
 

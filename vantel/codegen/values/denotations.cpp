@@ -27,16 +27,27 @@ std::uint64_t largest_bits(std::string_view c_name) {
   return c_name == "BITS" ? UINT32_MAX : UINT64_MAX;
 }
 
+std::uint64_t largest_int(std::string_view c_name) {
+  if (c_name == "SSINT") return INT8_MAX;
+  if (c_name == "SINT") return INT16_MAX;
+  return c_name == "INT" ? INT32_MAX : INT64_MAX;
+}
+
 std::string hex_digits(std::uint64_t value) {
   char digits[2 * sizeof value];
   return {digits, std::to_chars(digits, std::end(digits), value, hexadecimal).ptr};
 }
 
-// Leading zeros go, since they would make it octal.
-std::string integer_literal(Emitter& e, std::string_view digits) {
+// Leading zeros go, since they would make it octal. The front end lets the one beyond the largest
+// through only as the operand of a monadic minus, and C has no type that would hold that for LONG.
+// So it is written as the least, which no positive literal can be.
+std::string integer_literal(Emitter& e, Mode mode, std::string_view digits, ValueFlags& flags) {
   const std::optional<std::uint64_t> value = digits_value(digits, decimal);
-  if (!value) e.driver.diagnostics.error_message(Message::int_too_big);
-  return std::to_string(value.value_or(0));
+  const std::uint64_t largest = largest_int(e.types.standard_c_name(mode));
+  if (!value || *value > largest + 1) e.driver.diagnostics.error_message(Message::int_too_big);
+  if (value != largest + 1) return std::to_string(value.value_or(0));
+  flags |= ValueFlag::least;
+  return concat("(-", std::to_string(largest), largest > INT32_MAX ? "L" : "", " - 1)");
 }
 
 std::string real_literal(std::string_view text) {
@@ -61,10 +72,10 @@ std::string bits_literal(Emitter& e, Mode mode, char code, std::string_view digi
   return concat("0X", hex_digits(value.value_or(0)), 'U');
 }
 
-std::string c_literal(Emitter& e, const LoadNumber& number) {
+std::string c_literal(Emitter& e, const LoadNumber& number, ValueFlags& flags) {
   const char code = number.text.front();
   const std::string_view rest = std::string_view(number.text).substr(1);
-  if (code == integer_code) return integer_literal(e, rest);
+  if (code == integer_code) return integer_literal(e, number.mode, rest, flags);
   if (code != real_code) return bits_literal(e, number.mode, code, rest);
   const bool is_long = e.types.standard_c_name(number.mode).starts_with('L');
   return real_literal(rest) + (is_long ? "L" : "");
@@ -74,9 +85,10 @@ std::string c_literal(Emitter& e, const LoadNumber& number) {
 
 VALUE number_denotation(Emitter& e, const LoadNumber& number) {
   ASSERT("DENOTATIONS - empty denotation", !number.text.empty());
-  std::string text = c_literal(e, number);
+  ValueFlags flags = ValueFlag::literal;
+  std::string text = c_literal(e, number, flags);
   if (length_of(number.mode) != 0) text = bracket(e.types.c_cast(number.mode) + text);
-  return fragment(number.mode, ValueFlag::literal, std::move(text));
+  return fragment(number.mode, flags, std::move(text));
 }
 
 }  // namespace vantel::codegen

@@ -21,6 +21,7 @@ enum class ValueFlag {
       1 << 4,  // On a tree: its name is not wanted, so an assignment need not be written.
   nil = 1 << 5,
   side_effects = 1 << 6,
+  least = 1 << 7,  // The least integer of its mode, which a monadic minus leaves as it is.
 };
 
 }  // namespace vantel::codegen

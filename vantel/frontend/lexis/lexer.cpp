@@ -91,6 +91,7 @@ Code Lexer::scan_number(CharEntry first) {
 
   if (next.value == letter_value('e')) return Code::mantissa;
   line_.unread();
+  denotation_.place = line_.place();
   if (has_radix && text.size() == 1) report_and_suppress(Message::illegal_symbol_after_r);
   return code_of(has_radix ? Symbol::radix_number : Symbol::integer);
 }

@@ -27,6 +27,7 @@ struct Denotation {
   int count = 0;           // Of the characters that a string denotes.
   int radix = 0;           // Of a string of digit groups.
   bool continues = false;  // The next digits belong to this number.
+  SourcePlace place;       // Of the last digits of a number.
 };
 
 class Lexer {
