@@ -158,6 +158,22 @@ TEST_F(Output, ASeedFileThatIsNotThereIsMadeAndAdvanced) {
   EXPECT_EQ(output(), "");
 }
 
+// The C file holds the time of its translation, so two of the same second show it.
+TEST_F(Output, AFileThatComesOutTheSameKeepsItsTime) {
+  const std::string source = decs("d", "INT k := 1 KEEP k");
+  EXPECT_EQ(translate("d", source, "-uname A"), "0:");
+  const auto text = [this] { return run("cat d.c d.m").out; };
+  const auto times = [this] { return run("stat -c %y d.c d.m").out; };
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    const std::string text_before = text(), times_before = times();
+    EXPECT_EQ(translate("d", source, "-uname A"), "0: 319");
+    if (text() != text_before) continue;
+    EXPECT_EQ(times(), times_before);
+    return;
+  }
+  ADD_FAILURE() << "no two translations fell in one second";
+}
+
 TEST_F(Output, ARepeatedSeedSkipsTheNamesTakenOver) {
   const std::string source = decs("d", R"(
       OP + = (BOOL a, b) INT: 1;

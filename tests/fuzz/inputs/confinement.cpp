@@ -92,6 +92,8 @@ int confined_open(const char* name, int flags, ...) {
 
 DIR* confined_opendir(const char* name) { return allowed(name) ? opendir(name) : nullptr; }
 int confined_mkstemp(char* name) { return allowed(name) ? mkstemp(name) : -1; }
+char* confined_mkdtemp(char* name) { return allowed(name) ? mkdtemp(name) : nullptr; }
+int confined_rmdir(const char* name) { return allowed(name) ? rmdir(name) : -1; }
 int confined_remove(const char* name) { return allowed(name) ? std::remove(name) : -1; }
 int confined_unlink(const char* name) { return allowed(name) ? unlink(name) : -1; }
 
