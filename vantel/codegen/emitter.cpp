@@ -127,14 +127,37 @@ std::string Emitter::declare_c_temporary(std::string_view c_type, std::string_vi
   return name;
 }
 
+namespace {
+
+void store_in_temporary(Emitter& e, VALUE& value, std::string_view purpose) {
+  Temporary temporary = e.declare_temporary(value.mode, purpose);
+  e.write_statement(concat(temporary.name, " = ", e.cfragment(value)));
+  value.flags = (value.flags & ValueFlag::side_effects) | ValueFlag::primary;
+  value.extra = std::move(temporary);
+}
+
+}  // namespace
+
 std::string Emitter::make_temporary(VALUE& value, std::string_view purpose) {
-  if (!value.is_identifier_or_temporary()) {
-    Temporary temporary = declare_temporary(value.mode, purpose);
-    write_statement(concat(temporary.name, " = ", cfragment(value)));
-    value.flags = (value.flags & ValueFlag::side_effects) | ValueFlag::primary;
-    value.extra = std::move(temporary);
-  }
+  if (!value.is_identifier_or_temporary()) store_in_temporary(*this, value, purpose);
   return cfragment(value);
+}
+
+std::string Emitter::hold(VALUE& value, std::string_view purpose) {
+  if (!is_fixed(value)) store_in_temporary(*this, value, purpose);
+  return cfragment(value);
+}
+
+bool Emitter::is_fixed(const VALUE& value) const {
+  if (const auto* id = value.as<Identifier>()) {
+    const IDINFO& info = symbols.id_info(id->decno);
+    if (info.c_function) return true;
+    const Mode variable = value.flags.has(ValueFlag::non_local)
+                              ? types.value_representation(info.mode)
+                              : info.representation_mode;
+    return id_ref_level(*this, value.mode, variable) < 0;
+  }
+  return value.is_simple() || value.is<Temporary>() || value.is<RoutineValue>();
 }
 
 }  // namespace vantel::codegen

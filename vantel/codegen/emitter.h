@@ -48,6 +48,10 @@ struct Emitter {
   // Works the value out now, once, so that its text may be used freely. An identifier or a
   // temporary is left as it is. Returns the text.
   std::string make_temporary(VALUE& value, std::string_view purpose = default_purpose);
+  // The same for a variable's value too, which a later effect could change. What is left as it is
+  // gives the same wherever it is read: a constant, a temporary or the address of a variable.
+  std::string hold(VALUE& value, std::string_view purpose);
+  bool is_fixed(const VALUE& value) const;
 
   static constexpr std::string_view default_purpose = "YIELD";
 };

@@ -1,6 +1,8 @@
 // Calls and jumps. A routine that needs no environment is called as the C function it is; any other
 // procedure is a value, which may or may not have an environment to pass as a last argument.
 
+#include <span>
+
 #include "vantel/codegen/operators/handlers.h"
 #include "vantel/codegen/values/evaluation.h"
 
@@ -24,12 +26,30 @@ Callee callee_of(Emitter& e, VALUE& procedure) {
   return {e.make_temporary(procedure, "CALL"), false};
 }
 
-// They are evaluated from the last to the first.
+// The parameters are evaluated from the last to the first, and the C must not undo that, for it
+// leaves open the order of a call's arguments. So a parameter with an effect is worked out by a
+// statement of its own, as is a value that is read before a later effect could change it. Constants
+// and loads that nothing can change stay in the call.
 std::string parameter_text(Emitter& e, const Node& node) {
-  const int count = static_cast<int>(node.operands.size()) - 1;
-  for (int k = count - 1; k >= 0; --k) evaluate(e, node.operands[k]);
+  std::span<VALUE> parameters(node.operands.begin(), node.operands.end() - 1);
+  // Whether a parameter to the left, evaluated later, may have an effect.
+  std::vector<bool> effect_follows(parameters.size());
+  for (std::size_t k = 1; k < parameters.size(); ++k)
+    effect_follows[k] = effect_follows[k - 1] || may_have_effects(parameters[k - 1]);
+
+  const auto others_are_fixed = [&](std::size_t k) {
+    for (std::size_t other = 0; other < parameters.size(); ++other)
+      if (other != k && !e.is_fixed(parameters[other])) return false;
+    return true;
+  };
+  for (std::size_t k = parameters.size(); k-- > 0;) {
+    VALUE& parameter = parameters[k];
+    evaluate(e, parameter);
+    if (effect_follows[k] || (has_effects(parameter) && !others_are_fixed(k)))
+      e.hold(parameter, "parameter");
+  }
   std::vector<std::string> texts;
-  for (int k = 0; k < count; ++k) texts.push_back(e.cfragment(node.operands[k]));
+  for (const VALUE& parameter : parameters) texts.push_back(e.cfragment(parameter));
   return join(texts, ", ");
 }
 

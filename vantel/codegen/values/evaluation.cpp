@@ -73,12 +73,20 @@ void evaluate_source(Emitter& e, VALUE& source) {
   if (e.embedded_assignments != earlier) e.make_temporary(source, "source that assigns");
 }
 
+// C leaves open which operand of one expression goes first, so where either has an effect the
+// left one is worked out before the right one is begun.
+void evaluate_right_operand(Emitter& e, VALUE& left, VALUE& right) {
+  if (may_have_effects(right)) e.hold(left, "left operand");
+  evaluate(e, right);
+  if (has_effects(left) && !e.is_fixed(right)) e.hold(left, "left operand");
+}
+
 void evaluate_remaining_operands(Emitter& e, TREEOPER& tree) {
   const Operands which = operands_of(tree);
   if (which == Operands::only) {
     trace_operand(e, "EVALBASE - eval1 result : ", tree.operands[0]);
   } else if (which == Operands::both) {
-    evaluate(e, tree.operands[1]);
+    evaluate_right_operand(e, tree.operands[0], tree.operands[1]);
     trace_operand(e, "*eval2 (left) : ", tree.operands[0]);
     trace_operand(e, "*eval2 (right): ", tree.operands[1]);
   } else if (which == Operands::destination_and_source) {
@@ -133,6 +141,20 @@ void evaluate(Emitter& e, VALUE& value) {
     trace(e, *path.back(), TracePhase::after_evaluation);
   }
   --e.evaluator_depth;
+}
+
+bool may_have_effects(const VALUE& value) {
+  std::vector<const VALUE*> unseen{&value};
+  while (!unseen.empty()) {
+    const VALUE& next = *unseen.back();
+    unseen.pop_back();
+    if (has_effects(next)) return true;
+    if (const auto* tree = next.as<TREEOPER>()) {
+      if (tree->op == TreeOp::call || is_assignment(*tree)) return true;
+      for (const VALUE& operand : tree->operands) unseen.push_back(&operand);
+    }
+  }
+  return false;
 }
 
 VALUE evaluate_value_stack(Emitter& e, OperandStack& stack) {

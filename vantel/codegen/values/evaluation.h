@@ -11,6 +11,13 @@ namespace vantel::codegen {
 // In place. A value that is no tree stays much as it is.
 void evaluate(Emitter& e, VALUE& value);
 
+// Whether working the value out may call a procedure or assign, which C does not keep in order with
+// the rest of an expression. Once it is evaluated, its flags say so.
+bool may_have_effects(const VALUE& value);
+inline bool has_effects(const VALUE& value) {
+  return value.flags.has(ValueFlag::side_effects | ValueFlag::assignment);
+}
+
 // Empties the stack, and gives the value that was on top. Any others draw a warning.
 VALUE evaluate_value_stack(Emitter& e, OperandStack& stack);
 
