@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 900
 MAKEFLAGS += --no-print-directory
 
 KIT_PACKAGES := g++ cmake
-TEST_PACKAGES := $(KIT_PACKAGES) clang libgtest-dev libgmock-dev
+TEST_PACKAGES := $(KIT_PACKAGES) clang libclang-rt-dev libgtest-dev libgmock-dev
 
 # $(call build,preset,target)
 build = cmake --preset $(1) --log-level=WARNING && cmake --build --preset $(1) -j $(JOBS) -t $(2)
@@ -31,7 +31,7 @@ test:
 # The long runs. A random program that fails is left in build/failed/, and an input that
 # shows a fault in build/fuzz/runs/.
 fuzz:
-	@scripts/need $(TEST_PACKAGES) libclang-rt-dev llvm
+	@scripts/need $(TEST_PACKAGES) llvm
 	$(call build,release,random_programs a68library_tests)
 	cd build && tests/bin/random_programs 1 5000 $(JOBS)
 	KIT_FUZZ_ROUNDS=100 build/tests/bin/a68library_tests --gtest_filter='*Random*'

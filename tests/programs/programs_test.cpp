@@ -1,7 +1,8 @@
 // Programs that must run. Each NAME.a68 that has a NAME.out, in any folder below this one or among
 // the benchmarks, is one test: it is translated with the DECS modules that it uses, built by every
-// C compiler, and must print NAME.out, also when the heap is collected at every chance. With a
-// NAME.err it must print that on the standard error stream and abort.
+// C compiler without a warning, and must print NAME.out, also when the heap is collected at every
+// chance. With a NAME.err it must print that on the standard error stream and abort. A program of
+// this folder must do the same when it and the run-time stop at any undefined behaviour.
 //
 // A used module is sought beside its user, then in samples/. A program may hold these comments:
 //   { options: -r -c }       how it and its modules are translated; each such comment is one trial
@@ -62,10 +63,15 @@ void translate(const Workbench& bench, const fs::path& source, const std::string
   ASSERT_EQ(translation.status, 0) << source << "\n" << translation.err << translation.out;
 }
 
+struct Build {
+  std::string compiler;
+  std::vector<std::string> environments;  // Each is one run.
+  std::string runtime = "$KIT/lib";
+};
+
 struct Trial {
   fs::path program;
-  std::vector<std::string> compilers;
-  std::vector<std::string> environments;
+  std::vector<Build> builds;
 };
 
 void expect_answers(const Workbench& bench, const fs::path& program,
@@ -83,11 +89,13 @@ void try_with_options(const Trial& trial, const std::string& options) {
   SCOPED_TRACE("quarvel " + options);
   const Workbench bench;
   ASSERT_NO_FATAL_FAILURE(translate(bench, trial.program, options));
-  for (const std::string& compiler : trial.compilers) {
-    SCOPED_TRACE(compiler);
-    const Outcome build = bench.compile(compiler, !settings(trial.program, "library").empty());
-    ASSERT_EQ(build.status, 0) << build.err;
-    for (const std::string& environment : trial.environments) {
+  for (const Build& build : trial.builds) {
+    SCOPED_TRACE(build.compiler);
+    const Outcome compiled =
+        bench.compile(build.compiler, !settings(trial.program, "library").empty(), build.runtime);
+    ASSERT_EQ(compiled.status, 0) << compiled.err;
+    EXPECT_EQ(compiled.err, "") << "The C draws warnings";
+    for (const std::string& environment : build.environments) {
       expect_answers(bench, trial.program, environment);
       if (testing::Test::HasFailure()) return;
     }
@@ -121,16 +129,24 @@ std::set<fs::path> programs_below(const fs::path& folder) {
 }
 
 bool add_tests() {
+  const std::vector<std::string> also_collecting = {"", "A68_GC_POLICY=2"};
+  std::vector<Build> builds;
+  for (const std::string& compiler : c_compilers()) builds.push_back({compiler, also_collecting});
+  // clang links its run-time for these checks into the program, and the collector would scan its
+  // megabytes of static data at every chance.
+  for (const std::string& compiler : undefined_behaviour_compilers())
+    builds.push_back(
+        {compiler, compiler.starts_with("clang") ? std::vector<std::string>{""} : also_collecting,
+         "$KIT/lib/undefined"});
   for (const fs::path& program : programs_below(programs_dir()))
-    add_test(program.parent_path().filename(), program.stem(),
-             {program, c_compilers(), {"", "A68_GC_POLICY=2"}});
+    add_test(program.parent_path().filename(), program.stem(), {program, builds});
 
   // A benchmark runs for seconds, so each of its builds is a test of its own.
   for (const fs::path& program : programs_below(source_dir() / "bench/programs")) {
     int build = 0;
     for (const std::string& compiler : c_compilers())
       add_test("bench", program.stem().string() + "_" + std::to_string(++build),
-               {program, {compiler}, {""}});
+               {program, {{compiler, {""}}}});
   }
   return true;
 }

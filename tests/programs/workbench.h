@@ -16,12 +16,14 @@ class Workbench : public Sandbox {
     return run("A68_NAMESEED=seed quarvel " + arguments);
   }
 
-  // Builds every C file here into ./program. What newer C compilers refuse counts as an error.
-  Outcome compile(const std::string& compiler, bool with_osif = false) const {
+  // Builds every C file here into ./program, with the run-time in `runtime`. What newer C compilers
+  // refuse counts as an error.
+  Outcome compile(const std::string& compiler, bool with_osif = false,
+                  const std::string& runtime = "$KIT/lib") const {
     return run(compiler + " -fno-strict-aliasing -Werror=implicit-function-declaration" +
                " -Werror=incompatible-pointer-types -Werror=int-conversion" +
-               " -I$KIT/include -o program *.c" + (with_osif ? " $KIT/lib/libosif.a" : "") +
-               " $KIT/lib/liba68.a -lm" + (with_osif ? " -lstdc++" : ""));
+               " -I$KIT/include -o program *.c" + (with_osif ? " $KIT/lib/libosif.a" : "") + ' ' +
+               runtime + "/liba68.a -lm" + (with_osif ? " -lstdc++" : ""));
   }
 
   // A program that has not ended by the time limit is taken to loop for ever.

@@ -40,6 +40,12 @@ std::vector<std::string> c_compilers() {
   return {KIT_C_COMPILER " " KIT_SANITIZERS};
 }
 
+std::vector<std::string> undefined_behaviour_compilers() {
+  if (!std::string_view(KIT_SANITIZERS).empty()) return {};
+  return {"gcc -O2 -fsanitize=undefined -fno-sanitize-recover=all",
+          "clang -O2 -fsanitize=undefined -fno-sanitize-recover=all"};
+}
+
 Sandbox::Sandbox() {
   std::string name = fs::temp_directory_path() / "kit-test-XXXXXX";
   if (!mkdtemp(name.data())) throw std::runtime_error("cannot create " + name);

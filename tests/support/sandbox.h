@@ -23,6 +23,11 @@ std::vector<std::filesystem::path> files_in(const std::filesystem::path& folder,
 // clang at -O0 and -O2, or, for a sanitized kit, the one compiler that matches its libraries.
 std::vector<std::string> c_compilers();
 
+// Builds that stop at the first undefined behaviour, in the C and in the run-time under
+// lib/undefined, which is built to do the same. None for a sanitized kit, whose every build does so
+// already.
+std::vector<std::string> undefined_behaviour_compilers();
+
 struct Outcome {
   int status;  // The exit code, or 128 + the signal.
   std::string out;

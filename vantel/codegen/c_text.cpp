@@ -43,6 +43,11 @@ std::string bracket(std::string text) {
   return concat('(', text, ')');
 }
 
+std::string condition_text(std::string_view text) {
+  if (is_enclosed(text)) text = text.substr(1, text.size() - 2);
+  return concat("( ", text, " )");
+}
+
 std::string call_text(std::string_view name, const std::vector<std::string>& arguments) {
   return concat(name, bracket(join(arguments, ",")));
 }

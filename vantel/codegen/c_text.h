@@ -19,6 +19,9 @@ std::string join(const std::vector<std::string>& pieces, std::string_view separa
 
 // In parentheses, unless one pair already encloses the whole.
 std::string bracket(std::string text);
+// As the condition of an "if", in the one pair that C asks for: C compilers take "if ( (a==b) )"
+// for a mistyped assignment.
+std::string condition_text(std::string_view text);
 
 // These only add the marks: escaping what stands between them is c_string_text's business.
 inline std::string string_quote(std::string_view text) { return concat('"', text, '"'); }

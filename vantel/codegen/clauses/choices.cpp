@@ -53,7 +53,7 @@ void member_labels(Emitter& e, const Uchoice& choice, Mode united, std::vector<b
 void ClauseTranslator::conditional_clause(VALUE& yield, Role role) {
   const VALUE enquiry = enquiry_clause(bool_mode);
   expect_choice_separator(SeparatorKind::then);
-  e_.levels.code(concat("if ( ", enquiry_text(e_, enquiry), " )"));
+  e_.levels.code("if " + condition_text(enquiry_text(e_, enquiry)));
   e_.levels.code("{ ");
   serial_clause(yield, role);
 

@@ -39,8 +39,12 @@ VALUE biop_cast(Emitter& e, const Node& node) {
 VALUE biop_istruct_data(Emitter& e, const Node& node) {
   VALUE& istruct = node.operand();
   if (istruct.mode.is_ref() || !e.modes.is_istruct(istruct.mode)) return misapplied_biop(e, node);
-  return node.primary(concat("(*", e.types.c_cast(e.modes.pointer_to(node.mode)), '(',
-                             e.make_temporary(istruct), ".data))"));
+  // The characters may lie at any address, so the value is copied out of them, not loaded.
+  const std::string data = e.make_temporary(istruct) + ".data";
+  Temporary word = e.declare_temporary(node.mode, "structure of characters as a value");
+  e.write_statement(
+      concat("__builtin_memcpy(&", word.name, ", ", data, ", sizeof ", word.name, ')'));
+  return {node.mode, ValueFlag::primary, std::move(word)};
 }
 
 VALUE generic_biop(Emitter& e, const Node& node) {

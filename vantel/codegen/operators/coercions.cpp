@@ -34,13 +34,20 @@ VALUE dereference(Emitter& e, const Node& node) {
   return node.primary(concat("(*", e.bracketed_cfragment(name), ')'));
 }
 
+// What is left of a voided value once it has been worked out. A value that is only read need not be
+// written at all, and C would warn of an unused result anywhere but on a call or an assignment.
 VALUE void_value(Emitter& e, const Node& node) {
   VALUE& value = node.operand();
   const std::optional<Message> warning = voiding_warning(e, value);
+  const bool is_call = value.is_tree(TreeOp::call);
   value.flags |= ValueFlag::as_expression;
   evaluate(e, value);
   if (warning) e.driver.diagnostics.warning_message(*warning);
-  return fragment(void_mode, no_flags, e.cfragment(value));
+  if (value.is<Identifier>() || value.is<NSE>() || e.is_fixed(value))
+    return {void_mode, no_flags, NSE::skip};
+  if (is_call || value.flags.has(ValueFlag::assignment))
+    return fragment(void_mode, no_flags, e.cfragment(value));
+  return fragment(void_mode, no_flags, "(void)" + e.bracketed_cfragment(value));
 }
 
 VALUE int_to_real(Emitter& e, const Node& node) {
