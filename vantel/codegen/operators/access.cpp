@@ -21,11 +21,14 @@ struct Trimmer {
   bool to_vector;
 };
 
+// The macros of a slice take all its bounds and subscripts at once, so any that has an effect is
+// worked out first, in the order of evaluation.
 std::string trimscript_text(Emitter& e, const Trimmer& trimmer, TREEOPER& trim,
                             ValueFlags& side_effects) {
   for (auto bound = trim.operands.rbegin(); bound != trim.operands.rend(); ++bound) {
     evaluate(e, *bound);
     side_effects |= bound->flags & ValueFlag::side_effects;
+    if (has_effects(*bound)) e.hold(*bound, "trimscript");
   }
 
   const TrimShape shape = TrimShape::from_bits(trim.param);
@@ -96,6 +99,7 @@ VALUE trim_index(Emitter& e, const Node& node) {
     } else {
       ASSERT("OPERATORS - trim index:rhs is not a trim or int", position.mode == int_mode);
       evaluate(e, position);
+      if (has_effects(position)) e.hold(position, "subscript");
       arguments.push_back(e.bracketed_cfragment(position));
     }
   }
