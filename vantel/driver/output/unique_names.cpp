@@ -15,6 +15,7 @@ namespace {
 constexpr std::string_view header_start = "/* UNAME:";
 constexpr std::string_view header_end = " */";
 constexpr std::size_t header_length = header_start.size() + unique_name_length + header_end.size();
+
 // The directory of the file that links lead to, so that every name for one seed file shares one
 // lock. The seed file itself is replaced by a rename, and cannot hold a lock for long.
 std::string seed_lock_name(const std::string& seed_file) {
