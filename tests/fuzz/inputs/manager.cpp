@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -30,13 +31,16 @@ constexpr Ending allowed_endings[] = {
     {"Query called non-interactively with no default.", false},
 };
 
-// What ended the program, as its last lines on the standard error say.
+// What ended the program, as its last lines on the standard error say, with each line end that
+// the output width has put in turned back into a blank.
 std::string ending_message(const std::string& errors) {
   constexpr std::string_view lead = "Message is: \"";
   const std::size_t start = errors.rfind(lead);
-  if (start == errors.npos) return "";
-  const std::size_t end = errors.find('\n', start);
-  return errors.substr(start + lead.size(), end - start - lead.size() - 1);
+  const std::size_t end = errors.rfind('"');
+  if (start == errors.npos || end < start + lead.size()) return "";
+  std::string message = errors.substr(start + lead.size(), end - start - lead.size());
+  std::replace(message.begin(), message.end(), '\n', ' ');
+  return message;
 }
 
 struct Run {
