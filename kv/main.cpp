@@ -24,6 +24,7 @@ namespace kv {
 namespace {
 
 constexpr const char* prompt = "Kv";
+constexpr int job_refused_status = 1;  // After -g, when the job could not be handed on.
 constexpr const char* description = "Tessary program";
 
 ostools::PROGRAMDETAILS program_details(std::function<void()> at_end_of_input) {
@@ -64,7 +65,7 @@ bool read_argument(ostools::Console& console, const std::string& argument,
 Arguments read_command_line(ostools::Console& console) {
   Arguments arguments;
   if (osif::get_args().size() > 1)
-    read_arguments(console, "Give database file name ([-g node | -t filename]): ",
+    read_arguments(console, "Give database file name ([-g node | -i filename]): ",
                    {.start = [&] { arguments = {}; },
                     .accept =
                         [&](const std::string& argument, const ostools::NextArgument& next) {
@@ -89,11 +90,12 @@ class Manager {
 
     ostools::SESSION session(toolkit_, outermost_compound());
     if (!open_or_create()) return;
-    if (!arguments.node.empty())
-      go_confirm(project_, arguments.node, toolkit_.console.is_interactive());
-    else if (!obey_until_exit(session))
-      return;
+    const bool job_refused =
+        !arguments.node.empty() &&
+        !go_confirm(project_, arguments.node, toolkit_.console.is_interactive());
+    if (arguments.node.empty() && !obey_until_exit(session)) return;
     if (!project_.files.closed) close_database(project_);
+    if (job_refused) throw ostools::ProgramExit{job_refused_status};
   }
 
   ostools::COMPOUNDCOMMAND outermost_compound() {
@@ -127,7 +129,9 @@ class Manager {
   }
 
   std::string bell_prompt() {
-    return std::string(std::exchange(project_.ring_bell, false) ? "\a\a\a" : "") + prompt;
+    const bool ring =
+        std::exchange(project_.ring_bell, false) && toolkit_.console.output_at_terminal();
+    return std::string(ring ? "\a\a\a" : "") + prompt;
   }
 
   ostools::Toolkit toolkit_{program_details([this] { save_at_end_of_input(); }),

@@ -19,7 +19,10 @@ bool os_obey(const std::string& command) {
   return osif::execute_command(command, fail_on_error) == 0;
 }
 
-void os_offline_job(const Console& console) { console.say("Offline jobs not yet implemented."); }
+bool os_offline_job(const Console& console) {
+  console.say("Offline jobs not yet implemented.");
+  return false;
+}
 
 bool file_exists(const std::string& name) {
   const auto details = osif::get_file_details(name, osif::ignore_msg);

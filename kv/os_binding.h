@@ -28,8 +28,8 @@ constexpr OSBINDING os_binding{"UNIX", "259", show_only, "./bin/", "2000000"};
 // Whether the command ran and gave status 0.
 bool os_obey(const std::string& command);
 
-// There is no other machine to hand a job to, and the user is told so.
-void os_offline_job(const Console& console);
+// There is no other machine to hand a job to, and the user is told so. False if it was refused.
+bool os_offline_job(const Console& console);
 
 // Whether the name is that of a file that can be read.
 bool file_exists(const std::string& name);

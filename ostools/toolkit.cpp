@@ -65,7 +65,7 @@ void Toolkit::toolkit_msgproc(const osif::MSGREF& message, const osif::MsgParams
   put_items(channel, {newline, "Message is: \"", entry.text, '"', newline});
 
   if (!msg_is_unset(entry)) throw ProgramExit{osif::aborted_status};
-  put_items(channel, {details.report_text, "\a\a\a", newline});
+  put_items(channel, {details.report_text, console.errors_at_terminal() ? "\a\a\a" : "", newline});
   throw ProgramExit{system_error_status};
 }
 

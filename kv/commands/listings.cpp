@@ -134,7 +134,7 @@ void show_environ_command(const Project& project) {
   console.say(newline, "                 Kv version ", kv_version_number, " on ",
               os_binding.system_name);
   console.say("   Modified on ", kv_version_date, " ", kv_version_msg);
-  console.say(newline, "Database name ", files.database_name, database_extension,
+  console.say(newline, "Database name ", file_path(files.database_name, database_extension),
               state_text(modification_state(project)));
   if (!files.detached_name.empty()) console.say("Detached database file ", files.detached_name);
   list_symbol_group(project, initialise_prefix, "initialise files");

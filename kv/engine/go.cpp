@@ -173,22 +173,25 @@ class Engine {
 
 }  // namespace
 
-void go_engine(Project& project, const std::string& node) {
+bool go_engine(Project& project, const std::string& node) {
   list_symbol_group(project, "lib", "libraries");
-  if (node.empty()) return Engine(project).run();
+  if (node.empty()) {
+    Engine(project).run();
+    return true;
+  }
   write_changes(project);
-  os_offline_job(project.console);
+  return os_offline_job(project.console);
 }
 
-void go_confirm(Project& project, const std::string& node, bool notify) {
+bool go_confirm(Project& project, const std::string& node, bool notify) {
   if (notify) {
     const bool sources_found = list_pending_compiles(project, "Compile :-");
     list_pending_links(project, "Link :-");
     const std::string where = node.empty() ? "line" : " node " + node;
     if (!sources_found || !project.console.query("Is it OK to go ahead on" + where, Default::yes))
-      return;
+      return true;
   }
-  go_engine(project, node);
+  return go_engine(project, node);
 }
 
 }  // namespace kv

@@ -12,10 +12,10 @@
 
 namespace kv {
 
-// A `node` asks for the job to be run on another machine.
-void go_engine(Project& project, const std::string& node);
+// A `node` asks for the job to be run on another machine. False if it was refused.
+bool go_engine(Project& project, const std::string& node);
 
-// Lists the pending work and asks first, if `notify` is set.
-void go_confirm(Project& project, const std::string& node, bool notify);
+// Lists the pending work and asks first, if `notify` is set. False if a job was refused.
+bool go_confirm(Project& project, const std::string& node, bool notify);
 
 }  // namespace kv

@@ -88,7 +88,7 @@ CommandRow record_commands(const std::string& title, const GlobalSettings& setti
     {"REPORT", "", hidden_access, Kind::text,    report,
      "Passes the rest of the line as a message to a central log file.  This command is designed "
      "for reporting bugs, comments, suggestions and general insults."},
-    {"RECORD", "", secret_access, file_and_text, record,
+    {"RECORD", "", hidden_access, file_and_text, record,
      "Records the current time and a message (<text>) in <filename>.  This command is designed to "
      "be called a number of times during a large run to allow the user to monitor progress by "
      "reading <filename> at intervals."},

@@ -109,7 +109,7 @@ CommandRow session_commands(const std::string& title) {
   // clang-format off
   return {
     {"HELP",        "H",  public_access,         any_commands,  help,   help_help},
-    {"HIDDEN",      "",   secret_access,         on_off,        hidden, reveal_help},
+    {"HIDDEN",      "",   hidden_access,         on_off,        hidden, reveal_help},
     {"SECRET",      "",   secret_private_access, on_off,        secret, reveal_help},
     {"HELPSYNTAX",  "HS", hidden_access,         any_strings,   help_syntax,
      "Provides a brief description of the syntactic units that form the parameters to " + title +
@@ -123,7 +123,7 @@ CommandRow session_commands(const std::string& title) {
      "Monitors parameters given to commands by displaying them before the command is obeyed "
      "indicating which readers were used."},
     leaving("EXIT",   public_access, "Exits from"),
-    leaving("FINISH", secret_access, "Finishes"),
+    leaving("FINISH", hidden_access, "Finishes"),
     leaving("QUIT",   public_access, "Aborts"),
     leaving("RETURN", hidden_access, "Returns from", " session to the calling environment"),
     dont_group({

@@ -1,5 +1,7 @@
 #include "ostools/io/console.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -119,6 +121,10 @@ void Console::echo_command_line(std::string_view line) {
 }
 
 bool Console::is_interactive() const { return osif::is_terminal(streams_.in); }
+
+bool Console::output_at_terminal() const { return isatty(fileno(streams_.out.stream.get())) == 1; }
+
+bool Console::errors_at_terminal() const { return isatty(fileno(streams_.err.stream.get())) == 1; }
 
 void Console::ask(std::string_view prompt) const {
   write_through(streams_.out, prompt, osif::ignore_msg);

@@ -66,6 +66,11 @@ class Console {
   std::optional<std::string> read_whole_line();
   const osif::OSFILE& terminal() const { return streams_.in; }
 
+  // Whether someone there would hear a bell: a file or a pipe is not to get one. The toolkit's
+  // own test of a terminal says yes to all.
+  bool output_at_terminal() const;
+  bool errors_at_terminal() const;
+
   // These empty a file that exists.
   void start_log(const std::string& name, const osif::MSGPROC& error);
   void start_output(const std::string& name, const osif::MSGPROC& error);
