@@ -73,8 +73,12 @@ FreeCells find_free(const char* routine, CellKind kind, bool just_one) {
   return found;
 }
 
+Agc_cache& cache_for(CellKind kind) {
+  return kind.cached() ? Agc_caches[kind.scanned][kind.size_class] : large_caches[kind.size_class];
+}
+
 void* take_cached(const char* routine, CellKind kind) {
-  Agc_cache& cache = Agc_caches[kind.scanned][kind.size_class];
+  Agc_cache& cache = cache_for(kind);
   void* cell;
   while (!Agc_take_cell(&cache, kind.size(), &cell)) {
     const FreeCells found = find_free(routine, kind, false);
@@ -100,7 +104,8 @@ void* allocate(const char* routine, CellKind kind, size_t filled, bool cleared) 
   const size_t size = kind.size();
   void* cell;
   bool zero_already = false;
-  if (kind.cached() && !debugging()) {
+  const bool from_cache = kind.cached() || (!cleared && kind.size() <= largest_cached_block);
+  if (from_cache && !debugging()) {
     cell = take_cached(routine, kind);
   } else {
     const FreeCells found = find_free(routine, kind, true);

@@ -8,8 +8,12 @@ Agc_cache Agc_caches[2][Agc_cached_sizes];
 namespace a68 {
 
 constinit Heap heap;
+constinit Agc_cache large_caches[class_of(largest_cached_block) + 1];
 
-void empty_caches() { std::memset(Agc_caches, 0, sizeof Agc_caches); }
+void empty_caches() {
+  std::memset(Agc_caches, 0, sizeof Agc_caches);
+  std::memset(large_caches, 0, sizeof large_caches);
+}
 
 void heap_full() { A_ERROR("Garbage collector:HEAP full"); }
 

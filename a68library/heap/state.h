@@ -59,7 +59,13 @@ struct Heap {
 
 extern constinit Heap heap;
 
-// What the inline allocator has not handed out is left to the next sweep.
+// Larger cells that need not be cleared, and so hold no pointers, are handed out from caches too,
+// though not inline. A cache takes up to a word of a bitmap at once, which counts as allocated
+// until the next sweep, so the cells are not too large.
+constexpr size_t largest_cached_block = 4096;
+extern Agc_cache large_caches[class_of(largest_cached_block) + 1];
+
+// What the allocators have not handed out from their caches is left to the next sweep.
 void empty_caches();
 
 [[noreturn]] void heap_full();
