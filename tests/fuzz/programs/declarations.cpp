@@ -21,6 +21,7 @@ Unit routine_with(Generator& g, Mode mode, const Body& make_body) {
   const Unit body = make_body(parameters);
   const std::set<int>& used = g.routines.back().outer_symbols;
   const std::vector<int> outer_symbols(used.begin(), used.end());
+  const std::set<int> copied = g.routines.back().copied;
   g.routines.pop_back();
 
   const auto run = [=](Machine& m, const Values& arguments) {
@@ -29,7 +30,7 @@ Unit routine_with(Generator& g, Mode mode, const Body& make_body) {
   };
   const std::string plan = texts.empty() ? "" : "(" + join(texts, ", ") + ") ";
   return {mode, plan + formal(mode->inner) + ": " + at(Level::unit, body), Level::unit,
-          [=](Machine& m) { return m.close(run, outer_symbols); }};
+          [=](Machine& m) { return m.close(run, outer_symbols, copied); }};
 }
 
 // The symbol is bound first, for the sake of a routine that calls itself.
@@ -124,15 +125,19 @@ Declarer any_declarer(Generator& g, Mode mode) {
           bounds};
 }
 
-Unit variable(Generator& g, const std::string& head, bool on_heap, Units units,
+// The bounds are elaborated last first, and beside the source.
+Unit variable(Generator& g, const std::string& head, bool on_heap, const Units& bounds,
               const Unit& source) {
   const Mode mode = source.mode;
   const Symbol symbol = g.symbols.emplace_back(g.new_symbol(Role::identifier, g.modes.name(mode)));
-  units.push_back(source);
+  const Action bounds_in_turn = [bounds](Machine& m) {
+    for (std::size_t k = bounds.size(); k-- > 0;) bounds[k](m);
+    return Value{};
+  };
   return {g.modes.none(), head + " " + symbol.name + " := " + at(Level::unit, source), Level::unit,
           [=](Machine& m) {
             Cell* const name = m.generate(mode, on_heap ? 0 : m.depth());
-            m.assign(name, collaterally(m, units).back(), mode);
+            m.assign(name, m.collaterally({bounds_in_turn, source}).back(), mode);
             m.bind(symbol.number, {.name = name});
             return Value{};
           }};
@@ -148,7 +153,158 @@ Unit joined_variables(Generator& g) {
           [=](Machine& m) { return collaterally(m, both)[0]; }};
 }
 
+constexpr int priority_of_plus = 6;
+constexpr int priority_of_times = 7;
+
+Unit sum(Generator& g, const Unit& left, const Unit& right) {
+  return dyadic(g.modes.integer(), left, "+", priority_of_plus, right,
+                [mode = left.mode](Machine&, const Value& a, const Value& b) {
+                  return checked(mode, __int128{a.whole} + b.whole);
+                });
+}
+
+Unit multiple(Generator& g, const Unit& turn, int factor) {
+  return dyadic(g.modes.integer(), turn, "*", priority_of_times, int_denotation(g, factor),
+                [mode = turn.mode](Machine&, const Value& a, const Value& b) {
+                  return checked(mode, __int128{a.whole} * b.whole);
+                });
+}
+
+// What a turn of the loop keeps for its routine: a plain value, or a name on the heap.
+Symbol turn_identity(Generator& g, const Unit& turn, Units& phrases) {
+  const Mode integer = g.modes.integer();
+  const Unit value = g.dice.one_in(2) ? turn : multiple(g, turn, g.dice.between(2, 100));
+  if (g.dice.one_in(2)) {
+    phrases.push_back(identity_declaration(g, value));
+    return g.symbols.back();
+  }
+  const Mode name = g.modes.name(integer);
+  const Unit heap(name, "HEAP INT := " + at(Level::unit, value), Level::unit, [=](Machine& m) {
+    Cell* const cell = m.generate(integer, 0);
+    m.assign(cell, value(m), integer);
+    return Value{.name = cell};
+  });
+  phrases.push_back(identity_declaration(g, heap));
+  return g.symbols.back();
+}
+
+// Uses what the turn keeps, or anything else in scope.
+Unit turn_routine(Generator& g, Mode mode, const Symbol& kept, const std::optional<Symbol>& turn) {
+  return routine_with(g, mode, [&](const std::vector<Symbol>&) {
+    if (mode->inner != g.modes.integer() || g.dice.one_in(4)) return any_unit(g, mode->inner);
+    const Unit own = identifier(g, kept);
+    if (own.mode->is(Kind::name)) {
+      const Mode integer = g.modes.integer();
+      return dereferenced(dyadic(own.mode, own, "+:=", 1, int_denotation(g, 1),
+                                 [integer](Machine& m, const Value& a, const Value& b) {
+                                   const Value old = m.fetch(a.name);
+                                   m.assign(a.name, checked(integer, __int128{old.whole} + b.whole),
+                                            integer);
+                                   return a;
+                                 }));
+    }
+    return turn && g.dice.one_in(2) ? sum(g, own, identifier(g, *turn)) : own;
+  });
+}
+
+// A row of routines, each made by one turn of a loop and kept beyond it, then called. Either the
+// loop counts, or it is a WHILE loop in a block of its own that counts on a variable.
+Unit gathered_routines(Generator& g) {
+  const Mode integer = g.modes.integer();
+  const Mode result =
+      g.dice.one_in(3) ? g.any_mode([](Mode m) { return !m->is(Kind::procedure); }) : integer;
+  const Mode procedure = g.modes.procedure({}, result);
+  const int count = g.dice.between(2, 3);
+  const Mode row = g.modes.row(procedure, {1, count});
+  const Symbol gathered = g.new_symbol(Role::identifier, g.modes.name(row));
+  const Action declare = [=](Machine& m) {
+    m.bind(gathered.number, {.name = m.generate(row, m.depth())});
+    return Value{};
+  };
+  Units phrases{{g.modes.none(), actual(row) + " " + gathered.name, Level::unit, declare}};
+  g.symbols.push_back(gathered);
+  g.gathered.insert(gathered.number);
+
+  const bool counts = !g.dice.one_in(3);
+  const Scope scope(g);
+  const Symbol counter = g.symbols.emplace_back(
+      g.new_symbol(Role::identifier, counts ? integer : g.modes.name(integer)));
+  const Unit counted = identifier(g, counter);
+  const std::string last = std::to_string(count);
+  std::string text = "FOR " + counter.name + " TO " + last + " DO ";
+  Units turn;
+  if (!counts) {
+    const Unit next(integer, counted.text + " +:= 1", Level{1}, [=](Machine& m) {
+      Cell* const name = counted(m).name;
+      m.assign(name, checked(integer, __int128{m.fetch(name).whole} + 1), integer);
+      return m.fetch(name);
+    });
+    turn.push_back(identity_declaration(g, next));
+    text = "(INT " + counter.name + " := 0; WHILE " + counted.text + " < " + last + " DO ";
+  }
+  const Symbol number = g.symbols.back();
+  const Unit index = identifier(g, number);
+  const Symbol kept = turn_identity(g, index, turn);
+  const Units more = some_phrases(g, g.dice.between(0, 1));
+  turn.insert(turn.end(), more.begin(), more.end());
+  const Unit routine = turn_routine(g, procedure, kept, number);
+  const Unit rows = identifier(g, gathered);
+  turn.push_back({g.modes.none(), rows.text + "[" + index.text + "] := " + at(Level::unit, routine),
+                  Level::unit, [=](Machine& m) {
+                    const Values all = collaterally(m, {rows, index, routine});
+                    const std::int64_t place = all[1].whole - 1;
+                    require(0 <= place && place < count, "out of bounds");
+                    m.assign(m.row_of(all[0].name).cells[place], all[2], procedure);
+                    return Value{};
+                  }});
+  const Unit body = series(turn);
+  text += body.text + " OD" + (counts ? "" : ")");
+  phrases.push_back({g.modes.none(), text, Level::unit, [=](Machine& m) {
+                       return m.in_range([&](Machine&) {
+                         if (counts) {
+                           for (int i = 1; i <= count; ++i)
+                             m.in_range([&](Machine&) {
+                               m.bind(counter.number, {i});
+                               return body(m);
+                             });
+                           return Value{};
+                         }
+                         Cell* const name = m.generate(integer, m.depth());
+                         m.assign(name, {0}, integer);
+                         m.bind(counter.number, {.name = name});
+                         while (m.fetch(name).whole < count) {
+                           m.step();
+                           m.in_range(body);
+                         }
+                         return Value{};
+                       });
+                     }});
+  if (g.may_call()) {
+    const Units calls = gathered_calls(g, gathered);
+    phrases.insert(phrases.end(), calls.begin(), calls.end());
+  }
+  // Its phrases join those of the series that it stands in, which the row stays in scope for.
+  Unit whole = sequence(phrases);
+  whole.level = Level::unit;
+  return whole;
+}
+
 }  // namespace
+
+Units gathered_calls(Generator& g, const Symbol& gathered) {
+  const Mode row = gathered.mode->inner;
+  Units calls;
+  for (int k = row->bounds[0].lower; k <= row->bounds[0].upper; ++k) {
+    const Unit rows = identifier(g, gathered);
+    const Unit element(g.modes.name(row->inner), rows.text + "[" + std::to_string(k) + "]",
+                       Level::primary, [=](Machine& m) {
+                         const Row& all = m.row_of(rows(m).name);
+                         return Value{.name = all.cells[k - all.bounds[0].lower]};
+                       });
+    calls.push_back(show(g, call(g, dereferenced(element))));
+  }
+  return calls;
+}
 
 Unit routine_text(Generator& g, Mode mode) {
   return routine_with(g, mode, [&](const std::vector<Symbol>&) {
@@ -173,12 +329,14 @@ Unit variable_declaration(Generator& g, const Unit& source) {
 }
 
 Unit declaration(Generator& g) {
-  const int kind = g.dice.between(0, 10);
+  const int kind = g.dice.between(0, 11);
   if (kind < 5) return variable_declaration(g, any_unit(g, g.any_mode()));
   if (kind < 7 || g.depth <= 0) return identity_declaration(g, any_unit(g, parameter_mode(g)));
   if (kind < 8) return joined_variables(g);
   --g.depth;
-  const Unit routine = kind < 10 ? procedure_declaration(g) : operator_declaration(g);
+  const Unit routine = kind < 10   ? procedure_declaration(g)
+                       : kind < 11 ? operator_declaration(g)
+                                   : gathered_routines(g);
   ++g.depth;
   return routine;
 }

@@ -102,6 +102,7 @@ constexpr Production compound_statements[] = {
     { 2, labelled_clause},
     { 3, counted_loop},
     { 3, forall_loop},
+    { 1, empty_forall},
     { 1, backward_jump},
     { 1, side_by_side},
 };
@@ -130,8 +131,15 @@ void Generator::use(const Symbol& symbol) {
   last_used = symbol.number;
   if (routines.empty() && symbol.number <= last_imported && symbol.mode->holds(Kind::name))
     suits_library = false;
-  for (OpenRoutine& routine : routines)
-    if (symbol.number < routine.first_symbol) routine.outer_symbols.insert(symbol.number);
+  // A routine copies identities, unless they are rows, whose elements it would still share. A
+  // routine that calls itself is not bound yet when it is made.
+  const bool is_copied = symbol.role == Role::identifier && !symbol.mode->holds(Kind::row) &&
+                         std::ranges::count(symbols, symbol.number, &Symbol::number) > 0;
+  for (OpenRoutine& routine : routines) {
+    if (symbol.number >= routine.first_symbol) continue;
+    routine.outer_symbols.insert(symbol.number);
+    if (is_copied) routine.copied.insert(symbol.number);
+  }
 }
 
 std::vector<Symbol> Generator::visible(Role role) const {

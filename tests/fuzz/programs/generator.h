@@ -40,6 +40,7 @@ struct Generator {
   struct OpenRoutine {
     int first_symbol;
     std::set<int> outer_symbols;
+    std::set<int> copied;  // Those of them that the routine keeps its own copy of.
   };
 
   Dice dice;
@@ -54,6 +55,9 @@ struct Generator {
   // Outside its routine texts a DECS module may call nothing, nor use another module's names.
   int last_imported = 0;
   bool suits_library = true;
+  bool in_library = false;
+  bool may_call() const { return !in_library || !routines.empty(); }
+  std::set<int> gathered;  // The rows of routines that loops have made.
 
   // Units are the simplest of their mode once either of these runs out.
   int depth = 0;
@@ -136,6 +140,7 @@ Attempt conditional_jump(Generator& g, Mode mode);
 // loops.cpp
 Attempt counted_loop(Generator& g, Mode mode);
 Attempt forall_loop(Generator& g, Mode mode);
+Attempt empty_forall(Generator& g, Mode mode);
 Attempt backward_jump(Generator& g, Mode mode);
 
 // declarations.cpp. The symbol that is declared comes into scope.
@@ -143,6 +148,8 @@ Unit declaration(Generator& g);
 Unit identity_declaration(Generator& g, const Unit& source);
 Unit variable_declaration(Generator& g, const Unit& source);
 Unit routine_text(Generator& g, Mode mode);
+// Each of the routines in the row that the symbol names, called and shown.
+Units gathered_calls(Generator& g, const Symbol& gathered);
 
 // showing.cpp
 Unit show(Generator& g, const Unit& value);

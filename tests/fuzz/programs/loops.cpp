@@ -41,8 +41,10 @@ Value walk_rows(Machine& m, const std::vector<Walk>& walks, const Unit& body) {
   const auto row_of = [&](const Value& row) { return row.name ? m.row_of(row.name) : row.row; };
   std::vector<Row> at_first;
   for (const Value& row : rows) at_first.push_back(row_of(row));
-  const int extent = at_first[0].bounds[0].extent();
-  for (const Row& row : at_first) require(row.bounds[0].extent() == extent, "the extents differ");
+  // An empty row may have any bounds whose upper lies below its lower.
+  const auto count = [](const Row& row) { return std::max(row.bounds[0].extent(), 0); };
+  const int extent = count(at_first[0]);
+  for (const Row& row : at_first) require(count(row) == extent, "the extents differ");
 
   for (int place = 0; place < extent; ++place)
     m.in_range([&](Machine&) {
@@ -54,6 +56,24 @@ Value walk_rows(Machine& m, const std::vector<Walk>& walks, const Unit& body) {
       return Value{};
     });
   return {};
+}
+
+// A trim of a row whose upper bound lies below its lower one, by `shortfall` and one more. The
+// trimscript must still lie within the bounds of the row, but its two ends are not compared.
+Unit empty_trim(Generator& g, Mode row, int shortfall) {
+  const Bounds all = row->flexible ? Bounds{1, 2} : row->bounds[0];
+  const int lower = g.dice.between(all.lower, all.upper + 1);
+  const int upper = lower - 1 - shortfall;
+  const Unit whole = any_unit(g, row);
+  const std::string text = at(Level::primary, primary(whole)) + "[" + std::to_string(lower) +
+                           " : " + std::to_string(upper) + "]";
+  return needing(Context::weak,
+                 {row, text, Level::primary, [=](Machine& m) {
+                    const Row& from = whole(m).row;
+                    require(lower >= from.bounds[0].lower && upper <= from.bounds[0].upper,
+                            "out of bounds");
+                    return Value{.row = {{{1, upper - lower + 1}}, {}}};
+                  }});
 }
 
 }  // namespace
@@ -78,10 +98,10 @@ Attempt counted_loop(Generator& g, Mode mode) {
   const Unit body = loop_body(g);
 
   return Unit(mode, text + "DO " + body.text + " OD", Level::unit, [=](Machine& m) {
-    const Values parts = collaterally(m, {from, by, to});
-    const std::int64_t step = parts[1].whole;
+    const std::int64_t last = to(m).whole;
+    const std::int64_t step = by(m).whole;
     bool goes_on = true;
-    for (std::int64_t i = parts[0].whole; goes_on && (parts[2].whole - i) * step >= 0; i += step)
+    for (std::int64_t i = from(m).whole; goes_on && (last - i) * step >= 0; i += step)
       m.in_range([&](Machine&) {
         m.bind(control.number, {i});
         goes_on = test(m).whole;
@@ -121,6 +141,28 @@ Attempt backward_jump(Generator& g, Mode mode) {
     for (int turn = 0; turn < turns; ++turn) m.in_range(body);
     return Value{};
   });
+}
+
+// Walks empty trims, whose bounds differ.
+Attempt empty_forall(Generator& g, Mode mode) {
+  std::vector<Walk> walks;
+  for (int n = g.dice.between(1, 3); n > 0; --n) {
+    const Mode row = g.any_mode([](Mode m) {
+      return m->is(Kind::row) && m->form != Form::istruct && m->bounds.size() == 1;
+    });
+    if (!row) return {};
+    walks.push_back({empty_trim(g, row, g.dice.between(0, 2)),
+                     g.new_symbol(Role::identifier, g.modes.subscripted(row))});
+  }
+  const Scope scope(g);
+  std::vector<std::string> texts;
+  for (const Walk& walk : walks) {
+    g.symbols.push_back(walk.element);
+    texts.push_back(walk.element.name + " IN " + at(Level::unit, walk.row));
+  }
+  const Unit body = loop_body(g);
+  return Unit(mode, "FORALL " + join(texts, ", ") + " DO " + body.text + " OD", Level::unit,
+              [=](Machine& m) { return walk_rows(m, walks, body); });
 }
 
 }  // namespace oracle

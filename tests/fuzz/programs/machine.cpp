@@ -121,9 +121,13 @@ Binding& Machine::lookup(int symbol) const {
   return *binding;
 }
 
-Value Machine::close(decltype(Closure::body) body, const std::vector<int>& outer_symbols) {
+Value Machine::close(decltype(Closure::body) body, const std::vector<int>& outer_symbols,
+                     const std::set<int>& copied) {
   int scope = 0;
-  for (int symbol : outer_symbols) scope = std::max(scope, lookup(symbol).scope);
+  for (int symbol : outer_symbols) {
+    const Binding& binding = lookup(symbol);
+    scope = std::max(scope, copied.contains(symbol) ? scope_of(binding.value) : binding.scope);
+  }
   closures_.push_back({std::move(body), environment_, scope});
   return {.routine = &closures_.back()};
 }

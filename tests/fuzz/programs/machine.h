@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -95,8 +96,11 @@ class Machine {
   Binding& lookup(int symbol) const;
   int depth() const { return depth_; }
 
-  // `outer_symbols` are those that the routine text uses, and so give it its scope.
-  Value close(decltype(Closure::body) body, const std::vector<int>& outer_symbols);
+  // `outer_symbols` are those that the routine text uses, and so give it its scope. A routine keeps
+  // its own copy of the identities among them that are `copied`: those bound their range no
+  // longer, but only by what their values refer to.
+  Value close(decltype(Closure::body) body, const std::vector<int>& outer_symbols,
+              const std::set<int>& copied);
   Value call(const Value& procedure, const Values& arguments);
 
   Cell* generate(Mode mode, int scope, bool transient = false);

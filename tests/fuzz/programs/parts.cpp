@@ -95,6 +95,12 @@ class Route {
   std::map<Mode, bool> known_;
 };
 
+// An argument that prints a mark before it yields, so that the order of the arguments shows.
+Unit marked(Generator& g, Mode mode) {
+  const Unit mark = show(g, int_denotation(g, g.dice.between(1, 9)));
+  return enclosed(series({mark, any_unit(g, mode)}));
+}
+
 }  // namespace
 
 Attempt part_of_identifier(Generator& g, Mode mode, bool may_be_transient) {
@@ -120,13 +126,20 @@ Unit call(Generator& g, const Unit& procedure, Units arguments) {
     return coercend(procedure).coerced(mode->inner, Context::soft,
                                        [](Machine& m, const Value& p) { return m.call(p, {}); });
 
-  while (arguments.size() < mode->parts.size())
-    arguments.push_back(any_unit(g, mode->parts[arguments.size()]));
+  while (arguments.size() < mode->parts.size()) {
+    const Mode parameter = mode->parts[arguments.size()];
+    arguments.push_back(g.dice.one_in(4) ? marked(g, parameter) : any_unit(g, parameter));
+  }
   const std::string text = at(Level::primary, operand(procedure)) + "(" + listed(arguments) + ")";
-  arguments.push_back(procedure);
-  return {mode->inner, text, Level::primary, [arguments](Machine& m) {
-            const Values values = collaterally(m, arguments);
-            return m.call(values.back(), values);
+  // The arguments are elaborated last first, and beside the procedure.
+  const Action in_turn = [arguments](Machine& m) {
+    Values values(arguments.size());
+    for (std::size_t k = arguments.size(); k-- > 0;) values[k] = arguments[k](m);
+    return Value{.parts = values};
+  };
+  return {mode->inner, text, Level::primary, [=](Machine& m) {
+            const Values both = m.collaterally({procedure, in_turn});
+            return m.call(both[0], both[1].parts);
           }};
 }
 

@@ -59,6 +59,7 @@ class Writer {
  private:
   void write_library() {
     drafts_.emplace_back();
+    g_.in_library = true;
     const std::size_t imported = g_.symbols.size();
     g_.last_imported = g_.symbol_count;
     for (int n = g_.dice.between(2, 4); n > 0; --n)
@@ -74,6 +75,10 @@ class Writer {
 
   void write_main() {
     drafts_.emplace_back();
+    g_.in_library = false;
+    for (const Symbol& symbol : g_.visible(Role::identifier))
+      if (g_.gathered.contains(symbol.number))
+        add_and_report([&] { return gathered_calls(g_, symbol); });
     for (int n = g_.dice.between(2, 4); n > 0; --n)
       add_and_report([&] { return Units{variable_declaration(g_, any_unit(g_, g_.any_mode()))}; });
     for (int n = g_.dice.between(4, 7); n > 0; --n)

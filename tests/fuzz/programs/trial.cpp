@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 
+#include "tests/fuzz/programs/modes.h"
 #include "tests/fuzz/programs/program.h"
 #include "tests/programs/workbench.h"
 
@@ -37,28 +38,47 @@ Complaint translate(const test::Workbench& bench, const Program& program, int se
   return {};
 }
 
-Complaint run(const test::Workbench& bench, const Program& program, int seed) {
+// Leaves what the program printed, and its messages, in files named after the compiler.
+Complaint run(const test::Workbench& bench, const Program& program, int seed,
+              const std::string& compiler) {
   const test::Outcome outcome =
       bench.run_program("SEED=" + std::to_string(seed) + " " + environment_for(seed));
   if (outcome.status == 0 && outcome.out == program.output) return {};
-  bench.write("messages", outcome.err);
-  bench.write("printed", outcome.out);
+  std::string suffix = compiler.empty() ? "" : " " + compiler;
+  std::ranges::replace(suffix, ' ', '.');
+  bench.write("messages" + suffix, outcome.err);
+  bench.write("printed" + suffix, outcome.out);
   const auto first_wrong = std::ranges::mismatch(outcome.out, program.output).in1;
   const auto line = std::count(outcome.out.begin(), first_wrong, '\n') + 1;
-  return environment_for(seed) + " status " + std::to_string(outcome.status) +
-         ", wrong from line " + std::to_string(line);
+  const std::string environment = environment_for(seed);
+  return (environment.empty() ? "" : " " + environment) + " status " +
+         std::to_string(outcome.status) + ", wrong from line " + std::to_string(line);
 }
 
+// Each C compiler is tried, so that the complaint tells which of them go wrong, and whether
+// they agree on it.
 Complaint try_alone(const test::Workbench& bench, const Program& program, int seed,
                     const std::vector<std::string>& compilers) {
   if (const Complaint complaint = translate(bench, program, seed)) return complaint;
+  std::vector<std::string> complaints;
+  std::set<std::string> wrong_outputs;
   for (const std::string& compiler : compilers) {
     const test::Outcome build = bench.compile(compiler);
-    bench.write("messages", build.err);
-    if (build.status != 0) return compiler + " refuses the C";
-    if (const Complaint complaint = run(bench, program, seed)) return compiler + " " + *complaint;
+    if (build.status != 0) {
+      bench.write("messages", build.err);
+      complaints.push_back(compiler + " refuses the C");
+    } else if (const Complaint complaint = run(bench, program, seed, compiler)) {
+      complaints.push_back(compiler + *complaint);
+      std::string suffix = " " + compiler;
+      std::ranges::replace(suffix, ' ', '.');
+      wrong_outputs.insert(bench.read("printed" + suffix));
+    }
   }
-  return {};
+  if (complaints.empty()) return {};
+  std::string complaint = join(complaints, "; ");
+  if (complaints.size() < compilers.size()) complaint += "; the others are right";
+  if (wrong_outputs.size() > 1) complaint += "; the wrong outputs differ";
+  return complaint;
 }
 
 void report(const test::Workbench& bench, const Program& program, int seed,
@@ -121,7 +141,7 @@ std::set<int> try_together(const Batch& batch, const std::vector<std::string>& c
   for (const std::string& compiler : compilers) {
     const bool built = bench.compile(compiler + " -pipe").status == 0;
     for (const auto& [seed, program] : batch)
-      if (!built || run(bench, program, seed)) suspects.insert(seed);
+      if (!built || run(bench, program, seed, "")) suspects.insert(seed);
   }
   return suspects;
 }
