@@ -189,7 +189,7 @@ Symbol turn_identity(Generator& g, const Unit& turn, Units& phrases) {
 }
 
 // Uses what the turn keeps, or anything else in scope.
-Unit turn_routine(Generator& g, Mode mode, const Symbol& kept, const std::optional<Symbol>& turn) {
+Unit turn_routine(Generator& g, Mode mode, const Symbol& kept, const Symbol& turn) {
   return routine_with(g, mode, [&](const std::vector<Symbol>&) {
     if (mode->inner != g.modes.integer() || g.dice.one_in(4)) return any_unit(g, mode->inner);
     const Unit own = identifier(g, kept);
@@ -203,7 +203,7 @@ Unit turn_routine(Generator& g, Mode mode, const Symbol& kept, const std::option
                                    return a;
                                  }));
     }
-    return turn && g.dice.one_in(2) ? sum(g, own, identifier(g, *turn)) : own;
+    return g.dice.one_in(2) ? sum(g, own, identifier(g, turn)) : own;
   });
 }
 

@@ -57,7 +57,8 @@ struct Generator {
   bool suits_library = true;
   bool in_library = false;
   bool may_call() const { return !in_library || !routines.empty(); }
-  std::set<int> gathered;  // The rows of routines that loops have made.
+  std::set<int> gathered;   // The rows of routines that loops have made.
+  bool uses_marks = false;  // The program then declares a procedure that prints its argument.
 
   // Units are the simplest of their mode once either of these runs out.
   int depth = 0;
@@ -119,6 +120,8 @@ Value cross_section(Machine& m, const Value& row, int place);
 Attempt part_of_identifier(Generator& g, Mode mode, bool may_be_transient);
 Attempt part_of_unit(Generator& g, Mode mode);
 Unit call(Generator& g, const Unit& procedure, Units first_arguments = {});
+// Some arguments are marked by a call of this, which prints its INT argument and yields it.
+inline constexpr char mark_procedure[] = "marked";
 Unit dereferenced(const Unit& name);
 
 // objects.cpp
@@ -150,6 +153,14 @@ Unit variable_declaration(Generator& g, const Unit& source);
 Unit routine_text(Generator& g, Mode mode);
 // Each of the routines in the row that the symbol names, called and shown.
 Units gathered_calls(Generator& g, const Symbol& gathered);
+
+// refusals.cpp. What the translator must say of the phrase: one message a line, without the place.
+struct Refusal {
+  std::string phrase;
+  std::string messages;
+};
+Refusal denotation_too_big(Generator& g);
+Refusal declarer_error(Generator& g);
 
 // showing.cpp
 Unit show(Generator& g, const Unit& value);

@@ -97,6 +97,16 @@ class Route {
 
 // An argument that prints a mark before it yields, so that the order of the arguments shows.
 Unit marked(Generator& g, Mode mode) {
+  if (mode == g.modes.integer() && g.dice.one_in(2)) {
+    g.note_call();
+    g.uses_marks = true;
+    const int mark = g.dice.between(1, 9);
+    return {mode, mark_procedure + ("(" + std::to_string(mark) + ")"), Level::primary,
+            [=](Machine& m) {
+              m.print(described(m, {mark}, mode));
+              return Value{mark};
+            }};
+  }
   const Unit mark = show(g, int_denotation(g, g.dice.between(1, 9)));
   return enclosed(series({mark, any_unit(g, mode)}));
 }

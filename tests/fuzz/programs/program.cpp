@@ -1,5 +1,7 @@
 #include "tests/fuzz/programs/program.h"
 
+#include <algorithm>
+#include <map>
 #include <utility>
 
 #include "tests/fuzz/programs/generator.h"
@@ -52,8 +54,12 @@ class Writer {
     const int libraries = g_.dice.one_in(3) ? g_.dice.between(1, 2) : 0;
     for (int n = 0; n < libraries; ++n) write_library();
     write_main();
+    const std::vector<Refusal> refusals =
+        g_.dice.one_in(10) ? refused_phrases() : std::vector<Refusal>{};
     add_prelude(drafts_.front());
-    return {modules(), machine_.output()};
+    Program program{modules(), machine_.output()};
+    if (!refusals.empty()) program.diagnostics = diagnostics(program.modules.back(), refusals);
+    return program;
   }
 
  private:
@@ -141,6 +147,38 @@ class Writer {
     drafts_.back().phrases.push_back(text + "newline { " + std::to_string(++lines_) + " }");
   }
 
+  // Puts among the phrases of the main module denotations too big for their modes, or errors in
+  // declarers, which must not hide what is declared around them. They are short enough to stay on
+  // one line.
+  std::vector<Refusal> refused_phrases() {
+    std::vector<Refusal> refusals;
+    const bool in_declarers = g_.dice.one_in(3);
+    for (int n = g_.dice.between(1, in_declarers ? 2 : 3); n > 0; --n)
+      refusals.push_back(in_declarers ? declarer_error(g_) : denotation_too_big(g_));
+    std::vector<std::string>& phrases = drafts_.back().phrases;
+    for (const Refusal& refusal : refusals)
+      phrases.insert(phrases.begin() + g_.dice.between(0, static_cast<int>(phrases.size())),
+                     refusal.phrase);
+    return refusals;
+  }
+
+  static std::string diagnostics(const Module& module, const std::vector<Refusal>& refusals) {
+    std::map<std::size_t, std::string> by_place;
+    for (const Refusal& refusal : refusals)
+      by_place[module.text.find(refusal.phrase)] = refusal.messages;
+    std::string text;
+    for (const auto& [place, messages] : by_place) {
+      const auto line = std::count(module.text.begin(), module.text.begin() + place, '\n') + 1;
+      const std::string where = "\"" + module.name + ".a68\", line " + std::to_string(line) + ": ";
+      for (std::size_t start = 0; start < messages.size();) {
+        const std::size_t end = std::min(messages.find('\n', start), messages.size());
+        text += where + messages.substr(start, end - start) + "\n";
+        start = end + 1;
+      }
+    }
+    return text;
+  }
+
   void add_prelude(Draft& draft) {
     std::vector<std::string> prelude{end_line_declaration};
     draft.kept.push_back("newline");
@@ -151,6 +189,12 @@ class Writer {
     for (Mode mode : g_.shown) {
       prelude.push_back(show_declaration(g_, mode));
       draft.kept.push_back(show_name(g_, mode));
+    }
+    if (g_.uses_marks) {
+      const std::string show = show_name(g_, g_.modes.integer());
+      prelude.push_back("PROC " + std::string(mark_procedure) + " = (INT x) INT: (" + show +
+                        "(x); x)");
+      draft.kept.push_back(mark_procedure);
     }
     draft.phrases.insert(draft.phrases.begin(), prelude.begin(), prelude.end());
   }

@@ -21,6 +21,9 @@ struct Module {
 struct Program {
   std::vector<Module> modules;  // Each after those that it uses.
   std::string output;
+  // If it is not empty, the main module must be refused with just these messages, each on a line
+  // with its place, and nothing is run.
+  std::string diagnostics;
 };
 
 Program random_program(std::uint64_t seed);

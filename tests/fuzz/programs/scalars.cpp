@@ -30,10 +30,14 @@ Unit real_denotation(Generator& g, Mode mode) {
 Unit bits_denotation(Generator& g, Mode mode) {
   const int digit_width = g.dice.between(1, 4);
   std::uint64_t bits = g.dice.word() & all_ones(mode);
-  if (digit_width == 1 || g.dice.one_in(2)) bits %= 128;
+  if (g.dice.one_in(10))
+    bits = all_ones(mode);  // The largest that fits, in every radix.
+  else if (digit_width == 1 || g.dice.one_in(2))
+    bits %= 128;
   std::string digits;
   for (std::uint64_t rest = bits; rest != 0 || digits.empty(); rest >>= digit_width)
     digits.insert(digits.begin(), "0123456789abcdef"[rest % (1 << digit_width)]);
+  if (g.dice.one_in(8)) digits.insert(0, "0");  // Leading zeros count for nothing.
   return constant(mode, length_words(mode) + std::to_string(1 << digit_width) + "r" + digits,
                   {static_cast<std::int64_t>(bits)});
 }
@@ -153,6 +157,10 @@ Unit scalar_denotation(Generator& g, Mode mode) {
     default:
       if (!g.dice.one_in(8)) return whole_denotation(mode, g.dice.between(-4, 12));
       const std::uint64_t large = g.dice.word() & all_ones(mode);
+      if (g.dice.one_in(4)) {  // The largest that fits, either way.
+        const auto largest = static_cast<std::int64_t>(all_ones(mode) / 2);
+        return whole_denotation(mode, g.dice.one_in(2) ? largest : -largest);
+      }
       return whole_denotation(mode, large >> g.dice.between(1, mode->width() / 2));
   }
 }

@@ -26,14 +26,38 @@ std::string options_for(int seed) {
 
 std::string environment_for(int seed) { return seed % 2 == 0 ? "A68_GC_POLICY=2" : ""; }
 
+// The errors among the messages, without the characters they point at.
+std::string errors_in(const std::string& messages) {
+  std::string errors;
+  for (std::size_t start = 0; start < messages.size();) {
+    const std::size_t end = std::min(messages.find('\n', start), messages.size());
+    std::string line = messages.substr(start, end - start);
+    start = end + 1;
+    if (line.find(": ERROR (") == std::string::npos) continue;
+    if (const std::size_t at = line.rfind(" (at character "); at != std::string::npos)
+      line.resize(at);
+    errors += line + "\n";
+  }
+  return errors;
+}
+
+// A main module that must be refused leaves no C.
 Complaint translate(const test::Workbench& bench, const Program& program, int seed) {
   for (const Module& module : program.modules) bench.write(module.name + ".a68", module.text);
   for (const Module& module : program.modules) {
     const std::string arguments = options_for(seed) + module.name + ".a68";
     const test::Outcome outcome = bench.quarvel(arguments);
-    if (outcome.status == 0) continue;
+    const bool must_refuse = &module == &program.modules.back() && !program.diagnostics.empty();
+    if (!must_refuse && outcome.status == 0) continue;
     bench.write("messages", outcome.out + outcome.err);
-    return "quarvel " + arguments + " fails";
+    if (!must_refuse) return "quarvel " + arguments + " fails";
+    if (outcome.status == 0) return "quarvel " + arguments + " succeeds";
+    const std::string errors = errors_in(outcome.out + outcome.err);
+    if (errors == program.diagnostics) return {};
+    bench.write("errors", errors);
+    const auto first_wrong = std::ranges::mismatch(errors, program.diagnostics).in1;
+    const auto line = std::count(errors.begin(), first_wrong, '\n') + 1;
+    return "quarvel " + arguments + " reports otherwise, from error " + std::to_string(line);
   }
   return {};
 }
@@ -60,6 +84,7 @@ Complaint run(const test::Workbench& bench, const Program& program, int seed,
 Complaint try_alone(const test::Workbench& bench, const Program& program, int seed,
                     const std::vector<std::string>& compilers) {
   if (const Complaint complaint = translate(bench, program, seed)) return complaint;
+  if (!program.diagnostics.empty()) return {};
   std::vector<std::string> complaints;
   std::set<std::string> wrong_outputs;
   for (const std::string& compiler : compilers) {
@@ -84,7 +109,7 @@ Complaint try_alone(const test::Workbench& bench, const Program& program, int se
 void report(const test::Workbench& bench, const Program& program, int seed,
             const std::string& complaint) {
   const fs::path folder = fs::path("failed") / std::to_string(seed);
-  bench.write("expected", program.output);
+  bench.write("expected", program.diagnostics.empty() ? program.output : program.diagnostics);
   fs::remove_all(folder);
   fs::create_directories(folder);
   fs::copy(bench.path(), folder);
@@ -117,7 +142,7 @@ std::set<int> translate_together(const test::Workbench& bench, const Batch& batc
   for (const auto& [seed, program] : batch) {
     if (translate(bench, program, seed)) {
       refused.insert(seed);
-    } else {
+    } else if (program.diagnostics.empty()) {
       for (const Module& module : program.modules)
         files[module.name + ".c"] += made_unique(bench.read(module.name + ".c"), seed);
       const std::string number = std::to_string(seed);
@@ -141,7 +166,8 @@ std::set<int> try_together(const Batch& batch, const std::vector<std::string>& c
   for (const std::string& compiler : compilers) {
     const bool built = bench.compile(compiler + " -pipe").status == 0;
     for (const auto& [seed, program] : batch)
-      if (!built || run(bench, program, seed, "")) suspects.insert(seed);
+      if (program.diagnostics.empty() && (!built || run(bench, program, seed, "")))
+        suspects.insert(seed);
   }
   return suspects;
 }

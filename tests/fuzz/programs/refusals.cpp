@@ -1,0 +1,74 @@
+// Phrases that the translator must refuse, with what it must say of them: denotations too large
+// for their modes, and a declarer that is wrong.
+
+#include "tests/fuzz/programs/generator.h"
+
+namespace oracle {
+namespace {
+
+using Whole = unsigned __int128;
+
+std::string in_radix(Whole value, int radix) {
+  std::string digits;
+  for (; value != 0 || digits.empty(); value /= radix)
+    digits.insert(digits.begin(), "0123456789abcdef"[value % radix]);
+  return digits;
+}
+
+// Past the largest value by a little or by much.
+std::string past(Generator& g, Whole limit, int radix) {
+  std::string digits = in_radix(limit + 1 + (g.dice.one_in(2) ? 0 : g.dice.word() % limit), radix);
+  if (g.dice.one_in(3)) digits += in_radix(g.dice.word() % 1000, radix);
+  return digits;
+}
+
+Refusal whole_too_big(Generator& g, Mode mode) {
+  const Whole largest = (Whole{1} << (mode->width() - 1)) - 1;
+  const std::string sign = g.dice.one_in(3) ? "-" : "";
+  return {sign + length_words(mode) + past(g, largest, 10), "ERROR (302) Int denotation too big"};
+}
+
+// Leading zeros count for nothing.
+Refusal bits_too_big(Generator& g, Mode mode) {
+  const int radix = 2 << g.dice.between(0, 3);
+  const Whole all_ones = (Whole{1} << mode->width()) - 1;
+  const std::string zeros(g.dice.one_in(4) ? g.dice.between(1, 3) : 0, '0');
+  return {length_words(mode) + std::to_string(radix) + "r" + zeros + past(g, all_ones, radix),
+          "ERROR (301) Bits denotation too big"};
+}
+
+Refusal real_too_big(Generator& g, Mode mode) {
+  const int least_exponent = mode->length < 0 ? 39 : mode->length == 0 ? 309 : 4933;
+  const std::string exponent = std::to_string(least_exponent + g.dice.between(0, 60));
+  return {length_words(mode) + std::to_string(g.dice.between(1, 9)) + "." +
+              std::to_string(g.dice.between(0, 99)) + "e" + exponent,
+          "ERROR (303) Real denotation too big"};
+}
+
+}  // namespace
+
+Refusal denotation_too_big(Generator& g) {
+  const Kind kind = g.dice.pick(std::vector{Kind::integer, Kind::bits, Kind::real});
+  const Mode mode = g.modes.plain(kind, g.dice.between(kind == Kind::real ? -1 : -2, 1));
+  const Refusal denotation = kind == Kind::integer ? whole_too_big(g, mode)
+                             : kind == Kind::bits  ? bits_too_big(g, mode)
+                                                   : real_too_big(g, mode);
+  const std::string name = g.new_symbol(Role::identifier, mode).name;
+  return {formal(mode) + " " + name + " := " + denotation.phrase, denotation.messages};
+}
+
+// A field of a structure has a formal declarer, which has no bounds.
+Refusal declarer_error(Generator& g) {
+  const std::vector<std::string> plain{"INT", "REAL", "BOOL", "CHAR"};
+  const std::string bounds =
+      g.dice.one_in(3) ? "[2, 3]" : "[" + std::to_string(g.dice.between(1, 4)) + "]";
+  const Symbol procedure = g.new_symbol(Role::identifier, g.modes.none());
+  const Symbol parameter = g.new_symbol(Role::identifier, g.modes.none());
+  const Symbol field = g.new_symbol(Role::identifier, g.modes.none());
+  return {"PROC " + procedure.name + " = (" + g.dice.pick(plain) + " " + parameter.name +
+              ") STRUCT (" + bounds + " " + g.dice.pick(plain) + " " + field.name + "): SKIP",
+          "ERROR (134) unexpected symbol in mode\n"
+          "ERROR (180) declaration must be followed by semicolon"};
+}
+
+}  // namespace oracle
