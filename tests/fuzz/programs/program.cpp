@@ -17,14 +17,16 @@ constexpr int max_attempts = 50;
 constexpr char end_line_declaration[] =
     R"-(PROC VOID newline = ALIEN "c_newline" "#define c_newline() __builtin_printf(""%c"", 10)")-";
 
-// Breaks the lines at blanks outside strings.
+// Breaks the lines at blanks outside strings, before a word that would reach past the width.
 std::string folded(const std::string& phrase) {
   std::string text;
   std::size_t line_start = 0;
   bool in_string = false;
-  for (char c : phrase) {
+  for (std::size_t k = 0; k < phrase.size(); ++k) {
+    const char c = phrase[k];
     in_string ^= c == '"';
-    if (c == ' ' && !in_string && text.size() - line_start > line_width) {
+    const std::size_t word = std::min(phrase.find(' ', k + 1), phrase.size()) - k;
+    if (c == ' ' && !in_string && text.size() - line_start + word > line_width) {
       text += "\n  ";
       line_start = text.size();
     }
@@ -153,8 +155,12 @@ class Writer {
   std::vector<Refusal> refused_phrases() {
     std::vector<Refusal> refusals;
     const bool in_declarers = g_.dice.one_in(3);
-    for (int n = g_.dice.between(1, in_declarers ? 2 : 3); n > 0; --n)
-      refusals.push_back(in_declarers ? declarer_error(g_) : denotation_too_big(g_));
+    for (int n = g_.dice.between(1, in_declarers ? 2 : 3); n > 0; --n) {
+      Refusal refusal;
+      do refusal = in_declarers ? declarer_error(g_) : denotation_too_big(g_);
+      while (refusal.phrase.size() > line_width);
+      refusals.push_back(refusal);
+    }
     std::vector<std::string>& phrases = drafts_.back().phrases;
     for (const Refusal& refusal : refusals)
       phrases.insert(phrases.begin() + g_.dice.between(0, static_cast<int>(phrases.size())),
