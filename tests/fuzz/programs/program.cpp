@@ -161,9 +161,10 @@ class Writer {
       while (refusal.phrase.size() > line_width);
       refusals.push_back(refusal);
     }
+    // The last phrase stays last: a series ends with a unit.
     std::vector<std::string>& phrases = drafts_.back().phrases;
     for (const Refusal& refusal : refusals)
-      phrases.insert(phrases.begin() + g_.dice.between(0, static_cast<int>(phrases.size())),
+      phrases.insert(phrases.begin() + g_.dice.between(0, static_cast<int>(phrases.size()) - 1),
                      refusal.phrase);
     return refusals;
   }

@@ -22,10 +22,12 @@ std::string past(Generator& g, Whole limit, int radix) {
   return digits;
 }
 
+// One more than the largest is the least behind a monadic minus.
 Refusal whole_too_big(Generator& g, Mode mode) {
   const Whole largest = (Whole{1} << (mode->width() - 1)) - 1;
-  const std::string sign = g.dice.one_in(3) ? "-" : "";
-  return {sign + length_words(mode) + past(g, largest, 10), "ERROR (302) Int denotation too big"};
+  const bool is_negative = g.dice.one_in(3);
+  return {(is_negative ? "-" : "") + length_words(mode) + past(g, largest + is_negative, 10),
+          "ERROR (302) Int denotation too big"};
 }
 
 // Leading zeros count for nothing.

@@ -14,7 +14,8 @@ constexpr int priority_of_mod = 7;
 std::uint64_t all_ones(Mode mode) { return ~std::uint64_t{0} >> (64 - mode->width()); }
 
 Unit whole_denotation(Mode mode, std::int64_t value) {
-  Unit magnitude = constant(mode, length_words(mode) + std::to_string(std::abs(value)), {value});
+  const std::uint64_t size = value < 0 ? 0 - static_cast<std::uint64_t>(value) : value;
+  Unit magnitude = constant(mode, length_words(mode) + std::to_string(size), {value});
   if (value < 0) magnitude = {mode, "-" + magnitude.text, Level::monadic, magnitude};
   return magnitude;
 }
@@ -157,9 +158,9 @@ Unit scalar_denotation(Generator& g, Mode mode) {
     default:
       if (!g.dice.one_in(8)) return whole_denotation(mode, g.dice.between(-4, 12));
       const std::uint64_t large = g.dice.word() & all_ones(mode);
-      if (g.dice.one_in(4)) {  // The largest that fits, either way.
+      if (g.dice.one_in(4)) {  // The largest, its negation, or the least.
         const auto largest = static_cast<std::int64_t>(all_ones(mode) / 2);
-        return whole_denotation(mode, g.dice.one_in(2) ? largest : -largest);
+        return whole_denotation(mode, g.dice.pick(std::vector{largest, -largest, -largest - 1}));
       }
       return whole_denotation(mode, large >> g.dice.between(1, mode->width() / 2));
   }
