@@ -58,6 +58,19 @@ Value walk_rows(Machine& m, const std::vector<Walk>& walks, const Unit& body) {
   return {};
 }
 
+// A FORALL clause over the walks, whose identifiers are in scope in its body.
+Unit walking(Generator& g, Mode mode, const std::vector<Walk>& walks) {
+  const Scope scope(g);
+  std::vector<std::string> texts;
+  for (const Walk& walk : walks) {
+    g.symbols.push_back(walk.element);
+    texts.push_back(walk.element.name + " IN " + at(Level::unit, walk.row));
+  }
+  const Unit body = loop_body(g);
+  return Unit(mode, "FORALL " + join(texts, ", ") + " DO " + body.text + " OD", Level::unit,
+              [=](Machine& m) { return walk_rows(m, walks, body); });
+}
+
 // A trim of a row whose upper bound lies below its lower one, by `shortfall` and one more. The
 // trimscript must still lie within the bounds of the row, but its two ends are not compared.
 Unit empty_trim(Generator& g, Mode row, int shortfall) {
@@ -116,16 +129,7 @@ Attempt forall_loop(Generator& g, Mode mode) {
   if (!row) return {};
   std::vector<Walk> walks{any_walk(g, row)};
   if (g.dice.one_in(3)) walks.push_back(any_walk(g, row));
-
-  const Scope scope(g);
-  std::vector<std::string> texts;
-  for (const Walk& walk : walks) {
-    g.symbols.push_back(walk.element);
-    texts.push_back(walk.element.name + " IN " + at(Level::unit, walk.row));
-  }
-  const Unit body = loop_body(g);
-  return Unit(mode, "FORALL " + join(texts, ", ") + " DO " + body.text + " OD", Level::unit,
-              [=](Machine& m) { return walk_rows(m, walks, body); });
+  return walking(g, mode, walks);
 }
 
 // The counter is not in scope, so nothing else can change it.
@@ -154,15 +158,7 @@ Attempt empty_forall(Generator& g, Mode mode) {
     walks.push_back({empty_trim(g, row, g.dice.between(0, 2)),
                      g.new_symbol(Role::identifier, g.modes.subscripted(row))});
   }
-  const Scope scope(g);
-  std::vector<std::string> texts;
-  for (const Walk& walk : walks) {
-    g.symbols.push_back(walk.element);
-    texts.push_back(walk.element.name + " IN " + at(Level::unit, walk.row));
-  }
-  const Unit body = loop_body(g);
-  return Unit(mode, "FORALL " + join(texts, ", ") + " DO " + body.text + " OD", Level::unit,
-              [=](Machine& m) { return walk_rows(m, walks, body); });
+  return walking(g, mode, walks);
 }
 
 }  // namespace oracle
