@@ -1,5 +1,6 @@
 #include "osif/files.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -185,7 +186,14 @@ IOSTATUS get_file_position(const OSFILE& file, std::int64_t& position, const MSG
   return checked(position >= 0, OsError::operation_failed, "get_file_position", error);
 }
 
+// A device or a pipe could give without end, or never answer: only an ordinary file is read whole.
+// A directory fails in the read, as it always has.
 std::optional<std::string> read_file(const std::string& name, const MSGPROC& error) {
+  struct stat details {};
+  if (stat(name.c_str(), &details) == 0 && !S_ISREG(details.st_mode) && !S_ISDIR(details.st_mode)) {
+    raise_os_error(OsError::open_failed, {name, "not an ordinary file"}, error);
+    return std::nullopt;
+  }
   const OSFILE file = open_file(name, read_access, error);
   if (!file) return std::nullopt;
   std::string text;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <set>
 
 #include "osif/replace.h"
@@ -86,6 +88,17 @@ error in 'rename_file' ('file or directory does not exist')
 error in 'make_temp_filename' ('file or directory does not exist')
 error in 'open_dir' ('file or directory does not exist')
 )");
+}
+
+// A device or a pipe could give without end, or never answer.
+TEST_F(Files, AWholeFileIsReadOnlyFromAnOrdinaryFile) {
+  ASSERT_EQ(mkfifo(at("pipe").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", at("zeros"));
+  EXPECT_FALSE(read_file(at("pipe"), log));
+  EXPECT_FALSE(read_text_file(at("zeros"), log));
+  EXPECT_EQ(log.take(), "error opening file \"" + at("pipe") +
+                            "\" - not an ordinary file\nerror opening file \"" + at("zeros") +
+                            "\" - not an ordinary file\n");
 }
 
 TEST_F(Files, ADirectoryListsItsTemporaryFiles) {
