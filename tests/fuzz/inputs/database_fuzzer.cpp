@@ -3,7 +3,7 @@
 // First the reader is held to the records: a file that it takes must say just what was taken, so
 // that nothing is ever saved in place of what it held. A record that follows is read as itself, a
 // second record of one module is refused, names are names, and what is written reads back the
-// same. Then the project is listed, built and saved.
+// same. Then the project that it holds is listed, built and saved.
 
 #include <map>
 #include <optional>
@@ -90,10 +90,11 @@ class Reading {
 constexpr const char* trial = "trial.kvd";
 constexpr std::string_view sentinel_name = "fuzz_sentinel_record";
 
-void check_reader(std::string_view main_file) {
+// False if the file is refused, as tessary then refuses it before it reads a command.
+bool check_reader(std::string_view main_file) {
   fuzz::write_file(trial, main_file);
   const Reading first(trial);
-  if (!first.read()) return;
+  if (!first.read()) return false;
   const Understood before = understood(first.project());
 
   // Written in one file, what was read reads back the same.
@@ -120,13 +121,14 @@ void check_reader(std::string_view main_file) {
                      std::string(main_file) + sentinel + sentinel.substr(sentinel.find("Decs")));
     require(!Reading(trial).read(), "a second record of a module replaces the first");
   }
+  return true;
 }
 
 }  // namespace
 
 void fuzz::try_input(std::string_view input) {
   lay_out_project(input, {"modules.kvd", "modules.aux", "kit.kvd"});
-  check_reader(read_file("modules.kvd"));
+  if (!check_reader(read_file("modules.kvd"))) return;
   write_file("commands.kvi",
              "SETQUERY off\nSHOWMODULE\nSHOWSYMBOL\nSHOWENVIRON\nSHOWVERSION\nANALYSELEVELS\n"
              "ANALYSEUSAGE\nSPECCHANGE base\nREBUILD calc\nSHOWPENDING\nGO\nDEFINE x y\nEXIT\n");
