@@ -113,7 +113,7 @@ A68_RC as_row(A68_VC string, A68_INT lwb) {
 }  // namespace
 
 A68_BOOL A_string_eq(A68_VC a, A68_VC b) { return equal(characters(a), characters(b)); }
-A68_BOOL A_string_lt(A68_VC a, A68_VC b) { return less(characters(a), characters(b)); }
+A68_BOOL A_string_lt(A68_VC a, A68_VC b) { return A_string_before(a, b); }
 A68_BOOL A_row_string_eq(A68_RC a, A68_RC b) { return equal(characters(a), characters(b)); }
 A68_BOOL A_row_string_lt(A68_RC a, A68_RC b) { return less(characters(a), characters(b)); }
 

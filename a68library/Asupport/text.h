@@ -27,10 +27,44 @@ A68_RC A_row_repeat(A68_RC row, A68_INT times);
 
 A_END_C
 
+// Strings are compared where they are used, so that a loop that compares them keeps its variables
+// in registers: an unknown function might change them, but memcmp does not.
+
 // Strings that are searched mostly differ in their length or their last character.
 A_INLINE A68_BOOL A_same_string(A68_VC a, A68_VC b) {
   if (a.upb != b.upb) return a.upb <= 0 && b.upb <= 0;
-  return a.upb <= 0 || (a.data[a.upb - 1] == b.data[a.upb - 1] && A_string_eq(a, b));
+  return a.upb <= 0 ||
+         (a.data[a.upb - 1] == b.data[a.upb - 1] && !__builtin_memcmp(a.data, b.data, a.upb));
+}
+
+// How many of the first `count` characters agree. They are compared a word at a time, and the
+// first that differ are found within their word, which is read with its first character lowest.
+A_INLINE A68_LINT A_agreement(const A68_CHAR* a, const A68_CHAR* b, A68_LINT count) {
+  A68_LINT i = 0;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  unsigned long long x, y;
+  for (; i + (A68_LINT)sizeof x <= count; i += sizeof x) {
+    __builtin_memcpy(&x, a + i, sizeof x);
+    __builtin_memcpy(&y, b + i, sizeof y);
+    if (x != y) return i + __builtin_ctzll(x ^ y) / 8;
+  }
+  // The last word may overlap those that agree.
+  if (i < count && count >= (A68_LINT)sizeof x) {
+    i = count - (A68_LINT)sizeof x;
+    __builtin_memcpy(&x, a + i, sizeof x);
+    __builtin_memcpy(&y, b + i, sizeof y);
+    return x == y ? count : i + __builtin_ctzll(x ^ y) / 8;
+  }
+#endif
+  while (i < count && a[i] == b[i]) ++i;
+  return i;
+}
+
+A_INLINE A68_BOOL A_string_before(A68_VC a, A68_VC b) {
+  const A68_LINT a_count = a.upb < 0 ? 0 : a.upb, b_count = b.upb < 0 ? 0 : b.upb;
+  const A68_LINT shorter = a_count < b_count ? a_count : b_count;
+  const A68_LINT i = A_agreement(a.data, b.data, shorter);
+  return i < shorter ? a.data[i] < b.data[i] : a_count < b_count;
 }
 
 #define A_C_PLUS(a, b) A_chars_to_string(a, b)
@@ -48,10 +82,10 @@ A_INLINE A68_BOOL A_same_string(A68_VC a, A68_VC b) {
 #define A_VC_TIMES(string, times) A_string_repeat(string, times)
 #define A_VC_EQ(a, b) A_same_string(a, b)
 #define A_VC_NE(a, b) (!A_same_string(a, b))
-#define A_VC_LT(a, b) A_string_lt(a, b)
-#define A_VC_GT(a, b) A_string_lt(b, a)
-#define A_VC_LE(a, b) (!A_string_lt(b, a))
-#define A_VC_GE(a, b) (!A_string_lt(a, b))
+#define A_VC_LT(a, b) A_string_before(a, b)
+#define A_VC_GT(a, b) A_string_before(b, a)
+#define A_VC_LE(a, b) (!A_string_before(b, a))
+#define A_VC_GE(a, b) (!A_string_before(a, b))
 #define A_VC_PLUSAB(variable, tail) A_UPDATE(variable, tail, A_string_join, variable, A_operand)
 #define A_VC_TOPLUS(variable, head) A_UPDATE(variable, head, A_string_join, A_operand, variable)
 #define A_VC_TIMESAB(variable, n) A_UPDATE(variable, n, A_string_repeat, variable, A_operand)

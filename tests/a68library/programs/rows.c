@@ -136,6 +136,35 @@ static void strings(void) {
   CHECK(row.data != strided.data && HAS_DIM(row, 0, 3, 4, 1) && A_RC_EQ(row, strided));
 }
 
+// Characters compare as signed bytes, the first that differ deciding.
+static int plainly_before(const A68_CHAR* a, int a_count, const A68_CHAR* b, int b_count) {
+  for (int i = 0; i < a_count && i < b_count; ++i)
+    if (a[i] != b[i]) return (signed char)a[i] < (signed char)b[i];
+  return a_count < b_count;
+}
+
+// Strings about a word or two long, differing in each place by a character that sorts before,
+// after or the same, or not at all.
+static void orderings(void) {
+  const A68_CHAR others[] = {'a', 'a' - 1, 'a' + 1, (A68_CHAR)0310, 0};
+  A68_CHAR a[40], b[40];
+  for (int a_count = 0; a_count <= 33; ++a_count) {
+    memset(a, 'a', sizeof a);
+    for (int b_count = a_count ? a_count - 1 : 0; b_count <= a_count + 1; ++b_count) {
+      for (int at = 0; at < b_count; ++at) {
+        for (int k = 0; k < (int)sizeof others; ++k) {
+          memset(b, 'a', sizeof b);
+          b[at] = others[k];
+          const A68_VC x = A_string_view(a, a_count), y = A_string_view(b, b_count);
+          CHECK(!!A_VC_LT(x, y) == plainly_before(a, a_count, b, b_count) &&
+                !!A_VC_GT(x, y) == plainly_before(b, b_count, a, a_count) &&
+                !!A_VC_EQ(x, y) == (a_count == b_count && !memcmp(a, b, a_count)));
+        }
+      }
+    }
+  }
+}
+
 int main(void) {
   generators();
   slices();
@@ -143,5 +172,6 @@ int main(void) {
   copies();
   rowing();
   strings();
+  orderings();
   return 0;
 }
