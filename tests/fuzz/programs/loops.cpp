@@ -77,9 +77,10 @@ Unit empty_trim(Generator& g, Mode row, int shortfall) {
   const Bounds all = row->flexible ? Bounds{1, 2} : row->bounds[0];
   const int lower = g.dice.between(all.lower, all.upper + 1);
   const int upper = lower - 1 - shortfall;
-  const Unit whole = any_unit(g, row);
-  const std::string text = at(Level::primary, primary(whole)) + "[" + std::to_string(lower) +
-                           " : " + std::to_string(upper) + "]";
+  // Cast, so that a name is trimmed as the row it refers to, and a clause is balanced.
+  const Unit whole = cast(any_unit(g, row));
+  const std::string text =
+      at(Level::primary, whole) + "[" + std::to_string(lower) + " : " + std::to_string(upper) + "]";
   return needing(Context::weak,
                  {row, text, Level::primary, [=](Machine& m) {
                     const Row& from = whole(m).row;
