@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "vantel/frontend/coercion/coerce.h"
 #include "vantel/frontend/coercion/finalise.h"
 #include "vantel/frontend/parser/unit/unit_parser.h"
 
@@ -92,11 +93,16 @@ std::optional<Message> misfit(std::string_view text, Family family, int size, bo
 
 }  // namespace
 
-// Whether the number is the operand of the standard monadic minus, with nothing between them.
-bool UnitParser::is_negated() const {
+// Whether the number is the operand of the standard monadic minus, with nothing between them. A
+// minus that the program declares takes the number first if the number fits its operand.
+bool UnitParser::is_negated(Mode mode) const {
   if (operators_.empty() || operators_.back().dyadic) return false;
   const OperatorSymbol& op = operators_.back().symbol;
-  return op.standard == StandardOperator::minus && !op.versions;
+  if (op.standard != StandardOperator::minus) return false;
+  for (const OperatorVersion* version = op.versions; version; version = version->next)
+    if (version->left == no_mode && can_coerce(c_, mode, version->right, Strength::firm))
+      return false;
+  return true;
 }
 
 void UnitParser::constant(Mode mode, const Imperative& load) {
@@ -150,7 +156,7 @@ void UnitParser::number_end() {
   const Family family = family_of_number(number.text);
   const Mode mode = mode_of(family, declarer_.length);
   const int size = size_of(declarer_.length, c_.services.length_naming);
-  if (const std::optional<Message> refusal = misfit(number.text, family, size, is_negated()))
+  if (const std::optional<Message> refusal = misfit(number.text, family, size, is_negated(mode)))
     c_.reporter.report_at(number.place, *refusal);
   constant(mode, LoadNumber{mode, number.text});
 }

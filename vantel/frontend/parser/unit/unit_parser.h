@@ -91,7 +91,7 @@ class UnitParser {
   void continue_real(char mark);
   void exponent_sign();
   void number_end();
-  bool is_negated() const;
+  bool is_negated(Mode mode) const;
   void alien();
   void code_operand();
   void code_end();
