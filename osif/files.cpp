@@ -1,6 +1,5 @@
 #include "osif/files.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -186,11 +185,9 @@ IOSTATUS get_file_position(const OSFILE& file, std::int64_t& position, const MSG
   return checked(position >= 0, OsError::operation_failed, "get_file_position", error);
 }
 
-// A device or a pipe could give without end, or never answer: only an ordinary file is read whole.
-// A directory fails in the read, as it always has.
+// Only an ordinary file is read whole. A directory fails in the read, as it always has.
 std::optional<std::string> read_file(const std::string& name, const MSGPROC& error) {
-  struct stat details {};
-  if (stat(name.c_str(), &details) == 0 && !S_ISREG(details.st_mode) && !S_ISDIR(details.st_mode)) {
+  if (is_device_or_pipe(name)) {
     raise_os_error(OsError::open_failed, {name, "not an ordinary file"}, error);
     return std::nullopt;
   }
@@ -249,6 +246,11 @@ std::optional<FILEDETAILS> get_file_details(const std::string& name, const MSGPR
   else if (errno != ENOENT && errno != ENOTDIR)
     error(direct_unset, {"get_file_details:  'stat' failed on " + in_quotes(name)});
   return std::nullopt;
+}
+
+bool is_device_or_pipe(const std::string& name) {
+  const std::optional<FILEDETAILS> details = get_file_details(name, ignore_msg);
+  return details && !S_ISREG(details->st_mode) && !S_ISDIR(details->st_mode);
 }
 
 std::optional<FILEDETAILS> get_file_details(const OSFILE& file, const MSGPROC& error) {

@@ -94,6 +94,10 @@ using FILEDETAILS = struct stat;
 std::optional<FILEDETAILS> get_file_details(const std::string& name, const MSGPROC& error);
 std::optional<FILEDETAILS> get_file_details(const OSFILE& file, const MSGPROC& error);
 
+// Whether the name leads to neither a file nor a directory, but to a device or a pipe, which
+// reading to the end could never finish, or never begin.
+bool is_device_or_pipe(const std::string& name);
+
 // An open directory, or null.
 struct DirectoryCloser {
   void operator()(DIR* directory) const;

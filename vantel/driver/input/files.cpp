@@ -10,17 +10,6 @@
 
 namespace vantel {
 
-namespace {
-
-// What reading could never finish, or never begin.
-bool is_device_or_fifo(const std::string& name) {
-  struct stat details;
-  return stat(name.c_str(), &details) == 0 && !S_ISREG(details.st_mode) &&
-         !S_ISDIR(details.st_mode);
-}
-
-}  // namespace
-
 // Opened without waiting, since a FIFO would wait for a writer, and then made to wait again.
 osif::OSFILE open_input(const std::string& name) {
   const int descriptor = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -42,7 +31,7 @@ osif::OSFILE open_along_path(const SearchPath& path, const std::string& name,
   for (const std::string& directory : path) {
     const std::string candidate = directory + "/" + name;
     if (osif::OSFILE file = open_input(candidate)) return file;
-    if (refusal && is_device_or_fifo(candidate)) fatal_message(*refusal);
+    if (refusal && osif::is_device_or_pipe(candidate)) fatal_message(*refusal);
   }
   return {};
 }
