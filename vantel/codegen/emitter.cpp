@@ -41,12 +41,17 @@ std::string identifier_text(Emitter& e, const VALUE& value, Decno decno) {
   }
   // An environment holds the identifier's value: for a variable, that is its address.
   const Mode variable = non_local ? e.types.value_representation(id.mode) : id.representation_mode;
-  return at_ref_level(id_ref_level(e, value.mode, variable), as_seen_from_here(value, id.c_name));
+  const int level = id_ref_level(e, value.mode, variable);
+  // The address of the value is that of the field itself.
+  if (non_local && (level < 0 || !is_read_on_entry(e, id.mode)))
+    return at_ref_level(level, nl_text(id.c_name));
+  return at_ref_level(level, id.c_name);
 }
 
 std::string routine_text(Emitter& e, const VALUE& value, Decno rdenno) {
   const ROUTINEENTRY& routine = e.symbols.routine(rdenno);
   if (routine.global) return make_procedure_value(e, routine.c_name, routine.mode);
+  if (is_read_on_entry(e, routine.mode)) return routine.c_name;
   return as_seen_from_here(value, routine.c_name);
 }
 
@@ -72,6 +77,18 @@ std::string nse_text(NSE nse) {
 }
 
 }  // namespace
+
+bool is_read_on_entry(const Emitter& e, Mode mode) {
+  if (e.types.value_representation(mode).is_ref()) return true;
+  switch (e.modes.kind(mode)) {
+    case ModeKind::unset:
+    case ModeKind::union_:
+    case ModeKind::struct_:
+    case ModeKind::istruct:
+    case ModeKind::straight: return false;
+    default: return true;
+  }
+}
 
 std::string Emitter::cfragment(const VALUE& value) {
   return match(

@@ -56,4 +56,10 @@ struct Emitter {
   static constexpr std::string_view default_purpose = "YIELD";
 };
 
+// A closure reads the values of its environment into variables of its own on entry: nothing changes
+// an environment once its routine can be called. The C compiler may then keep them in registers,
+// where it would read a field again after every store that might alias it. Structures and unions,
+// which may be large, are left in the environment, and so are the jump buffers of labels.
+bool is_read_on_entry(const Emitter& e, Mode mode);
+
 }  // namespace vantel::codegen

@@ -78,6 +78,12 @@ void copy_non_local(Emitter& e, int level, const std::string& name, const VALUE&
   e.levels.code(user.declaration_level,
                 concat("(( ", user.env_name, " * ) ( ", user.c_name, ".nonlocals )) -> ", name,
                        " = ", e.cfragment(value), ';'));
+  // The variable has the field's name, which nothing else in the function has.
+  if (!value.is<Label>() && is_read_on_entry(e, value.mode)) {
+    e.levels.block_head(
+        level, concat(e.types.c_value_type(value.mode), ' ', name, " = ", nl_text(name), ';'));
+    e.levels.note_local(level, name);
+  }
 }
 
 }  // namespace
