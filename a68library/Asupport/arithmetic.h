@@ -35,12 +35,22 @@
 
 #define A_KNOWN_POWER_OF_TWO(n) (__builtin_constant_p(n) && (n) > 0 && !((n) & ((n)-1)))
 
+// A negative remainder is rare. gcc weighs that against the cost of a branch, and still chooses a
+// conditional move where that is cheaper, as at the end of a short routine. clang takes the hint as
+// an order to branch, and such a branch in a routine that is called through a procedure value
+// makes the call far slower. So clang is left to choose for itself.
+#ifdef __clang__
+#define A_NEGATIVE_REST(rest) ((rest) < 0)
+#else
+#define A_NEGATIVE_REST(rest) A_RARELY((rest) < 0)
+#endif
+
 // The remainder lies in 0 to ABS divisor - 1. Modulo a power of two, that is just the low bits.
 #define A_MOD(dividend, divisor, spare)                                                            \
   ({                                                                                               \
     __auto_type A_by = (divisor);                                                                  \
     __auto_type A_rest = A_KNOWN_POWER_OF_TWO(A_by) ? (dividend) & (A_by - 1) : (dividend) % A_by; \
-    A_RARELY(A_rest < 0) ? (A_by < 0 ? A_rest - A_by : A_rest + A_by) : A_rest;                    \
+    A_NEGATIVE_REST(A_rest) ? (A_by < 0 ? A_rest - A_by : A_rest + A_by) : A_rest;                 \
   })
 
 #define A_MODAB(variable, divisor)             \
