@@ -35,8 +35,8 @@ const Limit limits[] = {
     {"brackets", "(", "SKIP", ")", 62, 63, "(208) too many brackets", 64},
     {"modes", "STRUCT # INT (SKIP);", "SKIP", "", 993, 994, "(206) too many modes", 995},
     {"mode_names", "STRUCT # INT (SKIP);", "MODE A = INT; SKIP", "", 992, 993, "(206) too many modes", 995},
-    {"identifiers", "INT i# = 1;", "SKIP", "", 1995, 1996, "(210) too many identifiers"},
-    {"labels", "(l: SKIP);", "SKIP", "", 16383, 16384, "(210) too many identifiers"},
+    {"identifiers", "INT i# = 1;", "SKIP", "", 1995, 1996, "(210) too many identifiers", 1997},
+    {"labels", "(l: SKIP);", "SKIP", "", 16383, 16384, "(210) too many identifiers", 16385},
     {"routines", "PROC p# = VOID: SKIP;", "SKIP", "", 1999, 2000, "(211) too many routines", 2001},
     {"refs", "REF", "INT r = NIL; SKIP", "", 100, far, "(209) mode too complicated"},
     {"loops", "TO 1 DO", "SKIP", "OD", 300, far, overflow},
@@ -99,9 +99,11 @@ TEST(Library, has_a_limit_on_the_identifiers_that_it_supplies) {
                                    lines(999, name + "#,") + name + "1000 FINISH\n");
     ASSERT_EQ(bench.quarvel(name + ".a68").status, 0);
   }
-  bench.write("both.a68", "PROGRAM both CONTEXT VOID (a1 + b1) FINISH\n");
-  EXPECT_NE(bench.quarvel("-lib . both.a68").err.find("(212) too many library identifiers"),
-            std::string::npos);
+  // The names that b brings are the first too many.
+  bench.write("both.a68", "PROGRAM both CONTEXT VOID (a1 +\nb1\n) FINISH\n");
+  EXPECT_NE(
+      bench.quarvel("-lib . both.a68").err.find("line 2: ERROR (212) too many library identifiers"),
+      std::string::npos);
 }
 
 }  // namespace

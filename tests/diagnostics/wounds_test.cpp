@@ -3,8 +3,9 @@
 // turn, one place at a time:
 //
 // - the last name on a line gets letters added, and whatever names it must name that line, also
-// when
-//   reading has gone on to the next one or to the end of the module;
+//   when reading has gone on to the next one or to the end of the module;
+// - a name that ends a line becomes a clause that gives a format, which no program uses, and what
+//   is said of that value must name the line where it ends, though it is checked later;
 // - the brackets of a formal row get bounds, and recovery may lose what that declaration declares,
 //   never what was declared before it.
 #include <gtest/gtest.h>
@@ -123,6 +124,22 @@ TEST_P(Wounded, reports_a_name_where_it_stands) {
     const std::size_t end = code.rfind(words.back()) + words.back().size();
     for (const Diagnostic& error : wound(line, end, 0, added)) {
       if (error.text.find(added) == std::string::npos) continue;
+      EXPECT_EQ(error.line, line + 1) << lines_[line] << "\n" << error.text;
+    }
+  }
+}
+
+TEST_P(Wounded, reports_a_value_where_it_ends) {
+  const std::regex of_the_value(R"(\bFORMAT cannot be |, not FORMAT$)");
+  const std::regex last_name(R"(\b([a-z][a-z0-9_]*) *$)");
+  for (std::size_t line = 0; line < lines_.size(); ++line) {
+    const std::string code = code_of(lines_[line]);
+    std::smatch name;
+    if (!std::regex_search(code, name, last_name) || code.find("USE") != std::string::npos)
+      continue;
+    const std::string value = "(" + name[1].str() + "; $d$)";
+    for (const Diagnostic& error : wound(line, name.position(1), name.length(1), value)) {
+      if (!std::regex_search(error.text, of_the_value)) continue;
       EXPECT_EQ(error.line, line + 1) << lines_[line] << "\n" << error.text;
     }
   }

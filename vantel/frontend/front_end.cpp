@@ -28,7 +28,7 @@ void report_labels(Compilation& c, std::vector<Labdec>& labels) {
     const Labdec& label = labels.back();
     const auto jump = c.first_jumps.find(label.label);
     if (label.alias == Labdec::own_label)
-      c.reporter.report(Message::decs_outer_label, label.name);
+      c.reporter.report_at(c.label_settings[label.label], Message::decs_outer_label, label.name);
     else if (jump != c.first_jumps.end())
       c.reporter.report_at(jump->second, Message::label_not_declared, label.name);
     else
@@ -38,11 +38,11 @@ void report_labels(Compilation& c, std::vector<Labdec>& labels) {
 
 // Each class of numbers must end below the next.
 void check_limits(Compilation& c) {
-  if (c.scopes.identifier_count() >= routine_base || c.counters.label > label_limit - label_base)
-    c.reporter.report(Message::too_many_identifiers);
+  if (c.identifiers_exhausted)
+    c.reporter.report_at(*c.identifiers_exhausted, Message::too_many_identifiers);
   if (c.routines_exhausted) c.reporter.report_at(*c.routines_exhausted, Message::too_many_routines);
-  if (c.counters.library_identifier >= generator_base)
-    c.reporter.report(Message::too_many_library_identifiers);
+  if (c.library_exhausted)
+    c.reporter.report_at(*c.library_exhausted, Message::too_many_library_identifiers);
 }
 
 // False if the step was abandoned.

@@ -155,12 +155,15 @@ Unit routine_text(Generator& g, Mode mode);
 Units gathered_calls(Generator& g, const Symbol& gathered);
 
 // refusals.cpp. What the translator must say of the phrase: one message a line, without the place.
+// Each message names the phrase's first line, or as many lines below it as `lines_down` says.
 struct Refusal {
   std::string phrase;
   std::string messages;
+  std::vector<int> lines_down = {};
 };
 Refusal denotation_too_big(Generator& g);
 Refusal declarer_error(Generator& g);
+Refusal value_of_another_mode(Generator& g);
 
 // showing.cpp
 Unit show(Generator& g, const Unit& value);

@@ -149,15 +149,19 @@ class Writer {
     drafts_.back().phrases.push_back(text + "newline { " + std::to_string(++lines_) + " }");
   }
 
-  // Puts among the phrases of the main module denotations too big for their modes, or errors in
-  // declarers, which must not hide what is declared around them. They are short enough to stay on
-  // one line.
+  // Puts among the phrases of the main module denotations too big for their modes, errors in
+  // declarers, which must not hide what is declared around them, or values of the wrong mode. They
+  // are short enough not to be folded.
   std::vector<Refusal> refused_phrases() {
     std::vector<Refusal> refusals;
     const bool in_declarers = g_.dice.one_in(3);
+    const bool in_values = !in_declarers && g_.dice.one_in(2);
     for (int n = g_.dice.between(1, in_declarers ? 2 : 3); n > 0; --n) {
       Refusal refusal;
-      do refusal = in_declarers ? declarer_error(g_) : denotation_too_big(g_);
+      do
+        refusal = in_declarers ? declarer_error(g_)
+                  : in_values  ? value_of_another_mode(g_)
+                               : denotation_too_big(g_);
       while (refusal.phrase.size() > line_width);
       refusals.push_back(refusal);
     }
@@ -170,16 +174,18 @@ class Writer {
   }
 
   static std::string diagnostics(const Module& module, const std::vector<Refusal>& refusals) {
-    std::map<std::size_t, std::string> by_place;
-    for (const Refusal& refusal : refusals)
-      by_place[module.text.find(refusal.phrase)] = refusal.messages;
+    std::map<std::size_t, const Refusal*> by_place;
+    for (const Refusal& refusal : refusals) by_place[module.text.find(refusal.phrase)] = &refusal;
     std::string text;
-    for (const auto& [place, messages] : by_place) {
+    for (const auto& [place, refusal] : by_place) {
       const auto line = std::count(module.text.begin(), module.text.begin() + place, '\n') + 1;
-      const std::string where = "\"" + module.name + ".a68\", line " + std::to_string(line) + ": ";
-      for (std::size_t start = 0; start < messages.size();) {
+      const std::string& messages = refusal->messages;
+      std::size_t number = 0;
+      for (std::size_t start = 0; start < messages.size(); ++number) {
         const std::size_t end = std::min(messages.find('\n', start), messages.size());
-        text += where + messages.substr(start, end - start) + "\n";
+        const int down = number < refusal->lines_down.size() ? refusal->lines_down[number] : 0;
+        text += "\"" + module.name + ".a68\", line " + std::to_string(line + down) + ": " +
+                messages.substr(start, end - start) + "\n";
         start = end + 1;
       }
     }

@@ -1,5 +1,6 @@
 // Phrases that the translator must refuse, with what it must say of them: denotations too large
-// for their modes, and a declarer that is wrong.
+// for their modes, a declarer that is wrong, and values that cannot become what they are assigned
+// to.
 
 #include "tests/fuzz/programs/generator.h"
 
@@ -71,6 +72,33 @@ Refusal declarer_error(Generator& g) {
               ") STRUCT (" + bounds + " " + g.dice.pick(plain) + " " + field.name + "): SKIP",
           "ERROR (134) unexpected symbol in mode\n"
           "ERROR (180) declaration must be followed by semicolon"};
+}
+
+// Each value ends a line, so that the symbol after it, which is read before the value is checked,
+// stands on the next one. The branches of a conditional clause are checked only at its end.
+Refusal value_of_another_mode(Generator& g) {
+  struct Plain {
+    std::string mode;
+    std::string value;
+  };
+  const std::vector<Plain> plain{
+      {"INT", "1"}, {"REAL", "1.5"}, {"BOOL", "TRUE"}, {"CHAR", "\"a\""}};
+  const Plain target = g.dice.pick(plain);
+  Plain source;
+  do source = g.dice.pick(plain);
+  while (source.mode == target.mode || (source.mode == "INT" && target.mode == "REAL"));
+
+  const std::string name = g.new_symbol(Role::identifier, g.modes.none()).name;
+  const std::string message = "ERROR (110) " + source.mode + " cannot be coerced to " + target.mode;
+  const std::string head = target.mode + " " + name + " := ";
+  switch (g.dice.between(0, 2)) {
+    case 0: return {head + source.value + "\n  ", message};
+    case 1: return {head + "(SKIP; " + source.value + "\n  )", message};
+    default:
+      return {head + "IF TRUE THEN " + source.value + "\n  ELSE " + source.value + "\n  FI",
+              message + "\n" + message,
+              {0, 1}};
+  }
 }
 
 }  // namespace oracle

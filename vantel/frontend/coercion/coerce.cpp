@@ -10,7 +10,7 @@ namespace vantel::frontend {
 namespace {
 
 void deprocedure(Compilation& c, VALUENODE& value) {
-  if (c.at_decs_level) c.reporter.report(Message::decs_no_calls);
+  if (c.at_decs_level) c.reporter.report_at(value.end, Message::decs_no_calls);
   value.mode = c.modes.unwrap_once(value.mode);
   c.out.call(value.mode);
   c.note_call(value.mode);
@@ -241,7 +241,7 @@ class Coercion {
   }
 
   void report_ambiguity(Mode united) {
-    if (value_) c_.reporter.report(Message::ambiguous_uniting, from_, united);
+    if (value_) c_.reporter.report_at(value_->end, Message::ambiguous_uniting, from_, united);
   }
 
   template <class Other>
@@ -281,7 +281,7 @@ bool can_coerce(Compilation& c, Mode from, Mode to, Strength strength) {
 void coerce(Compilation& c, VALUENODE& value, Mode to) {
   const Mode from = value.mode;
   if (!Coercion(c, from, &value, true).reaches(to, Strength::strong))
-    c.reporter.report(Message::cannot_coerce, from, to);
+    c.reporter.report_at(value.end, Message::cannot_coerce, from, to);
 }
 
 void dereference(Compilation& c, VALUENODE& value) {

@@ -74,7 +74,7 @@ ClauseFlags finalise_clause(Compilation& c, VALUENODE& value, Mode mode, Positio
     writer.put_part(part, mode, number == 1 ? announced_parts(value) : number, Position::result);
   }
   const ClauseFlags rows = writer.put_end(terminator_of(value.parts.front().kind), result);
-  value = {mode};
+  value = {.mode = mode, .end = value.end};
   return rows;
 }
 
@@ -89,8 +89,8 @@ ClauseFlags put_elements(Compilation& c, VALUENODE& display, Mode mode,
                     is_first ? result : static_cast<int>(i) + 1, Position::within);
   }
   if (modes.size() != display.parts.size())
-    c.reporter.report(Message::cannot_coerce_collateral, mode);
-  display = {mode};
+    c.reporter.report_at(display.end, Message::cannot_coerce_collateral, mode);
+  display = {.mode = mode, .end = display.end};
   return writer.put_end(ClausePart::coll_end, result);
 }
 
@@ -129,8 +129,9 @@ ClauseFlags finalise_display(Compilation& c, VALUENODE& value, Mode mode, Positi
   if (c.modes.innermost_element(mode)) return finalise_row_display(c, value, mode, position);
 
   // A display that keeps the mode `collateral` is reported by whatever wanted its value.
-  if (mode != collateral_mode) c.reporter.report(Message::cannot_coerce_collateral, mode);
-  value = {mode};
+  if (mode != collateral_mode)
+    c.reporter.report_at(value.end, Message::cannot_coerce_collateral, mode);
+  value = {.mode = mode, .end = value.end};
   return {};
 }
 

@@ -22,7 +22,8 @@ void close_segments(Compilation& c, const VALUENODE& value) {
 VALUENODE serial_value(std::vector<VALUENODE> results) {
   for (VALUENODE& result : results) result.kind = ClausePart::exit;
   results.front().kind = ClausePart::begin;
-  return {.parts = std::move(results)};
+  const SourcePlace end = results.front().end;
+  return {.parts = std::move(results), .end = end};
 }
 
 VALUENODE choice_value(Mode enquiry, std::vector<VALUENODE> parts) {

@@ -16,6 +16,7 @@ struct VALUENODE {
   ClausePart kind = ClausePart::begin;  // The mark that goes before it as a part of another value.
   std::vector<VALUENODE> parts = {};
   std::vector<Labdec> labels = {};  // Are declared when it is finalised.
+  SourcePlace end = {};             // Of its last symbol, once that is known.
 
   bool is_composite() const { return !parts.empty(); }
   bool is_display() const { return is_composite() && parts.front().kind == ClausePart::coll_begin; }

@@ -51,10 +51,13 @@ void search_used_modules(Compilation& c, const std::string& name, SoughtName sou
 
   ++c.counters.module;
   c.out.put(UsedModule{module}, imports_stream);
-  if (is_library)
+  if (is_library) {
     import_kept_declarations(c, spec->spec, c.scopes.global, c.counters.library_identifier);
-  else
+    c.note_library_identifiers();
+  } else {
     import_kept_declarations(c, spec->spec, c.scopes.local, c.range().declaration_count);
+    c.note_identifiers(c.range().declaration_count);
+  }
 }
 
 void use_module(Compilation& c, const MODULEDETAILS& program, const std::string& part) {
@@ -66,9 +69,11 @@ void use_module(Compilation& c, const MODULEDETAILS& program, const std::string&
   ++c.counters.context_module;
   c.out.put(Unsupported::context, imports_stream);
   import_kept_declarations(c, hole->spec, c.scopes.local, c.range().declaration_count);
+  c.note_identifiers(c.range().declaration_count);
 }
 
 const Identifier& identify(Compilation& c, const std::string& name, SourcePlace place) {
+  const Reporter::Placed placed(c.reporter, place);  // For what finding it brings from the library.
   if (Identifier* known = find_identifier(c, name)) {
     if (known->undeclared_uses > 0) ++known->undeclared_uses;
     return *known;

@@ -26,17 +26,22 @@ void SymbolReader::read_symbol(ReadingMode mode) {
     return;
   }
   c_.reporter.note_symbol_read(waiting_.has_value());
+  previous_place_ = place_;
   if (!replay_.empty()) {
-    symbol_ = replay_.front().symbol;
+    ReplayedSymbol& replayed = replay_.front();
+    symbol_ = replayed.symbol;
+    if (replayed.place.line != 0) place_ = replayed.place;
     if (symbol_ == Symbol::identifier) {
-      tag_ = std::move(replay_.front().tag);
-      tag_place_ = replay_.front().tag_place;
+      tag_ = std::move(replayed.tag);
+      tag_place_ = place_;
     }
     replay_.pop_front();
   } else if (waiting_) {
     symbol_ = *std::exchange(waiting_, std::nullopt);
+    place_ = waiting_place_;
   } else {
     symbol_ = scan(mode);
+    place_ = line_.place();
     if (mode == ReadingMode::phrase) recognise_label();
   }
 }
@@ -48,10 +53,12 @@ void SymbolReader::recognise_label() {
 void SymbolReader::insert(Symbol symbol) {
   if (replay_.empty()) {
     waiting_ = symbol_;
+    waiting_place_ = place_;
   } else {
-    replay_.push_front({symbol_, tag_, tag_place_});
+    replay_.push_front({symbol_, tag_, place_});
   }
   symbol_ = symbol;
+  place_ = previous_place_;
   if (symbol == Symbol::identifier || symbol == Symbol::label) tag_.clear();
 }
 
@@ -65,6 +72,7 @@ void SymbolReader::give_back(std::deque<ReplayedSymbol> replay) {
     waiting_.reset();
   } else {
     waiting_ = symbol_;
+    waiting_place_ = place_;
   }
   replay_ = std::move(replay);
 }
@@ -90,7 +98,10 @@ std::optional<Symbol> SymbolReader::translate(Code code, ReadingMode mode) {
       tag_ = lexer_.tag();
       tag_place_ = line_.place();
       return Symbol::identifier;
-    case Code::mantissa: waiting_ = Symbol::exponent; return Symbol::integer;
+    case Code::mantissa:
+      waiting_ = Symbol::exponent;
+      waiting_place_ = line_.place();
+      return Symbol::integer;
     case Code::colon:
       return mode == ReadingMode::unit && symbol_ != Symbol::bold_void ? Symbol::bound_colon
                                                                        : Symbol::colon;
@@ -116,6 +127,7 @@ std::optional<Symbol> SymbolReader::translate_bracket(Code code) {
   if (code == Code::elif || code == Code::ouse) {
     choice_word_ = code == Code::elif ? Code::else_ : Code::out;
     waiting_ = Symbol::nested_choice;
+    waiting_place_ = line_.place();
   }
   return Symbol::choice;
 }

@@ -37,7 +37,7 @@ struct Word {
 struct ReplayedSymbol {
   Symbol symbol;
   std::string tag = {};
-  SourcePlace tag_place = {};
+  SourcePlace place = {};  // Where it ends; a symbol that the text does not hold has none.
 };
 
 class SymbolReader {
@@ -47,6 +47,11 @@ class SymbolReader {
 
   Symbol symbol() const { return symbol_; }
   void read_symbol(ReadingMode mode);
+
+  // Where the current symbol ends, and where the one before it ended: the end of whatever phrase
+  // the current symbol follows. A symbol that the parser puts in stands where the one before ended.
+  SourcePlace place() const { return place_; }
+  SourcePlace previous_place() const { return previous_place_; }
 
   // What came with the last symbol of its kind.
   const std::string& tag() const { return tag_; }
@@ -94,6 +99,8 @@ class SymbolReader {
   WordSearch word_search_ = WordSearch::library;
 
   Symbol symbol_ = Symbol::none;
+  SourcePlace place_;
+  SourcePlace previous_place_;
   std::optional<Start> start_;
   std::string tag_;
   SourcePlace tag_place_;
@@ -104,6 +111,7 @@ class SymbolReader {
   std::optional<Symbol> displaced_;
   std::deque<ReplayedSymbol> replay_;
   std::optional<Symbol> waiting_;
+  SourcePlace waiting_place_;
 };
 
 }  // namespace vantel::frontend

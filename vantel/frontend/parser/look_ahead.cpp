@@ -33,7 +33,9 @@ bool look_ahead(Parser& p, Replay& replay) {
     }
     switch (AheadAction{action}) {
       case AheadAction::declarer: read_declarer(p); break;
-      case AheadAction::declarer_done: replay.push_back({Symbol::analysed_declarer}); break;
+      case AheadAction::declarer_done:
+        replay.push_back({Symbol::analysed_declarer, {}, p.reader.previous_place()});
+        break;
       case AheadAction::name:
         if (replay.size() > 1) replay.push_back({Symbol::comma});
         replay.push_back({Symbol::identifier, p.reader.tag(), p.reader.tag_place()});
@@ -51,12 +53,13 @@ bool look_ahead(Parser& p, Replay& replay) {
 
 void classify_phrase(Parser& p) {
   const std::size_t depth = p.machine.depth();
+  const SourcePlace open = p.reader.place();
   p.reader.replace(Symbol::undecided_open);
   Replay replay;
   const bool is_routine = look_ahead(p, replay);
   p.machine.return_to(depth);
 
-  if (is_routine) replay.push_front({Symbol::open});
+  if (is_routine) replay.push_front({Symbol::open, {}, open});
   p.reader.give_back(std::move(replay));
   p.reader.replace(is_routine ? Symbol::routine_open : Symbol::open);
 }

@@ -11,15 +11,37 @@ Compilation::Compilation(const FrontEndServices& services)
       modes(reporter) {}
 
 Identifier Compilation::new_anonymous(Mode mode) {
-  const Decno decno = ++range().declaration_count;
+  const Decno decno = new_identifier_number();
   scopes.count_identifiers();
   return {message_text(Message::word_anonymous), decno, range().level, mode};
 }
 
-// Too many routines are reported once the module is read, where the first one too many began.
+// Running out of numbers is reported once the module is read, where the first one too many was
+// wanted.
+Decno Compilation::new_identifier_number() {
+  note_identifiers(++range().declaration_count);
+  return range().declaration_count;
+}
+
 Decno Compilation::new_routine_number() {
-  if (++counters.routine == library_base) routines_exhausted = reporter.here();
+  if (++counters.routine == library_base) routines_exhausted = reporter.report_place();
   return counters.routine;
+}
+
+int Compilation::new_label_number() {
+  if (++counters.label > label_limit - label_base && !identifiers_exhausted)
+    identifiers_exhausted = reporter.report_place();
+  return counters.label;
+}
+
+void Compilation::note_identifiers(Decno last) {
+  if (last >= routine_base && !identifiers_exhausted)
+    identifiers_exhausted = reporter.report_place();
+}
+
+void Compilation::note_library_identifiers() {
+  if (counters.library_identifier >= generator_base && !library_exhausted)
+    library_exhausted = reporter.report_place();
 }
 
 void Compilation::note_call(Mode result) {

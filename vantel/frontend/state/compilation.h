@@ -38,7 +38,13 @@ struct Compilation {
 
   // An identifier of the compiler's own, with the next number of the current range.
   Identifier new_anonymous(Mode mode);
+  Decno new_identifier_number();
   Decno new_routine_number();
+  int new_label_number();
+  // Notes where the numbers of identifiers, or of those from the library, run out, once the last
+  // one given out is known.
+  void note_identifiers(Decno last);
+  void note_library_identifiers();
 
   // Notes that the phrase calls something, which matters if the result brings rows with it.
   void note_call(Mode result);
@@ -55,8 +61,12 @@ struct Compilation {
   bool at_decs_level = false;           // In a DECS module, and in none of its routine texts.
   bool made_anonymous_routine = false;  // Set with each generator routine.
 
-  std::unordered_map<int, SourcePlace> first_jumps;  // By label, for a label that is never set.
-  std::optional<SourcePlace> routines_exhausted;     // Where the routine numbers ran out.
+  std::unordered_map<int, SourcePlace> first_jumps;     // By label, for a label that is never set.
+  std::unordered_map<int, SourcePlace> label_settings;  // By label, where it is first set.
+  // Where each class of numbers ran out.
+  std::optional<SourcePlace> identifiers_exhausted;  // Identifiers and labels share a limit.
+  std::optional<SourcePlace> routines_exhausted;
+  std::optional<SourcePlace> library_exhausted;
 
   std::deque<Generator> generators;
   std::map<Mode, Decno> copy_routines;

@@ -38,7 +38,7 @@ Labdec& LabelList::add(Labdec label) {
 Labdec& label_named(Compilation& c, const std::string& name) {
   LabelList& labels = c.range().labels;
   if (Labdec* known = labels.find(name)) return *known;
-  return labels.add({name, ++c.counters.label, Labdec::outer_label, true});
+  return labels.add({name, c.new_label_number(), Labdec::outer_label, true});
 }
 
 std::vector<Labdec> close_labels(Compilation& c) {

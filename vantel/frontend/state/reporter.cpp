@@ -35,9 +35,13 @@ void Reporter::report(Message message, std::string_view name, int number) {
 }
 
 void Reporter::report_at(SourcePlace symbol, Message message, std::string_view name) {
-  const std::optional<SourcePlace> outer = std::exchange(symbol_, symbol);
+  const Placed placed(*this, symbol);
   report_with_items(message, {name, no_mode, no_mode, 0});
-  symbol_ = outer;
+}
+
+void Reporter::report_at(SourcePlace symbol, Message message, Mode first, Mode second) {
+  const Placed placed(*this, symbol);
+  report_with_items(message, {{}, first, second, 0});
 }
 
 void Reporter::abandon(Message message) {

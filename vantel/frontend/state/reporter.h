@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "vantel/driver/front_end_services.h"
 
@@ -29,8 +30,9 @@ class Reporter {
   Reporter(const FrontEndServices& services, ModeText mode_text);
 
   void set_place_source(std::function<SourcePlace()> place) { place_ = std::move(place); }
-  // Where reading has got to.
+  // Where reading has got to, and where a report made now would be placed.
   SourcePlace here() const { return place_(); }
+  SourcePlace report_place() const { return symbol_ ? *symbol_ : here(); }
 
   // The items fill the message's placeholders. A message that would show an empty name or the
   // fault mode follows from an earlier error, and is dropped. A report is placed where reading
@@ -39,7 +41,23 @@ class Reporter {
   void report(Message message, std::string_view name, Mode first = no_mode, Mode second = no_mode);
   void report(Message message, std::string_view name, int number);
   void report_at(SourcePlace symbol, Message message, std::string_view name = {});
+  void report_at(SourcePlace symbol, Message message, Mode first, Mode second = no_mode);
   void report_text(std::string_view text);
+
+  // While it lives, reports that name no place of their own name this one. An unknown place, of
+  // line 0, leaves them where they were.
+  class Placed {
+   public:
+    Placed(Reporter& reporter, SourcePlace place)
+        : reporter_(reporter),
+          outer_(place.line != 0 ? std::exchange(reporter.symbol_, place) : reporter.symbol_) {}
+    Placed(const Placed&) = delete;
+    ~Placed() { reporter_.symbol_ = outer_; }
+
+   private:
+    Reporter& reporter_;
+    std::optional<SourcePlace> outer_;
+  };
 
   [[noreturn]] void abandon(Message message);
   [[noreturn]] void abandon();
@@ -64,7 +82,7 @@ class Reporter {
   const FrontEndServices& services_;
   ModeText mode_text_;
   std::function<SourcePlace()> place_;
-  std::optional<SourcePlace> symbol_;  // Of the report being made, if it has one.
+  std::optional<SourcePlace> symbol_;  // Of the report being made, if it has one that is known.
   int error_weight_ = -1;
   int suppress_count_ = 0;
   bool has_errors_ = false;

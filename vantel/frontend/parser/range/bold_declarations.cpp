@@ -70,7 +70,7 @@ void RangeParser::operator_plan() {
 void RangeParser::operator_unit() {
   const Mode plan = declarer_.shape.mode;
   parse_unit(p_, plan);
-  operator_value_ = ++range_.declaration_count;
+  operator_value_ = c_.new_identifier_number();
   c_.out.put(Transiddec{DeclarationType::identity, p_.need(operator_).name, plan, operator_value_});
 }
 

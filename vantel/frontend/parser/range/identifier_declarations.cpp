@@ -12,7 +12,7 @@ void RangeParser::declare_identifier() {
   const std::string name = p_.expected_name();
   if (c_.scopes.identifier_declared_here(name))
     c_.reporter.report(Message::identifier_already_declared, name);
-  const Decno decno = ++range_.declaration_count;
+  const Decno decno = c_.new_identifier_number();
   identifier_ = &c_.scopes.make(Identifier{name, decno, range_.level, declarer_.shape.mode, decno});
 }
 

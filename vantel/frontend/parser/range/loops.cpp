@@ -50,7 +50,8 @@ void RangeParser::forall_variable() {
   forall_variables_.push_back(&variable);
   const int variables = static_cast<int>(forall_variables_.size());
   range_.declaration_count -= variables;
-  const Mode mode = parse_unit(p_).mode;
+  const VALUENODE sequence = parse_unit(p_);
+  const Mode mode = sequence.mode;
   range_.declaration_count += variables;
 
   if (const auto* row = c_.modes.as<RowMode>(mode.without_refs())) {
@@ -58,7 +59,7 @@ void RangeParser::forall_variable() {
   } else if (const auto* vector = c_.modes.as<VectorMode>(mode.without_refs())) {
     variable.mode = vector->element.ref(mode.ref_depth());
   } else {
-    c_.reporter.report(Message::forall_not_defined, mode);
+    c_.reporter.report_at(sequence.end, Message::forall_not_defined, mode);
     variable.mode = fault_mode;
   }
 }

@@ -74,12 +74,13 @@ void RangeParser::set_routine_mode(Mode mode) {
 
 // A format text is a body too, in that its units are not evaluated where it stands.
 void RangeParser::routine_body() {
+  SourcePlace end;
   {
     const Override inside(c_.at_decs_level, false);
-    parse_unit(p_, result_);
+    end = parse_unit(p_, result_).end;
   }
   if (is_format_) {
-    results_.front() = {format_mode};
+    results_.front() = {.mode = format_mode, .end = end};
     return range_end();
   }
   routine_end();
@@ -92,7 +93,7 @@ void RangeParser::routine_body() {
     put_assign(c_, declared->mode.referent(), Assign::whole);
     c_.out.void_value();
   }
-  if (routine().mode) results_.front() = {routine().mode};
+  if (routine().mode) results_.front() = {.mode = routine().mode, .end = end};
   ended_ = true;
 }
 

@@ -31,6 +31,7 @@ void RangeParser::declare_label() {
   if (c_.scopes.identifier_declared_here(name))
     c_.reporter.report(Message::label_used_as_identifier, name);
   label.alias = Labdec::own_label;
+  c_.label_settings.try_emplace(label.label, p_.reader.tag_place());
   range_.flags |= ClauseFlag::lab;
   range_.repeats = true;  // A jump may come back.
   c_.out.put(Labdec{name, label.label, Labdec::own_label, /*declaring=*/false});

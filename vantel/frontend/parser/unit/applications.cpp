@@ -17,7 +17,7 @@ void UnitParser::call_begin() {
   if (const auto* procedure = c_.modes.as<ProcpMode>(mode)) {
     calls_.push_back({mode, procedure->result, procedure->parameters});
   } else {
-    c_.reporter.report(Message::procp_required, mode);
+    c_.reporter.report_at(top().end, Message::procp_required, mode);
     calls_.push_back({mode, fault_mode});
   }
 }
@@ -30,7 +30,7 @@ void UnitParser::argument() {
     coerce_collateral(c_, value, call.formals[call.arguments++]);
   } else {
     call.result = fault_mode;
-    c_.reporter.report(Message::too_many_parameters);
+    c_.reporter.report_at(value.end, Message::too_many_parameters);
   }
 }
 
@@ -42,7 +42,7 @@ void UnitParser::call_end() {
   c_.note_call(call.result);
   if (call.result != fault_mode && call.arguments < call.formals.size())
     c_.reporter.report(Message::too_few_parameters);
-  top() = {call.result};
+  top() = {.mode = call.result, .end = p_.reader.previous_place()};
 }
 
 void UnitParser::cast_begin() {
@@ -63,7 +63,7 @@ void UnitParser::destination() {
     coerce_collateral(c_, top(), mode);
     announce_assignment(c_, mode.referent());
   } else {
-    if (mode != fault_mode) c_.reporter.report(Message::destination_not_ref);
+    if (mode != fault_mode) c_.reporter.report_at(top().end, Message::destination_not_ref);
     top() = {};
   }
 }
@@ -81,23 +81,24 @@ void UnitParser::source() {
 
 void UnitParser::selection() {
   finalise_balanced(c_, top());
-  top() = {select_field(top().mode, p_.pop(selectors_))};
+  top() = {.mode = select_field(top(), p_.pop(selectors_)), .end = top().end};
 }
 
 // From a row of structures a row of fields is selected, and from a name a name.
-Mode UnitParser::select_field(Mode primary, const std::string& selector) {
+Mode UnitParser::select_field(const VALUENODE& structure_value, const Selector& selector) {
+  const Mode primary = structure_value.mode;
   const Mode value = primary.without_refs();
   const auto* row = c_.modes.as<RowMode>(value);
   const auto* structure = c_.modes.as<StructMode>(row ? c_.modes.innermost_element(value) : value);
   if (!structure) {
-    c_.reporter.report(Message::cannot_select, primary);
+    c_.reporter.report_at(structure_value.end, Message::cannot_select, primary);
     return fault_mode;
   }
   const std::vector<FIELD>& fields = structure->fields;
   const auto field = std::find_if(fields.begin(), fields.end(),
-                                  [&](const FIELD& each) { return each.name == selector; });
+                                  [&](const FIELD& each) { return each.name == selector.name; });
   if (field == fields.end()) {
-    c_.reporter.report(Message::selector_not_defined, selector);
+    c_.reporter.report_at(selector.place, Message::selector_not_defined, selector.name);
     return fault_mode;
   }
   const Mode selected = row ? c_.modes.find_array_mode(field->mode, row->dimensions) : field->mode;
@@ -117,7 +118,7 @@ void UnitParser::indexer_begin() {
   } else if (c_.modes.as<StraightMode>(value)) {
     if (primary.mode.is_ref()) dereference(c_, primary);
   } else if (!c_.modes.as<VectorMode>(value) && !c_.modes.as<RowMode>(value)) {
-    c_.reporter.report(Message::cannot_index, primary.mode);
+    c_.reporter.report_at(primary.end, Message::cannot_index, primary.mode);
     primary.mode = fault_mode;
   }
   c_.out.warn(p_.at(Symbol::sub) ? Warning::index : Warning::forall);

@@ -32,6 +32,14 @@ void UnitParser::closed_clause() {
   last_ = serial_value(std::move(results));
 }
 
+// A clause or a display ends at its closing bracket, which has not yet been read past; brackets
+// around a plain unit leave it its own end.
+void UnitParser::enclosed_end() {
+  c_.out.lower();
+  if (last_.is_composite()) last_.end = here();
+  values_.push_back(std::exchange(last_, {}));
+}
+
 void UnitParser::check_choice_word(Code after_if, Code after_case) {
   closer_ = p_.reader.brackets().innermost_closer();
   const Code found = p_.reader.choice_word();
@@ -46,6 +54,7 @@ void UnitParser::check_choice_word(Code after_if, Code after_case) {
 
 void UnitParser::enquiry() {
   const Mode mode = c_.modes.strip_procs(balanced_mode(c_, last_));
+  const Reporter::Placed at_enquiry(c_.reporter, last_.end);
   const ClausePart kind = choice_kind(mode);
   choices_.push_back({Nesting(p_), mode});
   add_part(kind);

@@ -44,7 +44,7 @@ Phrase UnitParser::run() {
       case UnitAction::end_phrase: end_phrase(); break;
       case UnitAction::end_coerced: end_coerced(); break;
       case UnitAction::end_choice: unshare_value(last_); break;
-      case UnitAction::end_format: break;
+      case UnitAction::end_format: last_.end = p_.reader.previous_place(); break;
       default: perform(action); continue;
     }
     c_.out.put(Marker::position);
@@ -68,10 +68,10 @@ void UnitParser::perform(UnitAction action) {
     case A::void_routine_text: return routine_text(void_mode);
     case A::routine_body: return routine_body();
 
-    case A::monadic_operator: return operators_.push_back({p_.reader.word().op, false});
+    case A::monadic_operator: return operators_.push_back({p_.reader.word().op, false, here()});
     case A::dyadic_operator:
       c_.out.raise();
-      return operators_.push_back({p_.reader.word().op, true});
+      return operators_.push_back({p_.reader.word().op, true, here()});
     case A::formula: return formula();
     case A::unknown_operator:
       p_.pop(values_);
@@ -102,7 +102,7 @@ void UnitParser::perform(UnitAction action) {
     case A::code_end: return code_end();
 
     case A::enclosed_begin: return c_.out.raise();
-    case A::enclosed_end: c_.out.lower(); return values_.push_back(std::exchange(last_, {}));
+    case A::enclosed_end: return enclosed_end();
     case A::serial_clause: return serial_clause();
     case A::closed_clause: return closed_clause();
     case A::in_word: return check_choice_word(Code::then, Code::in);
@@ -131,7 +131,7 @@ void UnitParser::perform(UnitAction action) {
     case A::void_cast: return coerce_collateral(c_, top(), void_mode);
     case A::destination: return destination();
     case A::source: return source();
-    case A::selector: return selectors_.push_back(p_.reader.tag());
+    case A::selector: return selectors_.push_back({p_.reader.tag(), p_.reader.tag_place()});
     case A::selection: return selection();
     case A::indexer_begin: return indexer_begin();
     case A::subscript:
@@ -231,6 +231,7 @@ void UnitParser::routine_body() {
 
 void UnitParser::formula() {
   const PendingOperator op = p_.pop(operators_);
+  const Reporter::Placed placed(c_.reporter, op.place);
   VALUENODE right = p_.pop(values_);
   push(op.dyadic ? apply_dyadic(c_, op.symbol, p_.pop(values_), std::move(right))
                  : apply_monadic(c_, op.symbol, std::move(right)));

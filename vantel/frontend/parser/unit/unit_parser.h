@@ -57,19 +57,30 @@ class UnitParser {
     TrimShape trimmer;
   };
 
+  struct Selector {
+    std::string name;
+    SourcePlace place;
+  };
+
   struct CodeInsert {
     Mode result;
     int operands = 0;
   };
 
+  // A formula that cannot be made is reported at its operator.
   struct PendingOperator {
     OperatorSymbol symbol;
     bool dyadic;
+    SourcePlace place;
   };
 
   void perform(UnitAction action);
   VALUENODE& top() { return p_.top(values_); }
-  void push(Mode mode, ClauseFlags flags = {}) { values_.push_back({mode, flags}); }
+  // A value is put on the stack once the symbol after it has been read.
+  SourcePlace here() const { return p_.reader.place(); }
+  void push(Mode mode, ClauseFlags flags = {}) {
+    values_.push_back({.mode = mode, .flags = flags, .end = p_.reader.previous_place()});
+  }
 
   // unit_parser.cpp
   void begin();
@@ -99,6 +110,7 @@ class UnitParser {
   // enclosed_clauses.cpp
   void serial_clause();
   void closed_clause();
+  void enclosed_end();
   void check_choice_word(Code after_if, Code after_case);
   void enquiry();
   ClausePart choice_kind(Mode enquiry);
@@ -118,7 +130,7 @@ class UnitParser {
   void destination();
   void source();
   void selection();
-  Mode select_field(Mode primary, const std::string& selector);
+  Mode select_field(const VALUENODE& structure, const Selector& selector);
   void indexer_begin();
   void take_index();
   void trimmer_part(TrimPart part);
@@ -136,7 +148,7 @@ class UnitParser {
   std::vector<Call> calls_;
   std::vector<Indexer> indexers_;
   std::vector<Nesting> assignations_;
-  std::vector<std::string> selectors_;
+  std::vector<Selector> selectors_;
   std::vector<CodeInsert> code_inserts_;
 
   Declarer declarer_;  // Of the cast, generator, code insert or declaration being read.
