@@ -78,9 +78,9 @@ std::string nse_text(NSE nse) {
 
 }  // namespace
 
-bool is_read_on_entry(const Emitter& e, Mode mode) {
-  if (e.types.value_representation(mode).is_ref()) return true;
-  switch (e.modes.kind(mode)) {
+bool fits_registers(const Emitter& e, Mode representation) {
+  if (representation.is_ref()) return true;
+  switch (e.modes.kind(representation)) {
     case ModeKind::unset:
     case ModeKind::union_:
     case ModeKind::struct_:

@@ -100,6 +100,7 @@ void main_program_head(Emitter& e, const KeepList& keep_list) {
 }
 
 void main_program_end(Emitter& e) {
+  e.levels.settle_places();
   proc_exit(e, "MAIN");
   write_lines(e, {"#ifdef A_postlude", "A_postlude;", "#endif", "return(0);"});
   e.levels.close_block();

@@ -62,6 +62,7 @@ void declare_renaming(Emitter& e, IDINFO& id, Decno other, const KeptDeclaration
   IDINFO& named = e.symbols.id_info(other);
   id.representation_mode = named.representation_mode;
   id.c_function = named.c_function;
+  id.placement = named.placement;  // A routine that uses the macro reaches the other by its name.
   if (kept) id.needed_by_macro = named.needed_by_macro = true;
 
   if (other == alien_decno) {
@@ -96,6 +97,12 @@ void renumber_member(Emitter& e, const IDINFO& id, const VALUE& united) {
     e.levels.code(concat(id.c_name, ".mode -= ", std::to_string(*offset), ';'));
 }
 
+// Whether a variable of the outermost level may yet become one of the main function.
+bool may_be_placed_in_main(Emitter& e, const IDINFO& id) {
+  return id.level == global_level && !e.driver.module.is_decs() && !id.kept &&
+         fits_registers(e, id.representation_mode);
+}
+
 }  // namespace
 
 IDINFO& declare_identifier(Emitter& e, const Transiddec& declaration, const KeptDeclaration* kept) {
@@ -116,17 +123,21 @@ IDINFO& declare_identifier(Emitter& e, const Transiddec& declaration, const Kept
   return id;
 }
 
-void declare_variable(Emitter& e, const IDINFO& id, const VALUE* value) {
-  // Copying follows the rows in a value, even those in a union that has not been set.
-  const bool must_be_cleared = !value && id.level != global_level && id.mode.is_ref() &&
-                               e.modes.is_dynamic_mode(id.representation_mode);
-  std::string line = concat(e.types.c_plain_type(id.representation_mode), ' ', id.c_name,
-                            must_be_cleared ? " = {0};" : ";");
-  if (standop_sym(id.name) && !upsets_c_comments(id.name))
-    line += concat(" /* OP ", id.name, " */");
+void declare_variable(Emitter& e, IDINFO& id, const VALUE* value) {
+  // Copying follows the rows in a value, even those in a union that has not been set. C clears
+  // what lies outside all functions.
+  const bool must_be_cleared =
+      !value && id.mode.is_ref() && e.modes.is_dynamic_mode(id.representation_mode);
+  const std::string comment =
+      standop_sym(id.name) && !upsets_c_comments(id.name) ? concat(" /* OP ", id.name, " */") : "";
+  const std::string declared = concat(e.types.c_plain_type(id.representation_mode), ' ', id.c_name);
+  const std::string line = concat(declared, must_be_cleared ? " = {0};" : ";", comment);
 
-  if (id.level == global_level) {
-    e.levels.declaration(id.kept ? line : "static " + line);
+  if (may_be_placed_in_main(e, id)) {
+    id.placement = e.levels.place_in_main(concat("static ", declared, ';', comment), line);
+    e.levels.note_local(id.c_name);
+  } else if (id.level == global_level) {
+    e.levels.declaration(concat(id.kept ? "" : "static ", declared, ';', comment));
   } else {
     e.levels.block_head(line);
     e.levels.note_local(id.c_name);
@@ -156,7 +167,7 @@ void transiddec(Emitter& e, const Transiddec& declaration, const VALUE* value,
 void ccdec(Emitter& e, const Transiddec& declaration, const VALUE& united, int member) {
   ASSERT("ccdec: not a choice dec", declaration.type == DeclarationType::conformity);
   ASSERT("ccdec: invalid mode index", member != 0);
-  const IDINFO& id = declare_identifier(e, declaration);
+  IDINFO& id = declare_identifier(e, declaration);
   if (member > 0) {
     const VALUE value = fragment(id.mode, no_flags,
                                  concat(e.cfragment(united), ".data.mode", std::to_string(member)));

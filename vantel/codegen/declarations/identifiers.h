@@ -25,6 +25,6 @@ IDINFO& declare_identifier(Emitter& e, const Transiddec& declaration,
                            const KeptDeclaration* kept = nullptr);
 
 // Writes the C variable of an identifier that has its entry, and its initialisation if given.
-void declare_variable(Emitter& e, const IDINFO& id, const VALUE* value);
+void declare_variable(Emitter& e, IDINFO& id, const VALUE* value);
 
 }  // namespace vantel::codegen

@@ -89,6 +89,15 @@ class Levels {
   void note_rowed_name() { open_.back().has_rowed_name = true; }
   bool has_rowed_name() const { return open_.back().has_rowed_name; }
 
+  // A variable of the main program that no routine reaches by its name can be a variable of the
+  // main function, which the C compiler may keep in a register: one outside all functions must be
+  // stored at every turn of a loop, as any store through a pointer might change it. Whether any
+  // routine does is known only at the end, so the variable gets a piece of the same length in
+  // either place, and one of them is filled in then. Returns the number of the placement.
+  int place_in_main(std::string as_static, std::string as_local);
+  void note_reached_from_routine(int placement) { placements_[placement].reached = true; }
+  void settle_places();
+
  private:
   struct LEVEL {
     Decno routine = no_decno;
@@ -100,9 +109,18 @@ class Levels {
     std::unordered_set<Decno> non_locals;
   };
 
+  struct PLACEMENT {
+    std::size_t as_static;
+    std::size_t as_local;
+    std::string static_text;
+    std::string local_text;
+    bool reached = false;
+  };
+
   CStreams& streams_;
   std::vector<LEVEL> open_;
   int deepest_ = global_level;
+  std::vector<PLACEMENT> placements_;
 };
 
 }  // namespace vantel::codegen

@@ -27,6 +27,8 @@ VALUE reach(Emitter& e, Decno d, VALUE value, int declaring_level, bool settled)
 VALUE load_identifier(Emitter& e, Decno d) {
   IDINFO& id = e.symbols.id_info(d);
   id.used = true;
+  if (id.placement >= 0 && e.levels.current() != global_level)
+    e.levels.note_reached_from_routine(id.placement);
   return reach(e, d, {id.mode, no_flags, Identifier{d}}, id.level,
                id.macro || (id.level == global_level && !id.renewed));
 }

@@ -36,6 +36,8 @@ struct IDINFO {
   bool needed_by_macro = false;  // A kept macro names it, so every importer must declare it.
   // It is of the outermost level, but declared anew each time its code runs again (see Levels).
   bool renewed = false;
+  // The variable of the main program whose place is settled at the end (see Levels), or -1.
+  int placement = -1;
 
   std::string definition_text;  // The "#define" line of a macro.
   std::string alien_text;       // The C that declares the ALIEN which the macro names.
