@@ -19,10 +19,15 @@ std::string evaluated_text(Emitter& e, VALUE& part) {
   return e.cfragment(part);
 }
 
-// Nothing counts, but the parts are still worked out.
+// Nothing counts, but the parts are still worked out. What is already a variable or a constant
+// needs no statement, and would draw a warning.
 void endless_head(Emitter& e, LoopParts& parts) {
-  if (parts.by) e.levels.code(evaluated_text(e, *parts.by) + ';');
-  if (parts.from) e.levels.code(evaluated_text(e, *parts.from) + ';');
+  for (std::optional<VALUE>* part : {&parts.by, &parts.from}) {
+    if (!*part) continue;
+    evaluate(e, **part);
+    if (!(*part)->is_identifier_or_temporary() && !(*part)->is_simple())
+      e.levels.code(e.cfragment(**part) + ';');
+  }
   e.levels.code("for ( ;; )");
 }
 

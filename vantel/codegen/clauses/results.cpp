@@ -6,6 +6,7 @@ namespace vantel::codegen {
 namespace {
 
 void write_as_statement(Emitter& e, VALUE& value) {
+  write_held_statements(e, value);
   if (value.mode == void_mode && value.is<Empty>()) return;
   evaluate(e, value);
   ASSERT("evaluate no result: mode of value not void", value.mode == void_mode);

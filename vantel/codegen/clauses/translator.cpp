@@ -8,6 +8,7 @@
 #include "vantel/codegen/declarations/identifiers.h"
 #include "vantel/codegen/declarations/labels.h"
 #include "vantel/codegen/declarations/loads.h"
+#include "vantel/codegen/values/evaluation.h"
 #include "vantel/driver/records/match.h"
 
 namespace vantel::codegen {
@@ -102,11 +103,13 @@ void ClauseTranslator::declaration(const Transiddec& declared, OperandStack& sta
 
 // The left operand's temporary is the yield of the right one, and so ends up with the result.
 void ClauseTranslator::short_circuit(Warning what, VALUE& left) {
+  hold_statements(e_);
   evaluate_into_temporary(e_, left, "optbool result");
   e_.levels.code(concat(what == Warning::orel ? "if ( ! " : "if ( ", e_.cfragment(left), " )"));
   e_.levels.code("{");
   phrase(left);
   e_.levels.code("}");
+  left = held_clause(e_, std::move(left));
 }
 
 void ClauseTranslator::serial_clause(VALUE& yield, Role role) {
@@ -147,8 +150,9 @@ void ClauseTranslator::enclosed_clause(Starter starter, OperandStack& stack, VAL
     return valued_clause(starter, yield, for_routine ? Role::routine_result : Role::ordinary);
 
   VALUE own_yield = unplaced_yield(starter.result_mode());
+  hold_statements(e_);
   valued_clause(starter, own_yield, Role::ordinary);
-  stack.push(std::move(own_yield));
+  stack.push(held_clause(e_, std::move(own_yield)));
 }
 
 void ClauseTranslator::valued_clause(const Starter& starter, VALUE& yield, Role role) {

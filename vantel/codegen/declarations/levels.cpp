@@ -54,6 +54,12 @@ void Levels::settle_places() {
 
 void Levels::code(int level, std::string_view line) { streams_.put_line(code_stream(level), line); }
 
+void Levels::hold_code() { streams_.hold(code_stream(current())); }
+
+std::string Levels::release_code() { return streams_.release(code_stream(current())); }
+
+void Levels::put_code(std::string_view lines) { streams_.put(code_stream(current()), lines); }
+
 void Levels::block_head(int level, std::string_view line) {
   streams_.put_line(block_head_stream(level), line);
 }

@@ -39,6 +39,11 @@ class Levels {
   void code(int level, std::string_view line);
   void block_head(std::string_view line) { block_head(current(), line); }
   void block_head(int level, std::string_view line);
+  // Keeps back the statements of the current level from now on, until `release_code` gives them as
+  // a text for `put_code` to write where they belong. Holds nest.
+  void hold_code();
+  std::string release_code();
+  void put_code(std::string_view lines);
   // Outside all functions.
   void declaration(std::string_view line) { declaration(global_level, line); }
   void declaration(int level, std::string_view line);

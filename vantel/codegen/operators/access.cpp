@@ -68,9 +68,12 @@ VALUE simple_index(Emitter& e, const Node& node) {
   const std::string macro = row_macro(e, row.mode, "INDEX");
   const std::string descriptor = descriptor_text(e, row, "OPERATORS - simple index");
 
-  for (int k = node.param; k > 0; --k) evaluate(e, node.operands[k]);
+  // From the first to the last, each worked out whole before the next is begun.
   std::vector<std::string> subscripts;
-  for (int k = 1; k <= node.param; ++k) subscripts.push_back(e.make_temporary(node.operands[k]));
+  for (int k = 1; k <= node.param; ++k) {
+    evaluate(e, node.operands[k]);
+    subscripts.push_back(e.make_temporary(node.operands[k]));
+  }
 
   std::string element = call_text(macro, {descriptor, join(subscripts, ", ")});
   if (!row.mode.is_ref()) return node.primary(std::move(element));

@@ -103,6 +103,7 @@ bool is_unwieldy(const VALUE& value) {
 
 // Finishes a value whose leading operand has been evaluated.
 void reduce(Emitter& e, VALUE& value) {
+  write_held_statements(e, value);
   if (auto* tree = std::get_if<TREEOPER>(&value.extra)) {
     evaluate_remaining_operands(e, *tree);
     const Node node{value.mode, tree->param, value.flags.has(ValueFlag::as_expression),
@@ -148,13 +149,34 @@ bool may_have_effects(const VALUE& value) {
   while (!unseen.empty()) {
     const VALUE& next = *unseen.back();
     unseen.pop_back();
-    if (has_effects(next)) return true;
+    if (has_effects(next) || next.is<HeldClause>()) return true;
     if (const auto* tree = next.as<TREEOPER>()) {
       if (tree->op == TreeOp::call || is_assignment(*tree)) return true;
       for (const VALUE& operand : tree->operands) unseen.push_back(&operand);
     }
   }
   return false;
+}
+
+void hold_statements(Emitter& e) { e.levels.hold_code(); }
+
+VALUE held_clause(Emitter& e, VALUE value) {
+  std::string code = e.levels.release_code();
+  if (code.empty()) return value;
+  std::variant<Empty, Temporary> place;
+  if (auto* temporary = value.as<Temporary>())
+    place = std::move(*temporary);
+  else
+    ASSERT("held clause without a place", value.is<Empty>());
+  return {value.mode, value.flags, HeldClause{std::move(code), std::move(place)}};
+}
+
+void write_held_statements(Emitter& e, VALUE& value) {
+  auto* held = std::get_if<HeldClause>(&value.extra);
+  if (!held) return;
+  HeldClause clause = std::move(*held);
+  e.levels.put_code(clause.code);
+  value.extra = std::visit([](auto& place) -> EXTRA { return std::move(place); }, clause.place);
 }
 
 VALUE evaluate_value_stack(Emitter& e, OperandStack& stack) {

@@ -66,6 +66,14 @@ struct Fragment {
   std::string text;
 };
 
+// An enclosed clause, or any other part of a unit that needs statements of its own, whose
+// statements are kept back until it is evaluated: they must run in its turn among the other parts,
+// not where it was read. Then it becomes the place of its value, or Empty if it has none.
+struct HeldClause {
+  std::string code;  // Whole lines.
+  std::variant<Empty, Temporary> place;
+};
+
 struct TREEOPER {
   TREEOPER(TreeOp op, int param, std::vector<VALUE> operands);
   TREEOPER(const TREEOPER&) = default;
@@ -80,7 +88,7 @@ struct TREEOPER {
 };
 
 using EXTRA = std::variant<Empty, Constant, Identifier, RoutineValue, Label, Temporary, Fragment,
-                           NSE, TREEOPER>;
+                           NSE, HeldClause, TREEOPER>;
 
 struct VALUE {
   Mode mode;

@@ -53,6 +53,7 @@ std::string extra_text(Symbols& symbols, const EXTRA& extra) {
       [](const Temporary& temporary) { return "temporary: " + temporary.name; },
       [](const Fragment& ready) { return "cfragment: " + ready.text; },
       [](const NSE& nse) { return nse_word(nse); },
+      [](const HeldClause&) { return std::string("held clause"); },
       [](const TREEOPER& tree) {
         return concat(" ( ", tree_operator_name(tree.op),
                       ", no ops: ", std::to_string(tree.operands.size()),

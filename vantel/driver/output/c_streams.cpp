@@ -32,13 +32,28 @@ CStreams::~CStreams() {
 void CStreams::put_switch(int stream, int target) {
   if (options_.check) return;
   Stream& from = open(stream);
+  ASSERT("no switch in a held stream", from.held.empty());
   from.switches.push_back({from.spilled + from.text.size(), target});
+}
+
+void CStreams::hold(int stream) {
+  if (!options_.check) open(stream).held.emplace_back();
+}
+
+std::string CStreams::release(int stream) {
+  if (options_.check) return "";
+  Stream& held = open(stream);
+  ASSERT("release of a stream that is not held", !held.held.empty());
+  std::string text = std::move(held.held.back());
+  held.held.pop_back();
+  return text;
 }
 
 std::size_t CStreams::put_revisable(int stream, std::string_view text) {
   std::size_t offset = 0;
   if (!options_.check) {
     const Stream& target = open(stream);
+    ASSERT("no revisable piece in a held stream", target.held.empty());
     offset = target.spilled + target.text.size();
   }
   put(stream, text);

@@ -31,8 +31,10 @@ class CStreams {
   void put(int stream, const Pieces&... pieces) {
     if (options_.check) return;
     Stream& target = open(stream);
-    (append(target.text, pieces), ...);
-    if (target.file) spill(target);
+    const bool held = !target.held.empty();
+    std::string& text = held ? target.held.back() : target.text;
+    (append(text, pieces), ...);
+    if (!held && target.file) spill(target);
   }
 
   template <class... Pieces>
@@ -41,6 +43,12 @@ class CStreams {
   }
 
   void put_switch(int stream, int target);
+
+  // Keeps back what is put to the stream from now on, until `release` gives it as a text, which
+  // can then be put where it belongs. Holds nest: an inner one releases into the one around it.
+  // Nothing that marks a place in the stream, a switch or a revisable piece, may be put meanwhile.
+  void hold(int stream);
+  std::string release(int stream);
 
   // Puts a piece that may still be replaced by another of the same length until the file is
   // assembled, such as a name that is settled only at the end of the module. Gives its number.
@@ -62,6 +70,7 @@ class CStreams {
     osif::OSFILE file;        // Nil for a stream in memory.
     std::size_t spilled = 0;  // The length of the file.
     std::vector<Switch> switches;
+    std::vector<std::string> held;  // The innermost hold last.
   };
 
   static void append(std::string& text, std::string_view piece) { text += piece; }
