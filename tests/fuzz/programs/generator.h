@@ -122,6 +122,8 @@ Attempt part_of_unit(Generator& g, Mode mode);
 Unit call(Generator& g, const Unit& procedure, Units first_arguments = {});
 // Some arguments are marked by a call of this, which prints its INT argument and yields it.
 inline constexpr char mark_procedure[] = "marked";
+// The unit in a clause that first prints a mark, so that the order of elaboration shows.
+Unit after_mark(Generator& g, const Unit& unit);
 Unit dereferenced(const Unit& name);
 
 // objects.cpp

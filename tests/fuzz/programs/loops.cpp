@@ -15,7 +15,8 @@ Unit loop_body(Generator& g) {
 // A part that is left out of the text still has its value.
 Unit loop_part(Generator& g, const std::string& word, int low, int high, std::string& text) {
   if (word != "TO" && !g.dice.one_in(3)) return int_denotation(g, 1);
-  const Unit part = int_between(g, low, high);
+  Unit part = int_between(g, low, high);
+  if (g.dice.one_in(4)) part = after_mark(g, part);
   text += word + " " + at(Level::unit, operand(part)) + " ";
   return part;
 }

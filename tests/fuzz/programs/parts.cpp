@@ -107,11 +107,18 @@ Unit marked(Generator& g, Mode mode) {
               return Value{mark};
             }};
   }
-  const Unit mark = show(g, int_denotation(g, g.dice.between(1, 9)));
-  return enclosed(series({mark, any_unit(g, mode)}));
+  if (!g.dice.one_in(3)) return after_mark(g, any_unit(g, mode));
+  // A choice clause, whose enquiry leaves the mark.
+  const Unit enquiry = after_mark(g, operand(any_unit(g, g.modes.boolean())));
+  return conditional(g, enquiry, any_unit(g, mode), any_unit(g, mode));
 }
 
 }  // namespace
+
+Unit after_mark(Generator& g, const Unit& unit) {
+  const Unit mark = show(g, int_denotation(g, g.dice.between(1, 9)));
+  return enclosed(series({mark, unit}));
+}
 
 Attempt part_of_identifier(Generator& g, Mode mode, bool may_be_transient) {
   Route route(g, mode, may_be_transient);

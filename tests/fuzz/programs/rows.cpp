@@ -49,7 +49,8 @@ Unit rowed(Generator& g, Mode mode) {
 
 Unit bound_between(Generator& g, int low, int high) {
   ++g.open_bounds;
-  const Unit bound = int_between(g, low, high);
+  Unit bound = int_between(g, low, high);
+  if (g.dice.one_in(4)) bound = after_mark(g, bound);
   --g.open_bounds;
   return bound;
 }
