@@ -68,7 +68,10 @@ bool worth_collecting(CellKind kind) {
 
 FreeCells find_free(const char* routine, CellKind kind, bool just_one) {
   FreeCells found = search(heap.pool(kind), just_one);
-  if (!found.bits) found = make_room(routine, kind, just_one);
+  if (!found.bits) {
+    found = make_room(routine, kind, just_one);
+    heap.frames_to_wipe = true;
+  }
   if (debugging()) trace_find(routine, found);
   return found;
 }
@@ -135,33 +138,7 @@ void* allocate_block(const char* routine, A68_INT size, A68_LINT n, bool scanned
   return allocate(routine, kind, zeroed || n <= 0 ? 0 : bytes, zeroed || scanned);
 }
 
-}  // namespace
-}  // namespace a68
-
-using namespace a68;
-
-void* Agc_1alloc(A68_INT size) {
-  HEAP_TRACE(allocations, "Agc_1alloc(size=%d)\n", size);
-  require_sensible(size);
-  if (debugging()) ++statistics_for(size).objects;
-  return allocate("Agc_1alloc", {class_of(size), may_hold_pointers(size)}, 0, true);
-}
-
-void* Agc_nalloc_as(A68_INT size, A68_LINT n, A68_BOOL scanned, A68_BOOL zeroed) {
-  HEAP_TRACE(allocations, "Agc_nalloc(size=%d,elements=%ld)\n", size, n);
-  return allocate_block("Agc_nalloc", size, n, scanned, zeroed);
-}
-
-void* Agc_nalloc(A68_INT size, A68_LINT n) {
-  return Agc_nalloc_as(size, n, may_hold_pointers(size), true);
-}
-
-void* Agc_alloc4(A68_INT n) {
-  HEAP_TRACE(allocations, "Agc_alloc4(elements=%d)\n", n);
-  return allocate_block("Agc_alloc4", word_size, n, may_hold_pointers(word_size), true);
-}
-
-void* Agc_refill_cache(Agc_cache* cache) {
+void* refill(Agc_cache* cache) {
   const bool scanned = cache >= Agc_caches[true];
   const CellKind kind{static_cast<size_t>(cache - Agc_caches[scanned]), scanned};
   const size_t size = kind.size();
@@ -175,4 +152,60 @@ void* Agc_refill_cache(Agc_cache* cache) {
     check_result("Agc_nalloc", cell, size);
   }
   return cell;
+}
+
+// A search that had to collect or grow the heap leaves, in the frames it has left, the addresses of
+// the cells it handled, and so may an allocation's frames that were waiting for it. Calls that come
+// later do not write over all of those words, and a collection that scanned them would keep the
+// cells alive, however large. So before the heap is entered again, the frames below the caller's
+// are wiped.
+[[gnu::noinline, gnu::no_sanitize_address]] void wipe_dead_frames() {
+  constexpr size_t depth = 4096;
+  char frames[depth];
+  std::memset(frames, 0, depth);
+  asm volatile("" : : "r"(frames) : "memory");
+}
+
+}  // namespace
+
+// Its own frame holds no cell yet, so it is to be called before anything else.
+void enter() {
+  if (A_RARELY(heap.frames_to_wipe)) {
+    heap.frames_to_wipe = false;
+    wipe_dead_frames();
+  }
+}
+
+namespace {}  // namespace
+}  // namespace a68
+
+using namespace a68;
+
+void* Agc_1alloc(A68_INT size) {
+  HEAP_TRACE(allocations, "Agc_1alloc(size=%d)\n", size);
+  require_sensible(size);
+  if (debugging()) ++statistics_for(size).objects;
+  enter();
+  return allocate("Agc_1alloc", {class_of(size), may_hold_pointers(size)}, 0, true);
+}
+
+void* Agc_nalloc_as(A68_INT size, A68_LINT n, A68_BOOL scanned, A68_BOOL zeroed) {
+  HEAP_TRACE(allocations, "Agc_nalloc(size=%d,elements=%ld)\n", size, n);
+  enter();
+  return allocate_block("Agc_nalloc", size, n, scanned, zeroed);
+}
+
+void* Agc_nalloc(A68_INT size, A68_LINT n) {
+  return Agc_nalloc_as(size, n, may_hold_pointers(size), true);
+}
+
+void* Agc_alloc4(A68_INT n) {
+  HEAP_TRACE(allocations, "Agc_alloc4(elements=%d)\n", n);
+  enter();
+  return allocate_block("Agc_alloc4", word_size, n, may_hold_pointers(word_size), true);
+}
+
+void* Agc_refill_cache(Agc_cache* cache) {
+  enter();
+  return refill(cache);
 }

@@ -128,6 +128,7 @@ void Agc_check_heap() {
 }  // namespace a68
 
 void Agc_collect_now() {
+  a68::enter();
   const a68::HeapAccess access;
   if (a68::heap.segments && !a68::in_signal_procedure()) a68::Agc_collect();
 }

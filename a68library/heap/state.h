@@ -44,6 +44,7 @@ struct Heap {
   Counters counters;
   int debug_level = -1;
   int grab_budget = full_grab_budget;  // Refusals allowed before an allocation succeeds again.
+  bool frames_to_wipe = false;         // Once the heap is left.
   Arena arena;
   segctl* segments = nullptr;
   Pool pools[2][size_classes];
@@ -67,6 +68,9 @@ extern Agc_cache large_caches[class_of(largest_cached_block) + 1];
 
 // What the allocators have not handed out from their caches is left to the next sweep.
 void empty_caches();
+
+// Called first by the ways into the heap that may collect, while their own frames hold no cell.
+void enter();
 
 [[noreturn]] void heap_full();
 

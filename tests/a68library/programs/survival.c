@@ -134,6 +134,25 @@ NOINLINE void numbers_keep_nothing(void) {
   CHECK(numbers.data[0] != 0);
 }
 
+// Only the block's own call ever holds its address.
+NOINLINE void use_large_block(A68_INT bytes) {
+  memset(Agc_nalloc_as(1, bytes, A68_FALSE, A68_FALSE), 1, 64);
+}
+
+NOINLINE void use_large_row_of_names(A68_INT bytes) { memset(Agc_nalloc(8, bytes / 8), 1, 64); }
+
+// A block is found dead by the collection that the next one's allocation starts, although the
+// heap's own frames of that allocation lay where that collection scans.
+NOINLINE void dead_blocks_go_at_once(void) {
+  enum { bytes = 16 << 20 };
+  void (*const uses[])(A68_INT) = {use_large_block, use_large_row_of_names};
+  for (size_t k = 0; k < sizeof uses / sizeof *uses; ++k) {
+    live_bytes();
+    for (int i = 0; i < 4; ++i) uses[k](bytes);
+    CHECK(Agc_param("GET COLLECTION THRESHOLD", 0) / 2 < bytes);
+  }
+}
+
 #if defined(__x86_64__)
 // What the routines below call by name. They are external, so that no compiler renames them.
 char* marked_block(void);
@@ -201,6 +220,7 @@ int main(int argc, char** argv) {
   odd_sizes_held_by_their_end();
   long_list_from_static_data();
   numbers_keep_nothing();
+  dead_blocks_go_at_once();
   registers_are_roots();
   return 0;
 }
