@@ -62,16 +62,49 @@ enum {
   Agc_grain = 8,         // Cell sizes are multiples of this,
   Agc_block_grain = 16,  // and of this for blocks of elements.
   Agc_largest_cached = 256,
-  Agc_cached_sizes = Agc_largest_cached / Agc_grain
+  Agc_cached_sizes = Agc_largest_cached / Agc_grain,
+  // Larger cells that need not be cleared, and so hold no pointers, are cached as far as this. A
+  // cache takes up to a word of a bitmap at once, which counts as allocated until the next sweep,
+  // so the cells are not too large.
+  Agc_largest_uncleared = 4096
 };
 
 // Indexed by whether the cells are scanned for pointers, and by cell size in grains less one.
 extern Agc_cache Agc_caches[2][Agc_cached_sizes];
 
+// Indexed by size class, from Agc_cached_sizes up to that of Agc_largest_uncleared.
+extern Agc_cache Agc_large_caches[];
+
 // Gives an empty cache new cells, and answers the first of them, zeroed.
 void* Agc_refill_cache(Agc_cache* cache) A_ALLOCATOR;
 
 A_END_C
+
+#ifdef __cplusplus
+#define A_CONSTEXPR constexpr
+#else
+#define A_CONSTEXPR
+#endif
+
+// Every object, and every block of elements, takes one cell of the next size class. The classes go
+// up by a grain as far as the caches do, and from there in eight steps to each doubling, so that no
+// more than a ninth of a large cell is wasted.
+enum { Agc_step_bits = 3, Agc_cached_bits = 8 };  // Agc_largest_cached is 1 << Agc_cached_bits.
+
+A_INLINE A_CONSTEXPR A_SIZE Agc_size_class(A_SIZE bytes) {
+  A_SIZE last = bytes - 1;
+  if (bytes <= Agc_largest_cached) return last / Agc_grain;
+  unsigned top_bit = 63 - (unsigned)__builtin_clzll(last);
+  A_SIZE step = (last >> (top_bit - Agc_step_bits)) % (1 << Agc_step_bits);
+  return Agc_cached_sizes + ((A_SIZE)top_bit - Agc_cached_bits) * (1 << Agc_step_bits) + step;
+}
+
+A_INLINE A_CONSTEXPR A_SIZE Agc_class_cell_size(A_SIZE size_class) {
+  if (size_class < Agc_cached_sizes) return (size_class + 1) * Agc_grain;
+  A_SIZE steps = size_class - Agc_cached_sizes, per_doubling = 1 << Agc_step_bits;
+  A_SIZE step_size = (A_SIZE)1 << (Agc_cached_bits + steps / per_doubling - Agc_step_bits);
+  return (per_doubling + steps % per_doubling + 1) * step_size;
+}
 
 A_INLINE Agc_cache* Agc_cache_for(A_SIZE cell_size, A68_BOOL scanned) {
   return &Agc_caches[scanned][cell_size / Agc_grain - 1];
@@ -116,6 +149,13 @@ A_INLINE void* Agc_new_block(A_SIZE size, A68_LINT count, A68_BOOL scanned, A68_
       for (; offset < cell_size; offset += Agc_block_grain) {
         __builtin_memset((char*)cell + offset, 0, Agc_block_grain);
       }
+      return cell;
+    }
+  } else if (!scanned && !zeroed &&
+             (A_SIZE)count <= (Agc_largest_uncleared - Agc_block_grain) / size) {
+    A_SIZE size_class = Agc_size_class(Agc_block_cell_size(size * (A_SIZE)count));
+    void* cell;
+    if (Agc_take_cell(&Agc_large_caches[size_class], Agc_class_cell_size(size_class), &cell)) {
       return cell;
     }
   }

@@ -16,6 +16,9 @@ namespace a68 {
 namespace {
 
 constexpr int attempts = 3;
+
+// Smaller cells, that a stale address would keep, cost less than wiping it away each time.
+constexpr size_t least_wiped_cell = 64 * 1024;
 constexpr A68_INT word_size = 4;
 
 // A segment leaves the open list when it runs out, so none is searched twice between sweeps.
@@ -45,6 +48,7 @@ bool worth_collecting(CellKind kind) {
       grab_or_fail(kind, 1);
     } else if (worth_collecting(kind) || !grab_segment(kind, 1)) {
       Agc_collect();
+      heap.frames_to_wipe = true;
       may_collect = false;
     }
     if (const FreeCells found = search(heap.pool(kind), just_one); found.bits) {
@@ -68,16 +72,15 @@ bool worth_collecting(CellKind kind) {
 
 FreeCells find_free(const char* routine, CellKind kind, bool just_one) {
   FreeCells found = search(heap.pool(kind), just_one);
-  if (!found.bits) {
-    found = make_room(routine, kind, just_one);
-    heap.frames_to_wipe = true;
-  }
+  if (!found.bits) found = make_room(routine, kind, just_one);
+  if (found.segment->elsize >= least_wiped_cell) heap.frames_to_wipe = true;
   if (debugging()) trace_find(routine, found);
   return found;
 }
 
 Agc_cache& cache_for(CellKind kind) {
-  return kind.cached() ? Agc_caches[kind.scanned][kind.size_class] : large_caches[kind.size_class];
+  return kind.cached() ? Agc_caches[kind.scanned][kind.size_class]
+                       : Agc_large_caches[kind.size_class];
 }
 
 void* take_cached(const char* routine, CellKind kind) {
@@ -154,8 +157,8 @@ void* refill(Agc_cache* cache) {
   return cell;
 }
 
-// A search that had to collect or grow the heap leaves, in the frames it has left, the addresses of
-// the cells it handled, and so may an allocation's frames that were waiting for it. Calls that come
+// A collection, and an allocation of a large cell, leave the addresses of cells in the frames that
+// they have left, and so may the frames of the allocation that waited for them. Calls that come
 // later do not write over all of those words, and a collection that scanned them would keep the
 // cells alive, however large. So before the heap is entered again, the frames below the caller's
 // are wiped.

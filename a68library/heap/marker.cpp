@@ -1,10 +1,13 @@
 // Marking: from the static data and then from the stack, on a stack of areas to scan.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "a68library/heap/collector.h"
 #include "a68library/heap/state.h"
+#include "a68library/heap/statistics.h"
 #include "a68library/heap/trace.h"
 
 extern "C" {
@@ -188,6 +191,26 @@ void start_bitmaps(segctl& segment) {
              address(segment.unmarked().words), bytes);
 }
 
+// The heap's own records hold no address of a cell once the caches are emptied, and they are most
+// of the static data, which is scanned at every collection.
+void mark_statics(Area statics, TracingStack& stack) {
+  const auto area_of = [](const auto* first, const auto* end) {
+    return Area{reinterpret_cast<const Word*>(first), reinterpret_cast<const Word*>(end)};
+  };
+  const std::span<const SizeStatistics> table = statistics_table();
+  Area own[] = {area_of(&heap, &heap + 1), area_of(&Agc_caches, &Agc_caches + 1),
+                area_of(Agc_large_caches, Agc_large_caches + large_cache_count),
+                area_of(table.data(), table.data() + table.size())};
+  std::sort(std::begin(own), std::end(own),
+            [](const Area& a, const Area& b) { return a.first < b.first; });
+  for (const Area& record : own) {
+    if (record.first < statics.first || record.end > statics.end) continue;
+    mark_from({statics.first, record.first}, stack);
+    statics.first = record.end;
+  }
+  mark_from(statics, stack);
+}
+
 void trace_root(Area root) {
   HEAP_TRACE(roots, "AREA: base = 0x%lx, size = %zu (end = 0x%lx)\n", address(root.first),
              root.bytes(), address(root.end));
@@ -211,7 +234,7 @@ void Agc_mark(const void* stack_top) {
   HEAP_TRACE(phases, "Initialising stack scan...\n");
   const Area statics = area_between(__data_start, _end);
   trace_root(statics);
-  mark_from(statics, stack);
+  mark_statics(statics, stack);
 
   const Area frames = area_between(stack_top, __libc_stack_end);
   trace_next_root(frames);

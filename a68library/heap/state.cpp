@@ -4,15 +4,15 @@
 #include <cstring>
 
 Agc_cache Agc_caches[2][Agc_cached_sizes];
+Agc_cache Agc_large_caches[a68::large_cache_count];
 
 namespace a68 {
 
 constinit Heap heap;
-constinit Agc_cache large_caches[class_of(largest_cached_block) + 1];
 
 void empty_caches() {
   std::memset(Agc_caches, 0, sizeof Agc_caches);
-  std::memset(large_caches, 0, sizeof large_caches);
+  std::memset(Agc_large_caches, 0, sizeof Agc_large_caches);
 }
 
 void heap_full() { A_ERROR("Garbage collector:HEAP full"); }

@@ -1,5 +1,5 @@
 // Everything the heap knows. It is one static record, because translated code has no way to pass it
-// along. The record is itself scanned for roots, so it never points at a cell.
+// along. It never points at a cell, and it is not scanned for roots.
 #pragma once
 
 #include <cstddef>
@@ -60,11 +60,8 @@ struct Heap {
 
 extern constinit Heap heap;
 
-// Larger cells that need not be cleared, and so hold no pointers, are handed out from caches too,
-// though not inline. A cache takes up to a word of a bitmap at once, which counts as allocated
-// until the next sweep, so the cells are not too large.
-constexpr size_t largest_cached_block = 4096;
-extern Agc_cache large_caches[class_of(largest_cached_block) + 1];
+constexpr size_t largest_cached_block = Agc_largest_uncleared;
+constexpr size_t large_cache_count = class_of(largest_cached_block) + 1;
 
 // What the allocators have not handed out from their caches is left to the next sweep.
 void empty_caches();

@@ -21,6 +21,8 @@ SizeStatistics& statistics_for(size_t size) {
   return table[size <= largest_listed ? size : larger_sizes];
 }
 
+std::span<const SizeStatistics> statistics_table() { return table; }
+
 void Agc_statistics() {
   if (!tracing(Level::growth)) return;
   std::fputs("Agc_collect: allocations by object size...\n", stderr);

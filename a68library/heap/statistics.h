@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 
 namespace a68 {
 
@@ -14,6 +15,9 @@ struct SizeStatistics {
 };
 
 SizeStatistics& statistics_for(size_t size);
+
+// All of them, which hold counts alone.
+std::span<const SizeStatistics> statistics_table();
 
 void Agc_statistics();
 
