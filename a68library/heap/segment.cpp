@@ -22,30 +22,42 @@ constexpr size_t spread_size = 64 * 1024;
 
 constexpr long signal_allowance = 4 * 1024 * 1024;
 
-size_t cells_within(size_t bytes, size_t elsize) {
-  return (bytes - segctl::header_size(bytes / elsize)) / elsize;
+// A cell size, which the sums of a new segment divide by many times. It multiplies instead, as
+// marking does, which is exact for what a segment can hold.
+struct CellSize {
+  size_t bytes;
+  uint64_t reciprocal;
+
+  explicit CellSize(size_t size) : bytes(size), reciprocal(UINT64_MAX / size + 1) {}
+
+  size_t into(size_t n) const {
+    return static_cast<size_t>(__extension__ static_cast<unsigned __int128>(n) * reciprocal >> 64);
+  }
+};
+
+size_t cells_within(size_t bytes, CellSize elsize) {
+  return elsize.into(bytes - segctl::header_size(elsize.into(bytes)));
 }
 
-size_t pages_for(size_t elsize, size_t min_cells) {
+size_t pages_for(CellSize elsize, size_t min_cells) {
   const size_t least = heap.parameters.min_segsize < 0 ? 0 : heap.parameters.min_segsize;
   const size_t grown = lesser(heap.counters.bytes_grabbed / growth_divisor, grown_size);
   const size_t usual = round_up(greater(greater(least, grown), 1), Arena::page_size);
-  const size_t fewest = lesser(fewest_cells, spread_size / elsize);
+  const size_t fewest = lesser(fewest_cells, elsize.into(spread_size));
   const size_t cells = greater(greater(cells_within(usual, elsize), fewest), min_cells);
-  size_t pages = divide_up(segctl::header_size(cells) + cells * elsize, Arena::page_size);
+  size_t pages = divide_up(segctl::header_size(cells) + cells * elsize.bytes, Arena::page_size);
   while (cells_within(pages * Arena::page_size, elsize) < cells) ++pages;
   return pages;
 }
 
-void enter_segment(Arena::Grant grant, CellKind kind, size_t pages) {
-  const size_t elsize = kind.size();
+void enter_segment(Arena::Grant grant, CellKind kind, CellSize elsize, size_t pages) {
   const size_t cells = cells_within(pages * Arena::page_size, elsize);
   Pool& pool = heap.pool(kind);
   segctl& segment = *grant.segment;
   segment = {.start = reinterpret_cast<char*>(&segment) + segctl::header_size(cells),
-             .bytes = cells * elsize,
-             .elsize = elsize,
-             .reciprocal = UINT64_MAX / elsize + 1,
+             .bytes = cells * elsize.bytes,
+             .elsize = elsize.bytes,
+             .reciprocal = elsize.reciprocal,
              .kind = kind,
              .cells = cells,
              .cursor = 0,
@@ -63,7 +75,7 @@ void enter_segment(Arena::Grant grant, CellKind kind, size_t pages) {
 
 // A kept segment from half to twice the size wanted will do, if it has room for the cells. Near
 // its limit the heap needs the pages of kept segments for segments of other sizes.
-Arena::Grant take_pages(size_t& pages, size_t elsize, size_t min_cells) {
+Arena::Grant take_pages(size_t& pages, CellSize elsize, size_t min_cells) {
   for (size_t size = pages / 2; size <= lesser(2 * pages, Heap::most_pages_kept); ++size) {
     segctl* segment = heap.kept[size];
     if (segment && cells_within(size * Arena::page_size, elsize) >= min_cells) {
@@ -124,10 +136,11 @@ bool grab_segment(CellKind kind, size_t min_cells) {
   }
   if (min_cells > 1 && kind.size() * min_cells > largest_request) return refuse();
 
-  size_t pages = pages_for(kind.size(), min_cells);
-  const Arena::Grant grant = take_pages(pages, kind.size(), min_cells);
+  const CellSize elsize{kind.size()};
+  size_t pages = pages_for(elsize, min_cells);
+  const Arena::Grant grant = take_pages(pages, elsize, min_cells);
   if (!grant.segment) return refuse();
-  enter_segment(grant, kind, pages);
+  enter_segment(grant, kind, elsize, pages);
 
   if (tracing(Level::segments)) trace_segment(routine, *grant.segment);
   HEAP_TRACE(growth,
