@@ -24,7 +24,7 @@ struct Symbol {
 };
 
 struct Generator {
-  explicit Generator(std::uint64_t seed) : dice(seed), modes(dice) {}
+  Generator(std::uint64_t seed, bool long_sizes) : dice(seed), modes(dice, long_sizes) {}
 
   Symbol new_symbol(Role role, Mode mode);
   // Notes the use of a symbol in each routine text that it lies outside.
@@ -92,7 +92,7 @@ Unit int_between(Generator& g, int low, int high);
 Attempt conversion(Generator& g, Mode mode);
 Attempt widening(Generator& g, Mode mode);
 Value checked(Mode mode, __int128 whole);
-Value checked(std::complex<double> number);
+Value checked(std::complex<long double> number);
 
 // formulas.cpp
 Attempt formula(Generator& g, Mode mode);

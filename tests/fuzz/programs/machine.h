@@ -41,8 +41,8 @@ struct Row {
 
 // Its mode tells which of the members count.
 struct Value {
-  std::int64_t whole = 0;         // INT, BITS, CHAR or BOOL.
-  std::complex<double> number{};  // REAL or COMPL.
+  std::int64_t whole = 0;              // INT, BITS, CHAR or BOOL.
+  std::complex<long double> number{};  // REAL or COMPL, which hold every length exactly.
   Cell* name = nullptr;
   const Closure* routine = nullptr;
   Row row{};

@@ -69,9 +69,11 @@ bool ModeRecord::holds(Kind part) const {
   return std::ranges::any_of(parts, [=](Mode mode) { return mode->holds(part); });
 }
 
+// LONG LONG is the same size as LONG.
 int ModeRecord::width() const {
   constexpr int shortest = -2;
-  return 8 << (length - shortest);
+  constexpr int widest = 64;
+  return std::min(8 << (length - shortest), widest);
 }
 
 std::string formal(Mode mode) { return declarer(mode, Declarer::formal); }
@@ -109,7 +111,7 @@ std::string join(const std::vector<std::string>& pieces, const std::string& sepa
   return text;
 }
 
-Modes::Modes(Dice& dice) : dice_(dice) {
+Modes::Modes(Dice& dice, bool long_sizes) : dice_(dice), longest_(long_sizes ? 2 : 1) {
   struct Invention {
     int weight;
     Mode (Modes::*make)();
@@ -151,19 +153,28 @@ Mode Modes::component() {
   return scalars_in(mode) <= max_scalars ? mode : integer();
 }
 
+// The show procedure of a COMPL works on a plain one, which only a LONG one is a SHORTEN away from.
+int Modes::shortest(Kind kind) const {
+  if (kind == Kind::integer || kind == Kind::bits) return long_sizes() ? -1 : -2;
+  return kind == Kind::real ? -1 : 0;
+}
+
+int Modes::longest(Kind kind) const {
+  if (kind == Kind::boolean || kind == Kind::character) return 0;
+  return kind == Kind::complex ? 1 : longest_;
+}
+
 Mode Modes::new_scalar() {
   struct Family {
     int weight;
     Kind kind;
-    int shortest;
-    int longest;
   };
   constexpr Family families[] = {
-      {1, Kind::boolean, 0, 0}, {1, Kind::character, 0, 0}, {3, Kind::integer, -2, 1},
-      {2, Kind::bits, -2, 1},   {2, Kind::real, -1, 1},     {1, Kind::complex, 0, 1},
+      {1, Kind::boolean}, {1, Kind::character}, {3, Kind::integer},
+      {2, Kind::bits},    {2, Kind::real},      {1, Kind::complex},
   };
-  const Family family = dice_.pick_by_weight(families);
-  return plain(family.kind, dice_.between(family.shortest, family.longest));
+  const Kind kind = dice_.pick_by_weight(families).kind;
+  return plain(kind, dice_.between(shortest(kind), longest(kind)));
 }
 
 Mode Modes::new_text() {

@@ -41,7 +41,7 @@ using Mode = const ModeRecord*;  // Equal modes share one record.
 
 struct ModeRecord {
   Kind kind;
-  int length = 0;             // LONG is 1 and SHORT is -1.
+  int length = 0;             // LONG is 1 and SHORT is -1; LONG LONG, with -long, is 2.
   Mode inner = nullptr;       // The element, the referent or the result.
   std::vector<Mode> parts{};  // The fields, the members or the parameters.
   Form form = Form::array;
@@ -74,8 +74,14 @@ std::string join(const std::vector<std::string>& pieces, const std::string& sepa
 
 class Modes {
  public:
-  // Invents the few modes that one program is about.
-  explicit Modes(Dice& dice);
+  // Invents the few modes that one program is about. With long sizes LONG may be doubled, and
+  // SHORT may not.
+  Modes(Dice& dice, bool long_sizes);
+
+  bool long_sizes() const { return longest_ > 1; }
+  // The lengths that a mode of the kind may have.
+  int shortest(Kind kind) const;
+  int longest(Kind kind) const;
 
   const std::vector<Mode>& palette() const { return palette_; }
   const std::vector<Mode>& declared() const { return declared_; }
@@ -108,6 +114,7 @@ class Modes {
   Mode new_procedure();
 
   Dice& dice_;
+  int longest_;
   std::deque<ModeRecord> records_;
   std::vector<Mode> palette_;
   std::vector<Mode> declared_;

@@ -50,7 +50,8 @@ std::string keep_entry(const Symbol& symbol) {
 
 class Writer {
  public:
-  explicit Writer(std::uint64_t seed) : g_(seed) { g_.shown = {g_.modes.integer()}; }
+  // One program in four has LONG LONG in place of SHORT SHORT.
+  explicit Writer(std::uint64_t seed) : g_(seed, seed % 4 == 1) { g_.shown = {g_.modes.integer()}; }
 
   Program write() {
     const int libraries = g_.dice.one_in(3) ? g_.dice.between(1, 2) : 0;
@@ -59,7 +60,7 @@ class Writer {
     const std::vector<Refusal> refusals =
         g_.dice.one_in(10) ? refused_phrases() : std::vector<Refusal>{};
     add_prelude(drafts_.front());
-    Program program{modules(), machine_.output()};
+    Program program{modules(), machine_.output(), "", g_.modes.long_sizes()};
     if (!refusals.empty()) program.diagnostics = diagnostics(program.modules.back(), refusals);
     return program;
   }

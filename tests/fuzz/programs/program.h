@@ -24,6 +24,7 @@ struct Program {
   // If it is not empty, the main module must be refused with just these messages, each on a line
   // with its place, and nothing is run.
   std::string diagnostics;
+  bool long_sizes = false;  // Its modules are translated with -long.
 };
 
 Program random_program(std::uint64_t seed);

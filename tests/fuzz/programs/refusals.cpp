@@ -2,6 +2,11 @@
 // for their modes, a declarer that is wrong, and values that cannot become what they are assigned
 // to.
 
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
 #include "tests/fuzz/programs/generator.h"
 
 namespace oracle {
@@ -40,11 +45,39 @@ Refusal bits_too_big(Generator& g, Mode mode) {
           "ERROR (301) Bits denotation too big"};
 }
 
+// The largest, with as many digits as the type has or fewer, raised in its last digit until C can
+// no longer read it. None of the largest begins with a 9.
+std::string just_past(Generator& g, int precision, long double largest,
+                      long double (*read)(const char*)) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*Le", g.dice.between(1, precision), largest);
+  std::string digits = text;
+  const std::size_t last = digits.find('e') - 1;
+  while (std::isfinite(read(digits.c_str()))) {
+    std::size_t place = last;
+    for (; digits[place] == '9' || digits[place] == '.'; --place)
+      if (digits[place] == '9') digits[place] = '0';
+    ++digits[place];
+  }
+  return digits;
+}
+
 Refusal real_too_big(Generator& g, Mode mode) {
   const int least_exponent = mode->length < 0 ? 39 : mode->length == 0 ? 309 : 4933;
   const std::string exponent = std::to_string(least_exponent + g.dice.between(0, 60));
-  return {length_words(mode) + std::to_string(g.dice.between(1, 9)) + "." +
-              std::to_string(g.dice.between(0, 99)) + "e" + exponent,
+  const std::string beyond = std::to_string(g.dice.between(1, 9)) + "." +
+                             std::to_string(g.dice.between(0, 99)) + "e" + exponent;
+  std::string past;
+  if (mode->length < 0)
+    past = just_past(g, FLT_DIG + 2, FLT_MAX,
+                     [](const char* t) -> long double { return std::strtof(t, nullptr); });
+  else if (mode->length == 0)
+    past = just_past(g, DBL_DIG + 1, DBL_MAX,
+                     [](const char* t) -> long double { return std::strtod(t, nullptr); });
+  else
+    past = just_past(g, LDBL_DIG + 1, LDBL_MAX,
+                     [](const char* t) { return std::strtold(t, nullptr); });
+  return {length_words(mode) + (g.dice.one_in(2) ? past : beyond),
           "ERROR (303) Real denotation too big"};
 }
 
@@ -52,7 +85,8 @@ Refusal real_too_big(Generator& g, Mode mode) {
 
 Refusal denotation_too_big(Generator& g) {
   const Kind kind = g.dice.pick(std::vector{Kind::integer, Kind::bits, Kind::real});
-  const Mode mode = g.modes.plain(kind, g.dice.between(kind == Kind::real ? -1 : -2, 1));
+  const Mode mode =
+      g.modes.plain(kind, g.dice.between(g.modes.shortest(kind), g.modes.longest(kind)));
   const Refusal denotation = kind == Kind::integer ? whole_too_big(g, mode)
                              : kind == Kind::bits  ? bits_too_big(g, mode)
                                                    : real_too_big(g, mode);

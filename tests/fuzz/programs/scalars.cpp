@@ -1,7 +1,11 @@
 // Denotations of the plain modes, and the monadic operators that lead from one to another. REAL
-// values are short binary fractions, so that arithmetic on them is exact at every length.
+// values are short binary fractions, so that arithmetic on them is exact at every length; the
+// limits of each length are only kept, compared and shown.
 
+#include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "tests/fuzz/programs/generator.h"
 
@@ -18,6 +22,54 @@ Unit whole_denotation(Mode mode, std::int64_t value) {
   Unit magnitude = constant(mode, length_words(mode) + std::to_string(size), {value});
   if (value < 0) magnitude = {mode, "-" + magnitude.text, Level::monadic, magnitude};
   return magnitude;
+}
+
+// A REAL as the C type of its length holds it. A SHORT REAL denotation is read as a double first.
+struct RealType {
+  long double largest;
+  long double least_normal;
+  long double least;  // The least denormal.
+  long double (*read)(const char* text);
+  bool (*holds)(long double value);
+};
+
+RealType real_type(Mode mode) {
+  if (mode->length < 0)
+    return {FLT_MAX, FLT_MIN, FLT_TRUE_MIN,
+            [](const char* text) -> long double {
+              const double read = std::strtod(text, nullptr);
+              return read <= FLT_MAX ? static_cast<float>(read) : NAN;
+            },
+            [](long double x) { return std::abs(x) <= FLT_MAX && static_cast<float>(x) == x; }};
+  if (mode->length == 0)
+    return {DBL_MAX, DBL_MIN, DBL_TRUE_MIN,
+            [](const char* text) -> long double { return std::strtod(text, nullptr); },
+            [](long double x) { return std::abs(x) <= DBL_MAX && static_cast<double>(x) == x; }};
+  return {LDBL_MAX, LDBL_MIN, LDBL_TRUE_MIN,
+          [](const char* text) { return std::strtold(text, nullptr); },
+          [](long double) { return true; }};
+}
+
+// The fewest digits that C reads back as the value.
+std::string real_text(const RealType& type, long double value) {
+  char text[64];
+  for (int digits = 1;; ++digits) {
+    std::snprintf(text, sizeof text, "%.*Le", digits, value);
+    if (type.read(text) == value) return text;
+  }
+}
+
+// The largest and the least normal, the least denormal and the largest, or another denormal.
+Unit real_at_limit(Generator& g, Mode mode) {
+  const RealType type = real_type(mode);
+  const long double denormal = type.least * g.dice.between(2, 1000);
+  const long double value = g.dice.pick(std::vector{type.largest, type.least_normal, type.least,
+                                                    type.least_normal - type.least, denormal});
+  const bool is_negative = g.dice.one_in(3);
+  const Unit magnitude = constant(mode, length_words(mode) + real_text(type, value),
+                                  {.number = is_negative ? -value : value});
+  if (!is_negative) return magnitude;
+  return {mode, "-" + magnitude.text, Level::monadic, magnitude};
 }
 
 Unit real_denotation(Generator& g, Mode mode) {
@@ -49,12 +101,29 @@ Unit complex_from_parts(Mode mode, const Unit& re, const Unit& im) {
   });
 }
 
-double real_of(const Value& x) { return x.number.real(); }
-int sign(double x) { return (x > 0) - (x < 0); }
+long double real_of(const Value& x) { return x.number.real(); }
+template <class Number>
+int sign(Number x) {
+  return (x > 0) - (x < 0);
+}
+
+// No INT is as large, and C would not say what it becomes.
+long double whole_part(const Value& x) {
+  constexpr long double beyond_every_int = 0x1p62L;
+  require(std::abs(real_of(x)) < beyond_every_int, "overflow");
+  return real_of(x);
+}
 
 Value rounded(Mode mode, const Value& x) {
-  require(real_of(x) - std::floor(real_of(x)) != 0.5, "either neighbour would do");
+  require(whole_part(x) - std::floor(real_of(x)) != 0.5, "either neighbour would do");
   return checked(mode, std::llround(real_of(x)));
+}
+
+// A value that the shorter type cannot hold is undefined there.
+Value shortened(Mode mode, const Value& x) {
+  const RealType type = real_type(mode);
+  require(type.holds(x.number.real()) && type.holds(x.number.imag()), "overflow");
+  return x;
 }
 
 Value bits_that_fit(Mode mode, const Value& x) {
@@ -99,7 +168,7 @@ constexpr Conversion conversions[] = {
   {integer, "LENG",    integer,   shorter, unchanged},
   {integer, "SHORTEN", integer,   longer,  whole_that_fits},
   {integer, "ROUND",   real,      same,    rounded},
-  {integer, "ENTIER",  real,      same,    [](Mode m, X x) { return checked(m, std::floor(real_of(x))); }},
+  {integer, "ENTIER",  real,      same,    [](Mode m, X x) { return checked(m, std::floor(whole_part(x))); }},
   {bits,    "BIN",     integer,   same,    natural},
   {bits,    "NOT",     bits,      same,    [](Mode m, X x) { return Value{std::int64_t(x.whole ^ all_ones(m))}; }},
   {bits,    "LENG",    bits,      shorter, unchanged},
@@ -111,11 +180,11 @@ constexpr Conversion conversions[] = {
   {real,    "RE",      complex,   same,    [](Mode, X x) { return checked(x.number.real()); }},
   {real,    "IM",      complex,   same,    [](Mode, X x) { return checked(x.number.imag()); }},
   {real,    "LENG",    real,      shorter, unchanged},
-  {real,    "SHORTEN", real,      longer,  unchanged},
+  {real,    "SHORTEN", real,      longer,  shortened},
   {complex, "-",       complex,   same,    negated},
   {complex, "CONJ",    complex,   same,    [](Mode, X x) { return checked(std::conj(x.number)); }},
   {complex, "LENG",    complex,   shorter, unchanged},
-  {complex, "SHORTEN", complex,   longer,  unchanged},
+  {complex, "SHORTEN", complex,   longer,  shortened},
 };
 // clang-format on
 
@@ -125,8 +194,9 @@ Mode operand_mode(Generator& g, const Conversion& conversion, Mode result) {
   if (needs_plain_result && result->length != 0) return nullptr;
   int length = result->length + (conversion.length == longer) - (conversion.length == shorter);
   if (conversion.length == any) length = g.dice.between(-1, 1);
-  const int shortest = conversion.from == complex ? 0 : conversion.from == real ? -1 : -2;
-  return length < shortest || length > 1 ? nullptr : g.modes.plain(conversion.from, length);
+  const bool fits =
+      length >= g.modes.shortest(conversion.from) && length <= g.modes.longest(conversion.from);
+  return fits ? g.modes.plain(conversion.from, length) : nullptr;
 }
 
 }  // namespace
@@ -137,11 +207,11 @@ Value checked(Mode mode, __int128 whole) {
   return {static_cast<std::int64_t>(whole)};
 }
 
-Value checked(std::complex<double> number) {
-  constexpr double limit = 4096;
-  for (double part : {number.real(), number.imag()})
+Value checked(std::complex<long double> number) {
+  constexpr long double limit = 4096;
+  for (long double part : {number.real(), number.imag()})
     require(std::abs(part) < limit && std::floor(part * limit) == part * limit, "inexact");
-  return {.number = number + std::complex<double>()};  // Never a negative zero.
+  return {.number = number + std::complex<long double>()};  // Never a negative zero.
 }
 
 Unit scalar_denotation(Generator& g, Mode mode) {
@@ -150,7 +220,7 @@ Unit scalar_denotation(Generator& g, Mode mode) {
       return g.dice.one_in(2) ? constant(mode, "TRUE", {1}) : constant(mode, "FALSE", {0});
     case character: return text_denotation(g, mode);
     case bits: return bits_denotation(g, mode);
-    case real: return real_denotation(g, mode);
+    case real: return g.dice.one_in(10) ? real_at_limit(g, mode) : real_denotation(g, mode);
     case complex: {
       const Unit re = real_denotation(g, g.modes.plain(real, mode->length));
       return complex_from_parts(mode, re, real_denotation(g, re.mode));
@@ -202,7 +272,7 @@ Attempt widening(Generator& g, Mode mode) {
   const Kind from = mode->is(complex) && g.dice.one_in(2) ? real : integer;
   return coercend(any_unit(g, g.modes.plain(from, mode->length)))
       .coerced(mode, Context::strong,
-               [=](Machine&, X x) { return from == real ? x : checked(x.whole); });
+               [=](Machine&, X x) { return from == real ? checked(x.number) : checked(x.whole); });
 }
 
 }  // namespace oracle

@@ -32,8 +32,13 @@ std::string show_call(const Generator& g, Mode mode, const std::string& argument
 
 std::string show_int(const std::string& argument) { return "show0(" + argument + ")"; }
 
+// A LONG REAL may be beyond what a double holds.
+constexpr char long_real_format[] = "%.21Lg ";
+
 // The arguments of printf for a plain value x, with the quotes doubled. Empty for other modes.
 std::string c_arguments(Mode mode) {
+  if (mode->is(Kind::real) && mode->length > 0)
+    return "\"\"" + std::string(long_real_format) + "\"\", (long double)(x) + 0.0L";
   switch (mode->kind) {
     case Kind::boolean:
     case Kind::integer: return R"(""%lld "", (long long)(x))";
@@ -117,9 +122,11 @@ std::string described(Machine& m, const Value& value, Mode mode) {
     case Kind::integer: return printed("%lld ", whole);
     case Kind::character: return printed("%c ", static_cast<char>(whole));
     case Kind::bits: return printed("%llx ", whole);
-    case Kind::real: return printed("%.17g ", value.number.real());
+    case Kind::real:
+      if (mode->length > 0) return printed(long_real_format, value.number.real() + 0.0L);
+      return printed("%.17g ", static_cast<double>(value.number.real()));
     case Kind::complex:
-      return printed("%.0f %.0f ", value.number.real() * 4096, value.number.imag() * 4096);
+      return printed("%.0Lf %.0Lf ", value.number.real() * 4096, value.number.imag() * 4096);
     case Kind::row: return described_row(m, value.row, mode->inner);
     case Kind::structure:
       for (std::size_t k = 0; k < mode->parts.size(); ++k)

@@ -45,7 +45,8 @@ std::string errors_in(const std::string& messages) {
 Complaint translate(const test::Workbench& bench, const Program& program, int seed) {
   for (const Module& module : program.modules) bench.write(module.name + ".a68", module.text);
   for (const Module& module : program.modules) {
-    const std::string arguments = options_for(seed) + module.name + ".a68";
+    const std::string arguments =
+        options_for(seed) + (program.long_sizes ? "-long " : "") + module.name + ".a68";
     const test::Outcome outcome = bench.quarvel(arguments);
     const bool must_refuse = &module == &program.modules.back() && !program.diagnostics.empty();
     if (!must_refuse && outcome.status == 0) continue;
