@@ -155,6 +155,7 @@ Unit joined_variables(Generator& g) {
 
 constexpr int priority_of_plus = 6;
 constexpr int priority_of_times = 7;
+constexpr int priority_of_comparison = 5;
 
 Unit sum(Generator& g, const Unit& left, const Unit& right) {
   return dyadic(g.modes.integer(), left, "+", priority_of_plus, right,
@@ -289,7 +290,59 @@ Unit gathered_routines(Generator& g) {
   return whole;
 }
 
+// `name +:= step`, for its effect.
+Unit increment(Generator& g, const Unit& name, int step) {
+  const Mode integer = g.modes.integer();
+  return dyadic(name.mode, name, "+:=", 1, int_denotation(g, step),
+                [integer](Machine& m, const Value& a, const Value& b) {
+                  m.assign(a.name, checked(integer, __int128{m.fetch(a.name).whole} + b.whole),
+                           integer);
+                  return a;
+                })
+      .coerced(g.modes.none(), Context::strong, [](Machine&, const Value&) { return Value{}; });
+}
+
 }  // namespace
+
+// A loop whose test reads a variable that a routine changes, called in the loop's body.
+// Where the variable lies outside all routines, the routine reaches it by its name; within one, it
+// is carried through the routine's environment. Either way each turn must see the last change.
+Attempt changed_while_read(Generator& g, Mode mode) {
+  if (!mode->is(Kind::none) || !g.may_call()) return {};
+  const Scope scope(g);
+  const Unit declared = variable_declaration(g, int_between(g, 0, 3));
+  const Symbol limit = g.symbols.back();
+  const Mode procedure = g.modes.procedure({}, g.modes.none());
+  const Symbol change = g.new_symbol(Role::identifier, procedure);
+  const int step = g.dice.between(-2, 2);
+  const Unit routine = routine_with(g, procedure, [&](const std::vector<Symbol>&) {
+    const Unit own = increment(g, identifier(g, limit), step);
+    return g.dice.one_in(2) ? own : series({statement(g), own});
+  });
+  const Unit made = binding(g, change, "PROC", routine);
+
+  const int turns = g.dice.between(1, 4);
+  const Unit read = dereferenced(identifier(g, limit));
+  const Unit test =
+      dyadic(g.modes.boolean(), read, ">", priority_of_comparison, int_denotation(g, -3),
+             [](Machine&, const Value& a, const Value& b) { return Value{a.whole > b.whole}; });
+  const Unit called = call(g, identifier(g, change));
+  const Unit shown = show(g, dereferenced(identifier(g, limit)));
+  const Unit body =
+      g.dice.one_in(2) ? series({called, shown}) : series({shown, called, statement(g)});
+  const std::string text = "TO " + std::to_string(turns) + " WHILE " +
+                           at(Level::unit, operand(test)) + " DO " + body.text + " OD";
+  const Unit loop(g.modes.none(), text, Level::unit, [=](Machine& m) {
+    bool goes_on = true;
+    for (int i = 1; goes_on && i <= turns; ++i)
+      m.in_range([&](Machine&) {
+        goes_on = test(m).whole;
+        return goes_on ? body(m) : Value{};
+      });
+    return Value{};
+  });
+  return series({declared, made, loop});
+}
 
 Units gathered_calls(Generator& g, const Symbol& gathered) {
   const Mode row = gathered.mode->inner;

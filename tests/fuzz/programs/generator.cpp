@@ -104,6 +104,7 @@ constexpr Production compound_statements[] = {
     { 3, forall_loop},
     { 1, empty_forall},
     { 1, backward_jump},
+    { 1, changed_while_read},
     { 1, side_by_side},
 };
 // clang-format on

@@ -153,6 +153,7 @@ Unit declaration(Generator& g);
 Unit identity_declaration(Generator& g, const Unit& source);
 Unit variable_declaration(Generator& g, const Unit& source);
 Unit routine_text(Generator& g, Mode mode);
+Attempt changed_while_read(Generator& g, Mode mode);
 // Each of the routines in the row that the symbol names, called and shown.
 Units gathered_calls(Generator& g, const Symbol& gathered);
 
