@@ -31,6 +31,29 @@ std::string make_procedure_value(Emitter& e, std::string_view function, Mode mod
   return procedure;
 }
 
+// An object of the outermost level that holds its identifier's value, as the descriptor of a fixed
+// row does, is set once, by code of that level, which cannot run while a routine does: the routine
+// may read it on entry. What a variable refers to may be assigned from anywhere.
+bool is_settled_outermost(const Emitter& e, const IDINFO& id, Decno decno) {
+  return id.level == global_level && e.levels.current() != global_level && !id.renewed &&
+         !id.macro && !id.imported && !is_library_decno(decno) && decno != alien_decno &&
+         id.representation_mode == e.types.value_representation(id.mode) &&
+         fits_registers(e, id.representation_mode);
+}
+
+// The C compiler may keep such a copy in a register, where it must read an object outside all
+// functions again after every store through a pointer.
+std::string entry_copy(Emitter& e, const IDINFO& id) {
+  const auto [copy, added] = e.levels.entry_copies().try_emplace(id.c_name);
+  if (added) {
+    copy->second = e.driver.names.next_unique_name();
+    e.levels.block_head(concat(e.types.c_plain_type(id.representation_mode), ' ', copy->second,
+                               " = ", id.c_name, ';'));
+    e.levels.note_local(copy->second);
+  }
+  return copy->second;
+}
+
 std::string identifier_text(Emitter& e, const VALUE& value, Decno decno) {
   ASSERT("VALUES: GETCRAGMENT: invalid id no", decno <= routine_base || is_library_decno(decno));
   const IDINFO& id = e.symbols.id_info(decno);
@@ -45,6 +68,8 @@ std::string identifier_text(Emitter& e, const VALUE& value, Decno decno) {
   // The address of the value is that of the field itself.
   if (non_local && (level < 0 || !is_read_on_entry(e, id.mode)))
     return at_ref_level(level, nl_text(id.c_name));
+  if (!non_local && level >= 0 && is_settled_outermost(e, id, decno))
+    return at_ref_level(level, entry_copy(e, id));
   return at_ref_level(level, id.c_name);
 }
 

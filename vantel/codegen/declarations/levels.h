@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -90,6 +91,10 @@ class Levels {
   bool add_used_at_level(Decno d, int level) { return open_[level].non_locals.insert(d).second; }
   bool uses_non_locals() const { return !open_.back().non_locals.empty(); }
 
+  // The variables into which the current routine reads on entry what the outermost level holds and
+  // cannot change while it runs, by the C name of what each holds.
+  std::unordered_map<std::string, std::string>& entry_copies() { return open_.back().entry_copies; }
+
   // A row made of a name has that name's own storage, which may be a variable of the C function.
   void note_rowed_name() { open_.back().has_rowed_name = true; }
   bool has_rowed_name() const { return open_.back().has_rowed_name; }
@@ -112,6 +117,7 @@ class Levels {
     std::vector<std::string> locals;
     std::vector<std::string> environment;
     std::unordered_set<Decno> non_locals;
+    std::unordered_map<std::string, std::string> entry_copies;
   };
 
   struct PLACEMENT {
