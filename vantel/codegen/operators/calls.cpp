@@ -1,5 +1,6 @@
-// Calls and jumps. A routine that needs no environment is called as the C function it is; any other
-// procedure is a value, which may or may not have an environment to pass as a last argument.
+// Calls and jumps. A routine that is called where it is known is called as the C function it is,
+// with its environment as a last argument if it has one; any other procedure is a value, which may
+// or may not have an environment to pass.
 
 #include <span>
 
@@ -11,13 +12,16 @@ namespace {
 
 struct Callee {
   std::string text;
-  bool direct;  // The text names a C function.
+  bool direct;              // The text names a C function.
+  std::string environment;  // What a direct call passes last, if anything.
 };
 
+// The closure of a routine always has an environment.
 Callee callee_of(Emitter& e, VALUE& procedure) {
   if (const auto* value = procedure.as<RoutineValue>()) {
     const ROUTINEENTRY& routine = e.symbols.routine(value->rdenno);
-    return {routine.global ? routine.c_name : e.cfragment(procedure), routine.global};
+    if (routine.global) return {routine.c_name, true};
+    return {routine.fn_name, true, concat('(', e.cfragment(procedure), ").nonlocals")};
   }
   if (const auto* id = procedure.as<Identifier>(); id && e.symbols.id_info(id->decno).c_function)
     return {e.symbols.decno_name(id->decno), true};
@@ -53,6 +57,12 @@ std::string parameter_text(Emitter& e, const Node& node) {
   return join(texts, ", ");
 }
 
+std::string direct_call(const Callee& callee, const std::string& arguments) {
+  if (callee.environment.empty()) return concat(callee.text, '(', arguments, ')');
+  return concat(callee.text, '(', arguments, arguments.empty() ? "" : ", ", callee.environment,
+                ')');
+}
+
 std::string indirect_call(const std::string& procedure, const std::string& arguments) {
   return concat("A_CALLPROC(", procedure, ",(", arguments, "),(", arguments,
                 arguments.empty() ? "(" : ",(", procedure, ").nonlocals))");
@@ -61,8 +71,12 @@ std::string indirect_call(const std::string& procedure, const std::string& argum
 VALUE call_with_result_pointer(Emitter& e, Mode mode, const Callee& callee, std::string arguments) {
   Temporary result = e.declare_temporary(mode, "avoid structure result");
   arguments += concat(arguments.empty() ? " &" : ", &", result.name);
-  e.levels.code(callee.direct ? concat(callee.text, "( ", arguments, " );")
-                              : indirect_call(callee.text, arguments) + ';');
+  if (!callee.direct)
+    e.levels.code(indirect_call(callee.text, arguments) + ';');
+  else if (callee.environment.empty())
+    e.levels.code(concat(callee.text, "( ", arguments, " );"));
+  else
+    e.levels.code(direct_call(callee, arguments) + ';');
   return {mode, ValueFlag::primary, std::move(result)};
 }
 
@@ -74,9 +88,9 @@ VALUE call_op(Emitter& e, const Node& node) {
   if (e.types.returns_through_pointer(node.mode))
     return call_with_result_pointer(e, node.mode, callee, std::move(arguments));
 
-  VALUE result = fragment(node.mode, ValueFlag::side_effects | ValueFlag::primary,
-                          callee.direct ? concat(callee.text, '(', arguments, ')')
-                                        : indirect_call(callee.text, arguments));
+  VALUE result = fragment(
+      node.mode, ValueFlag::side_effects | ValueFlag::primary,
+      callee.direct ? direct_call(callee, arguments) : indirect_call(callee.text, arguments));
   if (!node.mode.is_ref() && e.modes.is_structured_value(node.mode) &&
       !e.modes.is_any_proc(node.mode))
     e.make_temporary(result, "Function returning struct/union/array");
