@@ -82,6 +82,33 @@ A_INLINE A68_LINT A_index3(const A_DIM* dim, A68_INT i, A68_INT j, A68_INT k) {
 #define A_R2INDEX(row, i, j) A_ELEMENT(row, A_index2((row).dim, i, j))
 #define A_R3INDEX(row, i, j, k) A_ELEMENT(row, A_index3((row).dim, i, j, k))
 
+// A counted loop whose subscripts lie within their bounds on its first and last turns, and so on
+// every turn, has them tested once before it starts. The copy that runs then reaches the elements
+// as the optimiser sees fit, perhaps from a pointer that lies before them; where the loop calls
+// anything, each turn shows that the row's own pointer is still needed, so that a collection
+// finds it.
+#define A_PROVED(condition) __builtin_expect(!!(condition), 1)
+A_INLINE int A_covers(A_DIM dim, A68_LINT i) { return i >= dim.lwb && i <= dim.upb; }
+A_INLINE int A_vector_covers(A68_INT upb, A68_LINT i) { return i >= 1 && i <= upb; }
+
+// Whether a loop from `first` by `step` to `limit` has no turns. By 0 it never ends.
+A_INLINE int A_no_turns(A68_INT first, A68_INT step, A68_INT limit) {
+  return (step > 0 && first > limit) || (step < 0 && first < limit);
+}
+
+// The counter's value on the last turn of a loop that has turns.
+A_INLINE A68_LINT A_last_turn(A68_INT first, A68_INT step, A68_INT limit) {
+  if (step == 0) return first;
+  const A68_LINT distance = (A68_LINT)limit - first;
+  return first + distance / step * step;
+}
+
+#define A_VAT(vector, i) ((vector).data[(A68_LINT)(i)-1])
+#define A_R1AT(row, i) ((row).data[A_offset1((row).dim, i)])
+#define A_R2AT(row, i, j) ((row).data[A_offset2((row).dim, i, j)])
+#define A_R3AT(row, i, j, k) ((row).data[A_offset3((row).dim, i, j, k)])
+#define A_KEEP_ROW(row) __asm__ volatile("" : : "r"((row).data))
+
 // The trimscript lower:upper AT at, within lwb:upb, gives this new upper bound. The two ends are
 // not compared with each other: an empty trim may have any negative length that fits an INT.
 A_INLINE A68_INT A_trimmed_upb(A68_INT lwb, A68_INT upb, A68_INT lower, A68_INT upper, A68_INT at,

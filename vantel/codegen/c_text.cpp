@@ -71,4 +71,44 @@ std::string capitalised_name(std::string_view tag) {
   return name;
 }
 
+namespace {
+
+constexpr char mark_start = '\x01';
+constexpr char mark_end = '\x02';
+constexpr std::string_view checked_operation = "INDEX";
+constexpr std::string_view unchecked_operation = "AT";
+
+// Copies the text, with what `mark` gives in place of each mark and the word that follows it.
+template <class Replace>
+std::string replace_marks(std::string_view text, const Replace& mark) {
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t at = 0;;) {
+    const std::size_t start = text.find(mark_start, at);
+    result += text.substr(at, start - at);
+    if (start == std::string_view::npos) return result;
+    const std::size_t end = text.find(mark_end, start);
+    result += mark(text.substr(start, end + 1 - start));
+    at = end + 1 + checked_operation.size();
+  }
+}
+
+}  // namespace
+
+std::string proof_mark(int loop) {
+  return concat(mark_start, std::to_string(loop), mark_end, checked_operation);
+}
+
+std::string without_proof_marks(std::string_view text) {
+  if (text.find(mark_start) == std::string_view::npos) return std::string(text);
+  return replace_marks(text, [](std::string_view) { return std::string(checked_operation); });
+}
+
+std::string with_proved_subscripts(std::string_view text, int loop) {
+  const std::string proved = concat(mark_start, std::to_string(loop), mark_end);
+  return replace_marks(text, [&](std::string_view mark) {
+    return std::string(mark == proved ? unchecked_operation : checked_operation);
+  });
+}
+
 }  // namespace vantel::codegen

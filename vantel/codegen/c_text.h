@@ -40,4 +40,13 @@ std::string c_spelling(std::string_view tag);
 // The C name of a field or a formal parameter. Its capital keeps it clear of C's own words.
 std::string capitalised_name(std::string_view tag);
 
+// A subscript that a loop may yet prove to lie within its bounds is written with a mark that names
+// the loop, where the name of its macro would say "INDEX". No C text has these characters.
+std::string proof_mark(int loop);
+// The text with every mark taken out: each subscript is tested.
+std::string without_proof_marks(std::string_view text);
+// The text with the subscripts that `loop` has proved left untested, and every other mark taken
+// out.
+std::string with_proved_subscripts(std::string_view text, int loop);
+
 }  // namespace vantel::codegen

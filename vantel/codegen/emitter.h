@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "vantel/codegen/c_text.h"
+#include "vantel/codegen/clauses/proven_loops.h"
 #include "vantel/codegen/declarations/levels.h"
 #include "vantel/codegen/declarations/symbols.h"
 #include "vantel/codegen/modes/c_types.h"
@@ -30,6 +31,9 @@ struct Emitter {
   int embedded_assignments = 0;
   int evaluations_under_way = 0;  // Values begun and not finished.
   int evaluator_depth = 0;        // Calls of evaluate that have not returned.
+  // The loops whose code is held back, the innermost last; at most one for each level.
+  std::vector<HeldLoop> held_loops;
+  int loops_numbered = 0;
 
   std::string cfragment(const VALUE& value);
   // Fit to be an operand.

@@ -57,8 +57,9 @@ struct Generator {
   bool suits_library = true;
   bool in_library = false;
   bool may_call() const { return !in_library || !routines.empty(); }
-  std::set<int> gathered;   // The rows of routines that loops have made.
-  bool uses_marks = false;  // The program then declares a procedure that prints its argument.
+  std::set<int> gathered;        // The rows of routines that loops have made.
+  std::vector<Symbol> counters;  // Of the counted loops whose bodies are being written.
+  bool uses_marks = false;       // The program then declares a procedure that prints its argument.
 
   // Units are the simplest of their mode once either of these runs out.
   int depth = 0;
@@ -89,6 +90,8 @@ Unit any_destination(Generator& g, Mode referent);
 Unit scalar_denotation(Generator& g, Mode mode);
 Unit int_denotation(Generator& g, int value);
 Unit int_between(Generator& g, int low, int high);
+// The base plus or minus a constant.
+Unit int_offset(Generator& g, const Unit& base, int offset);
 Attempt conversion(Generator& g, Mode mode);
 Attempt widening(Generator& g, Mode mode);
 Value checked(Mode mode, __int128 whole);

@@ -102,7 +102,8 @@ Attempt counted_loop(Generator& g, Mode mode) {
 
   const Scope scope(g);
   const Symbol control = g.new_symbol(Role::identifier, g.modes.integer());
-  if (!g.dice.one_in(4)) text = "FOR " + g.symbols.emplace_back(control).name + " " + text;
+  const bool named = !g.dice.one_in(4);
+  if (named) text = "FOR " + g.symbols.emplace_back(control).name + " " + text;
   Unit test = constant(g.modes.boolean(), "", {true});
   if (g.dice.one_in(3)) {
     Units phrases = some_phrases(g, g.dice.one_in(3));
@@ -110,7 +111,9 @@ Attempt counted_loop(Generator& g, Mode mode) {
     test = sequence(phrases);
     text += "WHILE " + test.text + " ";
   }
+  if (named) g.counters.push_back(control);
   const Unit body = loop_body(g);
+  if (named) g.counters.pop_back();
 
   return Unit(mode, text + "DO " + body.text + " OD", Level::unit, [=](Machine& m) {
     const std::int64_t last = to(m).whole;

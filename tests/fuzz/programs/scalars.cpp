@@ -249,6 +249,15 @@ Unit int_between(Generator& g, int low, int high) {
                 [](Machine&, X a, X b) { return Value{a.whole + b.whole}; });
 }
 
+Unit int_offset(Generator& g, const Unit& base, int offset) {
+  if (offset == 0) return base;
+  const bool down = offset < 0;
+  return dyadic(g.modes.integer(), base, down ? "-" : "+", priority_of_plus,
+                int_denotation(g, down ? -offset : offset), [=](Machine&, X a, X b) {
+                  return Value{down ? a.whole - b.whole : a.whole + b.whole};
+                });
+}
+
 Attempt conversion(Generator& g, Mode mode) {
   if (mode->is(character))
     return monadic(mode, "REPR", int_between(g, '!', '~'), [](Machine&, X x) { return x; });

@@ -50,11 +50,22 @@ struct Position {
 
 int whole(const Value& value) { return static_cast<int>(value.whole); }
 
+// A loop's counter plus or minus a constant, which lies within the bounds on some turns, and
+// perhaps not on all of them: the loop may prove it once, before the loop, or must test each turn.
+Unit counted_subscript(Generator& g, Bounds bounds) {
+  const Symbol counter = g.dice.pick(g.counters);
+  constexpr int counted_from = 3;  // Counters start from at most this, and end at least at -2.
+  return int_offset(g, identifier(g, counter),
+                    g.dice.between(bounds.lower - counted_from, bounds.upper + 1));
+}
+
 // Nearly all flexible rows have an element 1.
 Position subscript(Generator& g, Mode row, std::size_t dimension) {
   const Bounds bounds =
       row->flexible ? Bounds{1, g.dice.one_in(4) ? 2 : 1} : row->bounds[dimension];
-  const Unit index = int_between(g, bounds.lower, bounds.upper);
+  const bool counted = !g.counters.empty() && g.dice.one_in(2);
+  const Unit index =
+      counted ? counted_subscript(g, bounds) : int_between(g, bounds.lower, bounds.upper);
   return {at(Level::unit, index), {index}, [](Bounds, const Value* values) {
             return Cut{{whole(values[0]), whole(values[0])}, {}};
           }};

@@ -129,6 +129,7 @@ void ClauseTranslator::last_part(VALUE& yield, Role role) {
   }
   const std::string start = e_.driver.names.next_unique_name();
   const std::string end = e_.driver.names.next_unique_name();
+  give_up_held_loop(e_);
   e_.levels.code(concat("goto ", start, "; } goto ", end, "; ", start, ": ;"));
   serial_clause(yield, role);
   e_.levels.code(end + ": ;");

@@ -1,5 +1,7 @@
 #include "vantel/codegen/clauses/loop_heads.h"
 
+#include "vantel/codegen/clauses/proven_loops.h"
+
 #include "vantel/codegen/clauses/results.h"
 #include "vantel/codegen/operators/node.h"
 #include "vantel/codegen/values/evaluation.h"
@@ -151,23 +153,30 @@ std::string advance(const Walk& walk) {
 
 }  // namespace
 
-std::string for_loop_head(Emitter& e, LoopParts parts) {
-  std::string last_statement;
+LoopHead for_loop_head(Emitter& e, LoopParts parts) {
+  LoopHead head;
   if (!parts.identifier && !parts.to) {
     endless_head(e, parts);
   } else {
     const std::string limit = parts.to ? fix_loop_part(e, *parts.to, "to part of loop") : "";
     const std::string step = parts.by ? fix_loop_part(e, *parts.by, "by part of loop") : "1";
-    const std::string first = parts.from ? evaluated_text(e, *parts.from) : "1";
+    // A counted loop's subscripts may be proved from its first value, which must then be fixed.
+    const bool counted = parts.identifier && parts.to;
+    const std::string first =
+        !parts.from ? "1"
+        : counted   ? (evaluate(e, *parts.from), e.hold(*parts.from, "from part of loop"))
+                    : evaluated_text(e, *parts.from);
     const std::string control = parts.identifier
                                     ? e.symbols.id_info(*parts.identifier).c_name
                                     : e.declare_temporary(int_mode, "loop control").name;
+    if (counted) head.held = hold_counted_loop(e, *parts.identifier, first, step, limit);
     e.levels.code(concat("for ( ", control, " = ", first, parts.to ? ";" : ";;"));
-    if (parts.to) last_statement = write_limit_test(e, control, parts.by ? &step : nullptr, limit);
+    if (parts.to)
+      head.last_statement = write_limit_test(e, control, parts.by ? &step : nullptr, limit);
     e.levels.code(concat(control, " += ", step, parts.to ? " )" : " ) "));
   }
   e.levels.code("{ ");
-  return last_statement;
+  return head;
 }
 
 void forall_loop_head(Emitter& e, std::vector<ForallItem> items, bool copying) {

@@ -22,8 +22,12 @@ struct ForallItem {
   VALUE row;
 };
 
-// Returns the statement that must end each turn, or nothing if there need be none.
-std::string for_loop_head(Emitter& e, LoopParts parts);
+struct LoopHead {
+  std::string last_statement;  // Must end each turn, unless it is empty.
+  int held = 0;                // The number of the held loop (see proven_loops.h), if it is one.
+};
+
+LoopHead for_loop_head(Emitter& e, LoopParts parts);
 
 // The last item of the source comes first. A loop that is `copying` assigns the elements of that
 // item to those of the other, and may take them in any order that reads each before it is

@@ -2,6 +2,7 @@
 // wait on the operand stack; the identifiers come after it.
 
 #include "vantel/codegen/clauses/loop_heads.h"
+#include "vantel/codegen/clauses/proven_loops.h"
 #include "vantel/codegen/clauses/results.h"
 #include "vantel/codegen/clauses/translator.h"
 #include "vantel/codegen/declarations/identifiers.h"
@@ -16,7 +17,9 @@ void ClauseTranslator::for_loop(const Starter& starter, OperandStack& stack) {
   if (shape.has(LoopPart::from)) parts.from = stack.pop();
   const Levels::Repetition loop(e_.levels, true);
   if (shape.has(LoopPart::identifier)) parts.identifier = loop_identifier();
-  loop_body(for_loop_head(e_, std::move(parts)));
+  const LoopHead head = for_loop_head(e_, std::move(parts));
+  loop_body(head.last_statement, head.held);
+  write_counted_loop(e_, head.held);
   stack.push(unplaced_yield(void_mode));
 }
 
@@ -28,7 +31,7 @@ void ClauseTranslator::forall_loop(const Starter& starter, OperandStack& stack) 
   // The front end walks two rows of its own accord only in a copy routine.
   const bool copying = starter.flags.has(ClauseFlag::compgen) && items.size() == 2;
   forall_loop_head(e_, std::move(items), copying);
-  loop_body("");
+  loop_body("", 0);
   stack.push(unplaced_yield(void_mode));
 }
 
@@ -38,7 +41,7 @@ Decno ClauseTranslator::loop_identifier() {
   return declared.decno;
 }
 
-void ClauseTranslator::loop_body(const std::string& last_statement) {
+void ClauseTranslator::loop_body(const std::string& last_statement, int held) {
   if (reader_.read<Separator>(Message::invalid_in_loop).kind == SeparatorKind::while_) {
     const VALUE enquiry = enquiry_clause(bool_mode);
     const std::string test = enquiry_text(e_, enquiry);
@@ -47,6 +50,7 @@ void ClauseTranslator::loop_body(const std::string& last_statement) {
   ASSERT("fn OF s = do fn", reader_.at(SeparatorKind::do_));
   VALUE nothing = unplaced_yield(void_mode);
   serial_clause(nothing);
+  end_turn(e_, held);
   if (!last_statement.empty()) e_.levels.code(last_statement);
   e_.levels.code("}");
 }

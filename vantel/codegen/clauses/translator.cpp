@@ -119,6 +119,7 @@ void ClauseTranslator::serial_clause(VALUE& yield, Role role) {
     phrase(yield, role);
     if (reader_.at(SeparatorKind::exit)) {
       if (!end_label) end_label = e_.driver.names.next_unique_name();
+      give_up_held_loop(e_);
       e_.levels.code(concat("goto ", *end_label, ';'));
     } else if (!reader_.at(SeparatorKind::semi)) {
       break;

@@ -60,7 +60,8 @@ class ClauseTranslator {
   void for_loop(const Starter& starter, OperandStack& stack);
   void forall_loop(const Starter& starter, OperandStack& stack);
   Decno loop_identifier();
-  void loop_body(const std::string& last_statement);
+  // `held` is the number of the counted loop whose code is held, if any (see proven_loops.h).
+  void loop_body(const std::string& last_statement, int held);
 
   // routine_texts.cpp
   void routine_text(Routine routine, OperandStack& stack);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "vantel/codegen/c_text.h"
 #include "vantel/driver/output/c_streams.h"
 
 namespace vantel::codegen {
@@ -52,25 +53,39 @@ void Levels::settle_places() {
                     placement.reached ? placement.static_text : placement.local_text);
 }
 
-void Levels::code(int level, std::string_view line) { streams_.put_line(code_stream(level), line); }
+void Levels::code(int level, std::string_view line) {
+  if (streams_.holds(code_stream(level)) > 0)
+    streams_.put_line(code_stream(level), line);
+  else
+    streams_.put_line(code_stream(level), without_proof_marks(line));
+}
 
 void Levels::hold_code() { streams_.hold(code_stream(current())); }
 
 std::string Levels::release_code() { return streams_.release(code_stream(current())); }
 
-void Levels::put_code(std::string_view lines) { streams_.put(code_stream(current()), lines); }
+void Levels::put_code(std::string_view lines) {
+  if (code_holds() > 0)
+    streams_.put(code_stream(current()), lines);
+  else
+    streams_.put(code_stream(current()), without_proof_marks(lines));
+}
+
+std::size_t Levels::code_holds() const { return streams_.holds(code_stream(current())); }
+
+std::size_t Levels::held_code_size() const { return streams_.held_size(code_stream(current())); }
 
 void Levels::block_head(int level, std::string_view line) {
-  streams_.put_line(block_head_stream(level), line);
+  streams_.put_line(block_head_stream(level), without_proof_marks(line));
 }
 
 void Levels::declaration(int level, std::string_view line) {
-  streams_.put_line(declarations_stream(level), line);
+  streams_.put_line(declarations_stream(level), without_proof_marks(line));
 }
 
 void Levels::label_setup(int level, std::string_view line) {
   open_[level].has_jump_buffer = true;
-  streams_.put_line(label_stream(level), line);
+  streams_.put_line(label_stream(level), without_proof_marks(line));
 }
 
 }  // namespace vantel::codegen

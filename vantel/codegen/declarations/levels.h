@@ -45,6 +45,10 @@ class Levels {
   void hold_code();
   std::string release_code();
   void put_code(std::string_view lines);
+  std::size_t code_holds() const;
+  std::size_t held_code_size() const;
+  // What is written anywhere but into held code loses the marks of subscripts that a loop may yet
+  // prove (see c_text.h): each of those is then tested.
   // Outside all functions.
   void declaration(std::string_view line) { declaration(global_level, line); }
   void declaration(int level, std::string_view line);

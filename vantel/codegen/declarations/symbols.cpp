@@ -13,6 +13,7 @@ Symbols::Scope::~Scope() {
 IDINFO& Symbols::new_identifier(Decno d) {
   IDINFO& entry = id_info(d);
   hidden_.emplace_back(d, std::exchange(entry, {}));
+  entry.serial = declarations_++;
   return entry;
 }
 

@@ -36,6 +36,8 @@ struct IDINFO {
   bool needed_by_macro = false;  // A kept macro names it, so every importer must declare it.
   // It is of the outermost level, but declared anew each time its code runs again (see Levels).
   bool renewed = false;
+  // Counts the declarations of the translation: one made later has a greater number.
+  std::size_t serial = 0;
   // The variable of the main program whose place is settled at the end (see Levels), or -1.
   int placement = -1;
 
@@ -77,6 +79,8 @@ class Symbols {
   };
 
   IDINFO& new_identifier(Decno d);
+  // The serial number that the next identifier will have.
+  std::size_t next_serial() const { return declarations_; }
   // The entry of alien_decno describes the ALIEN loaded last.
   IDINFO& id_info(Decno d);
   ROUTINEENTRY& routine(Decno d);
@@ -96,6 +100,7 @@ class Symbols {
   std::unordered_map<Decno, ROUTINEENTRY> routines_;
   std::unordered_map<int, LABELINFO> labels_;
   std::unordered_map<int, int> roots_;
+  std::size_t declarations_ = 0;
 };
 
 // Whether a name is an operator's symbol rather than a word.

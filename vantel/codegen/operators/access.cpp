@@ -1,6 +1,7 @@
 // Selection, subscripting and trimming: the ways to a part of a value. Applied to a name, each
 // yields the name of the part.
 
+#include "vantel/codegen/clauses/proven_loops.h"
 #include "vantel/codegen/operators/handlers.h"
 #include "vantel/codegen/values/evaluation.h"
 
@@ -65,8 +66,9 @@ VALUE select(Emitter& e, const Node& node) {
 
 VALUE simple_index(Emitter& e, const Node& node) {
   VALUE& row = node.operand();
-  const std::string macro = row_macro(e, row.mode, "INDEX");
   const std::string descriptor = descriptor_text(e, row, "OPERATORS - simple index");
+  const std::string macro = index_macro(e, row, std::span(node.operands).subspan(1, node.param),
+                                        descriptor, row_macro(e, row.mode, "INDEX"));
 
   // From the first to the last, each worked out whole before the next is begun.
   std::vector<std::string> subscripts;

@@ -40,6 +40,14 @@ void CStreams::hold(int stream) {
   if (!options_.check) open(stream).held.emplace_back();
 }
 
+std::size_t CStreams::holds(int stream) const {
+  return stream < std::ssize(streams_) ? streams_[stream].held.size() : 0;
+}
+
+std::size_t CStreams::held_size(int stream) const {
+  return holds(stream) > 0 ? streams_[stream].held.back().size() : 0;
+}
+
 std::string CStreams::release(int stream) {
   if (options_.check) return "";
   Stream& held = open(stream);

@@ -49,6 +49,9 @@ class CStreams {
   // Nothing that marks a place in the stream, a switch or a revisable piece, may be put meanwhile.
   void hold(int stream);
   std::string release(int stream);
+  // How many holds the stream is under, and how much the innermost has kept.
+  std::size_t holds(int stream) const;
+  std::size_t held_size(int stream) const;
 
   // Puts a piece that may still be replaced by another of the same length until the file is
   // assembled, such as a name that is settled only at the end of the module. Gives its number.

@@ -1,0 +1,126 @@
+// Counted loops whose subscripts are tested once, before the loop: which loops get the untested
+// copy, and that every loop still faults on the turn where a subscript leaves its bounds, after the
+// same output, whichever copy runs.
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+#include "tests/programs/workbench.h"
+
+namespace test {
+namespace {
+
+using testing::HasSubstr;
+
+struct Case {
+  std::string name;
+  std::string body;  // Between BEGIN and END, with printing used.
+  std::string out;
+  bool faults;  // With "Subscript out of bounds".
+  int proved;   // Loops written with an untested copy.
+};
+
+const Case cases[] = {
+    {"counter plus and minus constants",
+     "[0:9] INT a; FOR i FROM 0 TO 9 DO a[i] := i OD;"
+     "INT s := 0; FOR i TO 8 DO s +:= a[i - 1] * a[i + 1] OD; show(s)",
+     "196\n", false, 2},
+    {"faults on the last turn", "[1:5] INT a; FOR i TO 5 DO put int(i); a[i + 1] := i OD", "12345",
+     true, 1},
+    {"an empty range tests nothing",
+     "[1:3] INT a; FOR i FROM 5 TO 4 DO a[i + 100] := 1 OD;\nsay(\"empty\")", "empty\n", false, 1},
+    {"BY more than one, whose last turn is the limit",
+     "[1:9] INT a; FOR i BY 4 TO 9 DO put int(i); a[i + 1] := 0 OD", "159", true, 1},
+    {"BY more than one, whose last turn falls short of the limit",
+     "[1:9] INT a; FOR i BY 4 TO 11 DO a[i] := i; put int(a[i]) OD", "159", false, 1},
+    {"BY negative", "[0:9] INT a; FOR i FROM 8 BY -4 TO 0 DO put int(i); a[i - 1] := 0 OD", "840",
+     true, 1},
+    {"BY 0 stays on its first value",
+     "[1:2] INT a; INT n := 0; FOR i FROM 2 BY 0 TO 1 WHILE (n +:= 1) < 4 DO a[i] := n OD;"
+     "show(a[2])",
+     "3\n", false, 1},
+    {"up to the largest INT",
+     "[1:3] INT a; FOR i FROM 2147483645 BY 2 TO 2147483647 DO a[i - 2147483644] := 7;\n"
+     "put int(a[i - 2147483644]) OD",
+     "77", false, 1},
+    {"past the largest INT on the last turn",
+     "[1:2] INT a; FOR i FROM 2147483646 TO 2147483647 DO put int(i - 2147483640);"
+     "a[i - 2147483644] := 1 OD",
+     "67", true, 1},
+    {"down to the least INT",
+     "[1:2] INT a; FOR i FROM -2147483647 BY -1 TO -2147483647 - 1 DO a[i + 2147483647 + 2] := 1;\n"
+     "put int(a[i + 2147483647 + 2]) OD",
+     "11", false, 1},
+    {"a 2-D table filled in a routine",
+     "PROC table = (INT m, n) INT: ([0:m, 0:n] INT d; FOR i FROM 0 TO m DO d[i, 0] := i OD;\n"
+     "FOR j FROM 0 TO n DO d[0, j] := j OD;\n"
+     "FOR i TO m DO FOR j TO n DO d[i, j] := d[i - 1, j - 1] + d[i - 1, j] + d[i, j - 1] OD OD;"
+     "\nd[m, n]); show(table(3, 4))",
+     "147\n", false, 3},
+    {"a 3-D stencil that faults on its last turn",
+     "[0:3, 0:3, 0:3] INT c; FOR i FROM 0 TO 3 DO FOR j FROM 0 TO 3 DO FOR k FROM 0 TO 3"
+     " DO c[i, j, k] := i + j + k OD OD OD;\n"
+     "FOR k TO 3 DO put int(c[1, 2, k - 1] + c[2, 1, k]); c[1, 1, k + 1] := 0 OD",
+     "7911", true, 2},
+    {"a FLEX row given another row in the loop",
+     "FLEX [1:4] INT f := (1, 2, 3, 4);\n"
+     "FOR i TO 4 DO IF i = 2 THEN f := (10, 20) FI; put int(f[i]) OD",
+     "120", true, 0},
+    {"a row reassigned through a REF in a routine that the loop calls",
+     "[1:5] INT big := (1, 2, 3, 4, 5); [1:2] INT small := (7, 8); REF [] INT r := big;\n"
+     "PROC shrink = VOID: r := small; FOR i TO 4 DO IF i = 2 THEN shrink FI; put int(r[i]) OD",
+     "18", true, 0},
+    {"a routine that assigns to the row's elements",
+     "[1:3] INT a := (1, 2, 3); PROC double = VOID: FOR k TO 3 DO a[k] *:= 2 OD;"
+     "FOR i TO 3 DO double; put int(a[i]) OD",
+     "2824", false, 2},
+    {"a row declared in the body", "FOR i TO 3 DO [1:i] INT t; t[i] := i; put int(t[i]) OD", "123",
+     false, 0},
+    {"a subscript that the body changes",
+     "[1:5] INT a := (1, 2, 3, 4, 5); INT k := 0; FOR i TO 3 DO k +:= 2; put int(a[k]) OD", "24",
+     true, 0},
+    {"a value fixed in the enclosing loop",
+     "[1:6, 1:2] INT b; FOR i TO 6 DO FOR j TO 2 DO b[i, j] := i * j OD OD;\n"
+     "FOR i TO 3 DO INT m = i * 2; FOR j TO 2 DO put int(b[m, j]) OD OD",
+     "2448612", false, 2},
+    {"labels and exits in the body",
+     "[1:3] INT a := (4, 5, 6); FOR i TO 3 DO INT x = (a[i] EXIT skipped: 0); put int(x) OD;\n"
+     "FOR i TO 3 DO SKIP; next: put int(a[i]) OD",
+     "456456", false, 0},
+};
+
+std::size_t count(const std::string& text, const std::string& word) {
+  std::size_t found = 0;
+  for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++found;
+  return found;
+}
+
+TEST(ProvedLoops, FaultOnTheSameTurnWhicheverCopyRuns) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Workbench bench;
+    bench.write("printing.a68", read_file(source_dir() / "tests/programs/samples/printing.a68"));
+    bench.write("p.a68",
+                "PROGRAM p CONTEXT VOID USE printing\nBEGIN\n" + c.body + "\nEND\nFINISH\n");
+    ASSERT_EQ(bench.quarvel("printing.a68").status, 0);
+    const Outcome translation = bench.quarvel("p.a68");
+    ASSERT_EQ(translation.status, 0) << translation.err;
+    EXPECT_EQ(count(bench.read("p.c"), "A_PROVED("), static_cast<std::size_t>(c.proved));
+    for (const std::string& compiler : c_compilers()) {
+      const Outcome build = bench.compile(compiler);
+      ASSERT_EQ(build.status, 0) << build.err;
+      const Outcome run = bench.run_program();
+      EXPECT_EQ(run.out, c.out) << compiler;
+      if (c.faults) {
+        EXPECT_THAT(run.err, HasSubstr("Subscript out of bounds")) << compiler;
+        EXPECT_NE(run.status, 0) << compiler;
+      } else {
+        EXPECT_EQ(run.status, 0) << compiler << run.err;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace test
