@@ -171,15 +171,12 @@ void* refill(Agc_cache* cache) {
 
 }  // namespace
 
-// Its own frame holds no cell yet, so it is to be called before anything else.
 void enter() {
   if (A_RARELY(heap.frames_to_wipe)) {
     heap.frames_to_wipe = false;
     wipe_dead_frames();
   }
 }
-
-namespace {}  // namespace
 }  // namespace a68
 
 using namespace a68;
