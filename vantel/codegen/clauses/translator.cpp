@@ -80,7 +80,12 @@ void ClauseTranslator::operand(OperandStack& stack, Role role) {
       [&](const Transiddec& declared) { declaration(declared, stack, role); },
       [&](const Routine& routine) { routine_text(routine, stack); },
       [&](const Labdec& label) { labdec(e_, label); },
-      [&](const LoadCode& code) { stack.push(code_insert(e_, code, stack.pop(code.parameters))); },
+      [&](const LoadCode& code) {
+        std::vector<VALUE> parameters = stack.pop(code.parameters);
+        hold_statements(e_);
+        VALUE result = code_insert(e_, code, parameters);
+        stack.push(held_clause(e_, std::move(result)));
+      },
       [&](const Warn& warn) {
         if (warn.what == Warning::andth || warn.what == Warning::orel)
           short_circuit(warn.what, stack.top());
