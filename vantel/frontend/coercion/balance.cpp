@@ -57,10 +57,12 @@ Mode balance_pair(Compilation& c, Mode a, Mode b) {
   return other ? other : mode;
 }
 
+// VOID, too, may be a clause's going astray: the alternatives of a clause among them balance to it
+// on their own, as REF INT and PROC VOID do, where the UNION (INT, PROC VOID) beside them fits all.
 Mode balanced_mode(Compilation& c, const VALUENODE& value) {
   Balance balance;
   const Mode mode = balance_in_turn(c, value, balance);
-  if (!balance.has_misfit) return mode;
+  if (!balance.has_misfit && mode != void_mode) return mode;
   const Mode common = mode_for_all(c, balance.modes);
   return common ? common : mode;
 }
