@@ -35,16 +35,19 @@ std::string show_int(const std::string& argument) { return "show0(" + argument +
 // A LONG REAL may be beyond what a double holds.
 constexpr char long_real_format[] = "%.21Lg ";
 
-// The arguments of printf for a plain value x, with the quotes doubled. Empty for other modes.
+// The arguments of printf for a plain value x, with the quotes doubled. Empty for other modes. A
+// zero is shown without its sign. Adding 0.0 would not do that: gcc leaves the addition out after
+// the negation of a converted integer.
 std::string c_arguments(Mode mode) {
   if (mode->is(Kind::real) && mode->length > 0)
-    return "\"\"" + std::string(long_real_format) + "\"\", (long double)(x) + 0.0L";
+    return "\"\"" + std::string(long_real_format) +
+           "\"\", ({ long double shown = (x); shown ? shown : 0.0L; })";
   switch (mode->kind) {
     case Kind::boolean:
     case Kind::integer: return R"(""%lld "", (long long)(x))";
     case Kind::character: return R"(""%c "", x)";
     case Kind::bits: return R"(""%llx "", (unsigned long long)(x))";
-    case Kind::real: return R"(""%.17g "", (double)(x) + 0.0)";
+    case Kind::real: return R"(""%.17g "", ({ double shown = (x); shown ? shown : 0.0; }))";
     default: return "";
   }
 }
