@@ -8,9 +8,9 @@ std::vector<Holes::Formal>::iterator Holes::find(const std::string& name) {
   return std::ranges::find(waiting_, name, &Formal::name);
 }
 
-void Holes::declare_formal(Reporter& reporter, const std::string& name) {
+void Holes::declare_formal(Reporter& reporter, const std::string& name, SourcePlace place) {
   if (find(name) == waiting_.end())
-    waiting_.push_back({name, ++declared_});
+    waiting_.push_back({name, ++declared_, place});
   else
     reporter.report(Message::hole_already_declared, name);
 }
@@ -28,7 +28,7 @@ int Holes::take_here_entry(Reporter& reporter, const std::string& name) {
 
 void Holes::report_unfilled(Reporter& reporter) {
   for (; !waiting_.empty(); waiting_.pop_back())
-    reporter.report(Message::needs_here, waiting_.back().name);
+    reporter.report_at(waiting_.back().place, Message::needs_here, waiting_.back().name);
 }
 
 }  // namespace vantel::frontend

@@ -41,7 +41,8 @@ void RangeParser::perform(RangeAction action) {
   using A = RangeAction;
   ModuleContext& context = p_.heading.l;
   switch (action) {
-    case A::declare_formal: return p_.holes.declare_formal(c_.reporter, p_.reader.tag());
+    case A::declare_formal:
+      return p_.holes.declare_formal(c_.reporter, p_.reader.tag(), p_.reader.tag_place());
     case A::program_heading: return program_heading();
     case A::decs_heading: return decs_heading();
     case A::context_part_name: context = {.f = p_.reader.tag(), .level = 1}; return;

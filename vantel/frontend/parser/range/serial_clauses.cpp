@@ -81,7 +81,7 @@ void RangeParser::conformity_specifier() {
   for (const Mode member : subunion ? subunion->members : std::vector{mode}) {
     number = c_.modes.as<UnionMode>(united) ? member_number(c_.modes, member, united) : 0;
     if (number != 0) continue;
-    c_.reporter.report(Message::not_in_union, member, united);
+    c_.reporter.report_at(p_.reader.previous_place(), Message::not_in_union, member, united);
     declarer_ = {};
     return;
   }

@@ -34,8 +34,10 @@ void UnitParser::argument() {
   }
 }
 
+// The closing bracket has been read past.
 void UnitParser::call_end() {
   const Call call = p_.pop(calls_);
+  const Reporter::Placed at_bracket(c_.reporter, p_.reader.previous_place());
   if (c_.at_decs_level) c_.reporter.report(Message::decs_no_calls);
   c_.out.oper(TreeOp::parampack, call.procedure, static_cast<int>(call.arguments));
   c_.out.call(call.result);

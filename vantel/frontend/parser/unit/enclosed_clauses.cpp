@@ -82,7 +82,7 @@ void UnitParser::add_part(ClausePart kind) {
 
 void UnitParser::add_case(ClausePart kind) {
   if (!last_is_unit() && p_.top(choices_).enquiry != fault_mode)
-    c_.reporter.report(Message::in_part_not_unit);
+    c_.reporter.report_at(last_.end, Message::in_part_not_unit);
   add_part(kind);
 }
 
@@ -98,7 +98,7 @@ void UnitParser::choice_end() {
 }
 
 void UnitParser::element() {
-  if (!last_is_unit()) c_.reporter.report(Message::collateral_not_unit);
+  if (!last_is_unit()) c_.reporter.report_at(last_.end, Message::collateral_not_unit);
   elements_.push_back(std::exchange(last_, {}));
 }
 

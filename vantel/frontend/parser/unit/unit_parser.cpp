@@ -191,7 +191,10 @@ void UnitParser::identifier() {
   c_.out.load(entry.decno);
   const bool imported =
       entry.decno >= library_base || (entry.decno >= no_decno && entry.decno <= p_.last_imported);
-  if (c_.at_decs_level && imported) check_kept_mode(c_, entry.mode);
+  if (c_.at_decs_level && imported) {
+    const Reporter::Placed at_name(c_.reporter, p_.reader.tag_place());
+    check_kept_mode(c_, entry.mode);
+  }
   c_.scopes.propagate_max(entry.level, entry.lifetime);
   push(entry.mode ? entry.mode : fault_mode);
 }
