@@ -33,18 +33,25 @@ void endless_head(Emitter& e, LoopParts& parts) {
   e.levels.code("for ( ;; )");
 }
 
+// A loop that counts up by one is entered only if it has a turn, and left only at the end of one,
+// before the step that could overflow. A C compiler can count the turns of a loop with one way out,
+// and may then make a library call or vector code of it. The empty branch keeps an "else" that
+// follows the loop with the "if" that it belongs to.
+void write_entry_test(Emitter& e, const std::string& control, const std::string& first,
+                      const std::string& limit) {
+  e.levels.code(concat(control, " = ", first, ';'));
+  e.levels.code(concat("if ( ", control, " > ", limit, " ) {} else"));
+  e.levels.code("for ( ;;");
+}
+
 // The step after the last turn could overflow, and so come round to pass the test again. Returns
 // the statement that leaves the loop before it.
-std::string write_limit_test(Emitter& e, const std::string& control, const std::string* step,
+std::string write_limit_test(Emitter& e, const std::string& control, const std::string& step,
                              const std::string& limit) {
-  if (!step) {
-    e.levels.code(concat(control, " <= ", limit, ';'));
-    return concat("if ( ", control, " >= ", limit, " ) break;");
-  }
-  e.levels.code(concat("( ", *step, " > 0 && ", control, " <= ", limit, ") ||"));
-  e.levels.code(concat("( ", *step, " < 0 && ", control, " >= ", limit, ") ||"));
-  e.levels.code(concat("( ", *step, " == 0 ) ;"));
-  return concat("if ( A_STEP_OVERFLOWS(", control, ',', *step, ") ) break;");
+  e.levels.code(concat("( ", step, " > 0 && ", control, " <= ", limit, ") ||"));
+  e.levels.code(concat("( ", step, " < 0 && ", control, " >= ", limit, ") ||"));
+  e.levels.code(concat("( ", step, " == 0 ) ;"));
+  return concat("if ( A_STEP_OVERFLOWS(", control, ',', step, ") ) break;");
 }
 
 // How one row is walked.
@@ -170,9 +177,13 @@ LoopHead for_loop_head(Emitter& e, LoopParts parts) {
                                     ? e.symbols.id_info(*parts.identifier).c_name
                                     : e.declare_temporary(int_mode, "loop control").name;
     if (counted) head.held = hold_counted_loop(e, *parts.identifier, first, step, limit);
-    e.levels.code(concat("for ( ", control, " = ", first, parts.to ? ";" : ";;"));
-    if (parts.to)
-      head.last_statement = write_limit_test(e, control, parts.by ? &step : nullptr, limit);
+    if (parts.to && !parts.by) {
+      write_entry_test(e, control, first, limit);
+      head.last_statement = concat("if ( ", control, " >= ", limit, " ) break;");
+    } else {
+      e.levels.code(concat("for ( ", control, " = ", first, parts.to ? ";" : ";;"));
+      if (parts.to) head.last_statement = write_limit_test(e, control, step, limit);
+    }
     e.levels.code(concat(control, " += ", step, parts.to ? " )" : " ) "));
   }
   e.levels.code("{ ");
