@@ -73,17 +73,25 @@ void enter_segment(Arena::Grant grant, CellKind kind, CellSize elsize, size_t pa
   heap.counters.bytes_grabbed += segment.bytes;
 }
 
-// A kept segment from half to twice the size wanted will do, if it has room for the cells. Near
-// its limit the heap needs the pages of kept segments for segments of other sizes.
+// A kept segment from half to twice the size wanted will do, if it has room for the cells: the
+// nearest size that is not smaller, or else the nearest smaller one, so that a kind that empties
+// its segments takes them back as they were. Near its limit the heap needs the pages of kept
+// segments for segments of other sizes.
 Arena::Grant take_pages(size_t& pages, CellSize elsize, size_t min_cells) {
-  for (size_t size = pages / 2; size <= lesser(2 * pages, Heap::most_pages_kept); ++size) {
+  const auto take_kept = [&](size_t size) -> segctl* {
     segctl* segment = heap.kept[size];
-    if (segment && cells_within(size * Arena::page_size, elsize) >= min_cells) {
-      heap.kept[size] = segment->next;
-      heap.kept_bytes -= segment->bytes;
-      pages = size;
-      return {segment, false};
-    }
+    if (!segment || cells_within(size * Arena::page_size, elsize) < min_cells) return nullptr;
+    heap.kept[size] = segment->next;
+    heap.kept_bytes -= segment->bytes;
+    pages = size;
+    return segment;
+  };
+  const size_t most = lesser(2 * pages, Heap::most_pages_kept), least = pages / 2;
+  for (size_t size = pages; size <= most; ++size) {
+    if (segctl* segment = take_kept(size)) return {segment, false};
+  }
+  for (size_t size = lesser(pages, most + 1); size-- > least;) {
+    if (segctl* segment = take_kept(size)) return {segment, false};
   }
   const long wanted = static_cast<long>(pages * Arena::page_size);
   if (heap.kept_bytes &&
