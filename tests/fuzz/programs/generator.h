@@ -114,6 +114,9 @@ Attempt bound_enquiry(Generator& g, Mode mode);
 
 // slices.cpp. Each takes a row or the name of one.
 Unit subscripted(Generator& g, const Unit& row);
+// The same, by a loop's counter plus or minus a constant in the first place, and by that or by
+// denotations in the others, none of which has an effect.
+Unit counted_element(Generator& g, const Unit& row);
 bool can_slice(Mode from, Mode to);
 Unit sliced(Generator& g, const Unit& row, Mode to);
 // What is left of it when its first subscript is the `place`th, from 0.
@@ -131,6 +134,7 @@ Unit dereferenced(const Unit& name);
 
 // objects.cpp
 Unit construction(Generator& g, Mode mode);
+Unit assigned(const Unit& name, const Unit& source);
 Attempt assignation(Generator& g, Mode mode);
 Attempt link_test(Generator& g, Mode mode);
 
@@ -147,6 +151,8 @@ Attempt conditional_jump(Generator& g, Mode mode);
 
 // loops.cpp
 Attempt counted_loop(Generator& g, Mode mode);
+// A loop that stores into a row by its counter, where the program may end with a subscript fault.
+Attempt storing_loop(Generator& g, Mode mode);
 Attempt forall_loop(Generator& g, Mode mode);
 Attempt empty_forall(Generator& g, Mode mode);
 Attempt backward_jump(Generator& g, Mode mode);

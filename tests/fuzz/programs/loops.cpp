@@ -1,5 +1,9 @@
 // Loop clauses, and loops made of a jump.
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
+
 #include "tests/fuzz/programs/generator.h"
 
 namespace oracle {
@@ -93,7 +97,11 @@ Unit empty_trim(Generator& g, Mode row, int shortfall) {
 
 }  // namespace
 
-Attempt counted_loop(Generator& g, Mode mode) {
+namespace {
+
+// A FOR or TO loop, whose body `make_body` writes with the counter in scope, if it is named.
+Unit counting(Generator& g, Mode mode, bool named,
+              const std::function<Unit(Generator&, const Symbol&)>& make_body) {
   std::string text;
   const bool downwards = g.dice.one_in(4);
   const Unit from = loop_part(g, "FROM", -1, 3, text);
@@ -102,7 +110,6 @@ Attempt counted_loop(Generator& g, Mode mode) {
 
   const Scope scope(g);
   const Symbol control = g.new_symbol(Role::identifier, g.modes.integer());
-  const bool named = !g.dice.one_in(4);
   if (named) text = "FOR " + g.symbols.emplace_back(control).name + " " + text;
   Unit test = constant(g.modes.boolean(), "", {true});
   if (g.dice.one_in(3)) {
@@ -112,7 +119,7 @@ Attempt counted_loop(Generator& g, Mode mode) {
     text += "WHILE " + test.text + " ";
   }
   if (named) g.counters.push_back(control);
-  const Unit body = loop_body(g);
+  const Unit body = make_body(g, control);
   if (named) g.counters.pop_back();
 
   return Unit(mode, text + "DO " + body.text + " OD", Level::unit, [=](Machine& m) {
@@ -126,6 +133,50 @@ Attempt counted_loop(Generator& g, Mode mode) {
         return goes_on ? body(m) : Value{};
       });
     return Value{};
+  });
+}
+
+// Stores into an element of the row by the counter plus or minus a constant, where a fault may
+// end the program.
+Unit counted_store(Generator& g, const Symbol& row) {
+  const Unit store =
+      assigned(counted_element(g, identifier(g, row)), construction(g, row.mode->inner->inner));
+  return {g.modes.none(), store.text, Level::unit, [=](Machine& m) {
+            m.allow_faults(true);
+            store(m);
+            m.allow_faults(false);
+            return Value{};
+          }};
+}
+
+}  // namespace
+
+Attempt counted_loop(Generator& g, Mode mode) {
+  return counting(g, mode, !g.dice.one_in(4),
+                  [](Generator& g, const Symbol&) { return loop_body(g); });
+}
+
+Attempt storing_loop(Generator& g, Mode mode) {
+  std::vector<Symbol> rows;
+  for (const Symbol& symbol : g.visible(Role::identifier)) {
+    const Mode m = symbol.mode;
+    if (m->is(Kind::name) && m->inner->is(Kind::row) && m->inner->form != Form::istruct &&
+        !m->inner->inner->is(Kind::structure) && !m->inner->inner->is(Kind::united) &&
+        !m->inner->inner->is(Kind::row) && !m->inner->inner->is(Kind::procedure))
+      rows.push_back(symbol);
+  }
+  if (rows.empty()) return {};
+  // Rows of fixed bounds are the ones that a loop can prove its subscripts for.
+  std::vector<Symbol> fixed;
+  std::ranges::copy_if(rows, std::back_inserter(fixed),
+                       [](const Symbol& symbol) { return !symbol.mode->inner->flexible; });
+  const Symbol row = g.dice.pick(fixed.empty() || g.dice.one_in(4) ? rows : fixed);
+  return counting(g, mode, true, [&](Generator& g, const Symbol& control) {
+    const Scope scope(g);
+    Units phrases = some_phrases(g, g.dice.between(0, 1));
+    phrases.push_back(show(g, identifier(g, control)));
+    phrases.push_back(counted_store(g, row));
+    return series(phrases);
   });
 }
 

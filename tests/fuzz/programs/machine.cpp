@@ -47,6 +47,26 @@ void mark_taken(Value& value, Time time) {
 
 }  // namespace
 
+bool Machine::attempt(const Action& phrase, bool& faulted) {
+  faulted = false;
+  try {
+    const bool done = attempt([&](Machine& m) {
+      try {
+        return phrase(m);
+      } catch (const SubscriptFault&) {
+        if (!faults_allowed_) throw;
+        faulted = true;
+        return Value{};
+      }
+    });
+    faults_allowed_ = false;
+    return done;
+  } catch (...) {
+    faults_allowed_ = false;
+    throw;
+  }
+}
+
 bool Machine::attempt(const Action& phrase) {
   fuel_ = fuel_per_phrase;
   accesses_.clear();

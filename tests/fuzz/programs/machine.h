@@ -24,6 +24,9 @@ inline void require(bool holds, const char* otherwise) {
   if (!holds) throw Undefined{otherwise};
 }
 
+// A subscript out of its bounds, which ends the program where a phrase allows it (see Machine).
+struct SubscriptFault : Undefined {};
+
 using Time = std::int64_t;  // Counts the writes to cells.
 inline constexpr Time for_ever = std::numeric_limits<Time>::max();
 
@@ -85,6 +88,10 @@ class Machine {
  public:
   // Runs one outermost phrase. If it is undefined, it leaves no trace.
   bool attempt(const Action& phrase);
+  // The same for a phrase that may end the program with a subscript fault, if it comes from where
+  // `faulting` allows: output up to the fault stays. Tells whether it did.
+  bool attempt(const Action& phrase, bool& faulted);
+  void allow_faults(bool allowed) { faults_allowed_ = allowed; }
   // Bounds the work of a phrase.
   void step() { require(--fuel_ > 0, "too long"); }
 
@@ -142,6 +149,7 @@ class Machine {
 
   // Of the phrase on trial.
   int fuel_ = 0;
+  bool faults_allowed_ = false;
   std::vector<Access> accesses_;
   std::vector<std::pair<Cell*, Cell>> overwritten_;
 };

@@ -24,15 +24,6 @@ Unit united(Generator& g, Mode mode) {
       });
 }
 
-Unit assigned(const Unit& name, const Unit& source) {
-  const std::string text = at(Level{1}, destination(name)) + " := " + at(Level::unit, source);
-  return {name.mode, text, Level::unit, [operands = Units{name, source}](Machine& m) {
-            const Values values = collaterally(m, operands);
-            m.assign(values[0].name, values[1], operands[1].mode);
-            return values[0];
-          }};
-}
-
 Unit generated(Generator& g, Mode mode) {
   const Mode referent = mode->inner;
   const bool is_local = g.dice.one_in(8);
@@ -50,6 +41,15 @@ Unit link(Generator& g, Mode mode) {
 }
 
 }  // namespace
+
+Unit assigned(const Unit& name, const Unit& source) {
+  const std::string text = at(Level{1}, destination(name)) + " := " + at(Level::unit, source);
+  return {name.mode, text, Level::unit, [operands = Units{name, source}](Machine& m) {
+            const Values values = collaterally(m, operands);
+            m.assign(values[0].name, values[1], operands[1].mode);
+            return values[0];
+          }};
+}
 
 Unit construction(Generator& g, Mode mode) {
   switch (mode->kind) {

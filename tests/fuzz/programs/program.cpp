@@ -60,7 +60,7 @@ class Writer {
     const std::vector<Refusal> refusals =
         g_.dice.one_in(10) ? refused_phrases() : std::vector<Refusal>{};
     add_prelude(drafts_.front());
-    Program program{modules(), machine_.output(), "", g_.modes.long_sizes()};
+    Program program{modules(), machine_.output(), "", g_.modes.long_sizes(), faults_};
     if (!refusals.empty()) program.diagnostics = diagnostics(program.modules.back(), refusals);
     return program;
   }
@@ -94,6 +94,27 @@ class Writer {
       add_and_report([&] { return g_.dice.one_in(2) ? Units{statement(g_)} : used_declaration(); });
     seen_.clear();
     report();
+    if (g_.dice.one_in(2)) add_last_loop();
+  }
+
+  // A loop that stores into a row by its counter, and may leave the row's bounds on a turn, which
+  // ends the program there. Other output is done by then.
+  void add_last_loop() {
+    for (int attempts = 0; attempts < max_attempts; ++attempts) {
+      const std::size_t symbols = g_.symbols.size();
+      const std::size_t shown = g_.shown.size();
+      g_.depth = g_.dice.between(1, 3);
+      g_.budget = units_per_phrase;
+      const Attempt phrase = storing_loop(g_, g_.modes.none());
+      if (!phrase) return;
+      if (phrase->text.size() <= longest_phrase && machine_.attempt(*phrase, faults_)) {
+        drafts_.back().phrases.push_back(phrase->text);
+        if (!faults_) report();
+        return;
+      }
+      g_.symbols.resize(symbols);
+      g_.shown.resize(shown);
+    }
   }
 
   // A routine is kept only if it can be called.
@@ -237,6 +258,7 @@ class Writer {
   std::vector<Draft> drafts_;
   std::map<int, std::string> seen_;  // How each symbol was last shown.
   int lines_ = 0;
+  bool faults_ = false;
 };
 
 }  // namespace

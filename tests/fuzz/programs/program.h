@@ -25,6 +25,8 @@ struct Program {
   // with its place, and nothing is run.
   std::string diagnostics;
   bool long_sizes = false;  // Its modules are translated with -long.
+  // It ends with "Subscript out of bounds" after its output, and aborts.
+  bool faults = false;
 };
 
 Program random_program(std::uint64_t seed);

@@ -17,8 +17,9 @@ Row cut(const Row& row, const std::vector<Cut>& cuts) {
   for (std::size_t k = 0; k < cuts.size(); ++k) {
     const Bounds all = row.bounds[k];
     const Bounds taken = cuts[k].taken;
-    require(taken.lower >= all.lower && taken.upper <= all.upper && taken.extent() >= 0,
-            "out of bounds");
+    const bool within = taken.lower >= all.lower && taken.upper <= all.upper;
+    if (!within && !cuts[k].new_lower) throw SubscriptFault{{"subscript out of bounds"}};
+    require(within && taken.extent() >= 0, "out of bounds");
     if (const std::optional<int> lower = cuts[k].new_lower)
       part.bounds.push_back({*lower, *lower + taken.extent() - 1});
     std::vector<int> finer;
@@ -142,6 +143,21 @@ Unit subscripted(Generator& g, const Unit& row) {
   const Mode mode = row_mode(row.mode);
   std::vector<Position> positions;
   for (std::size_t k = 0; k < mode->bounds.size(); ++k) positions.push_back(subscript(g, mode, k));
+  return slice_unit(row, mode == row.mode ? mode->inner : g.modes.name(mode->inner), positions);
+}
+
+Unit counted_element(Generator& g, const Unit& row) {
+  const Mode mode = row_mode(row.mode);
+  std::vector<Position> positions;
+  for (std::size_t k = 0; k < mode->bounds.size(); ++k) {
+    const Bounds bounds = mode->flexible ? Bounds{1, 1} : mode->bounds[k];
+    const Unit index = k == 0 || g.dice.one_in(2)
+                           ? counted_subscript(g, bounds)
+                           : int_denotation(g, g.dice.between(bounds.lower, bounds.upper));
+    positions.push_back({at(Level::unit, index), {index}, [](Bounds, const Value* values) {
+                           return Cut{{whole(values[0]), whole(values[0])}, {}};
+                         }});
+  }
   return slice_unit(row, mode == row.mode ? mode->inner : g.modes.name(mode->inner), positions);
 }
 

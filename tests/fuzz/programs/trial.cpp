@@ -68,7 +68,9 @@ Complaint run(const test::Workbench& bench, const Program& program, int seed,
               const std::string& compiler) {
   const test::Outcome outcome =
       bench.run_program("SEED=" + std::to_string(seed) + " " + environment_for(seed));
-  if (outcome.status == 0 && outcome.out == program.output) return {};
+  const bool faulted =
+      outcome.status != 0 && outcome.err.find("Subscript out of bounds") != std::string::npos;
+  if ((program.faults ? faulted : outcome.status == 0) && outcome.out == program.output) return {};
   std::string suffix = compiler.empty() ? "" : " " + compiler;
   std::ranges::replace(suffix, ' ', '.');
   bench.write("messages" + suffix, outcome.err);
