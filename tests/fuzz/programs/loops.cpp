@@ -136,8 +136,8 @@ Unit counting(Generator& g, Mode mode, bool named,
   });
 }
 
-// Stores into an element of the row by the counter plus or minus a constant, where a fault may
-// end the program.
+// Stores a denotation into an element of the row by the counter plus or minus a constant, where a
+// fault may end the program: nothing else in the assignation has an effect that could come first.
 Unit counted_store(Generator& g, const Symbol& row) {
   const Unit store =
       assigned(counted_element(g, identifier(g, row)), construction(g, row.mode->inner->inner));
@@ -162,7 +162,8 @@ Attempt storing_loop(Generator& g, Mode mode) {
     const Mode m = symbol.mode;
     if (m->is(Kind::name) && m->inner->is(Kind::row) && m->inner->form != Form::istruct &&
         !m->inner->inner->is(Kind::structure) && !m->inner->inner->is(Kind::united) &&
-        !m->inner->inner->is(Kind::row) && !m->inner->inner->is(Kind::procedure))
+        !m->inner->inner->is(Kind::row) && !m->inner->inner->is(Kind::procedure) &&
+        !m->inner->inner->is(Kind::name))
       rows.push_back(symbol);
   }
   if (rows.empty()) return {};
