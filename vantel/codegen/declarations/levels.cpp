@@ -33,24 +33,19 @@ void Levels::close_block() {
 }
 
 int Levels::place_in_main(std::string as_static, std::string as_local) {
-  const std::size_t length = std::max(as_static.size(), as_local.size());
-  as_static.resize(length, ' ');
-  as_local.resize(length, ' ');
-  const std::string blank(length, ' ');
-  PLACEMENT placement{.as_static = streams_.put_revisable(declarations_stream(global_level), blank),
-                      .as_local = streams_.put_revisable(block_head_stream(global_level), blank),
-                      .static_text = std::move(as_static),
-                      .local_text = std::move(as_local)};
-  streams_.put_line(declarations_stream(global_level), "");
-  streams_.put_line(block_head_stream(global_level), "");
-  placements_.push_back(std::move(placement));
+  placements_.push_back({std::move(as_static), std::move(as_local)});
   return static_cast<int>(placements_.size()) - 1;
 }
 
+// The declarations of the outermost level all come before any function, and the main function's
+// block head before its statements, whenever they are written.
 void Levels::settle_places() {
-  for (const PLACEMENT& placement : placements_)
-    streams_.revise(placement.reached ? placement.as_static : placement.as_local,
-                    placement.reached ? placement.static_text : placement.local_text);
+  for (const PLACEMENT& placement : placements_) {
+    if (placement.reached)
+      declaration(global_level, placement.static_text);
+    else
+      block_head(global_level, placement.local_text);
+  }
 }
 
 void Levels::code(int level, std::string_view line) {

@@ -106,8 +106,8 @@ class Levels {
   // A variable of the main program that no routine reaches by its name can be a variable of the
   // main function, which the C compiler may keep in a register: one outside all functions must be
   // stored at every turn of a loop, as any store through a pointer might change it. Whether any
-  // routine does is known only at the end, so the variable gets a piece of the same length in
-  // either place, and one of them is filled in then. Returns the number of the placement.
+  // routine does is known only at the end, so each is declared in one place or the other then.
+  // Returns the number of the placement.
   int place_in_main(std::string as_static, std::string as_local);
   void note_reached_from_routine(int placement) { placements_[placement].reached = true; }
   void settle_places();
@@ -125,8 +125,6 @@ class Levels {
   };
 
   struct PLACEMENT {
-    std::size_t as_static;
-    std::size_t as_local;
     std::string static_text;
     std::string local_text;
     bool reached = false;
