@@ -16,10 +16,12 @@ Unit loop_body(Generator& g) {
   return series(phrases);
 }
 
-// A part that is left out of the text still has its value.
-Unit loop_part(Generator& g, const std::string& word, int low, int high, std::string& text) {
-  if (word != "TO" && !g.dice.one_in(3)) return int_denotation(g, 1);
-  Unit part = int_between(g, low, high);
+// A part that is left out of the text still has its value. One that is moved by an offset is
+// always written.
+Unit loop_part(Generator& g, const std::string& word, int low, int high, std::string& text,
+               int offset = 0) {
+  if (word != "TO" && offset == 0 && !g.dice.one_in(3)) return int_denotation(g, 1);
+  Unit part = int_offset(g, int_between(g, low, high), offset);
   if (g.dice.one_in(4)) part = after_mark(g, part);
   text += word + " " + at(Level::unit, operand(part)) + " ";
   return part;
@@ -104,9 +106,14 @@ Unit counting(Generator& g, Mode mode, bool named,
               const std::function<Unit(Generator&, const Symbol&)>& make_body) {
   std::string text;
   const bool downwards = g.dice.one_in(4);
-  const Unit from = loop_part(g, "FROM", -1, 3, text);
+  // Now and then the range ends at the largest or the least INT, where one more step would leave
+  // INT: the loop must still stop on its last turn.
+  constexpr int largest = 2147483647;
+  const int edge = !g.dice.one_in(6) ? 0 : downwards ? 1 - largest : largest - 4;
+  const Unit from = loop_part(g, "FROM", -1, 3, text, edge);
   const Unit by = downwards ? loop_part(g, "BY", -2, -1, text) : loop_part(g, "BY", 1, 2, text);
-  const Unit to = downwards ? loop_part(g, "TO", -2, 1, text) : loop_part(g, "TO", 1, 4, text);
+  const Unit to =
+      downwards ? loop_part(g, "TO", -2, 1, text, edge) : loop_part(g, "TO", 1, 4, text, edge);
 
   const Scope scope(g);
   const Symbol control = g.new_symbol(Role::identifier, g.modes.integer());

@@ -1,5 +1,9 @@
 #include "vantel/codegen/clauses/loop_heads.h"
 
+#include <charconv>
+#include <optional>
+#include <string_view>
+
 #include "vantel/codegen/clauses/proven_loops.h"
 
 #include "vantel/codegen/clauses/results.h"
@@ -9,10 +13,21 @@
 namespace vantel::codegen {
 namespace {
 
+// The number that a step's C text spells, as in "2" or "(-1)", if it is one.
+std::optional<long long> spelt_number(std::string_view text) {
+  if (text.size() > 2 && text.front() == '(' && text.back() == ')')
+    text = text.substr(1, text.size() - 2);
+  long long number = 0;
+  const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (fault != std::errc() || end != text.data() + text.size()) return {};
+  return number;
+}
+
 // A text that gives the same value at every turn.
 std::string fix_loop_part(Emitter& e, VALUE& part, std::string_view purpose) {
   evaluate(e, part);
-  if (!part.is_simple()) evaluate_into_temporary(e, part, purpose);
+  if (!part.is_simple() && !spelt_number(e.cfragment(part)))
+    evaluate_into_temporary(e, part, purpose);
   return e.cfragment(part);
 }
 
@@ -33,15 +48,22 @@ void endless_head(Emitter& e, LoopParts& parts) {
   e.levels.code("for ( ;; )");
 }
 
-// A loop that counts up by one is entered only if it has a turn, and left only at the end of one,
-// before the step that could overflow. A C compiler can count the turns of a loop with one way out,
-// and may then make a library call or vector code of it. The empty branch keeps an "else" that
-// follows the loop with the "if" that it belongs to.
-void write_entry_test(Emitter& e, const std::string& control, const std::string& first,
-                      const std::string& limit) {
+// A loop whose step is a number other than 0 is entered only if it has a turn, and left only at the
+// end of one, on the turn whose counter lies within one step of the limit, before the step that
+// could overflow. A C compiler can count the turns of a loop with one way out, and may then make a
+// library call or vector code of it. The empty branch keeps an "else" that follows the loop with
+// the "if" that it belongs to. Returns the statement that leaves the loop.
+std::string write_entry_test(Emitter& e, const std::string& control, const std::string& first,
+                             long long step, const std::string& limit) {
+  const bool up = step > 0;
   e.levels.code(concat(control, " = ", first, ';'));
-  e.levels.code(concat("if ( ", control, " > ", limit, " ) {} else"));
+  e.levels.code(concat("if ( ", control, up ? " > " : " < ", limit, " ) {} else"));
   e.levels.code("for ( ;;");
+  if (step == 1 || step == -1)
+    return concat("if ( ", control, up ? " >= " : " <= ", limit, " ) break;");
+  const std::string next =
+      concat("(A68_LINT)", control, up ? " + " : " - ", std::to_string(up ? step : -step));
+  return concat("if ( ", next, up ? " > " : " < ", limit, " ) break;");
 }
 
 // The step after the last turn could overflow, and so come round to pass the test again. Returns
@@ -177,9 +199,9 @@ LoopHead for_loop_head(Emitter& e, LoopParts parts) {
                                     ? e.symbols.id_info(*parts.identifier).c_name
                                     : e.declare_temporary(int_mode, "loop control").name;
     if (counted) head.held = hold_counted_loop(e, *parts.identifier, first, step, limit);
-    if (parts.to && !parts.by) {
-      write_entry_test(e, control, first, limit);
-      head.last_statement = concat("if ( ", control, " >= ", limit, " ) break;");
+    const std::optional<long long> step_number = spelt_number(step);
+    if (parts.to && step_number && *step_number != 0) {
+      head.last_statement = write_entry_test(e, control, first, *step_number, limit);
     } else {
       e.levels.code(concat("for ( ", control, " = ", first, parts.to ? ";" : ";;"));
       if (parts.to) head.last_statement = write_limit_test(e, control, step, limit);
