@@ -66,8 +66,11 @@ void Sandbox::write(const fs::path& name, std::string_view text) const {
 
 Outcome Sandbox::run(const std::string& command, std::string_view input) const {
   write(root_ / "in", input);
-  const std::string script =
-      "cd '" + path_.string() + "' && exec <../in >../out 2>../err\n" + "ulimit -c 0\n" + command;
+  // A program that loops while it prints would fill the disk long before its time runs out, and
+  // its output could not be read back: no file may grow past 4 GB (in blocks of 512 bytes), which
+  // leaves room for a test of positions past 2 GB.
+  const std::string script = "cd '" + path_.string() + "' && exec <../in >../out 2>../err\n" +
+                             "ulimit -c 0\nulimit -f 8388608\n" + command;
   const std::string path = "PATH=" + (kit_dir() / "bin").string() + ":" + std::getenv("PATH");
   const std::string kit = "KIT=" + kit_dir().string();
   const char* arguments[] = {"sh", "-c", script.c_str(), nullptr};
