@@ -66,8 +66,10 @@ Complaint translate(const test::Workbench& bench, const Program& program, int se
 // Leaves what the program printed, and its messages, in files named after the compiler.
 Complaint run(const test::Workbench& bench, const Program& program, int seed,
               const std::string& compiler) {
-  const test::Outcome outcome =
-      bench.run_program("SEED=" + std::to_string(seed) + " " + environment_for(seed));
+  // A random program prints a few lines. One that loops while it prints is stopped at 64 MB (in
+  // blocks of 512 bytes), so that thousands of trials side by side can still read what it printed.
+  const test::Outcome outcome = bench.run_program("ulimit -f 131072; SEED=" + std::to_string(seed) +
+                                                  " " + environment_for(seed));
   const bool faulted =
       outcome.status != 0 && outcome.err.find("Subscript out of bounds") != std::string::npos;
   if ((program.faults ? faulted : outcome.status == 0) && outcome.out == program.output) return {};
