@@ -249,12 +249,17 @@ Unit int_between(Generator& g, int low, int high) {
                 [](Machine&, X a, X b) { return Value{a.whole + b.whole}; });
 }
 
+// A counter near the largest or the least INT may be carried past it, where C's sum is undefined:
+// such a program is not made.
 Unit int_offset(Generator& g, const Unit& base, int offset) {
   if (offset == 0) return base;
   const bool down = offset < 0;
-  return dyadic(g.modes.integer(), base, down ? "-" : "+", priority_of_plus,
+  const Mode mode = g.modes.integer();
+  return dyadic(mode, base, down ? "-" : "+", priority_of_plus,
                 int_denotation(g, down ? -offset : offset), [=](Machine&, X a, X b) {
-                  return Value{down ? a.whole - b.whole : a.whole + b.whole};
+                  const __int128 sum =
+                      down ? (__int128)a.whole - b.whole : (__int128)a.whole + b.whole;
+                  return checked(mode, sum);
                 });
 }
 
