@@ -163,12 +163,20 @@ A_INLINE A68_LINT A_trim_offset(A_DIM dim, A_TRIMSCRIPT trim) {
   })
 // clang-format on
 
+// A slice's offset is hidden as an element's is, but may lie in memory: clang 14 has been seen to
+// fail in instruction selection when both offsets must lie in registers, as in a call whose
+// arguments are a trim and an element. A slice is made too seldom for the load to count.
+A_INLINE A68_LINT A_slice_offset(A68_LINT offset) {
+  if (!__builtin_constant_p(offset)) __asm__("" : "+rm"(offset));
+  return offset;
+}
+
 // The sum is made in integers because the pointer of an empty slice may be nil or point anywhere.
-#define A_SLICE(result, source, offset)                                \
-  ({                                                                   \
-    A_SIZE A_bytes = (A_SIZE)A_opaque(offset) * sizeof *(source).data; \
-    A_SET_DATA(result, (A_SIZE)(source).data + A_bytes);               \
-    (result);                                                          \
+#define A_SLICE(result, source, offset)                                      \
+  ({                                                                         \
+    A_SIZE A_bytes = (A_SIZE)A_slice_offset(offset) * sizeof *(source).data; \
+    A_SET_DATA(result, (A_SIZE)(source).data + A_bytes);                     \
+    (result);                                                                \
   })
 
 #define A_VTRIM(result, vector, p) \
