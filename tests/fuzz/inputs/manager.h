@@ -10,8 +10,8 @@ namespace fuzz {
 // pieces of `input` between form feeds replace the files named, as far as there are pieces.
 void lay_out_project(std::string_view input, std::initializer_list<const char*> files);
 
-// Types the commands to tessary. It is a fault if that ends in a system error, if a command ends the
-// session, or if the database that it saves cannot be opened again.
+// Types the commands to tessary. It is a fault if that ends in a system error, if a command ends
+// the session, or if the database that it saves cannot be opened again.
 void run_manager();
 
 }  // namespace fuzz
