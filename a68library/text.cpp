@@ -132,6 +132,19 @@ A68_RC A_row_concat(A68_RC a, A68_RC b) {
   return characters(a).count == 0 ? b : characters(b).count == 0 ? a : A_row_join(a, b);
 }
 
+// Twice the length, as far as an INT counts.
+void A_string_regrow(A68_VC* variable, A68_GROWTH* growth, A68_VC tail) {
+  constexpr long least_room = 16;
+  const Characters a = characters(*variable), b = characters(tail);
+  const long count = a.count + b.count;
+  const long room = count < A_MAX_INT / 2 ? (count < least_room ? least_room : 2 * count) : count;
+  A68_CHAR* data = new_characters(room);
+  copy(a, data);
+  copy(b, data + a.count);
+  *growth = {data, room};
+  *variable = A_string_view(data, static_cast<A68_INT>(count));
+}
+
 A68_VC A_chars_to_string(A68_CHAR first, A68_CHAR second) {
   return join({&first, 1, 1}, {&second, 1, 1});
 }

@@ -20,6 +20,16 @@ A68_RC A_row_concat(A68_RC a, A68_RC b);
 A68_VC A_string_join(A68_VC a, A68_VC b);
 A68_RC A_row_join(A68_RC a, A68_RC b);
 
+// The block that a string variable's growing last made, and how many characters it has room for. A
+// variable that nothing else can see grows there while it still holds that block.
+typedef struct A68_GROWTH {
+  A68_CHAR* data;
+  A68_LINT room;
+} A68_GROWTH;
+
+// *variable +:= tail, in a new block with room to spare, which `growth` then records.
+void A_string_regrow(A68_VC* variable, A68_GROWTH* growth, A68_VC tail);
+
 A68_VC A_chars_to_string(A68_CHAR first, A68_CHAR second);
 A68_VC A_char_repeat(A68_CHAR character, A68_INT times);
 A68_VC A_string_repeat(A68_VC string, A68_INT times);
@@ -67,6 +77,23 @@ A_INLINE A68_BOOL A_string_before(A68_VC a, A68_VC b) {
   return i < shorter ? a.data[i] < b.data[i] : a_count < b_count;
 }
 
+// The same, in the variable's own block while it has room.
+A_INLINE void A_string_grow(A68_VC* variable, A68_GROWTH* growth, A68_VC tail) {
+  const A68_LINT length = variable->upb < 0 ? 0 : variable->upb;
+  const A68_LINT count = tail.upb < 0 ? 0 : tail.upb;
+  if (variable->data != growth->data || !growth->data || count > growth->room - length) {
+    A_string_regrow(variable, growth, tail);
+    return;
+  }
+  A68_CHAR* end = variable->data + length;
+  if (count <= 8) {
+    for (A68_LINT i = 0; i < count; ++i) end[i] = tail.data[i];
+  } else {
+    __builtin_memcpy(end, tail.data, (A_SIZE)count);
+  }
+  variable->upb = (A68_INT)(length + count);
+}
+
 #define A_C_PLUS(a, b) A_chars_to_string(a, b)
 #define A_C_TIMES(character, times) A_char_repeat(character, times)
 
@@ -89,6 +116,17 @@ A_INLINE A68_BOOL A_string_before(A68_VC a, A68_VC b) {
 #define A_VC_PLUSAB(variable, tail) A_UPDATE(variable, tail, A_string_join, variable, A_operand)
 #define A_VC_TOPLUS(variable, head) A_UPDATE(variable, head, A_string_join, A_operand, variable)
 #define A_VC_TIMESAB(variable, n) A_UPDATE(variable, n, A_string_repeat, variable, A_operand)
+
+// variable +:= tail for a string variable that grows in place where `grows` holds, with `growth`
+// the record of its block. The tail is worked out first.
+#define A_VC_GROW(variable, growth, grows, tail)        \
+  ({                                                    \
+    __auto_type A_operand = (tail);                     \
+    if (grows)                                          \
+      A_string_grow(&(variable), &(growth), A_operand); \
+    else                                                \
+      (variable) = A_string_join(variable, A_operand);  \
+  })
 
 #define A_RC_PLUS(a, b) A_row_concat(a, b)
 #define A_RC_TIMES(row, times) A_row_repeat(row, times)

@@ -13,6 +13,7 @@
 #include "vantel/codegen/declarations/symbols.h"
 #include "vantel/codegen/modes/c_types.h"
 #include "vantel/codegen/modes/mode_table.h"
+#include "vantel/codegen/operators/growing.h"
 #include "vantel/codegen/values/value.h"
 #include "vantel/driver/code_generator_services.h"
 
@@ -34,6 +35,7 @@ struct Emitter {
   // The loops whose code is held back, the innermost last; at most one for each level.
   std::vector<HeldLoop> held_loops;
   int loops_numbered = 0;
+  GrowingStrings growing_strings;
 
   std::string cfragment(const VALUE& value);
   // Fit to be an operand.

@@ -87,6 +87,7 @@ void routine_return(Emitter& e, const Routine& routine, VALUE& result) {
     write_lines(e, {concat("*ReturnedValue = (", place_of(e, result), ");"), "return;"});
   else
     e.levels.code(concat("return( ", place_of(e, result), " );"));
+  decide_growing_strings(e);
   e.levels.close_block();
 }
 
@@ -103,6 +104,7 @@ void main_program_end(Emitter& e) {
   e.levels.settle_places();
   proc_exit(e, "MAIN");
   write_lines(e, {"#ifdef A_postlude", "A_postlude;", "#endif", "return(0);"});
+  decide_growing_strings(e);
   e.levels.close_block();
 }
 
@@ -121,6 +123,7 @@ void decs_initialiser_head(Emitter& e, const KeepList& keep_list) {
 void decs_initialiser_end(Emitter& e, const KeepList& keep_list) {
   std::vector<KEPTENTRY> entries = kept_entries(e, keep_list);
   proc_exit(e, decs_title(e));
+  decide_growing_strings(e);
   e.levels.close_block();
   e.driver.module.write_modinfo(std::move(entries));
 }

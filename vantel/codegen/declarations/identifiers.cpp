@@ -115,6 +115,8 @@ IDINFO& declare_identifier(Emitter& e, const Transiddec& declaration, const Kept
   id.renewed = e.levels.declares_anew();
   id.name = declaration.name;
   id.identity = declaration.type == DeclarationType::identity;
+  id.variable = declaration.type == DeclarationType::variable ||
+                declaration.type == DeclarationType::initialised_variable;
   id.kept = kept != nullptr;
   set_unique_name(id, choose_unique_name(e, id.identity, kept));
   if (declaration.type == DeclarationType::parameter && !is_invented(id.name) &&

@@ -29,7 +29,7 @@ VALUE load_identifier(Emitter& e, Decno d) {
   id.used = true;
   if (id.placement >= 0 && e.levels.current() != global_level)
     e.levels.note_reached_from_routine(id.placement);
-  return reach(e, d, {id.mode, no_flags, Identifier{d}}, id.level,
+  return reach(e, d, {id.mode, no_flags, Identifier{d, note_load(e, d)}}, id.level,
                id.macro || (id.level == global_level && !id.renewed));
 }
 

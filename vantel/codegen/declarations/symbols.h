@@ -27,6 +27,7 @@ struct IDINFO {
   std::string unique_name;
 
   bool identity = false;
+  bool variable = false;  // Declared by a variable declaration, so its name is of its own storage.
   bool kept = false;
   bool imported = false;
   bool anonymous = false;  // It is imported as the generator of a mode.

@@ -1,5 +1,6 @@
 // The assigning operators: +:= and its like. Each changes a variable and yields its name.
 
+#include "vantel/codegen/operators/growing.h"
 #include "vantel/codegen/operators/standard.h"
 
 namespace vantel::codegen {
@@ -45,6 +46,9 @@ std::string assigning_text(Emitter& e, const Node& node, DyadicOp op) {
   const Mode value = node.mode.without_refs();
   switch (op) {
     case DyadicOp::plusab:
+      if (operand_class(node, "PLUSAB", {integer, real, complex, string, char_row}) == string) {
+        if (std::string text = growth_text(e, node); !text.empty()) return text;
+      }
       return update_text(e, node, "PLUSAB", "+=", {integer, real, complex, string, char_row});
     case DyadicOp::minusab: return update_text(e, node, "MINUSAB", "-=", {integer, real, complex});
     case DyadicOp::timesab:

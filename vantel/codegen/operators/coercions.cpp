@@ -40,7 +40,7 @@ VALUE void_value(Emitter& e, const Node& node) {
   VALUE& value = node.operand();
   const std::optional<Message> warning = voiding_warning(e, value);
   const bool is_call = value.is_tree(TreeOp::call);
-  value.flags |= ValueFlag::as_expression;
+  value.flags |= ValueFlag::as_expression | ValueFlag::voided;
   evaluate(e, value);
   if (warning) e.driver.diagnostics.warning_message(*warning);
   if (value.is<Identifier>() || value.is<NSE>() || e.is_fixed(value))

@@ -16,6 +16,7 @@ struct Node {
   int param;
   bool as_expression;  // The result's name is not wanted: it will be voided or dereferenced.
   std::vector<VALUE>& operands;
+  bool voided = false;  // Nor is its value.
 
   VALUE& operand() const { return operands.front(); }
   VALUE& left() const { return operands.front(); }

@@ -21,7 +21,8 @@ enum class ValueFlag {
       1 << 4,  // On a tree: its name is not wanted, so an assignment need not be written.
   nil = 1 << 5,
   side_effects = 1 << 6,
-  least = 1 << 7,  // The least integer of its mode, which a monadic minus leaves as it is.
+  least = 1 << 7,   // The least integer of its mode, which a monadic minus leaves as it is.
+  voided = 1 << 8,  // On a tree: nothing is wanted of it but its effect.
 };
 
 }  // namespace vantel::codegen
@@ -46,6 +47,7 @@ struct Constant {
 
 struct Identifier {
   Decno decno;
+  int use = 0;  // The number of the load that made it, if it is one of a growing string's.
 };
 
 struct RoutineValue {

@@ -1,0 +1,136 @@
+#include "vantel/codegen/operators/growing.h"
+
+#include "vantel/codegen/operators/standard.h"
+
+namespace vantel::codegen {
+namespace {
+
+bool may_grow(const Emitter& e, const IDINFO& id) {
+  return id.variable && !id.kept && !id.imported && !id.macro && id.alien_text.empty() &&
+         e.modes.is_ref_flex(id.mode) && e.modes.is_any_vector(id.mode) &&
+         e.modes.element_mode(id.mode) == char_mode;
+}
+
+// The load of a growing string that the value is, perhaps dereferenced.
+const Identifier* load_of(const VALUE& value) {
+  if (const auto* tree = value.as<TREEOPER>();
+      tree && tree->op == TreeOp::deref && tree->operands.size() == 1)
+    return load_of(tree->operands.front());
+  const auto* id = value.as<Identifier>();
+  return id && id->use != 0 ? id : nullptr;
+}
+
+const Identifier* element_of(const VALUE& value);
+bool is_bound(const TREEOPER& tree);
+
+// Whether working the value out could change the variable, or take anything of it: it reads no
+// more of it than bounds and the values of elements.
+bool leaves_alone(const VALUE& value, Decno decno) {
+  if (const auto* id = value.as<Identifier>()) return id->decno != decno;
+  if (const auto* held = value.as<HeldClause>()) return held->code.empty();
+  const auto* tree = value.as<TREEOPER>();
+  if (!tree) return true;
+  if (tree->op == TreeOp::deref && tree->operands.size() == 1) {
+    if (const Identifier* id = element_of(tree->operands.front()); id && id->decno == decno)
+      return true;
+  }
+  if ((tree->op == TreeOp::monadic_op || tree->op == TreeOp::dyadic_op) && is_bound(*tree) &&
+      !tree->operands.empty()) {
+    if (const Identifier* id = load_of(tree->operands.back()); id && id->decno == decno)
+      return tree->operands.size() == 1 || leaves_alone(tree->operands.front(), decno);
+  }
+  for (const VALUE& operand : tree->operands)
+    if (!leaves_alone(operand, decno)) return false;
+  return true;
+}
+
+// An element of the string, selected by subscripts that leave the string alone.
+const Identifier* element_of(const VALUE& value) {
+  const auto* tree = value.as<TREEOPER>();
+  if (!tree || tree->op != TreeOp::simpleindex || tree->operands.empty()) return nullptr;
+  const Identifier* id = load_of(tree->operands.front());
+  if (!id) return nullptr;
+  for (std::size_t k = 1; k < tree->operands.size(); ++k)
+    if (!leaves_alone(tree->operands[k], id->decno)) return nullptr;
+  return id;
+}
+
+bool is_bound(const TREEOPER& tree) {
+  const OperatorNumber op(tree.param);
+  if (op.is_biop()) return false;
+  if (tree.op == TreeOp::monadic_op)
+    return op.monadic() == MonadicOp::upb || op.monadic() == MonadicOp::lwb;
+  return tree.op == TreeOp::dyadic_op &&
+         (op.dyadic() == DyadicOp::upb || op.dyadic() == DyadicOp::lwb);
+}
+
+// A use of the string that keeps nothing of it: the value of an element, a bound, or an element or
+// the whole string assigned where nothing is wanted of the assignation.
+const Identifier* harmless_use(const VALUE& value) {
+  const auto* tree = value.as<TREEOPER>();
+  if (!tree || tree->operands.empty()) return nullptr;
+  const VALUE& first = tree->operands.front();
+  const VALUE& last = tree->operands.back();
+  switch (tree->op) {
+    case TreeOp::deref: return element_of(first);
+    case TreeOp::simpleindex: return first.mode.is_ref() ? nullptr : element_of(value);
+    case TreeOp::assign: {
+      if (!value.flags.has(ValueFlag::voided)) return nullptr;
+      const Identifier* id = first.is<Identifier>() ? load_of(first) : element_of(first);
+      return id && leaves_alone(last, id->decno) ? id : nullptr;
+    }
+    case TreeOp::monadic_op:
+    case TreeOp::dyadic_op: return is_bound(*tree) ? load_of(last) : nullptr;
+    default: return nullptr;
+  }
+}
+
+void note_harmless(Emitter& e, const Identifier& id) {
+  e.growing_strings.variables[id.decno].harmless.insert(id.use);
+}
+
+}  // namespace
+
+int note_load(Emitter& e, Decno decno) {
+  const IDINFO& id = e.symbols.id_info(decno);
+  if (!may_grow(e, id)) return 0;
+  GrowingString& string = e.growing_strings.variables[decno];
+  string.level = id.level;
+  const int use = ++e.growing_strings.uses_numbered;
+  string.uses.insert(use);
+  // From another routine it could be anything: the use is never found harmless.
+  return e.levels.current() == id.level ? use : 0;
+}
+
+void note_harmless_uses(Emitter& e, const VALUE& value) {
+  if (const Identifier* id = harmless_use(value)) note_harmless(e, *id);
+}
+
+std::string growth_text(Emitter& e, const Node& node) {
+  const Identifier* id = node.left().as<Identifier>();
+  if (!node.voided || !id || id->use == 0 || !leaves_alone(node.right(), id->decno)) return {};
+  GrowingString& string = e.growing_strings.variables[id->decno];
+  if (string.level != e.levels.current()) return {};
+  if (string.growth.empty()) {
+    string.growth = e.driver.names.next_unique_name();
+    string.decision = e.driver.names.next_unique_name();
+    e.levels.block_head(concat("A68_GROWTH ", string.growth, " = {0};"));
+    e.levels.note_local(string.growth);
+  }
+  note_harmless(e, *id);
+  return call_text("A_VC_GROW", {e.variable_text(node.left()), string.growth, string.decision,
+                                 e.cfragment(node.right())});
+}
+
+void decide_growing_strings(Emitter& e) {
+  for (auto& [decno, string] : e.growing_strings.variables) {
+    if (string.level != e.levels.current() || string.decision.empty()) continue;
+    bool grows = true;
+    for (const int use : string.uses) grows = grows && string.harmless.contains(use);
+    e.levels.block_head(concat("enum { ", string.decision, " = ", grows ? "1" : "0", " };"));
+    string.decision.clear();
+    string.growth.clear();
+  }
+}
+
+}  // namespace vantel::codegen

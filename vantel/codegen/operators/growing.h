@@ -1,0 +1,52 @@
+// Strings that grow in place. A string variable that is only ever grown by +:=, assigned, measured
+// by UPB and LWB, or read and written an element at a time is the only holder of its characters:
+// no value is taken of it, and no name of it or of its elements is made, that could see them later.
+// Its +:= may then keep room after the characters, in a block of the variable's own, and put the
+// next piece there instead of copying the whole string again.
+//
+// Whether a variable is one of those is known only once its routine has been translated, since any
+// use of it could take its value. So each load of such a variable is numbered, the uses that are
+// harmless are noted by number, and every +:= of it is written to consult a constant that the
+// routine's block head declares at the end: whether all of its loads were harmless.
+#pragma once
+
+#include <map>
+#include <string>
+#include <unordered_set>
+
+#include "vantel/driver/records/decno.h"
+
+namespace vantel::codegen {
+
+struct Emitter;
+struct Node;
+struct VALUE;
+
+struct GrowingString {
+  int level = 0;
+  std::unordered_set<int> uses;
+  std::unordered_set<int> harmless;
+  std::string growth;    // The C variable that records its block, once a +:= needs one.
+  std::string decision;  // The constant that tells whether it grows in place.
+};
+
+struct GrowingStrings {
+  std::map<Decno, GrowingString> variables;
+  int uses_numbered = 0;
+};
+
+// The number of this load of the identifier, or 0 if it is not a string variable that may grow.
+int note_load(Emitter& e, Decno decno);
+
+// Notes which of the loads that a tree uses are harmless, before any of it is evaluated.
+void note_harmless_uses(Emitter& e, const VALUE& value);
+
+// The C of `variable +:= piece` for a node that is voided, or nothing if the variable may not grow
+// in place. The operands are evaluated.
+std::string growth_text(Emitter& e, const Node& node);
+
+// At the end of the level's function: declares the constants that its string variables' growing
+// consults.
+void decide_growing_strings(Emitter& e);
+
+}  // namespace vantel::codegen
