@@ -36,6 +36,18 @@ const Case cases[] = {
      "[1:9] INT a; FOR i BY 4 TO 11 DO a[i] := i; put int(a[i]) OD", "159", false, 1},
     {"BY negative", "[0:9] INT a; FOR i FROM 8 BY -4 TO 0 DO put int(i); a[i - 1] := 0 OD", "840",
      true, 1},
+    {"BY negative, whose last turn falls short of the limit",
+     "[1:9] INT a; FOR i FROM 9 BY -4 TO -2 DO a[i] := i; put int(a[i]) OD", "951", false, 1},
+    {"BY more than one, past the bounds before the limit",
+     "[1:9] INT a; FOR i BY 4 TO 14 DO put int(i); a[i] := 0 OD", "15913", true, 1},
+    {"BY more than one, up to a limit past the bounds by the largest INT",
+     "[1:6] INT a; FOR i FROM 2147483640 BY 5 TO 2147483647 DO a[i - 2147483639] := 1;\n"
+     "put int(i - 2147483639) OD",
+     "16", false, 1},
+    {"BY less than -1, down to a limit past the bounds by the least INT",
+     "[1:6] INT a; FOR i FROM -2147483642 BY -5 TO -2147483647 - 1 DO\n"
+     "a[i + 2147483647 + 1] := 1; put int(i + 2147483647 + 1) OD",
+     "61", false, 1},
     {"BY 0 stays on its first value",
      "[1:2] INT a; INT n := 0; FOR i FROM 2 BY 0 TO 1 WHILE (n +:= 1) < 4 DO a[i] := n OD;"
      "show(a[2])",

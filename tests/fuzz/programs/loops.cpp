@@ -111,7 +111,8 @@ Unit counting(Generator& g, Mode mode, bool named,
   constexpr int largest = 2147483647;
   const int edge = !g.dice.one_in(6) ? 0 : downwards ? 1 - largest : largest - 4;
   const Unit from = loop_part(g, "FROM", -1, 3, text, edge);
-  const Unit by = downwards ? loop_part(g, "BY", -2, -1, text) : loop_part(g, "BY", 1, 2, text);
+  // A step of more than one may pass the limit, and a subscript the bounds, before the last turn.
+  const Unit by = downwards ? loop_part(g, "BY", -3, -1, text) : loop_part(g, "BY", 1, 3, text);
   const Unit to =
       downwards ? loop_part(g, "TO", -2, 1, text, edge) : loop_part(g, "TO", 1, 4, text, edge);
 
