@@ -51,36 +51,52 @@ A_INLINE int A_outside(A_DIM dim, A68_INT i) {
   return (A_SIZE)((A68_LINT)i - dim.lwb) >= (A_SIZE)extent;
 }
 
-A_INLINE A68_LINT A_offset1(const A_DIM* dim, A68_INT i) { return A_dim_offset(dim[0], i); }
-
-A_INLINE A68_LINT A_offset2(const A_DIM* dim, A68_INT i, A68_INT j) {
-  return A_offset1(dim, i) + A_dim_offset(dim[1], j);
+// Each takes the stride of the last dimension apart, as the row's own or as 1: the elements of a
+// row that its generator made lie side by side along its last dimension, and the optimiser that
+// knows it need not multiply, nor keep the stride in a register.
+A_INLINE A_DIM A_with_stride(A_DIM dim, A68_INT stride) {
+  dim.stride = stride;
+  return dim;
 }
 
-A_INLINE A68_LINT A_offset3(const A_DIM* dim, A68_INT i, A68_INT j, A68_INT k) {
-  return A_offset2(dim, i, j) + A_dim_offset(dim[2], k);
+A_INLINE A68_LINT A_offset1(const A_DIM* dim, A68_INT i, A68_INT last) {
+  return A_dim_offset(A_with_stride(dim[0], last), i);
 }
 
-A_INLINE A68_LINT A_index1(const A_DIM* dim, A68_INT i) { return A_dim_index(dim[0], i); }
+A_INLINE A68_LINT A_offset2(const A_DIM* dim, A68_INT i, A68_INT j, A68_INT last) {
+  return A_dim_offset(dim[0], i) + A_offset1(dim + 1, j, last);
+}
 
-A_INLINE A68_LINT A_index2(const A_DIM* dim, A68_INT i, A68_INT j) {
-  return A_index1(dim, i) + A_dim_index(dim[1], j);
+A_INLINE A68_LINT A_offset3(const A_DIM* dim, A68_INT i, A68_INT j, A68_INT k, A68_INT last) {
+  return A_dim_offset(dim[0], i) + A_offset2(dim + 1, j, k, last);
+}
+
+A_INLINE A68_LINT A_index1(const A_DIM* dim, A68_INT i, A68_INT last) {
+  return A_offset1(dim, A_checked(i, dim[0].lwb, dim[0].upb), last);
+}
+
+A_INLINE A68_LINT A_index2(const A_DIM* dim, A68_INT i, A68_INT j, A68_INT last) {
+  return A_dim_index(dim[0], i) + A_index1(dim + 1, j, last);
 }
 
 // Three subscripts are tested together, with one branch, and a loop works out before it the tests
 // of those that it does not change. Two keep their own tests, which the optimiser can often drop
 // for a loop's counter.
-A_INLINE A68_LINT A_index3(const A_DIM* dim, A68_INT i, A68_INT j, A68_INT k) {
+A_INLINE A68_LINT A_index3(const A_DIM* dim, A68_INT i, A68_INT j, A68_INT k, A68_INT last) {
   if (A_RARELY(A_outside(dim[0], i) | A_outside(dim[1], j) | A_outside(dim[2], k))) {
     A_subscript_fault();
   }
-  return A_offset3(dim, i, j, k);
+  return A_offset3(dim, i, j, k, last);
 }
 
 #define A_VINDEX(vector, i) A_ELEMENT(vector, (A68_LINT)A_checked(i, 1, (vector).upb) - 1)
-#define A_R1INDEX(row, i) A_ELEMENT(row, A_index1((row).dim, i))
-#define A_R2INDEX(row, i, j) A_ELEMENT(row, A_index2((row).dim, i, j))
-#define A_R3INDEX(row, i, j, k) A_ELEMENT(row, A_index3((row).dim, i, j, k))
+#define A_R1INDEX(row, i) A_ELEMENT(row, A_index1((row).dim, i, (row).dim[0].stride))
+#define A_R2INDEX(row, i, j) A_ELEMENT(row, A_index2((row).dim, i, j, (row).dim[1].stride))
+#define A_R3INDEX(row, i, j, k) A_ELEMENT(row, A_index3((row).dim, i, j, k, (row).dim[2].stride))
+// The same for a row that its generator made.
+#define A_D1INDEX(row, i) A_ELEMENT(row, A_index1((row).dim, i, 1))
+#define A_D2INDEX(row, i, j) A_ELEMENT(row, A_index2((row).dim, i, j, 1))
+#define A_D3INDEX(row, i, j, k) A_ELEMENT(row, A_index3((row).dim, i, j, k, 1))
 
 // A counted loop whose subscripts lie within their bounds on its first and last turns, and so on
 // every turn, has them tested once before it starts. The copy that runs then reaches the elements
@@ -104,9 +120,12 @@ A_INLINE A68_LINT A_last_turn(A68_INT first, A68_INT step, A68_INT limit) {
 }
 
 #define A_VAT(vector, i) ((vector).data[(A68_LINT)(i)-1])
-#define A_R1AT(row, i) ((row).data[A_offset1((row).dim, i)])
-#define A_R2AT(row, i, j) ((row).data[A_offset2((row).dim, i, j)])
-#define A_R3AT(row, i, j, k) ((row).data[A_offset3((row).dim, i, j, k)])
+#define A_R1AT(row, i) ((row).data[A_offset1((row).dim, i, (row).dim[0].stride)])
+#define A_R2AT(row, i, j) ((row).data[A_offset2((row).dim, i, j, (row).dim[1].stride)])
+#define A_R3AT(row, i, j, k) ((row).data[A_offset3((row).dim, i, j, k, (row).dim[2].stride)])
+#define A_D1AT(row, i) ((row).data[A_offset1((row).dim, i, 1)])
+#define A_D2AT(row, i, j) ((row).data[A_offset2((row).dim, i, j, 1)])
+#define A_D3AT(row, i, j, k) ((row).data[A_offset3((row).dim, i, j, k, 1)])
 #define A_KEEP_ROW(row) __asm__ volatile("" : : "r"((row).data))
 
 // The trimscript lower:upper AT at, within lwb:upb, gives this new upper bound. The two ends are

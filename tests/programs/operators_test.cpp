@@ -172,7 +172,8 @@ TEST(Operators, TextOfTheC) {
       {"x := i / 007",       "x = ((A68_REAL )i/(A68_REAL )7);"},
       {"i := ROUND x",       "i = A_ROUND(T,x,(A68_INT ));"},
       {"i := 2 UPB m",       "i = m.dim[2 -1].upb;"},
-      {"m[i, 1] +:= 1",      "T = 1 ;\nT = (&A_R2INDEX(m,i, T)) ;\n(*T)+=1;"},
+      {"m[i, 1] +:= 1",      "T = 1 ;\nT = (&A_D2INDEX(m,i, T)) ;\n(*T)+=1;"},
+      {"i := column[i]",     "i = A_R1INDEX(column,i);"},
       {"x := re OF z",       "x = (*(&((&z)->Re)));"},
       {"z := z / z",         "z = A_COMPL_DIVIDE(T,T,z,z);"},
       {"i := UPB m[i, 2:3]", "A_R2TRIM(T,(m),i,A_RTSCRIPT(&(T.dim[0]),&((m).dim[1]),2,3,1))"},
@@ -182,7 +183,7 @@ TEST(Operators, TextOfTheC) {
   };
   // clang-format on
   std::string body =
-      "INT i; REAL x; COMPL z; [2, 2] INT m; PROC (INT) INT p;\n"
+      "INT i; REAL x; COMPL z; [2, 2] INT m; [] INT column = m[, 1]; PROC (INT) INT p;\n"
       "UNION (REAL, INT) u; UNION (BOOL, INT, REAL) w;\n";
   for (const auto& [unit, text] : cases) body += unit + ";\n";
 

@@ -127,9 +127,10 @@ std::string proof_text(const HeldLoop& loop) {
 // Whether the code calls anything, which could collect: a word before a bracket that is not one of
 // the subscripting macros, nor C's own.
 bool may_collect(std::string_view code) {
-  constexpr std::string_view harmless[] = {"A_VAT",    "A_R1AT",    "A_R2AT",    "A_R3AT",
-                                           "A_VINDEX", "A_R1INDEX", "A_R2INDEX", "A_R3INDEX",
-                                           "if",       "for"};
+  constexpr std::string_view harmless[] = {"A_VAT",     "A_R1AT",    "A_R2AT",    "A_R3AT",
+                                           "A_D1AT",    "A_D2AT",    "A_D3AT",    "A_VINDEX",
+                                           "A_R1INDEX", "A_R2INDEX", "A_R3INDEX", "A_D1INDEX",
+                                           "A_D2INDEX", "A_D3INDEX", "if",        "for"};
   const auto is_word = [](char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
   };

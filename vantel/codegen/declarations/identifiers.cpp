@@ -153,7 +153,11 @@ void transiddec(Emitter& e, const Transiddec& declaration, const VALUE* value,
     case DeclarationType::identity:
       return declare_identity(e, declare_identifier(e, declaration, kept), *value, kept);
     case DeclarationType::variable:
-    case DeclarationType::initialised_variable:
+    case DeclarationType::initialised_variable: {
+      IDINFO& id = declare_identifier(e, declaration, kept);
+      id.generated = true;
+      return declare_variable(e, id, value);
+    }
     case DeclarationType::for_control:
     case DeclarationType::forall_control:
       return declare_variable(e, declare_identifier(e, declaration, kept), value);

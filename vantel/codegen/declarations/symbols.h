@@ -35,6 +35,9 @@ struct IDINFO {
   bool c_function = false;  // It names a function, not a procedure value.
   bool used = false;
   bool needed_by_macro = false;  // A kept macro names it, so every importer must declare it.
+  // A variable, whose C object its generator made: a row's is never replaced, for an assignment
+  // copies the elements.
+  bool generated = false;
   // It is of the outermost level, but declared anew each time its code runs again (see Levels).
   bool renewed = false;
   // Counts the declarations of the translation: one made later has a greater number.

@@ -52,6 +52,18 @@ std::string trimscript_text(Emitter& e, const Trimmer& trimmer, TREEOPER& trim,
                    {address(trimmer.slice), address(trimmer.source), lower, upper, at});
 }
 
+// A row that its generator made lies side by side along its last dimension, which the macro for
+// its elements then tells the C compiler.
+std::string index_macro_name(const Emitter& e, const VALUE& row) {
+  const auto* id = row.as<Identifier>();
+  if (id && is_identifier_decno(id->decno) && e.modes.is_any_array(row.mode)) {
+    const IDINFO& info = e.symbols.id_info(id->decno);
+    if (info.generated && e.modes.is_ref_fixed_row(info.mode))
+      return concat("A_D", std::to_string(e.modes.dimensions(row.mode)), "INDEX");
+  }
+  return row_macro(e, row.mode, "INDEX");
+}
+
 }  // namespace
 
 VALUE select(Emitter& e, const Node& node) {
@@ -68,7 +80,7 @@ VALUE simple_index(Emitter& e, const Node& node) {
   VALUE& row = node.operand();
   const std::string descriptor = descriptor_text(e, row, "OPERATORS - simple index");
   const std::string macro = index_macro(e, row, std::span(node.operands).subspan(1, node.param),
-                                        descriptor, row_macro(e, row.mode, "INDEX"));
+                                        descriptor, index_macro_name(e, row));
 
   // From the first to the last, each worked out whole before the next is begun.
   std::vector<std::string> subscripts;
