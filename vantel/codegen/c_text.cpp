@@ -1,6 +1,8 @@
 #include "vantel/codegen/c_text.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 
 namespace vantel::codegen {
 namespace {
@@ -36,6 +38,15 @@ std::string join(const std::vector<std::string>& pieces, std::string_view separa
     text += piece;
   }
   return text;
+}
+
+std::optional<long long> c_integer(std::string_view text) {
+  if (text.size() > 2 && text.front() == '(' && text.back() == ')')
+    text = text.substr(1, text.size() - 2);
+  long long number = 0;
+  const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (fault != std::errc() || end != text.data() + text.size()) return {};
+  return number;
 }
 
 std::string bracket(std::string text) {
@@ -104,10 +115,12 @@ std::string without_proof_marks(std::string_view text) {
   return replace_marks(text, [](std::string_view) { return std::string(checked_operation); });
 }
 
-std::string with_proved_subscripts(std::string_view text, int loop) {
-  const std::string proved = concat(mark_start, std::to_string(loop), mark_end);
+std::string with_proved_subscripts(std::string_view text, std::span<const int> loops) {
+  std::vector<std::string> proved;
+  for (int loop : loops) proved.push_back(concat(mark_start, std::to_string(loop), mark_end));
   return replace_marks(text, [&](std::string_view mark) {
-    return std::string(mark == proved ? unchecked_operation : checked_operation);
+    const bool untested = std::find(proved.begin(), proved.end(), mark) != proved.end();
+    return std::string(untested ? unchecked_operation : checked_operation);
   });
 }
 

@@ -1,6 +1,8 @@
 // Small pieces of C text that the whole code generator shares. Nothing here knows about modes.
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,9 @@ std::string concat(const Pieces&... pieces) {
 }
 
 std::string join(const std::vector<std::string>& pieces, std::string_view separator);
+
+// The number that an integer's C text spells, as in "2" or "(-1)", if it is one.
+std::optional<long long> c_integer(std::string_view text);
 
 // In parentheses, unless one pair already encloses the whole.
 std::string bracket(std::string text);
@@ -45,8 +50,8 @@ std::string capitalised_name(std::string_view tag);
 std::string proof_mark(int loop);
 // The text with every mark taken out: each subscript is tested.
 std::string without_proof_marks(std::string_view text);
-// The text with the subscripts that `loop` has proved left untested, and every other mark taken
-// out.
-std::string with_proved_subscripts(std::string_view text, int loop);
+// The text with the subscripts that the `loops` have proved left untested, and every other mark
+// taken out.
+std::string with_proved_subscripts(std::string_view text, std::span<const int> loops);
 
 }  // namespace vantel::codegen

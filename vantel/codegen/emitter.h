@@ -32,7 +32,7 @@ struct Emitter {
   int embedded_assignments = 0;
   int evaluations_under_way = 0;  // Values begun and not finished.
   int evaluator_depth = 0;        // Calls of evaluate that have not returned.
-  // The loops whose code is held back, the innermost last; at most one for each level.
+  // The loops whose code is held back, the innermost last.
   std::vector<HeldLoop> held_loops;
   int loops_numbered = 0;
   GrowingStrings growing_strings;

@@ -44,6 +44,7 @@ VALUE code_insert(Emitter& e, const LoadCode& code, const std::vector<VALUE>& pa
   if (code.mode != void_mode)
     macros.push_back({"RESULT", place_of(e, result, "yeild of code insert")});
 
+  note_collection(e);  // The inserted C may call anything.
   for (const Macro& macro : macros) e.levels.code(concat("#define ", macro.name, ' ', macro.text));
   e.levels.code(braces(code.text));
   for (auto macro = macros.rbegin(); macro != macros.rend(); ++macro)

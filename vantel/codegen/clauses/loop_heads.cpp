@@ -1,6 +1,5 @@
 #include "vantel/codegen/clauses/loop_heads.h"
 
-#include <charconv>
 #include <optional>
 #include <string_view>
 
@@ -13,21 +12,10 @@
 namespace vantel::codegen {
 namespace {
 
-// The number that a step's C text spells, as in "2" or "(-1)", if it is one.
-std::optional<long long> spelt_number(std::string_view text) {
-  if (text.size() > 2 && text.front() == '(' && text.back() == ')')
-    text = text.substr(1, text.size() - 2);
-  long long number = 0;
-  const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (fault != std::errc() || end != text.data() + text.size()) return {};
-  return number;
-}
-
 // A text that gives the same value at every turn.
 std::string fix_loop_part(Emitter& e, VALUE& part, std::string_view purpose) {
   evaluate(e, part);
-  if (!part.is_simple() && !spelt_number(e.cfragment(part)))
-    evaluate_into_temporary(e, part, purpose);
+  if (!part.is_simple() && !c_integer(e.cfragment(part))) evaluate_into_temporary(e, part, purpose);
   return e.cfragment(part);
 }
 
@@ -180,6 +168,17 @@ std::string advance(const Walk& walk) {
   return walk.stride.empty() ? walk.cursor + "++" : concat(walk.cursor, " += ", walk.stride);
 }
 
+// The forms of a counted loop's parts, taken before they are evaluated: a part that is left out
+// is 1.
+std::optional<RangeForms> range_forms(Emitter& e, const LoopParts& parts) {
+  const auto form = [&](const std::optional<VALUE>& part) {
+    return part ? form_of(e, *part) : SubscriptForm{.offset = 1};
+  };
+  std::optional<SubscriptForm> from = form(parts.from), by = form(parts.by), to = form(parts.to);
+  if (!from || !by || !to) return {};
+  return RangeForms{std::move(*from), std::move(*by), std::move(*to)};
+}
+
 }  // namespace
 
 LoopHead for_loop_head(Emitter& e, LoopParts parts) {
@@ -187,10 +186,11 @@ LoopHead for_loop_head(Emitter& e, LoopParts parts) {
   if (!parts.identifier && !parts.to) {
     endless_head(e, parts);
   } else {
+    // A counted loop's subscripts may be proved from its parts, which must then be fixed.
+    const bool counted = parts.identifier && parts.to;
+    const std::optional<RangeForms> forms = counted ? range_forms(e, parts) : std::nullopt;
     const std::string limit = parts.to ? fix_loop_part(e, *parts.to, "to part of loop") : "";
     const std::string step = parts.by ? fix_loop_part(e, *parts.by, "by part of loop") : "1";
-    // A counted loop's subscripts may be proved from its first value, which must then be fixed.
-    const bool counted = parts.identifier && parts.to;
     const std::string first =
         !parts.from ? "1"
         : counted   ? (evaluate(e, *parts.from), e.hold(*parts.from, "from part of loop"))
@@ -198,8 +198,9 @@ LoopHead for_loop_head(Emitter& e, LoopParts parts) {
     const std::string control = parts.identifier
                                     ? e.symbols.id_info(*parts.identifier).c_name
                                     : e.declare_temporary(int_mode, "loop control").name;
-    if (counted) head.held = hold_counted_loop(e, *parts.identifier, first, step, limit);
-    const std::optional<long long> step_number = spelt_number(step);
+    const std::optional<long long> step_number = c_integer(step);
+    if (counted)
+      head.held = hold_counted_loop(e, *parts.identifier, {first, step, limit, step_number}, forms);
     if (parts.to && step_number && *step_number != 0) {
       head.last_statement = write_entry_test(e, control, first, *step_number, limit);
     } else {

@@ -1,83 +1,103 @@
 #include "vantel/codegen/clauses/proven_loops.h"
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
-#include <optional>
 
 #include "vantel/codegen/emitter.h"
 
 namespace vantel::codegen {
 namespace {
 
+// Where the code of a loop that has joined the nest of the one around it belongs, in that one's
+// code. No C text has these characters, nor does a proof mark begin with the first.
+constexpr char joined_start = '\x03';
+constexpr char joined_end = '\x02';
+
+std::string joined_place(int loop) {
+  return concat(joined_start, std::to_string(loop), joined_end);
+}
+
+bool at_this_level(const Emitter& e, const HeldLoop& loop) {
+  return loop.level == e.levels.current();
+}
+
 HeldLoop* current_loop(Emitter& e) {
-  if (e.held_loops.empty() || e.held_loops.back().level != e.levels.current()) return nullptr;
+  if (e.held_loops.empty() || !at_this_level(e, e.held_loops.back())) return nullptr;
   return &e.held_loops.back();
 }
 
-// An identifier declared before the loop, which holds the same value at every turn.
-bool is_fixed_before(const HeldLoop& loop, Decno decno, const IDINFO& id) {
-  return is_identifier_decno(decno) && id.serial < loop.first_declaration && !id.macro &&
-         !id.c_function && id.alien_text.empty();
-}
-
-std::optional<SubscriptForm> form_of(Emitter& e, const HeldLoop& loop, const VALUE& value);
-
-// A denotation, whose text is the number in decimal.
-std::optional<SubscriptForm> denoted_form(const VALUE& value, const Fragment& denotation) {
-  const std::string& text = denotation.text;
-  int number = 0;
-  const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (!value.flags.has(ValueFlag::literal) || fault != std::errc() ||
-      end != text.data() + text.size())
-    return {};
-  return SubscriptForm{.offset = number};
+// An identifier that holds the same value for as long as it is in scope. The macro of an INT
+// identity stands for a denotation or for another such identifier.
+bool is_fixed_identifier(Decno decno, const IDINFO& id) {
+  return is_identifier_decno(decno) && (!id.macro || id.mode == int_mode) && !id.c_function &&
+         id.alien_text.empty();
 }
 
 // The standard + or - of two INTs, one of which is a constant.
-std::optional<SubscriptForm> sum_form(Emitter& e, const HeldLoop& loop, const TREEOPER& tree) {
+std::optional<SubscriptForm> sum_form(Emitter& e, const TREEOPER& tree) {
   const OperatorNumber op(tree.param);
   if (tree.op != TreeOp::dyadic_op || op.is_biop() || tree.operands.size() != 2) return {};
   const bool minus = op.dyadic() == DyadicOp::minus;
   if (!minus && op.dyadic() != DyadicOp::plus) return {};
-  std::optional<SubscriptForm> left = form_of(e, loop, tree.operands[0]);
-  std::optional<SubscriptForm> right = form_of(e, loop, tree.operands[1]);
+  std::optional<SubscriptForm> left = form_of(e, tree.operands[0]);
+  std::optional<SubscriptForm> right = form_of(e, tree.operands[1]);
   if (!left || !right) return {};
-  const auto is_constant = [](const SubscriptForm& form) {
-    return !form.counted && form.base.empty();
-  };
-  if (is_constant(*right)) {
+  if (right->base.empty()) {
     left->offset += minus ? -right->offset : right->offset;
     return left;
   }
-  if (is_constant(*left) && !minus) {
+  if (left->base.empty() && !minus) {
     right->offset += left->offset;
     return right;
   }
   return {};
 }
 
-std::optional<SubscriptForm> form_of(Emitter& e, const HeldLoop& loop, const VALUE& value) {
-  if (value.mode != int_mode) return {};
-  if (const auto* constant = value.as<Constant>()) return SubscriptForm{.offset = constant->value};
-  if (const auto* denotation = value.as<Fragment>()) return denoted_form(value, *denotation);
-  if (const auto* tree = value.as<TREEOPER>()) return sum_form(e, loop, *tree);
-  const auto* id = value.as<Identifier>();
-  if (!id) return {};
-  if (id->decno == loop.counter) return SubscriptForm{.counted = true};
-  const IDINFO& info = e.symbols.id_info(id->decno);
-  if (info.mode != int_mode || !is_fixed_before(loop, id->decno, info)) return {};
-  return SubscriptForm{.base = e.cfragment(value)};
+std::optional<SubscriptForm> identifier_form(Emitter& e, const VALUE& value, Decno decno) {
+  for (const HeldLoop& loop : e.held_loops)
+    if (loop.counter == decno && at_this_level(e, loop))
+      return SubscriptForm{.loop = loop.number, .base = e.cfragment(value)};
+  const IDINFO& info = e.symbols.id_info(decno);
+  if (info.mode != int_mode || !is_fixed_identifier(decno, info)) return {};
+  return SubscriptForm{.base = e.cfragment(value), .serial = info.serial};
+}
+
+// Whether the value is the same on every turn of the loop: a counter of a loop around it, or a
+// value declared before it.
+bool is_fixed_before(const SubscriptForm& form, const HeldLoop& loop) {
+  if (form.base.empty()) return true;
+  return form.loop != 0 ? form.loop < loop.number : form.serial < loop.first_declaration;
+}
+
+// Whether a nest whose outermost loop is `root` can test the subscripts before it: each is a
+// counter of the nest or a value fixed before it, and so is the row.
+bool can_test_before(const ProvedAccess& access, const HeldLoop& root) {
+  return access.row_serial < root.first_declaration &&
+         std::ranges::all_of(access.subscripts, [&](const SubscriptForm& form) {
+           return form.loop >= root.number || is_fixed_before(form, root);
+         });
+}
+
+// Whether the loop, and every loop in its nest, has parts fixed before `root` and subscripts that
+// can be tested before it.
+bool can_join(const HeldLoop& loop, const HeldLoop& root) {
+  const auto fixed = [&](const SubscriptForm& form) { return is_fixed_before(form, root); };
+  return loop.forms && fixed(loop.forms->from) && fixed(loop.forms->by) && fixed(loop.forms->to) &&
+         std::ranges::all_of(
+             loop.accesses,
+             [&](const ProvedAccess& access) { return can_test_before(access, root); }) &&
+         std::ranges::all_of(loop.joined,
+                             [&](const HeldLoop& inner) { return can_join(inner, root); });
 }
 
 // A row whose descriptor lies in a C variable that nothing writes after its declaration: a FLEX
 // row, or a name that could be made to refer to another row, is never one.
-bool is_fixed_row(Emitter& e, const HeldLoop& loop, const VALUE& row) {
+std::optional<std::size_t> fixed_row_serial(Emitter& e, const VALUE& row) {
   const auto* id = row.as<Identifier>();
-  if (!id) return false;
+  if (!id) return {};
   const IDINFO& info = e.symbols.id_info(id->decno);
   const auto fixed = [&](Mode mode) { return mode.ref_depth() <= 1 && e.modes.is_fixed_row(mode); };
-  return fixed(row.mode) && fixed(info.mode) && is_fixed_before(loop, id->decno, info);
+  if (!fixed(row.mode) || !fixed(info.mode) || !is_fixed_identifier(id->decno, info)) return {};
+  return info.serial;
 }
 
 std::string bounded(const std::string& text, long long offset) {
@@ -87,11 +107,44 @@ std::string bounded(const std::string& text, long long offset) {
   return sum;
 }
 
-// The tests that make the loop's proof, each once.
-std::vector<std::string> proof_tests(const HeldLoop& loop) {
-  const bool stepped = loop.step != "1";
-  const std::string last =
-      stepped ? call_text("A_last_turn", {loop.first, loop.step, loop.limit}) : loop.limit;
+std::string form_text(const SubscriptForm& form) {
+  if (form.base.empty()) return std::to_string(form.offset);
+  return form.offset == 0 ? form.base : bracket(bounded(form.base, form.offset));
+}
+
+// The range of a loop of the nest, as it is known before the nest's outermost loop.
+LoopRange range_before(const HeldLoop& loop, const HeldLoop& root) {
+  if (&loop == &root) return loop.range;
+  const RangeForms& forms = *loop.forms;
+  return {form_text(forms.from), form_text(forms.by), form_text(forms.to),
+          forms.by.base.empty() ? std::optional(forms.by.offset) : std::nullopt};
+}
+
+std::string no_turns(const LoopRange& range) {
+  if (range.step_number == 1) return concat(range.first, " > ", range.limit);
+  return call_text("A_no_turns", {range.first, range.step, range.limit});
+}
+
+std::string last_value(const LoopRange& range) {
+  if (range.step_number == 1) return range.limit;
+  return call_text("A_last_turn", {range.first, range.step, range.limit});
+}
+
+// The nest whose outermost loop is being written, and what its proof has tested so far.
+struct Proof {
+  const HeldLoop& root;
+  std::vector<std::pair<int, LoopRange>> ranges;  // Of the loops whose turns are being tested.
+  std::vector<std::string> tests;                 // Of the loops around the one being tested.
+};
+
+const LoopRange& counted_range(const Proof& proof, int loop) {
+  const auto found = std::ranges::find(proof.ranges, loop, &std::pair<int, LoopRange>::first);
+  ASSERT("PROVEN LOOPS - a counter of the nest", found != proof.ranges.end());
+  return found->second;
+}
+
+// The tests that the loop's own subscripts need, each once.
+std::vector<std::string> subscript_tests(const Proof& proof, const HeldLoop& loop) {
   std::vector<std::string> tests;
   const auto test = [&](const ProvedAccess& access, int dimension, const std::string& value) {
     std::string text =
@@ -100,15 +153,17 @@ std::vector<std::string> proof_tests(const HeldLoop& loop) {
             : call_text(
                   "A_covers",
                   {concat(access.descriptor, ".dim[", std::to_string(dimension), ']'), value});
-    if (std::find(tests.begin(), tests.end(), text) == tests.end())
+    if (std::ranges::find(proof.tests, text) == proof.tests.end() &&
+        std::ranges::find(tests, text) == tests.end())
       tests.push_back(std::move(text));
   };
   for (const ProvedAccess& access : loop.accesses) {
     for (int k = 0; k < std::ssize(access.subscripts); ++k) {
       const SubscriptForm& form = access.subscripts[k];
-      if (form.counted) {
-        test(access, k, bounded(loop.first, form.offset));
-        test(access, k, bounded(last, form.offset));
+      if (form.loop >= proof.root.number) {
+        const LoopRange& range = counted_range(proof, form.loop);
+        test(access, k, bounded(range.first, form.offset));
+        test(access, k, bounded(last_value(range), form.offset));
       } else {
         test(access, k, bounded(form.base.empty() ? "0" : form.base, form.offset));
       }
@@ -117,35 +172,104 @@ std::vector<std::string> proof_tests(const HeldLoop& loop) {
   return tests;
 }
 
-std::string proof_text(const HeldLoop& loop) {
-  const std::string no_turns = loop.step == "1"
-                                   ? concat(loop.first, " > ", loop.limit)
-                                   : call_text("A_no_turns", {loop.first, loop.step, loop.limit});
-  return concat("if ( A_PROVED(", no_turns, " || ( ", join(proof_tests(loop), " && "), " )) )");
+// What holds if the loop's subscripts lie within their bounds on every turn, or it has none.
+std::string turns_test(Proof& proof, const HeldLoop& loop) {
+  const LoopRange range = range_before(loop, proof.root);
+  proof.ranges.emplace_back(loop.number, range);
+  std::vector<std::string> tests = subscript_tests(proof, loop);
+  const std::size_t outer_tests = proof.tests.size();
+  proof.tests.insert(proof.tests.end(), tests.begin(), tests.end());
+  std::vector<std::string> inner_tests;
+  for (const HeldLoop& inner : loop.joined)
+    if (std::string test = turns_test(proof, inner); !test.empty())
+      inner_tests.push_back(std::move(test));
+  proof.tests.resize(outer_tests);
+  proof.ranges.pop_back();
+  for (std::string& test : inner_tests)
+    tests.push_back(tests.empty() && inner_tests.size() == 1 ? test : concat("( ", test, " )"));
+  if (tests.empty()) return "";
+  return concat(no_turns(range), " || ( ", join(tests, " && "), " )");
 }
 
-// Whether the code calls anything, which could collect: a word before a bracket that is not one of
-// the subscripting macros, nor C's own.
-bool may_collect(std::string_view code) {
-  constexpr std::string_view harmless[] = {"A_VAT",     "A_R1AT",    "A_R2AT",    "A_R3AT",
-                                           "A_D1AT",    "A_D2AT",    "A_D3AT",    "A_VINDEX",
-                                           "A_R1INDEX", "A_R2INDEX", "A_R3INDEX", "A_D1INDEX",
-                                           "A_D2INDEX", "A_D3INDEX", "if",        "for"};
-  const auto is_word = [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-  };
-  for (std::size_t at = code.find('('); at != std::string_view::npos; at = code.find('(', at + 1)) {
-    std::size_t start = at;
-    while (start > 0 && is_word(code[start - 1])) --start;
-    const std::string_view word = code.substr(start, at - start);
-    if (!word.empty() &&
-        std::find(std::begin(harmless), std::end(harmless), word) == std::end(harmless))
-      return true;
+void collect_nest(const HeldLoop& loop, std::vector<int>& numbers, std::vector<std::string>& rows) {
+  numbers.push_back(loop.number);
+  for (const ProvedAccess& access : loop.accesses)
+    if (std::ranges::find(rows, access.descriptor) == rows.end()) rows.push_back(access.descriptor);
+  for (const HeldLoop& inner : loop.joined) collect_nest(inner, numbers, rows);
+}
+
+// The loop's code, with that of each loop that has joined its nest written in its place by
+// `write_joined`, and `keep` at the end of each turn that may collect.
+template <class WriteJoined>
+std::string nest_code(const HeldLoop& loop, const std::string& keep,
+                      const WriteJoined& write_joined) {
+  const std::string_view code = loop.code;
+  std::string text;
+  std::size_t at = 0;
+  for (const HeldLoop& inner : loop.joined) {
+    const std::string place = joined_place(inner.number);
+    const std::size_t found = code.find(place, at);
+    ASSERT("PROVEN LOOPS - a joined loop has its place", found != std::string_view::npos);
+    if (at <= loop.end_of_turn && loop.end_of_turn <= found && loop.may_collect) {
+      text += code.substr(at, loop.end_of_turn - at);
+      text += keep;
+      at = loop.end_of_turn;
+    }
+    text += code.substr(at, found - at);
+    text += write_joined(inner);
+    at = found + place.size();
   }
-  return false;
+  if (at <= loop.end_of_turn && loop.may_collect) {
+    text += code.substr(at, loop.end_of_turn - at);
+    text += keep;
+    at = loop.end_of_turn;
+  }
+  text += code.substr(at);
+  return text;
+}
+
+// The code of the loop and its nest, each subscript still marked.
+std::string marked_code(const HeldLoop& loop, const std::string& keep) {
+  return nest_code(loop, keep, [&](const HeldLoop& inner) { return marked_code(inner, keep); });
+}
+
+// The nest's test, and its two copies.
+std::string proved_nest(const HeldLoop& root) {
+  std::vector<int> numbers;
+  std::vector<std::string> rows;
+  collect_nest(root, numbers, rows);
+  Proof proof{.root = root};
+  const std::string test = turns_test(proof, root);
+  if (test.empty()) return without_proof_marks(marked_code(root, ""));
+
+  // The optimiser may reach the elements from a pointer that lies before them, so each turn
+  // shows it that the row's own pointer is still needed, where a collection finds it.
+  std::string keep;
+  for (const std::string& row : rows) keep += call_text("A_KEEP_ROW", {row}) + ";\n";
+  return concat("if ( A_PROVED(", test, ") )\n{\n",
+                with_proved_subscripts(marked_code(root, keep), numbers), "}\nelse\n{\n",
+                without_proof_marks(marked_code(root, "")), "}\n");
+}
+
+// The loop as it is, where each loop that has joined its nest is proved on its own.
+std::string given_up_nest(const HeldLoop& loop) {
+  return without_proof_marks(nest_code(loop, "", proved_nest));
 }
 
 }  // namespace
+
+std::optional<SubscriptForm> form_of(Emitter& e, const VALUE& value) {
+  if (value.mode != int_mode) return {};
+  if (const auto* constant = value.as<Constant>()) return SubscriptForm{.offset = constant->value};
+  if (const auto* denotation = value.as<Fragment>()) {
+    const std::optional<long long> number = c_integer(denotation->text);
+    if (!value.flags.has(ValueFlag::literal) || !number) return {};
+    return SubscriptForm{.offset = *number};
+  }
+  if (const auto* tree = value.as<TREEOPER>()) return sum_form(e, *tree);
+  if (const auto* id = value.as<Identifier>()) return identifier_form(e, value, id->decno);
+  return {};
+}
 
 void end_turn(Emitter& e, int loop) {
   HeldLoop* held = current_loop(e);
@@ -157,23 +281,28 @@ void end_turn(Emitter& e, int loop) {
     held->given_up = true;
 }
 
-int hold_counted_loop(Emitter& e, Decno counter, const std::string& first, const std::string& step,
-                      const std::string& limit) {
-  give_up_held_loop(e);
+int hold_counted_loop(Emitter& e, Decno counter, LoopRange range, std::optional<RangeForms> forms) {
   e.levels.hold_code();
   e.held_loops.push_back({.number = ++e.loops_numbered,
                           .level = e.levels.current(),
                           .holds = e.levels.code_holds(),
                           .counter = counter,
                           .first_declaration = e.symbols.next_serial(),
-                          .first = first,
-                          .step = step,
-                          .limit = limit});
+                          .range = std::move(range),
+                          .forms = std::move(forms)});
   return e.loops_numbered;
 }
 
 void give_up_held_loop(Emitter& e) {
-  if (HeldLoop* held = current_loop(e)) held->given_up = true;
+  for (HeldLoop& loop : e.held_loops)
+    if (at_this_level(e, loop)) loop.given_up = true;
+}
+
+void note_collection(Emitter& e) { note_collection(e, e.levels.current()); }
+
+void note_collection(Emitter& e, int level) {
+  for (HeldLoop& loop : e.held_loops)
+    if (loop.level == level) loop.may_collect = true;
 }
 
 void write_counted_loop(Emitter& e, int loop) {
@@ -181,45 +310,43 @@ void write_counted_loop(Emitter& e, int loop) {
   ASSERT("PROVEN LOOPS - the loop that ends is the one held last",
          current_loop(e) && current_loop(e)->number == loop &&
              e.levels.code_holds() == current_loop(e)->holds);
-  const HeldLoop proved = std::move(e.held_loops.back());
+  HeldLoop ended = std::move(e.held_loops.back());
   e.held_loops.pop_back();
-  const std::string code = e.levels.release_code();
-  if (proved.given_up || proved.accesses.empty())
-    return e.levels.put_code(without_proof_marks(code));
+  ended.code = e.levels.release_code();
+  if (ended.given_up) return e.levels.put_code(given_up_nest(ended));
 
-  e.levels.code(proof_text(proved));
-  e.levels.code("{");
-  const std::string_view turn = std::string_view(code).substr(0, proved.end_of_turn);
-  const std::string_view rest = std::string_view(code).substr(proved.end_of_turn);
-  e.levels.put_code(with_proved_subscripts(turn, proved.number));
-  if (may_collect(without_proof_marks(code))) {
-    // The optimiser may reach the elements from a pointer that lies before them, so each turn
-    // shows it that the row's own pointer is still needed, where a collection finds it.
-    std::vector<std::string> kept;
-    for (const ProvedAccess& access : proved.accesses) {
-      if (std::find(kept.begin(), kept.end(), access.descriptor) != kept.end()) continue;
-      kept.push_back(access.descriptor);
-      e.levels.code(call_text("A_KEEP_ROW", {access.descriptor}) + ';');
+  HeldLoop* outer = current_loop(e);
+  if (outer && !outer->given_up) {
+    std::vector<int> numbers;
+    std::vector<std::string> rows;
+    collect_nest(ended, numbers, rows);
+    const bool proves_nothing = rows.empty();
+    if (proves_nothing) return e.levels.put_code(without_proof_marks(marked_code(ended, "")));
+    if (outer->holds + 1 == ended.holds && can_join(ended, *outer)) {
+      e.levels.put_code(joined_place(ended.number));
+      outer->joined.push_back(std::move(ended));
+      return;
     }
+    outer->given_up = true;
   }
-  e.levels.put_code(with_proved_subscripts(rest, proved.number));
-  e.levels.code("}");
-  e.levels.code("else");
-  e.levels.code("{");
-  e.levels.put_code(without_proof_marks(code));
-  e.levels.code("}");
+  e.levels.put_code(proved_nest(ended));
 }
 
 std::string index_macro(Emitter& e, const VALUE& row, std::span<const VALUE> subscripts,
                         const std::string& descriptor, const std::string& macro) {
   HeldLoop* loop = current_loop(e);
-  if (!loop || loop->given_up || !is_fixed_row(e, *loop, row)) return macro;
-  ProvedAccess access{.descriptor = descriptor, .vector = e.modes.is_any_vector(row.mode)};
+  if (!loop || loop->given_up) return macro;
+  const std::optional<std::size_t> row_serial = fixed_row_serial(e, row);
+  if (!row_serial) return macro;
+  ProvedAccess access{.descriptor = descriptor,
+                      .vector = e.modes.is_any_vector(row.mode),
+                      .row_serial = *row_serial};
   for (const VALUE& subscript : subscripts) {
-    std::optional<SubscriptForm> form = form_of(e, *loop, subscript);
+    std::optional<SubscriptForm> form = form_of(e, subscript);
     if (!form) return macro;
     access.subscripts.push_back(std::move(*form));
   }
+  if (!can_test_before(access, *loop)) return macro;
   loop->accesses.push_back(std::move(access));
   constexpr std::string_view checked = "INDEX";
   ASSERT("index macro ends in INDEX", macro.ends_with(checked));

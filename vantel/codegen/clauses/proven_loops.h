@@ -7,11 +7,17 @@
 // was, run when it does not, so that a fault comes on the same turn and after the same effects as
 // ever.
 //
-// Only the innermost counted loop of a nest is proved, so that no code is written more than
-// twice: an enclosing one is given up, and written once as it is, as is a body that sets a label.
+// A counted loop in the body of another joins its nest if its FROM, BY and TO are fixed before the
+// outer loop and every subscript that it notes can be tested there too: the nest is then tested
+// once, before its outermost loop, where each counter's first and last values are known, and a loop
+// whose range is empty tests nothing that lies within it. A loop that cannot join is proved on its
+// own, and the loop around it is given up and written once as it is, so that no code is written
+// more than twice; so is a loop whose body sets a label. A loop that has joined keeps what it needs
+// to be proved on its own, should the loop around it be given up later.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,16 +28,29 @@ namespace vantel::codegen {
 
 struct Emitter;
 
-// A subscript of the form counter + offset, base + offset or offset alone.
+// A value of the form counter + offset, fixed value + offset or offset alone.
 struct SubscriptForm {
-  bool counted = false;
-  std::string base;  // A value fixed before the loop, if any.
+  int loop = 0;            // The held loop whose counter it is, if it is one.
+  std::string base;        // The C text of the counter or of the fixed value, if any.
+  std::size_t serial = 0;  // The declaration of a fixed value.
   long long offset = 0;
+};
+
+// The FROM, BY and TO parts of a counted loop, as forms.
+struct RangeForms {
+  SubscriptForm from, by, to;
+};
+
+// The C texts that give a counted loop's parts, and its step if that is a number.
+struct LoopRange {
+  std::string first, step, limit;
+  std::optional<long long> step_number;
 };
 
 struct ProvedAccess {
   std::string descriptor;
   bool vector = false;
+  std::size_t row_serial = 0;
   std::vector<SubscriptForm> subscripts;
 };
 
@@ -40,17 +59,23 @@ struct HeldLoop {
   int level = 0;
   std::size_t holds = 0;  // Of the level's code, this loop's own among them.
   bool given_up = false;  // It is written once, as it is.
+  bool may_collect = false;
   Decno counter = no_decno;
   std::size_t first_declaration = 0;  // Identifiers of this serial number or later are its own.
-  std::string first, step, limit;
+  LoopRange range;
+  std::optional<RangeForms> forms;  // If every part is a form.
   std::vector<ProvedAccess> accesses;
-  std::size_t end_of_turn = 0;  // Where the code of a turn ends, in the held code.
+  std::size_t end_of_turn = 0;   // Where the code of a turn ends, in the held code.
+  std::string code;              // Once the loop has ended and joined the one around it.
+  std::vector<HeldLoop> joined;  // The loops that have joined its nest, each once in its code.
 };
 
-// The loop's counter goes from `first` by `step` to `limit`, texts that give the same value at
-// every turn. Returns the loop's number, which ends it, or 0 if it is not held.
-int hold_counted_loop(Emitter& e, Decno counter, const std::string& first, const std::string& step,
-                      const std::string& limit);
+// The form of an INT value that is yet to be evaluated, if it has one.
+std::optional<SubscriptForm> form_of(Emitter& e, const VALUE& value);
+
+// The loop's counter goes from `range.first` by `range.step` to `range.limit`, texts that give the
+// same value at every turn. Returns the loop's number, which ends it, or 0 if it is not held.
+int hold_counted_loop(Emitter& e, Decno counter, LoopRange range, std::optional<RangeForms> forms);
 
 // The code of a turn ends here, save the test that leaves the loop.
 void end_turn(Emitter& e, int loop);
@@ -58,8 +83,13 @@ void end_turn(Emitter& e, int loop);
 // Writes the loop that `hold_counted_loop` began, whose code has now been written.
 void write_counted_loop(Emitter& e, int loop);
 
-// The code that follows must be written once, as it is: the current loop, if any, is given up.
+// The code that follows must be written once, as it is: every loop held at this level is given up.
 void give_up_held_loop(Emitter& e);
+
+// The code that follows, at this level or at `level`, may collect: the untested copy of each loop
+// held there shows the collector its rows on every turn.
+void note_collection(Emitter& e);
+void note_collection(Emitter& e, int level);
 
 // The macro for a subscript of `row`, marked if the current loop may prove it. Neither the row
 // nor the subscripts are evaluated yet; `descriptor` is the text of the row's descriptor.

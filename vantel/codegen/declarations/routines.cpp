@@ -58,6 +58,7 @@ void make_closure(Emitter& e, const ROUTINEENTRY& entry) {
     declare_local(e, level, entry.env_name, environment,
                   "  /* proc non-locals allocated on stack */");
   }
+  note_collection(e, level);
   e.levels.code(level,
                 concat(macro, "( ", entry.c_name, ", ", entry.fn_name, ", ", environment, " );"));
 }

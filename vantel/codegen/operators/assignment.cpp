@@ -19,6 +19,7 @@ VALUE assign_op(Emitter& e, const Node& node) {
     case AssignKind::plain:
       return node.assignment(e, destination, concat(variable, " = ", e.cfragment(source)));
     case AssignKind::elements: {
+      note_collection(e);  // Rows that overlap are copied through a fresh block.
       const Mode row = destination.mode;
       const std::string macro = row_macro(e, row, e.modes.is_flex(row) ? "COPY" : "ASSIGN2");
       return node.assignment(e, destination,

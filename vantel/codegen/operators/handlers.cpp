@@ -1,8 +1,46 @@
 #include "vantel/codegen/operators/handlers.h"
 
+#include <algorithm>
+
 namespace vantel::codegen {
+namespace {
+
+// A standard operator on values that are neither rows nor structures, which C works out itself.
+bool is_plain_formula(const Emitter& e, const Node& node) {
+  if (OperatorNumber(node.param).is_biop()) return false;
+  const auto plain = [&](Mode mode) { return e.modes.kind(mode) == ModeKind::primitive; };
+  return plain(node.mode) && std::ranges::all_of(node.operands, [&](const VALUE& operand) {
+           return plain(operand.mode);
+         });
+}
+
+// Whether the operation may allocate, or call what could, and so start a collection. An
+// assignment that copies elements says so itself.
+bool may_collect(const Emitter& e, TreeOp op, const Node& node) {
+  switch (op) {
+    case TreeOp::select:
+    case TreeOp::simpleindex:
+    case TreeOp::trimindex:
+    case TreeOp::assign:
+    case TreeOp::gotom:
+    case TreeOp::gotoproc:
+    case TreeOp::deref:
+    case TreeOp::voiding:
+    case TreeOp::inttoreal:
+    case TreeOp::realtocompl:
+    case TreeOp::niltom:
+    case TreeOp::vac:
+    case TreeOp::deunite: return false;
+    case TreeOp::monadic_op:
+    case TreeOp::dyadic_op: return !is_plain_formula(e, node);
+    default: return true;
+  }
+}
+
+}  // namespace
 
 VALUE translate_operation(Emitter& e, TreeOp op, const Node& node) {
+  if (may_collect(e, op, node)) note_collection(e);
   switch (op) {
     case TreeOp::select: return select(e, node);
     case TreeOp::simpleindex: return simple_index(e, node);
