@@ -17,8 +17,9 @@ struct Case {
   std::string name;
   std::string body;  // Between BEGIN and END, with printing used.
   std::string out;
-  bool faults;  // With "Subscript out of bounds".
-  int proved;   // Loops written with an untested copy.
+  bool faults;   // With "Subscript out of bounds".
+  int proved;    // Loops and nests written with an untested copy.
+  int kept = 0;  // Rows that the untested copies keep on each turn, where the body may collect.
 };
 
 const Case cases[] = {
@@ -27,27 +28,27 @@ const Case cases[] = {
      "INT s := 0; FOR i TO 8 DO s +:= a[i - 1] * a[i + 1] OD; show(s)",
      "196\n", false, 2},
     {"faults on the last turn", "[1:5] INT a; FOR i TO 5 DO put int(i); a[i + 1] := i OD", "12345",
-     true, 1},
+     true, 1, 1},
     {"an empty range tests nothing",
      "[1:3] INT a; FOR i FROM 5 TO 4 DO a[i + 100] := 1 OD;\nsay(\"empty\")", "empty\n", false, 1},
     {"BY more than one, whose last turn is the limit",
-     "[1:9] INT a; FOR i BY 4 TO 9 DO put int(i); a[i + 1] := 0 OD", "159", true, 1},
+     "[1:9] INT a; FOR i BY 4 TO 9 DO put int(i); a[i + 1] := 0 OD", "159", true, 1, 1},
     {"BY more than one, whose last turn falls short of the limit",
-     "[1:9] INT a; FOR i BY 4 TO 11 DO a[i] := i; put int(a[i]) OD", "159", false, 1},
+     "[1:9] INT a; FOR i BY 4 TO 11 DO a[i] := i; put int(a[i]) OD", "159", false, 1, 1},
     {"BY negative", "[0:9] INT a; FOR i FROM 8 BY -4 TO 0 DO put int(i); a[i - 1] := 0 OD", "840",
-     true, 1},
+     true, 1, 1},
     {"BY negative, whose last turn falls short of the limit",
-     "[1:9] INT a; FOR i FROM 9 BY -4 TO -2 DO a[i] := i; put int(a[i]) OD", "951", false, 1},
+     "[1:9] INT a; FOR i FROM 9 BY -4 TO -2 DO a[i] := i; put int(a[i]) OD", "951", false, 1, 1},
     {"BY more than one, past the bounds before the limit",
-     "[1:9] INT a; FOR i BY 4 TO 14 DO put int(i); a[i] := 0 OD", "15913", true, 1},
+     "[1:9] INT a; FOR i BY 4 TO 14 DO put int(i); a[i] := 0 OD", "15913", true, 1, 1},
     {"BY more than one, up to a limit past the bounds by the largest INT",
      "[1:6] INT a; FOR i FROM 2147483640 BY 5 TO 2147483647 DO a[i - 2147483639] := 1;\n"
      "put int(i - 2147483639) OD",
-     "16", false, 1},
+     "16", false, 1, 1},
     {"BY less than -1, down to a limit past the bounds by the least INT",
      "[1:6] INT a; FOR i FROM -2147483642 BY -5 TO -2147483647 - 1 DO\n"
      "a[i + 2147483647 + 1] := 1; put int(i + 2147483647 + 1) OD",
-     "61", false, 1},
+     "61", false, 1, 1},
     {"BY 0 stays on its first value",
      "[1:2] INT a; INT n := 0; FOR i FROM 2 BY 0 TO 1 WHILE (n +:= 1) < 4 DO a[i] := n OD;"
      "show(a[2])",
@@ -55,15 +56,15 @@ const Case cases[] = {
     {"up to the largest INT",
      "[1:3] INT a; FOR i FROM 2147483645 BY 2 TO 2147483647 DO a[i - 2147483644] := 7;\n"
      "put int(a[i - 2147483644]) OD",
-     "77", false, 1},
+     "77", false, 1, 1},
     {"past the largest INT on the last turn",
      "[1:2] INT a; FOR i FROM 2147483646 TO 2147483647 DO put int(i - 2147483640);"
      "a[i - 2147483644] := 1 OD",
-     "67", true, 1},
+     "67", true, 1, 1},
     {"down to the least INT",
      "[1:2] INT a; FOR i FROM -2147483647 BY -1 TO -2147483647 - 1 DO a[i + 2147483647 + 2] := 1;\n"
      "put int(a[i + 2147483647 + 2]) OD",
-     "11", false, 1},
+     "11", false, 1, 1},
     {"a 2-D table filled in a routine",
      "PROC table = (INT m, n) INT: ([0:m, 0:n] INT d; FOR i FROM 0 TO m DO d[i, 0] := i OD;\n"
      "FOR j FROM 0 TO n DO d[0, j] := j OD;\n"
@@ -74,7 +75,7 @@ const Case cases[] = {
      "[0:3, 0:3, 0:3] INT c; FOR i FROM 0 TO 3 DO FOR j FROM 0 TO 3 DO FOR k FROM 0 TO 3"
      " DO c[i, j, k] := i + j + k OD OD OD;\n"
      "FOR k TO 3 DO put int(c[1, 2, k - 1] + c[2, 1, k]); c[1, 1, k + 1] := 0 OD",
-     "7911", true, 2},
+     "7911", true, 2, 1},
     {"a FLEX row given another row in the loop",
      "FLEX [1:4] INT f := (1, 2, 3, 4);\n"
      "FOR i TO 4 DO IF i = 2 THEN f := (10, 20) FI; put int(f[i]) OD",
@@ -86,7 +87,7 @@ const Case cases[] = {
     {"a routine that assigns to the row's elements",
      "[1:3] INT a := (1, 2, 3); PROC double = VOID: FOR k TO 3 DO a[k] *:= 2 OD;"
      "FOR i TO 3 DO double; put int(a[i]) OD",
-     "2824", false, 2},
+     "2824", false, 2, 1},
     {"a row declared in the body", "FOR i TO 3 DO [1:i] INT t; t[i] := i; put int(t[i]) OD", "123",
      false, 0},
     {"a subscript that the body changes",
@@ -95,11 +96,60 @@ const Case cases[] = {
     {"a value fixed in the enclosing loop",
      "[1:6, 1:2] INT b; FOR i TO 6 DO FOR j TO 2 DO b[i, j] := i * j OD OD;\n"
      "FOR i TO 3 DO INT m = i * 2; FOR j TO 2 DO put int(b[m, j]) OD OD",
-     "2448612", false, 2},
+     "2448612", false, 2, 1},
     {"labels and exits in the body",
      "[1:3] INT a := (4, 5, 6); FOR i TO 3 DO INT x = (a[i] EXIT skipped: 0); put int(x) OD;\n"
      "FOR i TO 3 DO SKIP; next: put int(a[i]) OD",
      "456456", false, 0},
+    {"BY a fixed value, in a loop that calls nothing",
+     "[1:9] INT a; INT s = 2; FOR i BY s TO 9 DO a[i] := i OD; show(a[9])", "9\n", false, 1},
+
+    // Nests of counted loops.
+    {"a nest tested once, that faults where a subscript it cannot prove leaves its bounds",
+     "[1:3, 1:4] INT a; [1:11] INT flat; INT k := 0;\n"
+     "FOR i TO 3 DO FOR j TO 4 DO a[i, j] := j; put int(a[i, j]); flat[k +:= 1] := 0 OD OD",
+     "123412341234", true, 1, 2},
+    {"a subscript that leaves its bounds on the last inner turn of the last outer turn",
+     "[1:3, 1:4] INT a;\n"
+     "FOR i TO 3 DO FOR j TO 4 DO put int(j); IF i = 3 THEN a[i, j + 1] := 0 ELSE a[i, j] := 0 FI"
+     " OD OD",
+     "123412341234", true, 1, 2},
+    {"three loops, stepping down and up, whose innermost faults on its last turn",
+     "[0:9, 0:9, 0:9] INT g;\n"
+     "FOR i FROM 9 BY -3 TO 0 DO FOR j TO 2 DO FOR k BY 4 TO 9 DO put int(k); g[i, j, k + 1] := 0"
+     " OD OD OD",
+     "159", true, 1, 3},
+    {"an empty inner range tests nothing",
+     "[1:3] INT a; FOR i TO 3 DO FOR j FROM 5 TO 4 DO a[j + 100] := 1 OD; a[i] := i OD;\n"
+     "FOR i TO 3 DO put int(a[i]) OD",
+     "123", false, 2, 1},
+    {"an inner limit that depends on the outer counter",
+     "[1:4, 1:3] INT t; FOR i TO 4 DO FOR j TO i DO put int(j); t[i, j] := 0 OD OD", "1121231234",
+     true, 1, 1},
+    {"a row whose elements the outer loop changes between inner loops",
+     "[1:3] INT a := (1, 2, 3);\n"
+     "FOR i TO 2 DO FOR j TO 3 DO put int(a[j]) OD; a := (7, 8, 9); FOR j TO 3 DO a[j] +:= j OD"
+     " OD",
+     "12381012", false, 1, 2},
+    {"a row that the outer loop replaces between inner loops",
+     "[1:4] INT big := (1, 2, 3, 4); [1:2] INT small := (7, 8); REF [] INT r := big;\n"
+     "FOR i TO 2 DO FOR j TO 4 DO put int(r[j]) OD; r := small OD",
+     "123478", true, 0},
+    {"a row declared in the outer loop's body",
+     "FOR i TO 3 DO [1:i] INT t; FOR j TO 2 DO t[j] := j; put int(t[j]) OD OD", "1", true, 1, 1},
+    {"an inner loop that cannot join the nest, after one that has",
+     "[1:3, 1:3] INT m; FOR i TO 3 DO FOR j TO 3 DO m[i, j] := i + j OD;\n"
+     "FOR j TO 2 UPB m DO put int(m[i, j]) OD OD",
+     "234345456", false, 2, 1},
+    {"a label in the inner loop of a nest",
+     "[1:2, 1:2] INT m; FOR i TO 2 DO FOR j TO 2 DO SKIP; here: m[i, j] := i; put int(m[i, j]) OD"
+     " OD",
+     "1122", false, 0},
+    {"a nest that allocates in two of its three loops",
+     "[1:2, 1:3] INT m; [1:3] INT w;\n"
+     "FOR i TO 2 DO HEAP [1:9] INT litter; FOR j TO 3 DO m[i, j] := j; w[j] := i OD;\n"
+     "FOR j TO 3 DO REF INT cell = HEAP INT := m[i, j] + w[j]; put int(cell) OD OD",
+     "234345", false, 1, 4},
 };
 
 std::size_t count(const std::string& text, const std::string& word) {
@@ -118,7 +168,9 @@ TEST(ProvedLoops, FaultOnTheSameTurnWhicheverCopyRuns) {
     ASSERT_EQ(bench.quarvel("printing.a68").status, 0);
     const Outcome translation = bench.quarvel("p.a68");
     ASSERT_EQ(translation.status, 0) << translation.err;
-    EXPECT_EQ(count(bench.read("p.c"), "A_PROVED("), static_cast<std::size_t>(c.proved));
+    const std::string translated = bench.read("p.c");
+    EXPECT_EQ(count(translated, "A_PROVED("), static_cast<std::size_t>(c.proved));
+    EXPECT_EQ(count(translated, "A_KEEP_ROW("), static_cast<std::size_t>(c.kept));
     for (const std::string& compiler : c_compilers()) {
       const Outcome build = bench.compile(compiler);
       ASSERT_EQ(build.status, 0) << build.err;
