@@ -17,12 +17,22 @@ Unit loop_body(Generator& g) {
 }
 
 // A part that is left out of the text still has its value. One that is moved by an offset is
-// always written.
+// always written. The parts of a loop in a nest are mostly denotations, fixed before the nest.
 Unit loop_part(Generator& g, const std::string& word, int low, int high, std::string& text,
-               int offset = 0) {
+               int offset = 0, bool nested = false) {
   if (word != "TO" && offset == 0 && !g.dice.one_in(3)) return int_denotation(g, 1);
-  Unit part = int_offset(g, int_between(g, low, high), offset);
-  if (g.dice.one_in(4)) part = after_mark(g, part);
+  const bool fixed = nested && !g.dice.one_in(8);
+  Unit part = int_offset(
+      g, fixed ? int_denotation(g, g.dice.between(low, high)) : int_between(g, low, high), offset);
+  if (!fixed && g.dice.one_in(4)) part = after_mark(g, part);
+  text += word + " " + at(Level::unit, operand(part)) + " ";
+  return part;
+}
+
+// A part of a loop in a nest that hangs on the counter of a loop around it.
+Unit hanging_part(Generator& g, const Symbol& counter, const std::string& word, int offset,
+                  std::string& text) {
+  const Unit part = int_offset(g, identifier(g, counter), offset);
   text += word + " " + at(Level::unit, operand(part)) + " ";
   return part;
 }
@@ -101,20 +111,29 @@ Unit empty_trim(Generator& g, Mode row, int shortfall) {
 
 namespace {
 
-// A FOR or TO loop, whose body `make_body` writes with the counter in scope, if it is named.
+// A FOR or TO loop, whose body `make_body` writes with the counter in scope, if it is named. A
+// loop that is `nested` in another counted loop may be tested with it, before the outer loop,
+// unless its range hangs on an outer counter, as it now and then does.
 Unit counting(Generator& g, Mode mode, bool named,
-              const std::function<Unit(Generator&, const Symbol&)>& make_body) {
+              const std::function<Unit(Generator&, const Symbol&)>& make_body,
+              bool nested = false) {
   std::string text;
   const bool downwards = g.dice.one_in(4);
   // Now and then the range ends at the largest or the least INT, where one more step would leave
   // INT: the loop must still stop on its last turn.
   constexpr int largest = 2147483647;
   const int edge = !g.dice.one_in(6) ? 0 : downwards ? 1 - largest : largest - 4;
-  const Unit from = loop_part(g, "FROM", -1, 3, text, edge);
+  const int sense = downwards ? -1 : 1;
+  const bool hangs = nested && !g.counters.empty() && g.dice.one_in(4);
+  const Symbol outer = hangs ? g.dice.pick(g.counters) : Symbol{};
+  const Unit from = hangs ? hanging_part(g, outer, "FROM", sense * g.dice.between(-2, 1), text)
+                          : loop_part(g, "FROM", -1, 3, text, edge, nested);
   // A step of more than one may pass the limit, and a subscript the bounds, before the last turn.
-  const Unit by = downwards ? loop_part(g, "BY", -3, -1, text) : loop_part(g, "BY", 1, 3, text);
-  const Unit to =
-      downwards ? loop_part(g, "TO", -2, 1, text, edge) : loop_part(g, "TO", 1, 4, text, edge);
+  const Unit by = downwards ? loop_part(g, "BY", -3, -1, text, 0, nested)
+                            : loop_part(g, "BY", 1, 3, text, 0, nested);
+  const Unit to = hangs       ? hanging_part(g, outer, "TO", sense * g.dice.between(-1, 3), text)
+                  : downwards ? loop_part(g, "TO", -2, 1, text, edge, nested)
+                              : loop_part(g, "TO", 1, 4, text, edge, nested);
 
   const Scope scope(g);
   const Symbol control = g.new_symbol(Role::identifier, g.modes.integer());
@@ -157,6 +176,25 @@ Unit counted_store(Generator& g, const Symbol& row) {
           }};
 }
 
+// Counted loops, each in the body of the one before, whose innermost stores into the row by the
+// counters plus or minus constants. An outer loop may store too, and may hold a second inner loop
+// after its first.
+Unit storing_nest(Generator& g, Mode mode, const Symbol& row, int loops, bool nested) {
+  return counting(
+      g, mode, true,
+      [&](Generator& g, const Symbol& control) {
+        const Scope scope(g);
+        Units phrases = some_phrases(g, g.dice.between(0, 1));
+        phrases.push_back(show(g, identifier(g, control)));
+        if (loops == 1 || g.dice.one_in(3)) phrases.push_back(counted_store(g, row));
+        for (int inner = loops > 1 ? 1 + g.dice.one_in(4) : 0; inner > 0; --inner)
+          phrases.push_back(storing_nest(g, g.modes.none(), row, loops - 1, true));
+        if (loops > 1 && g.dice.one_in(3)) phrases.push_back(counted_store(g, row));
+        return series(phrases);
+      },
+      nested);
+}
+
 }  // namespace
 
 Attempt counted_loop(Generator& g, Mode mode) {
@@ -180,13 +218,7 @@ Attempt storing_loop(Generator& g, Mode mode) {
   std::ranges::copy_if(rows, std::back_inserter(fixed),
                        [](const Symbol& symbol) { return !symbol.mode->inner->flexible; });
   const Symbol row = g.dice.pick(fixed.empty() || g.dice.one_in(4) ? rows : fixed);
-  return counting(g, mode, true, [&](Generator& g, const Symbol& control) {
-    const Scope scope(g);
-    Units phrases = some_phrases(g, g.dice.between(0, 1));
-    phrases.push_back(show(g, identifier(g, control)));
-    phrases.push_back(counted_store(g, row));
-    return series(phrases);
-  });
+  return storing_nest(g, mode, row, g.dice.one_in(4) ? 1 : g.dice.between(2, 3), false);
 }
 
 Attempt forall_loop(Generator& g, Mode mode) {

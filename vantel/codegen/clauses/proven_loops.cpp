@@ -32,10 +32,19 @@ bool is_fixed_identifier(Decno decno, const IDINFO& id) {
          id.alien_text.empty();
 }
 
-// The standard + or - of two INTs, one of which is a constant.
+// The standard - of a constant, or + or - of two INTs, one of which is a constant.
 std::optional<SubscriptForm> sum_form(Emitter& e, const TREEOPER& tree) {
   const OperatorNumber op(tree.param);
-  if (tree.op != TreeOp::dyadic_op || op.is_biop() || tree.operands.size() != 2) return {};
+  if (op.is_biop()) return {};
+  if (tree.op == TreeOp::monadic_op && tree.operands.size() == 1) {
+    const bool minus = op.monadic() == MonadicOp::minus;
+    if (!minus && op.monadic() != MonadicOp::plus) return {};
+    std::optional<SubscriptForm> operand = form_of(e, tree.operands[0]);
+    if (!operand || !operand->base.empty()) return {};
+    if (minus) operand->offset = -operand->offset;
+    return operand;
+  }
+  if (tree.op != TreeOp::dyadic_op || tree.operands.size() != 2) return {};
   const bool minus = op.dyadic() == DyadicOp::minus;
   if (!minus && op.dyadic() != DyadicOp::plus) return {};
   std::optional<SubscriptForm> left = form_of(e, tree.operands[0]);
