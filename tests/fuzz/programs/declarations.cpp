@@ -370,6 +370,20 @@ Unit identity_declaration(Generator& g, const Unit& source) {
   return binding(g, g.new_symbol(Role::identifier, source.mode), formal(source.mode), source);
 }
 
+Attempt column_declaration(Generator& g) {
+  std::vector<Symbol> rows;
+  for (const Symbol& symbol : g.visible(Role::identifier)) {
+    const Mode m = symbol.mode;
+    if (m->is(Kind::name) && m->inner->is(Kind::row) && m->inner->form == Form::array &&
+        !m->inner->flexible && m->inner->bounds.size() == 2)
+      rows.push_back(symbol);
+  }
+  if (rows.empty()) return {};
+  const Symbol row = g.dice.pick(rows);
+  const Mode column = g.modes.name(g.modes.row(row.mode->inner->inner, row.mode->inner->bounds[0]));
+  return identity_declaration(g, sliced(g, identifier(g, row), column, false));
+}
+
 Unit variable_declaration(Generator& g, const Unit& source) {
   const Declarer declarer = any_declarer(g, source.mode);
   const bool on_heap = g.dice.one_in(4);
@@ -384,7 +398,10 @@ Unit variable_declaration(Generator& g, const Unit& source) {
 Unit declaration(Generator& g) {
   const int kind = g.dice.between(0, 11);
   if (kind < 5) return variable_declaration(g, any_unit(g, g.any_mode()));
-  if (kind < 7 || g.depth <= 0) return identity_declaration(g, any_unit(g, parameter_mode(g)));
+  if (kind < 7 || g.depth <= 0) {
+    if (const Attempt column = g.dice.one_in(3) ? column_declaration(g) : Attempt()) return *column;
+    return identity_declaration(g, any_unit(g, parameter_mode(g)));
+  }
   if (kind < 8) return joined_variables(g);
   --g.depth;
   const Unit routine = kind < 10   ? procedure_declaration(g)

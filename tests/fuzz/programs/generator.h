@@ -119,6 +119,8 @@ Unit subscripted(Generator& g, const Unit& row);
 Unit counted_element(Generator& g, const Unit& row);
 bool can_slice(Mode from, Mode to);
 Unit sliced(Generator& g, const Unit& row, Mode to);
+// The same, keeping the first dimensions that fit or the last ones.
+Unit sliced(Generator& g, const Unit& row, Mode to, bool from_the_last);
 // What is left of it when its first subscript is the `place`th, from 0.
 Value cross_section(Machine& m, const Value& row, int place);
 
@@ -161,6 +163,9 @@ Attempt backward_jump(Generator& g, Mode mode);
 Unit declaration(Generator& g);
 Unit identity_declaration(Generator& g, const Unit& source);
 Unit variable_declaration(Generator& g, const Unit& source);
+// A name of a column of a row variable in scope, if there is one: its elements lie apart, and
+// whatever reaches them through it must step over the others.
+Attempt column_declaration(Generator& g);
 Unit routine_text(Generator& g, Mode mode);
 Attempt changed_while_read(Generator& g, Mode mode);
 // Each of the routines in the row that the symbol names, called and shown.

@@ -91,8 +91,9 @@ class Modes {
   Mode boolean() { return plain(Kind::boolean); }
   Mode none() { return plain(Kind::none); }
   Mode name(Mode referent) { return find({.kind = Kind::name, .inner = referent}); }
-  Mode row(Mode element, Bounds bounds) {
-    return find({.kind = Kind::row, .inner = element, .bounds = {bounds}});
+  Mode row(Mode element, Bounds bounds) { return table(element, {bounds}); }
+  Mode table(Mode element, std::vector<Bounds> bounds) {
+    return find({.kind = Kind::row, .inner = element, .bounds = std::move(bounds)});
   }
   Mode procedure(std::vector<Mode> parameters, Mode result);
   // What is left of a row when its first subscript is given.

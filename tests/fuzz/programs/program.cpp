@@ -90,6 +90,7 @@ class Writer {
         add_and_report([&] { return gathered_calls(g_, symbol); });
     for (int n = g_.dice.between(2, 4); n > 0; --n)
       add_and_report([&] { return Units{variable_declaration(g_, any_unit(g_, g_.any_mode()))}; });
+    add_and_report([&] { return column_phrases(); });
     for (int n = g_.dice.between(4, 7); n > 0; --n)
       add_and_report([&] { return g_.dice.one_in(2) ? Units{statement(g_)} : used_declaration(); });
     seen_.clear();
@@ -117,11 +118,41 @@ class Writer {
     }
   }
 
+  // A column of a table, whose elements lie apart, read and changed through its own name. The
+  // table is declared first if there is none.
+  Units column_phrases() {
+    Units phrases;
+    Attempt column = column_declaration(g_);
+    if (!column) {
+      std::vector<Bounds> bounds;
+      for (int k = 0; k < 2; ++k) {
+        const int lower = g_.dice.between(-1, 2);
+        bounds.push_back({lower, lower + g_.dice.between(1, 3)});
+      }
+      const Mode table = g_.modes.table(g_.modes.integer(), bounds);
+      phrases.push_back(variable_declaration(g_, construction(g_, table)));
+      column = column_declaration(g_);
+    }
+    const Unit element = subscripted(g_, identifier(g_, g_.symbols.back()));
+    phrases.push_back(*column);
+    phrases.push_back(show(g_, element));
+    phrases.push_back(assigned(element, construction(g_, element.mode->inner)));
+    return phrases;
+  }
+
   // A routine is kept only if it can be called.
   Units used_declaration() {
     Units phrases{declaration(g_)};
     const Symbol symbol = g_.symbols.back();
-    if (!symbol.mode->is(Kind::procedure)) return phrases;
+    const Mode mode = symbol.mode;
+    if (mode->is(Kind::name) && mode->inner->is(Kind::row) && !mode->inner->flexible) {
+      // An element, reached through the name itself, which may be of a part of a row whose
+      // elements lie apart.
+      g_.depth = 1;
+      phrases.push_back(show(g_, subscripted(g_, identifier(g_, symbol))));
+      return phrases;
+    }
+    if (!mode->is(Kind::procedure)) return phrases;
     g_.depth = 1;
     g_.budget = units_per_phrase;
     const Unit use = symbol.role == Role::operator_ ? *declared_formula(g_, symbol.mode->inner)

@@ -170,9 +170,13 @@ bool can_slice(Mode from, Mode to) {
 }
 
 Unit sliced(Generator& g, const Unit& row, Mode mode) {
+  return sliced(g, row, mode, g.dice.one_in(2));
+}
+
+Unit sliced(Generator& g, const Unit& row, Mode mode, bool from_the_last) {
   const Mode from = row_mode(row.mode);
   const Mode to = row_mode(mode);
-  const std::vector<bool> kept = *kept_dimensions(from, to, g.dice.one_in(2));
+  const std::vector<bool> kept = *kept_dimensions(from, to, from_the_last);
   std::vector<Position> positions;
   auto wanted = to->bounds.begin();
   for (std::size_t k = 0; k < kept.size(); ++k)
