@@ -208,33 +208,26 @@ void collect_nest(const HeldLoop& loop, std::vector<int>& numbers, std::vector<s
 }
 
 // The loop's code, with that of each loop that has joined its nest written in its place by
-// `write_joined`, and `keep` at the end of each turn that may collect.
+// `write_joined`, and `keep`, if any, at the end of each turn that may collect. The loops that
+// joined lie within the turn; a loop that has been given up has no end of its turn.
 template <class WriteJoined>
 std::string nest_code(const HeldLoop& loop, const std::string& keep,
                       const WriteJoined& write_joined) {
-  const std::string_view code = loop.code;
+  const std::size_t end_of_turn = keep.empty() ? loop.code.size() : loop.end_of_turn;
+  const std::string_view turn = std::string_view(loop.code).substr(0, end_of_turn);
   std::string text;
   std::size_t at = 0;
   for (const HeldLoop& inner : loop.joined) {
     const std::string place = joined_place(inner.number);
-    const std::size_t found = code.find(place, at);
+    const std::size_t found = turn.find(place, at);
     ASSERT("PROVEN LOOPS - a joined loop has its place", found != std::string_view::npos);
-    if (at <= loop.end_of_turn && loop.end_of_turn <= found && loop.may_collect) {
-      text += code.substr(at, loop.end_of_turn - at);
-      text += keep;
-      at = loop.end_of_turn;
-    }
-    text += code.substr(at, found - at);
+    text += turn.substr(at, found - at);
     text += write_joined(inner);
     at = found + place.size();
   }
-  if (at <= loop.end_of_turn && loop.may_collect) {
-    text += code.substr(at, loop.end_of_turn - at);
-    text += keep;
-    at = loop.end_of_turn;
-  }
-  text += code.substr(at);
-  return text;
+  text += turn.substr(at);
+  if (loop.may_collect) text += keep;
+  return text + loop.code.substr(end_of_turn);
 }
 
 // The code of the loop and its nest, each subscript still marked.
