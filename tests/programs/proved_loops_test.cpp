@@ -138,13 +138,29 @@ const Case cases[] = {
     {"a row declared in the outer loop's body",
      "FOR i TO 3 DO [1:i] INT t; FOR j TO 2 DO t[j] := j; put int(t[j]) OD OD", "1", true, 1, 1},
     {"an inner loop that cannot join the nest, after one that has",
-     "[1:3, 1:3] INT m; FOR i TO 3 DO FOR j TO 3 DO m[i, j] := i + j OD;\n"
-     "FOR j TO 2 UPB m DO put int(m[i, j]) OD OD",
+     "[1:3, 1:3] INT m; INT k := 3; FOR i TO 3 DO FOR j TO 3 DO m[i, j] := i + j OD;\n"
+     "FOR j TO k DO put int(m[i, j]) OD OD",
      "234345456", false, 2, 1},
     {"a label in the inner loop of a nest",
      "[1:2, 1:2] INT m; FOR i TO 2 DO FOR j TO 2 DO SKIP; here: m[i, j] := i; put int(m[i, j]) OD"
      " OD",
      "1122", false, 0},
+    {"inner limits that are the bounds of rows",
+     "[1:2, 1:3] INT m; [1:3] INT v := (1, 2, 3);\n"
+     "FOR i TO 1 UPB m DO FOR j FROM LWB v TO UPB v DO m[i, j] := v[j] * i; put int(m[i, j]) OD"
+     " OD",
+     "123246", false, 1, 4},
+    {"a bound of a row as the inner limit, past which a subscript goes on the last turns",
+     "[1:2, 1:3] INT m; FOR i TO 1 UPB m DO FOR j TO 2 UPB m DO put int(j);\n"
+     "IF i = 2 THEN m[i, j + 1] := 0 ELSE m[i, j] := 0 FI OD OD",
+     "123123", true, 1, 2},
+    {"the bound of a row declared in the outer loop's body",
+     "FOR i TO 2 DO [1:i] INT t; FOR j TO UPB t DO t[j] := j; put int(t[j]) OD OD", "112", false, 1,
+     1},
+    {"the bound of a FLEX row that the outer loop replaces",
+     "FLEX [1:3] INT f := (1, 2, 3); FOR i TO 2 DO FOR j TO UPB f DO put int(f[j]) OD; f := (4, 5)"
+     " OD",
+     "12345", false, 0},
     {"a nest that allocates in two of its three loops",
      "[1:2, 1:3] INT m; [1:3] INT w;\n"
      "FOR i TO 2 DO HEAP [1:9] INT litter; FOR j TO 3 DO m[i, j] := j; w[j] := i OD;\n"

@@ -32,21 +32,19 @@ bool is_fixed_identifier(Decno decno, const IDINFO& id) {
          id.alien_text.empty();
 }
 
-// The standard - of a constant, or + or - of two INTs, one of which is a constant.
-std::optional<SubscriptForm> sum_form(Emitter& e, const TREEOPER& tree) {
-  const OperatorNumber op(tree.param);
-  if (op.is_biop()) return {};
-  if (tree.op == TreeOp::monadic_op && tree.operands.size() == 1) {
-    const bool minus = op.monadic() == MonadicOp::minus;
-    if (!minus && op.monadic() != MonadicOp::plus) return {};
-    std::optional<SubscriptForm> operand = form_of(e, tree.operands[0]);
-    if (!operand || !operand->base.empty()) return {};
-    if (minus) operand->offset = -operand->offset;
-    return operand;
-  }
-  if (tree.op != TreeOp::dyadic_op || tree.operands.size() != 2) return {};
-  const bool minus = op.dyadic() == DyadicOp::minus;
-  if (!minus && op.dyadic() != DyadicOp::plus) return {};
+// A row whose descriptor lies in a C variable that nothing writes after its declaration: a FLEX
+// row, or a name that could be made to refer to another row, is never one.
+std::optional<std::size_t> fixed_row_serial(Emitter& e, const VALUE& row) {
+  const auto* id = row.as<Identifier>();
+  if (!id) return {};
+  const IDINFO& info = e.symbols.id_info(id->decno);
+  const auto fixed = [&](Mode mode) { return mode.ref_depth() <= 1 && e.modes.is_fixed_row(mode); };
+  if (!fixed(row.mode) || !fixed(info.mode) || !is_fixed_identifier(id->decno, info)) return {};
+  return info.serial;
+}
+
+// The standard + or - of two INTs, one of which is a constant.
+std::optional<SubscriptForm> sum_form(Emitter& e, const TREEOPER& tree, bool minus) {
   std::optional<SubscriptForm> left = form_of(e, tree.operands[0]);
   std::optional<SubscriptForm> right = form_of(e, tree.operands[1]);
   if (!left || !right) return {};
@@ -59,6 +57,57 @@ std::optional<SubscriptForm> sum_form(Emitter& e, const TREEOPER& tree) {
     return right;
   }
   return {};
+}
+
+std::optional<SubscriptForm> negated_form(Emitter& e, const VALUE& value) {
+  std::optional<SubscriptForm> form = form_of(e, value);
+  if (!form || !form->base.empty()) return {};
+  form->offset = -form->offset;
+  return form;
+}
+
+// The bound of a row whose descriptor cannot change, in the dimension that a constant names.
+std::optional<SubscriptForm> bound_form(Emitter& e, const std::optional<SubscriptForm>& number,
+                                        const VALUE& row, std::string_view bound) {
+  // A name of a row is dereferenced first.
+  const auto* tree = row.as<TREEOPER>();
+  const VALUE& named = tree && tree->op == TreeOp::deref && tree->operands.size() == 1
+                           ? tree->operands.front()
+                           : row;
+  const std::optional<std::size_t> serial = fixed_row_serial(e, named);
+  if (!number || !number->base.empty() || !serial || number->offset < 1 ||
+      number->offset > e.modes.dimensions(named.mode))
+    return {};
+  if (!e.modes.is_any_vector(named.mode))
+    return SubscriptForm{.base = concat(e.cfragment(named), ".dim[",
+                                        std::to_string(number->offset - 1), "].", bound),
+                         .serial = *serial};
+  if (bound == "lwb") return SubscriptForm{.offset = 1};
+  return SubscriptForm{.base = e.cfragment(named) + ".upb", .serial = *serial};
+}
+
+// The standard +, - or bound of INTs and rows that give forms.
+std::optional<SubscriptForm> formula_form(Emitter& e, const TREEOPER& tree) {
+  const OperatorNumber op(tree.param);
+  if (op.is_biop()) return {};
+  const SubscriptForm first_dimension{.offset = 1};
+  if (tree.op == TreeOp::monadic_op && tree.operands.size() == 1) {
+    switch (op.monadic()) {
+      case MonadicOp::plus: return form_of(e, tree.operands[0]);
+      case MonadicOp::minus: return negated_form(e, tree.operands[0]);
+      case MonadicOp::upb: return bound_form(e, first_dimension, tree.operands[0], "upb");
+      case MonadicOp::lwb: return bound_form(e, first_dimension, tree.operands[0], "lwb");
+      default: return {};
+    }
+  }
+  if (tree.op != TreeOp::dyadic_op || tree.operands.size() != 2) return {};
+  switch (op.dyadic()) {
+    case DyadicOp::plus: return sum_form(e, tree, false);
+    case DyadicOp::minus: return sum_form(e, tree, true);
+    case DyadicOp::upb: return bound_form(e, form_of(e, tree.operands[0]), tree.operands[1], "upb");
+    case DyadicOp::lwb: return bound_form(e, form_of(e, tree.operands[0]), tree.operands[1], "lwb");
+    default: return {};
+  }
 }
 
 std::optional<SubscriptForm> identifier_form(Emitter& e, const VALUE& value, Decno decno) {
@@ -96,17 +145,6 @@ bool can_join(const HeldLoop& loop, const HeldLoop& root) {
              [&](const ProvedAccess& access) { return can_test_before(access, root); }) &&
          std::ranges::all_of(loop.joined,
                              [&](const HeldLoop& inner) { return can_join(inner, root); });
-}
-
-// A row whose descriptor lies in a C variable that nothing writes after its declaration: a FLEX
-// row, or a name that could be made to refer to another row, is never one.
-std::optional<std::size_t> fixed_row_serial(Emitter& e, const VALUE& row) {
-  const auto* id = row.as<Identifier>();
-  if (!id) return {};
-  const IDINFO& info = e.symbols.id_info(id->decno);
-  const auto fixed = [&](Mode mode) { return mode.ref_depth() <= 1 && e.modes.is_fixed_row(mode); };
-  if (!fixed(row.mode) || !fixed(info.mode) || !is_fixed_identifier(id->decno, info)) return {};
-  return info.serial;
 }
 
 std::string bounded(const std::string& text, long long offset) {
@@ -268,7 +306,7 @@ std::optional<SubscriptForm> form_of(Emitter& e, const VALUE& value) {
     if (!value.flags.has(ValueFlag::literal) || !number) return {};
     return SubscriptForm{.offset = *number};
   }
-  if (const auto* tree = value.as<TREEOPER>()) return sum_form(e, *tree);
+  if (const auto* tree = value.as<TREEOPER>()) return formula_form(e, *tree);
   if (const auto* id = value.as<Identifier>()) return identifier_form(e, value, id->decno);
   return {};
 }
