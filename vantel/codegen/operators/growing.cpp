@@ -85,18 +85,22 @@ const Identifier* harmless_use(const VALUE& value) {
   }
 }
 
-void note_harmless(Emitter& e, const Identifier& id) {
-  e.growing_strings.variables[id.decno].harmless.insert(id.use);
+GrowingString& variable_of(Emitter& e, const Identifier& id) {
+  return e.growing_strings.variables[e.growing_strings.variable_of_use[id.use]];
 }
+
+void note_harmless(Emitter& e, const Identifier& id) { variable_of(e, id).harmless.insert(id.use); }
 
 }  // namespace
 
 int note_load(Emitter& e, Decno decno) {
   const IDINFO& id = e.symbols.id_info(decno);
   if (!may_grow(e, id)) return 0;
-  GrowingString& string = e.growing_strings.variables[decno];
+  GrowingString& string = e.growing_strings.variables[id.serial];
   string.level = id.level;
-  const int use = ++e.growing_strings.uses_numbered;
+  std::vector<std::size_t>& variables = e.growing_strings.variable_of_use;
+  const int use = static_cast<int>(variables.size());
+  variables.push_back(id.serial);
   string.uses.insert(use);
   // From another routine it could be anything: the use is never found harmless.
   return e.levels.current() == id.level ? use : 0;
@@ -109,7 +113,7 @@ void note_harmless_uses(Emitter& e, const VALUE& value) {
 std::string growth_text(Emitter& e, const Node& node) {
   const Identifier* id = node.left().as<Identifier>();
   if (!node.voided || !id || id->use == 0 || !leaves_alone(node.right(), id->decno)) return {};
-  GrowingString& string = e.growing_strings.variables[id->decno];
+  GrowingString& string = variable_of(e, *id);
   if (string.level != e.levels.current()) return {};
   if (string.growth.empty()) {
     string.growth = e.driver.names.next_unique_name();
@@ -123,7 +127,7 @@ std::string growth_text(Emitter& e, const Node& node) {
 }
 
 void decide_growing_strings(Emitter& e) {
-  for (auto& [decno, string] : e.growing_strings.variables) {
+  for (auto& [serial, string] : e.growing_strings.variables) {
     if (string.level != e.levels.current() || string.decision.empty()) continue;
     bool grows = true;
     for (const int use : string.uses) grows = grows && string.harmless.contains(use);

@@ -10,9 +10,11 @@
 // routine's block head declares at the end: whether all of its loads were harmless.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "vantel/driver/records/decno.h"
 
@@ -30,9 +32,11 @@ struct GrowingString {
   std::string decision;  // The constant that tells whether it grows in place.
 };
 
+// A decno may be given to another identifier once its range has ended, so each variable is known
+// by the serial number of its declaration.
 struct GrowingStrings {
-  std::map<Decno, GrowingString> variables;
-  int uses_numbered = 0;
+  std::map<std::size_t, GrowingString> variables;
+  std::vector<std::size_t> variable_of_use{0};  // By the number of the load.
 };
 
 // The number of this load of the identifier, or 0 if it is not a string variable that may grow.
