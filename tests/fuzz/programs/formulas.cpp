@@ -208,6 +208,70 @@ Attempt assigning_formula(Generator& g, Mode mode) {
                 });
 }
 
+// A text grown a piece at a time in a variable of its own, perhaps taken as a value, grown again,
+// given another first character, and copied out an element at a time. The pieces may use the
+// variable as they like. No value or name that is taken of it may see the growing that follows.
+Attempt grown_text(Generator& g, Mode mode) {
+  if (!mode->is_text() || mode->form != Form::vector || g.depth <= 0) return {};
+  const Scope scope(g);
+  --g.depth;
+  Units phrases{variable_declaration(g, any_unit(g, mode))};
+  const Symbol text = g.symbols.back();
+  const auto growing = [&] {
+    const int turns = g.dice.between(1, 6);
+    const Unit growth = dyadic(text.mode, identifier(g, text), "+:=", 1, right_operand(g, mode),
+                               [mode](Machine& m, X a, X b) {
+                                 m.assign(a.name, concatenation(m, {m.fetch(a.name), b}), mode);
+                                 return a;
+                               });
+    return Unit(g.modes.none(), "TO " + std::to_string(turns) + " DO " + growth.text + " OD",
+                Level::unit, [=](Machine& m) {
+                  for (int turn = 0; turn < turns; ++turn) growth(m);
+                  return Value{};
+                });
+  };
+  const auto contents = [number = text.number](Machine& m) {
+    return m.fetch(m.lookup(number).value.name);
+  };
+  phrases.push_back(growing());
+  std::optional<Symbol> taken;
+  if (g.dice.one_in(2)) {
+    phrases.push_back(identity_declaration(g, dereferenced(identifier(g, text))));
+    taken = g.symbols.back();
+  }
+  phrases.push_back(growing());
+  // The destination and the source of an assignation are elaborated collaterally, so the source
+  // has no effect.
+  const Unit character = scalar_denotation(g, mode->inner);
+  phrases.push_back({g.modes.none(),
+                     "IF UPB " + text.name + " > 0 THEN " + text.name +
+                         "[1] := " + at(Level::unit, character) + " FI",
+                     Level::unit, [=](Machine& m) {
+                       const Value value = contents(m);
+                       if (!value.row.cells.empty())
+                         m.assign(value.row.cells.front(), character(m), mode->inner);
+                       return Value{};
+                     }});
+  // A bound that names the variable would be worked out by a routine of its own.
+  const std::string length = g.new_symbol(Role::identifier, g.modes.integer()).name;
+  const std::string copy = g.new_symbol(Role::identifier, mode).name;
+  const std::string index = g.new_symbol(Role::identifier, g.modes.integer()).name;
+  phrases.push_back(
+      {mode,
+       "INT " + length + " = UPB " + text.name + "; VECTOR [" + length + "] CHAR " + copy +
+           "; FOR " + index + " TO " + length + " DO " + copy + "[" + index + "] := " + text.name +
+           "[" + index + "] OD; " + copy + (taken ? " + " + taken->name : ""),
+       Level::series, [=](Machine& m) {
+         const Value value = contents(m);
+         const Value copied =
+             m.make_row({{1, static_cast<int>(value.row.cells.size())}}, m.elements(value.row));
+         if (!taken) return copied;
+         return concatenation(m, {copied, m.lookup(taken->number).value});
+       }});
+  ++g.depth;
+  return series(phrases);
+}
+
 Attempt comparison(Generator& g, Mode mode) {
   if (!mode->is(Kind::boolean)) return {};
   const Mode compared = g.any_mode([](Mode m) { return relations_of(m) > 0; });

@@ -18,6 +18,13 @@ Attempt constructed(Generator& g, Mode mode) { return construction(g, mode); }
 Attempt cast_unit(Generator& g, Mode mode) { return cast(any_unit(g, mode)); }
 Attempt shown_unit(Generator& g, Mode) { return show(g, any_unit(g, g.any_mode())); }
 
+// A text that a loop grows, shown.
+Attempt shown_grown_text(Generator& g, Mode) {
+  const Attempt grown = grown_text(g, g.modes.flexible_text());
+  if (!grown) return {};
+  return show(g, *grown);
+}
+
 Attempt side_by_side(Generator& g, Mode mode) {
   const Units both{statement(g), statement(g)};
   return needing(Context::strong, {mode, "(" + listed(both) + ")", Level::primary,
@@ -70,6 +77,7 @@ constexpr Production values[] = {
     { 6, declared_formula},
     { 1, bound_enquiry},
     { 2, filled_row},
+    { 3, grown_text},
     { 2, assignation},
     { 2, assigning_formula},
     { 2, for_its_value<assignation>},
@@ -87,6 +95,7 @@ constexpr Production simple_statements[] = {
     { 6, for_its_effect<assignation>},
     { 4, for_its_effect<assigning_formula>},
     { 3, shown_unit},
+    { 3, shown_grown_text},
     { 3, voided_call},
     { 1, named_part},
     { 1, declared_formula},

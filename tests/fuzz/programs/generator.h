@@ -103,6 +103,7 @@ Attempt comparison(Generator& g, Mode mode);
 Attempt short_circuit(Generator& g, Mode mode);
 Attempt identity_relation(Generator& g, Mode mode);
 Attempt assigning_formula(Generator& g, Mode mode);
+Attempt grown_text(Generator& g, Mode mode);
 Attempt declared_formula(Generator& g, Mode mode);
 
 // rows.cpp

@@ -96,6 +96,14 @@ class Modes {
     return find({.kind = Kind::row, .inner = element, .bounds = std::move(bounds)});
   }
   Mode procedure(std::vector<Mode> parameters, Mode result);
+  // FLEX VECTOR [0] CHAR.
+  Mode flexible_text() {
+    return find({.kind = Kind::row,
+                 .inner = plain(Kind::character),
+                 .form = Form::vector,
+                 .bounds = {{1, 0}},
+                 .flexible = true});
+  }
   // What is left of a row when its first subscript is given.
   Mode subscripted(Mode row);
 

@@ -24,10 +24,11 @@ Unit selection(const Unit& structure, Mode result, std::size_t field) {
                   }});
 }
 
-// Whether one row is a value of the other mode as it stands, or after a change of form.
+// Whether one row is a value of the other mode as it stands, or after a change of form. A name of a
+// row may change its form too, but a name of such a name may not.
 bool can_convert(Mode from, Mode to) {
   if (from->is(Kind::name) && to->is(Kind::name))
-    return to->inner->form != Form::istruct && !from->inner->flexible && !to->inner->flexible &&
+    return from->inner->is(Kind::row) && to->inner->form != Form::istruct && !from->inner->flexible && !to->inner->flexible &&
            can_convert(from->inner, to->inner);
   return from->is(Kind::row) && to->is(Kind::row) && from->inner == to->inner &&
          to->form <= from->form && from->bounds.size() == to->bounds.size() &&
