@@ -46,11 +46,14 @@
 #endif
 
 // The remainder lies in 0 to ABS divisor - 1. Modulo a power of two, that is just the low bits.
-#define A_MOD(dividend, divisor, spare)                                                            \
-  ({                                                                                               \
-    __auto_type A_by = (divisor);                                                                  \
-    __auto_type A_rest = A_KNOWN_POWER_OF_TWO(A_by) ? (dividend) & (A_by - 1) : (dividend) % A_by; \
-    A_NEGATIVE_REST(A_rest) ? (A_by < 0 ? A_rest - A_by : A_rest + A_by) : A_rest;                 \
+// Every number is a multiple of -1, and C's remainder of the least integer by it would trap.
+#define A_MOD(dividend, divisor, spare)                                                 \
+  ({                                                                                    \
+    __auto_type A_by = (divisor);                                                       \
+    __auto_type A_whole_by = A_by == -1 ? 1 : A_by;                                     \
+    __auto_type A_rest =                                                                \
+        A_KNOWN_POWER_OF_TWO(A_by) ? (dividend) & (A_by - 1) : (dividend) % A_whole_by; \
+    A_NEGATIVE_REST(A_rest) ? (A_by < 0 ? A_rest - A_by : A_rest + A_by) : A_rest;      \
   })
 
 #define A_MODAB(variable, divisor)             \
