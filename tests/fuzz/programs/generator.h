@@ -112,6 +112,8 @@ Unit bound_between(Generator& g, int low, int high);
 Unit text_denotation(Generator& g, Mode mode);
 Attempt filled_row(Generator& g, Mode mode);
 Attempt bound_enquiry(Generator& g, Mode mode);
+// UPB or LWB of the row, in one of its dimensions.
+Unit bound_of(Generator& g, const Unit& row);
 
 // slices.cpp. Each takes a row or the name of one.
 Unit subscripted(Generator& g, const Unit& row);

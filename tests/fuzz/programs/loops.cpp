@@ -29,6 +29,19 @@ Unit loop_part(Generator& g, const std::string& word, int low, int high, std::st
   return part;
 }
 
+// Now and then the limit of a loop in a nest is a bound of a row in scope, which is fixed before
+// the nest unless the row is FLEX.
+std::optional<Unit> bound_limit(Generator& g, std::string& text) {
+  if (!g.dice.one_in(4)) return {};
+  std::vector<Symbol> rows;
+  for (const Symbol& symbol : g.visible(Role::identifier))
+    if (symbol.mode->is(Kind::row)) rows.push_back(symbol);
+  if (rows.empty()) return {};
+  const Unit limit = bound_of(g, identifier(g, g.dice.pick(rows)));
+  text += "TO " + at(Level::unit, operand(limit)) + " ";
+  return limit;
+}
+
 // A part of a loop in a nest that hangs on the counter of a loop around it.
 Unit hanging_part(Generator& g, const Symbol& counter, const std::string& word, int offset,
                   std::string& text) {
@@ -131,7 +144,10 @@ Unit counting(Generator& g, Mode mode, bool named,
   // A step of more than one may pass the limit, and a subscript the bounds, before the last turn.
   const Unit by = downwards ? loop_part(g, "BY", -3, -1, text, 0, nested)
                             : loop_part(g, "BY", 1, 3, text, 0, nested);
+  std::optional<Unit> bound =
+      nested && !hangs && !downwards && edge == 0 ? bound_limit(g, text) : std::nullopt;
   const Unit to = hangs       ? hanging_part(g, outer, "TO", sense * g.dice.between(-1, 3), text)
+                  : bound     ? *bound
                   : downwards ? loop_part(g, "TO", -2, 1, text, edge, nested)
                               : loop_part(g, "TO", 1, 4, text, edge, nested);
 

@@ -123,12 +123,17 @@ Attempt filled_row(Generator& g, Mode mode) {
 Attempt bound_enquiry(Generator& g, Mode mode) {
   const Mode row = g.any_mode([](Mode m) { return m->is(Kind::row); });
   if (mode != g.modes.integer() || !row) return {};
+  return bound_of(g, any_unit(g, row));
+}
+
+Unit bound_of(Generator& g, const Unit& subject) {
+  const Mode mode = g.modes.integer();
+  const Mode row = subject.mode;
   const bool upper = g.dice.one_in(2);
   const auto bound = [=](const Value& value, std::int64_t dimension) {
     const Bounds bounds = value.row.bounds[dimension - 1];
     return Value{upper ? bounds.upper : bounds.lower};
   };
-  const Unit subject = any_unit(g, row);
   if (row->form != Form::array || g.dice.one_in(2))
     return monadic(mode, upper ? "UPB" : "LWB", subject,
                    [=](Machine&, const Value& x) { return bound(x, 1); });
