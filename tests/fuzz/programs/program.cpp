@@ -109,7 +109,7 @@ class Writer {
       const Attempt phrase = storing_loop(g_, g_.modes.none());
       if (!phrase) return;
       if (phrase->text.size() <= longest_phrase && machine_.attempt(*phrase, faults_)) {
-        drafts_.back().phrases.push_back(phrase->text);
+        drafts_.back().phrases.push_back(enclosed(*phrase).text);
         if (!faults_) report();
         return;
       }
@@ -174,7 +174,10 @@ class Writer {
       g_.depth = depth;
       g_.budget = units_per_phrase;
       g_.suits_library = true;
-      const Unit phrase = sequence(make());
+      // A phrase that is a range of its own keeps its brackets: what it declares must not reach
+      // the phrases that follow it.
+      const Units units = make();
+      const Unit phrase = units.size() == 1 ? enclosed(units[0]) : sequence(units);
       if ((in_program || g_.suits_library) && phrase.text.size() <= longest_phrase &&
           machine_.attempt(phrase))
         return drafts_.back().phrases.push_back(phrase.text);
