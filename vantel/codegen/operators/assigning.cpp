@@ -45,11 +45,14 @@ std::string prefix_text(Emitter& e, const Node& node) {
 std::string assigning_text(Emitter& e, const Node& node, DyadicOp op) {
   const Mode value = node.mode.without_refs();
   switch (op) {
-    case DyadicOp::plusab:
-      if (operand_class(node, "PLUSAB", {integer, real, complex, string, char_row}) == string) {
+    case DyadicOp::plusab: {
+      const std::initializer_list<OperandClass> admitted = {integer, real, complex, string,
+                                                            char_row};
+      if (operand_class(node, "PLUSAB", admitted) == string) {
         if (std::string text = growth_text(e, node); !text.empty()) return text;
       }
-      return update_text(e, node, "PLUSAB", "+=", {integer, real, complex, string, char_row});
+      return update_text(e, node, "PLUSAB", "+=", admitted);
+    }
     case DyadicOp::minusab: return update_text(e, node, "MINUSAB", "-=", {integer, real, complex});
     case DyadicOp::timesab:
       return update_text(e, node, "TIMESAB", "*=", {integer, real, complex, string, char_row},
