@@ -5,11 +5,8 @@
 #include "tests/fuzz/programs/generator.h"
 
 namespace oracle {
-namespace {
 
-using Body = std::function<Unit(const std::vector<Symbol>& parameters)>;
-
-Unit routine_with(Generator& g, Mode mode, const Body& make_body) {
+Unit routine_with(Generator& g, Mode mode, const RoutineBody& make_body) {
   const Scope scope(g);
   g.routines.push_back({g.symbol_count + 1, {}});
   std::vector<Symbol> parameters;
@@ -32,6 +29,8 @@ Unit routine_with(Generator& g, Mode mode, const Body& make_body) {
   return {mode, plan + formal(mode->inner) + ": " + at(Level::unit, body), Level::unit,
           [=](Machine& m) { return m.close(run, outer_symbols, copied); }};
 }
+
+namespace {
 
 // The symbol is bound first, for the sake of a routine that calls itself.
 Unit binding(Generator& g, const Symbol& symbol, const std::string& head, const Unit& source) {

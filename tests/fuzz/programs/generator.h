@@ -108,6 +108,8 @@ Attempt declared_formula(Generator& g, Mode mode);
 
 // rows.cpp
 Unit row_display(Generator& g, Mode mode);
+// Gives a row, all of whose lower bounds are 1, those of its mode.
+Unit with_own_bounds(const Unit& row);
 Unit bound_between(Generator& g, int low, int high);
 Unit text_denotation(Generator& g, Mode mode);
 Attempt filled_row(Generator& g, Mode mode);
@@ -120,6 +122,8 @@ Unit subscripted(Generator& g, const Unit& row);
 // The same, by a loop's counter plus or minus a constant in the first place, and by that or by
 // denotations in the others, none of which has an effect.
 Unit counted_element(Generator& g, const Unit& row);
+// The element of the row, or its name, that the subscripts select, one for each dimension.
+Unit indexed(Generator& g, const Unit& row, const Units& subscripts);
 bool can_slice(Mode from, Mode to);
 Unit sliced(Generator& g, const Unit& row, Mode to);
 // The same, keeping the first dimensions that fit or the last ones.
@@ -162,6 +166,11 @@ Attempt forall_loop(Generator& g, Mode mode);
 Attempt empty_forall(Generator& g, Mode mode);
 Attempt backward_jump(Generator& g, Mode mode);
 
+// copies.cpp. Rows of one shape, the first phrases of which are declarations of them, and the next
+// nests of loops that copy elements among the rows in scope, by their names or by other ones.
+Units shared_rows(Generator& g);
+Units copying_phrases(Generator& g);
+
 // declarations.cpp. The symbol that is declared comes into scope.
 Unit declaration(Generator& g);
 Unit identity_declaration(Generator& g, const Unit& source);
@@ -170,6 +179,9 @@ Unit variable_declaration(Generator& g, const Unit& source);
 // whatever reaches them through it must step over the others.
 Attempt column_declaration(Generator& g);
 Unit routine_text(Generator& g, Mode mode);
+// A routine text whose body `make_body` writes with the parameters in scope.
+using RoutineBody = std::function<Unit(const std::vector<Symbol>& parameters)>;
+Unit routine_with(Generator& g, Mode mode, const RoutineBody& make_body);
 Attempt changed_while_read(Generator& g, Mode mode);
 // Each of the routines in the row that the symbol names, called and shown.
 Units gathered_calls(Generator& g, const Symbol& gathered);

@@ -91,6 +91,7 @@ class Writer {
     for (int n = g_.dice.between(2, 4); n > 0; --n)
       add_and_report([&] { return Units{variable_declaration(g_, any_unit(g_, g_.any_mode()))}; });
     add_and_report([&] { return column_phrases(); });
+    if (g_.dice.one_in(2)) add_copying_phrases();
     for (int n = g_.dice.between(4, 7); n > 0; --n)
       add_and_report([&] { return g_.dice.one_in(2) ? Units{statement(g_)} : used_declaration(); });
     seen_.clear();
@@ -116,6 +117,13 @@ class Writer {
       g_.symbols.resize(symbols);
       g_.shown.resize(shown);
     }
+  }
+
+  // Rows that nests of loops copy among, under their own names and others.
+  void add_copying_phrases() {
+    add_and_report([&] { return shared_rows(g_); });
+    for (int n = g_.dice.between(1, 3); n > 0; --n)
+      add_and_report([&] { return copying_phrases(g_); });
   }
 
   // A column of a table, whose elements lie apart, read and changed through its own name. The
@@ -176,11 +184,13 @@ class Writer {
       g_.suits_library = true;
       // A phrase that is a range of its own keeps its brackets: what it declares must not reach
       // the phrases that follow it.
+      // Where nothing is made, that is tried again too.
       const Units units = make();
-      const Unit phrase = units.size() == 1 ? enclosed(units[0]) : sequence(units);
-      if ((in_program || g_.suits_library) && phrase.text.size() <= longest_phrase &&
-          machine_.attempt(phrase))
-        return drafts_.back().phrases.push_back(phrase.text);
+      if (!units.empty() && (in_program || g_.suits_library)) {
+        const Unit phrase = units.size() == 1 ? enclosed(units[0]) : sequence(units);
+        if (phrase.text.size() <= longest_phrase && machine_.attempt(phrase))
+          return drafts_.back().phrases.push_back(phrase.text);
+      }
       g_.symbols.resize(symbols);
       g_.shown.resize(shown);
     }

@@ -21,18 +21,6 @@ std::string display_text(Generator& g, Mode element, std::span<const Bounds> bou
   return "(" + join(texts, ", ") + ")";
 }
 
-// Gives a row, all of whose lower bounds are 1, those of its mode.
-Unit with_own_bounds(const Unit& row) {
-  std::vector<std::string> trimmers;
-  bool moved = false;
-  for (Bounds bounds : row.mode->bounds) {
-    trimmers.push_back("AT " + std::to_string(bounds.lower));
-    moved |= bounds.lower != 1;
-  }
-  if (!moved) return row;
-  return {row.mode, cast(row).text + "[" + join(trimmers, ", ") + "]", Level::primary, row};
-}
-
 Unit vacuum(Mode mode) {
   return needing(Context::strong, {mode, "()", Level::primary,
                                    [=](Machine& m) { return m.make_row(mode->bounds, {}); }});
@@ -46,6 +34,17 @@ Unit rowed(Generator& g, Mode mode) {
 }
 
 }  // namespace
+
+Unit with_own_bounds(const Unit& row) {
+  std::vector<std::string> trimmers;
+  bool moved = false;
+  for (Bounds bounds : row.mode->bounds) {
+    trimmers.push_back("AT " + std::to_string(bounds.lower));
+    moved |= bounds.lower != 1;
+  }
+  if (!moved) return row;
+  return {row.mode, cast(row).text + "[" + join(trimmers, ", ") + "]", Level::primary, row};
+}
 
 Unit bound_between(Generator& g, int low, int high) {
   ++g.open_bounds;

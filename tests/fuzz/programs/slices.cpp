@@ -148,16 +148,23 @@ Unit subscripted(Generator& g, const Unit& row) {
 
 Unit counted_element(Generator& g, const Unit& row) {
   const Mode mode = row_mode(row.mode);
-  std::vector<Position> positions;
+  Units subscripts;
   for (std::size_t k = 0; k < mode->bounds.size(); ++k) {
     const Bounds bounds = mode->flexible ? Bounds{1, 1} : mode->bounds[k];
-    const Unit index = k == 0 || g.dice.one_in(2)
-                           ? counted_subscript(g, bounds)
-                           : int_denotation(g, g.dice.between(bounds.lower, bounds.upper));
+    subscripts.push_back(k == 0 || g.dice.one_in(2)
+                             ? counted_subscript(g, bounds)
+                             : int_denotation(g, g.dice.between(bounds.lower, bounds.upper)));
+  }
+  return indexed(g, row, subscripts);
+}
+
+Unit indexed(Generator& g, const Unit& row, const Units& subscripts) {
+  const Mode mode = row_mode(row.mode);
+  std::vector<Position> positions;
+  for (const Unit& index : subscripts)
     positions.push_back({at(Level::unit, index), {index}, [](Bounds, const Value* values) {
                            return Cut{{whole(values[0]), whole(values[0])}, {}};
                          }});
-  }
   return slice_unit(row, mode == row.mode ? mode->inner : g.modes.name(mode->inner), positions);
 }
 
