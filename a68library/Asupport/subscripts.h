@@ -128,6 +128,69 @@ A_INLINE A68_LINT A_last_turn(A68_INT first, A68_INT step, A68_INT limit) {
 #define A_D3AT(row, i, j, k) ((row).data[A_offset3((row).dim, i, j, k, 1)])
 #define A_KEEP_ROW(row) __asm__ volatile("" : : "r"((row).data))
 
+// Where the rows of a nest lie apart and their last strides are 1, the nest runs a third copy,
+// whose subscripts go untested and take the last stride to be 1.
+#define A_VUNIT(vector, i) A_VAT(vector, i)
+#define A_R1UNIT(row, i) A_D1AT(row, i)
+#define A_R2UNIT(row, i, j) A_D2AT(row, i, j)
+#define A_R3UNIT(row, i, j, k) A_D3AT(row, i, j, k)
+#define A_D1UNIT(row, i) A_D1AT(row, i)
+#define A_D2UNIT(row, i, j) A_D2AT(row, i, j)
+#define A_D3UNIT(row, i, j, k) A_D3AT(row, i, j, k)
+
+// In that copy, no turn of an innermost loop depends on another: each row that the nest writes lies
+// apart from every other row that it reaches, and is not read; each turn writes other elements, and
+// nothing else is written. The C compiler may then do several turns at once without first testing,
+// on each turn of the loop around, whether the rows meet.
+#ifdef __clang__
+#define A_APART_LOOP _Pragma("clang loop vectorize(assume_safety)")
+// That also asks for vector code, which the C compiler need not find a way to make.
+#pragma clang diagnostic ignored "-Wpass-failed"
+#else
+#define A_APART_LOOP
+#endif
+
+// The bytes that a row's elements occupy, from `first` up to `end`. A row without elements has
+// none.
+typedef struct A_SPAN {
+  A_SIZE first, end;
+} A_SPAN;
+
+// How far a row's elements lie from its pointer, as counted in elements, along the dimensions so
+// far. The dimensions are taken by value, so that the descriptor itself need not be in memory.
+typedef struct A_REACH {
+  A68_LINT low, high;
+  int empty;
+} A_REACH;
+
+A_INLINE A_REACH A_reach(A_REACH reach, A_DIM dim) {
+  const A68_LINT last = ((A68_LINT)dim.upb - dim.lwb) * dim.stride;
+  if (dim.upb < dim.lwb) reach.empty = 1;
+  if (last < 0) {
+    reach.low += last;
+  } else {
+    reach.high += last;
+  }
+  return reach;
+}
+
+A_INLINE A_SPAN A_span(const void* data, A_SIZE size, A_REACH reach) {
+  if (reach.empty) return (A_SPAN){0, 0};
+  const A_SIZE start = (A_SIZE)data;
+  return (A_SPAN){start + (A_SIZE)reach.low * size, start + (A_SIZE)(reach.high + 1) * size};
+}
+
+A_INLINE int A_apart(A_SPAN a, A_SPAN b) { return a.end <= b.first || b.end <= a.first; }
+
+#define A_REACH1(row) A_reach((A_REACH){0, 0, 0}, (row).dim[0])
+#define A_REACH2(row) A_reach(A_REACH1(row), (row).dim[1])
+#define A_REACH3(row) A_reach(A_REACH2(row), (row).dim[2])
+#define A_VSPAN(vector) \
+  A_span((vector).data, sizeof *(vector).data, (A_REACH){0, (vector).upb - 1, (vector).upb < 1})
+#define A_R1SPAN(row) A_span((row).data, sizeof *(row).data, A_REACH1(row))
+#define A_R2SPAN(row) A_span((row).data, sizeof *(row).data, A_REACH2(row))
+#define A_R3SPAN(row) A_span((row).data, sizeof *(row).data, A_REACH3(row))
+
 // The trimscript lower:upper AT at, within lwb:upb, gives this new upper bound. The two ends are
 // not compared with each other: an empty trim may have any negative length that fits an INT.
 A_INLINE A68_INT A_trimmed_upb(A68_INT lwb, A68_INT upb, A68_INT lower, A68_INT upper, A68_INT at,

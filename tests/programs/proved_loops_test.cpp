@@ -168,23 +168,86 @@ const Case cases[] = {
      "234345", false, 1, 4},
 };
 
+// Nests whose untested copy may also run as one whose rows lie apart, where no turn of an innermost
+// loop depends on another; the C compiler may then do several turns at once. Each program reaches
+// rows that meet, so that a copy that ran apart where they do would give another answer.
+struct ApartCase {
+  std::string name;
+  std::string body;
+  std::string out;
+  int apart;  // Innermost loops written in a copy whose rows lie apart.
+};
+
+const std::string shift =
+    "PROC shift = (REF [] INT from, to) VOID:\n"
+    "FOR k FROM 2 TO UPB to DO to[k] := from[k - 1] + 1 OD;\n";
+
+const ApartCase apart_cases[] = {
+    {"a routine given two rows, and one row twice",
+     shift + "[1:40] INT a, b; FOR k TO 40 DO a[k] := 0; b[k] := 0 OD;\n"
+             "shift(a, b); show(b[40]); shift(a, a); show(a[40])",
+     "1\n39\n", 2},
+    {"trims of one row that overlap",
+     shift + "[1:40] INT a; FOR k TO 40 DO a[k] := 0 OD; shift(a[1:39], a[2:40]); show(a[40])",
+     "19\n", 2},
+    {"columns, whose last stride is not 1",
+     shift + "[1:40, 1:3] INT m; [1:40] INT b; FOR k TO 40 DO m[k, 1] := k; m[k, 2] := 0 OD;\n"
+             "FOR k TO 40 DO m[k, 3] := -k OD;\n"
+             "shift(m[, 1], b); show(b[40]); shift(m[, 1], m[, 2]); show(m[40, 2]);\n"
+             "shift(b, m[, 3]); show(m[40, 3])",
+     "40\n40\n40\n", 1},
+    {"a nest given one row twice",
+     "PROC spread = (REF [, ] INT old, new) VOID: FOR i FROM 2 TO 1 UPB new DO\n"
+     "FOR j FROM 2 TO 2 UPB new DO new[i, j] := old[i - 1, j] + old[i, j - 1] OD OD;\n"
+     "[1:9, 1:9] INT g, h; FOR i TO 9 DO FOR j TO 9 DO g[i, j] := 1; h[i, j] := 1 OD OD;\n"
+     "spread(g, h); show(h[9, 9]); spread(g, g); show(g[9, 9])",
+     "2\n12870\n", 2},
+    {"a row written and read",
+     "[1:40] INT a; a[1] := 0; FOR k FROM 2 TO 40 DO a[k] := a[k - 1] + 1 OD; show(a[40])", "39\n",
+     0},
+    {"two stores into one row",
+     "[1:40] INT a; FOR k TO 39 DO a[k] := k; a[k + 1] := -k OD; show(a[20]); show(a[40])",
+     "20\n-39\n", 0},
+    {"stores whose last subscript is not the innermost counter",
+     "[1:40] INT a, b; [1:3, 1:2] INT m; FOR k TO 40 DO b[k] := k * k OD;\n"
+     "FOR k TO 40 DO a[1] := b[k] OD; show(a[1]);\n"
+     "FOR i TO 3 DO FOR k TO 40 DO m[i, 1] := b[k] - i OD OD; show(m[3, 1])",
+     "1600\n1597\n", 1},
+    {"a sum in a variable",
+     "[1:40] REAL x; FOR k TO 40 DO x[k] := (ODD k | 1e16 | 1.0) OD;\n"
+     "REAL s := 0; FOR k TO 40 DO s := s + x[k] OD; show(ENTIER (s / 1e10))",
+     "20000000\n", 1},
+    {"a name of an element of the row written",
+     "[1:40] INT a; FOR k TO 40 DO a[k] := 0 OD;\n"
+     "REF INT p = a[20]; FOR k TO 40 DO a[k] := p + 1 OD; show(a[40])",
+     "2\n", 1},
+    {"a variable of its own, read",
+     "[1:40] INT a, b; INT step := 3; FOR k TO 40 DO b[k] := k OD;\n"
+     "FOR k TO 40 DO a[k] := b[k] * step OD; show(a[40])",
+     "120\n", 2},
+};
+
 std::size_t count(const std::string& text, const std::string& word) {
   std::size_t found = 0;
   for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++found;
   return found;
 }
 
+// Translates the body into p.c, and answers its C.
+std::string translate(const Workbench& bench, const std::string& body) {
+  bench.write("printing.a68", read_file(source_dir() / "tests/programs/samples/printing.a68"));
+  bench.write("p.a68", "PROGRAM p CONTEXT VOID USE printing\nBEGIN\n" + body + "\nEND\nFINISH\n");
+  EXPECT_EQ(bench.quarvel("printing.a68").status, 0);
+  const Outcome translation = bench.quarvel("p.a68");
+  EXPECT_EQ(translation.status, 0) << translation.err;
+  return bench.read("p.c");
+}
+
 TEST(ProvedLoops, FaultOnTheSameTurnWhicheverCopyRuns) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Workbench bench;
-    bench.write("printing.a68", read_file(source_dir() / "tests/programs/samples/printing.a68"));
-    bench.write("p.a68",
-                "PROGRAM p CONTEXT VOID USE printing\nBEGIN\n" + c.body + "\nEND\nFINISH\n");
-    ASSERT_EQ(bench.quarvel("printing.a68").status, 0);
-    const Outcome translation = bench.quarvel("p.a68");
-    ASSERT_EQ(translation.status, 0) << translation.err;
-    const std::string translated = bench.read("p.c");
+    const std::string translated = translate(bench, c.body);
     EXPECT_EQ(count(translated, "A_PROVED("), static_cast<std::size_t>(c.proved));
     EXPECT_EQ(count(translated, "A_KEEP_ROW("), static_cast<std::size_t>(c.kept));
     for (const std::string& compiler : c_compilers()) {
@@ -198,6 +261,21 @@ TEST(ProvedLoops, FaultOnTheSameTurnWhicheverCopyRuns) {
       } else {
         EXPECT_EQ(run.status, 0) << compiler << run.err;
       }
+    }
+  }
+}
+
+TEST(ProvedLoops, RowsApartOnlyWhereNoTurnDependsOnAnother) {
+  for (const ApartCase& c : apart_cases) {
+    SCOPED_TRACE(c.name);
+    const Workbench bench;
+    EXPECT_EQ(count(translate(bench, c.body), "A_APART_LOOP"), static_cast<std::size_t>(c.apart));
+    for (const std::string& compiler : c_compilers()) {
+      const Outcome build = bench.compile(compiler);
+      ASSERT_EQ(build.status, 0) << build.err;
+      const Outcome run = bench.run_program();
+      EXPECT_EQ(run.out, c.out) << compiler;
+      EXPECT_EQ(run.status, 0) << compiler << run.err;
     }
   }
 }

@@ -51,7 +51,10 @@ std::string proof_mark(int loop);
 // The text with every mark taken out: each subscript is tested.
 std::string without_proof_marks(std::string_view text);
 // The text with the subscripts that the `loops` have proved left untested, and every other mark
-// taken out.
-std::string with_proved_subscripts(std::string_view text, std::span<const int> loops);
+// taken out. Where the rows have been found to lie side by side along their last dimension, they
+// are reached as such.
+enum class ProvedRows { as_they_are, side_by_side };
+std::string with_proved_subscripts(std::string_view text, std::span<const int> loops,
+                                   ProvedRows rows = ProvedRows::as_they_are);
 
 }  // namespace vantel::codegen

@@ -46,7 +46,6 @@ std::string write_entry_test(Emitter& e, const std::string& control, const std::
   const bool up = step > 0;
   e.levels.code(concat(control, " = ", first, ';'));
   e.levels.code(concat("if ( ", control, up ? " > " : " < ", limit, " ) {} else"));
-  e.levels.code("for ( ;;");
   if (step == 1 || step == -1)
     return concat("if ( ", control, up ? " >= " : " <= ", limit, " ) break;");
   const std::string next =
@@ -203,7 +202,10 @@ LoopHead for_loop_head(Emitter& e, LoopParts parts) {
       head.held = hold_counted_loop(e, *parts.identifier, {first, step, limit, step_number}, forms);
     if (parts.to && step_number && *step_number != 0) {
       head.last_statement = write_entry_test(e, control, first, *step_number, limit);
+      begin_loop_statement(e, head.held);
+      e.levels.code("for ( ;;");
     } else {
+      begin_loop_statement(e, head.held);
       e.levels.code(concat("for ( ", control, " = ", first, parts.to ? ";" : ";;"));
       if (parts.to) head.last_statement = write_limit_test(e, control, step, limit);
     }

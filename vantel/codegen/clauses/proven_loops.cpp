@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "vantel/codegen/emitter.h"
+#include "vantel/codegen/operators/handlers.h"
 
 namespace vantel::codegen {
 namespace {
@@ -23,6 +24,44 @@ bool at_this_level(const Emitter& e, const HeldLoop& loop) {
 HeldLoop* current_loop(Emitter& e) {
   if (e.held_loops.empty() || !at_this_level(e, e.held_loops.back())) return nullptr;
   return &e.held_loops.back();
+}
+
+// The code that follows reaches memory as a nest whose rows lie apart may not.
+void note_other_memory(Emitter& e) {
+  for (HeldLoop& loop : e.held_loops)
+    if (at_this_level(e, loop)) loop.keeps_to_rows = false;
+}
+
+// Whether the operation reaches memory only through a subscript, whose element it then marks as
+// read or assigned to, or by reading a variable of its own. The loop decides on a subscript itself
+// when it notes it.
+bool keeps_to_rows(const Emitter& e, Mode mode, TREEOPER& tree) {
+  switch (tree.op) {
+    case TreeOp::simpleindex:
+    case TreeOp::voiding:
+    case TreeOp::inttoreal: return true;
+    case TreeOp::deref: {
+      VALUE& name = tree.operands.front();
+      if (name.is_tree(TreeOp::simpleindex)) {
+        name.flags |= ValueFlag::read_element;
+        return true;
+      }
+      // A row whose bounds cannot change is known by its descriptor, which the name already is.
+      const auto* id = name.as<Identifier>();
+      return id && is_identifier_decno(id->decno) &&
+             (e.symbols.id_info(id->decno).variable || e.modes.is_ref_fixed_row(name.mode));
+    }
+    case TreeOp::assign: {
+      VALUE& destination = tree.operands.front();
+      if (!destination.is_tree(TreeOp::simpleindex)) return false;
+      destination.flags |= ValueFlag::stored_element;
+      return true;
+    }
+    case TreeOp::monadic_op:
+    case TreeOp::dyadic_op:
+      return is_plain_formula(e, mode, tree.param, tree.operands) || is_bound(tree.op, tree.param);
+    default: return false;
+  }
 }
 
 // An identifier that holds the same value for as long as it is in scope. The macro of an INT
@@ -245,16 +284,26 @@ void collect_nest(const HeldLoop& loop, std::vector<int>& numbers, std::vector<s
   for (const HeldLoop& inner : loop.joined) collect_nest(inner, numbers, rows);
 }
 
+// How a copy of a nest is written: what ends each turn that may collect, if anything, and whether
+// its innermost loops are told that no turn depends on another.
+struct CopyForm {
+  std::string keep;
+  bool apart = false;
+};
+
 // The loop's code, with that of each loop that has joined its nest written in its place by
-// `write_joined`, and `keep`, if any, at the end of each turn that may collect. The loops that
-// joined lie within the turn; a loop that has been given up has no end of its turn.
+// `write_joined`, in the form of the copy. The loops that joined lie within the turn; a loop that
+// has been given up has no end of its turn.
 template <class WriteJoined>
-std::string nest_code(const HeldLoop& loop, const std::string& keep,
-                      const WriteJoined& write_joined) {
-  const std::size_t end_of_turn = keep.empty() ? loop.code.size() : loop.end_of_turn;
+std::string nest_code(const HeldLoop& loop, const CopyForm& form, const WriteJoined& write_joined) {
+  const std::size_t end_of_turn = form.keep.empty() ? loop.code.size() : loop.end_of_turn;
   const std::string_view turn = std::string_view(loop.code).substr(0, end_of_turn);
   std::string text;
   std::size_t at = 0;
+  if (form.apart && loop.joined.empty()) {
+    at = loop.statement_start;
+    text = concat(turn.substr(0, at), "A_APART_LOOP\n");
+  }
   for (const HeldLoop& inner : loop.joined) {
     const std::string place = joined_place(inner.number);
     const std::size_t found = turn.find(place, at);
@@ -264,13 +313,76 @@ std::string nest_code(const HeldLoop& loop, const std::string& keep,
     at = found + place.size();
   }
   text += turn.substr(at);
-  if (loop.may_collect) text += keep;
+  if (loop.may_collect) text += form.keep;
   return text + loop.code.substr(end_of_turn);
 }
 
 // The code of the loop and its nest, each subscript still marked.
-std::string marked_code(const HeldLoop& loop, const std::string& keep) {
-  return nest_code(loop, keep, [&](const HeldLoop& inner) { return marked_code(inner, keep); });
+std::string marked_code(const HeldLoop& loop, const CopyForm& form = {}) {
+  return nest_code(loop, form, [&](const HeldLoop& inner) { return marked_code(inner, form); });
+}
+
+// Whether the loop's step is known, and is not 0: its counter then differs on every turn.
+bool steps(const HeldLoop& loop, const HeldLoop& root) {
+  return range_before(loop, root).step_number.value_or(0) != 0;
+}
+
+// Whether the loop and its nest reach memory only through their noted subscripts and variables of
+// their own, collect nothing, and store in an innermost loop only through subscripts whose last is
+// its counter. Gathers their subscripts.
+bool may_run_apart(const HeldLoop& loop, const HeldLoop& root,
+                   std::vector<const ProvedAccess*>& accesses) {
+  const bool innermost = loop.joined.empty();
+  if (!loop.keeps_to_rows || loop.may_collect || (innermost && !steps(loop, root))) return false;
+  for (const ProvedAccess& access : loop.accesses) {
+    if (access.stored && innermost && access.subscripts.back().loop != loop.number) return false;
+    accesses.push_back(&access);
+  }
+  return std::ranges::all_of(
+      loop.joined, [&](const HeldLoop& inner) { return may_run_apart(inner, root, accesses); });
+}
+
+std::string last_stride(const ProvedAccess& access) {
+  return concat(access.descriptor, ".dim[", std::to_string(access.subscripts.size() - 1),
+                "].stride");
+}
+
+std::string span_text(const ProvedAccess& access) {
+  const int dimensions = static_cast<int>(access.subscripts.size());
+  return call_text(access.vector ? "A_VSPAN" : row_macro(dimensions, "SPAN"), {access.descriptor});
+}
+
+// What the run-time must find for the nest to run with its rows apart, if it may: every row that it
+// writes lies apart from every other row that it reaches, and every row's last stride is 1. A row
+// that it writes it must not read, and must write through one subscript, so that each turn of an
+// innermost loop writes an element of its own.
+std::optional<std::string> apart_test(const HeldLoop& root) {
+  std::vector<const ProvedAccess*> accesses;
+  if (!may_run_apart(root, root, accesses)) return {};
+  std::vector<const ProvedAccess*> rows;    // The first subscript of each row.
+  std::vector<const ProvedAccess*> stores;  // The first store into each row that is written.
+  const auto of_row = [](const std::vector<const ProvedAccess*>& list, const ProvedAccess& access) {
+    return std::ranges::find(list, access.descriptor, &ProvedAccess::descriptor);
+  };
+  for (const ProvedAccess* access : accesses) {
+    if (of_row(rows, *access) == rows.end()) rows.push_back(access);
+    if (access->stored && of_row(stores, *access) == stores.end()) stores.push_back(access);
+  }
+  if (stores.empty()) return {};
+  for (const ProvedAccess* access : accesses) {
+    const auto store = of_row(stores, *access);
+    if (store != stores.end() && (!access->stored || access->subscripts != (*store)->subscripts))
+      return {};
+  }
+
+  std::vector<std::string> tests;
+  for (auto first = rows.begin(); first != rows.end(); ++first)
+    for (auto second = first + 1; second != rows.end(); ++second)
+      if (of_row(stores, **first) != stores.end() || of_row(stores, **second) != stores.end())
+        tests.push_back(call_text("A_apart", {span_text(**first), span_text(**second)}));
+  for (const ProvedAccess* row : rows)
+    if (!row->side_by_side) tests.push_back(concat(last_stride(*row), " == 1"));
+  return join(tests, " && ");
 }
 
 // The nest's test, and its two copies.
@@ -280,20 +392,28 @@ std::string proved_nest(const HeldLoop& root) {
   collect_nest(root, numbers, rows);
   Proof proof{.root = root};
   const std::string test = turns_test(proof, root);
-  if (test.empty()) return without_proof_marks(marked_code(root, ""));
+  if (test.empty()) return without_proof_marks(marked_code(root));
 
   // The optimiser may reach the elements from a pointer that lies before them, so each turn
   // shows it that the row's own pointer is still needed, where a collection finds it.
   std::string keep;
   for (const std::string& row : rows) keep += call_text("A_KEEP_ROW", {row}) + ";\n";
-  return concat("if ( A_PROVED(", test, ") )\n{\n",
-                with_proved_subscripts(marked_code(root, keep), numbers), "}\nelse\n{\n",
-                without_proof_marks(marked_code(root, "")), "}\n");
+  std::string untested = with_proved_subscripts(marked_code(root, {.keep = keep}), numbers);
+  if (const std::optional<std::string> apart = apart_test(root)) {
+    std::string side_by_side = with_proved_subscripts(marked_code(root, {.apart = true}), numbers,
+                                                      ProvedRows::side_by_side);
+    // With one row, that of a generator, there is nothing to find.
+    untested = apart->empty() ? std::move(side_by_side)
+                              : concat("if ( ", *apart, " )\n{\n", side_by_side, "}\nelse\n{\n",
+                                       untested, "}\n");
+  }
+  return concat("if ( A_PROVED(", test, ") )\n{\n", untested, "}\nelse\n{\n",
+                without_proof_marks(marked_code(root)), "}\n");
 }
 
 // The loop as it is, where each loop that has joined its nest is proved on its own.
 std::string given_up_nest(const HeldLoop& loop) {
-  return without_proof_marks(nest_code(loop, "", proved_nest));
+  return without_proof_marks(nest_code(loop, {}, proved_nest));
 }
 
 }  // namespace
@@ -309,6 +429,11 @@ std::optional<SubscriptForm> form_of(Emitter& e, const VALUE& value) {
   if (const auto* tree = value.as<TREEOPER>()) return formula_form(e, *tree);
   if (const auto* id = value.as<Identifier>()) return identifier_form(e, value, id->decno);
   return {};
+}
+
+void begin_loop_statement(Emitter& e, int loop) {
+  HeldLoop* held = current_loop(e);
+  if (held && held->number == loop) held->statement_start = e.levels.held_code_size();
 }
 
 void end_turn(Emitter& e, int loop) {
@@ -361,7 +486,7 @@ void write_counted_loop(Emitter& e, int loop) {
     std::vector<std::string> rows;
     collect_nest(ended, numbers, rows);
     const bool proves_nothing = rows.empty();
-    if (proves_nothing) return e.levels.put_code(without_proof_marks(marked_code(ended, "")));
+    if (proves_nothing) return e.levels.put_code(without_proof_marks(marked_code(ended)));
     if (outer->holds + 1 == ended.holds && can_join(ended, *outer)) {
       e.levels.put_code(joined_place(ended.number));
       outer->joined.push_back(std::move(ended));
@@ -372,21 +497,41 @@ void write_counted_loop(Emitter& e, int loop) {
   e.levels.put_code(proved_nest(ended));
 }
 
+void note_memory_use(Emitter& e, VALUE& value) {
+  auto* tree = std::get_if<TREEOPER>(&value.extra);
+  if (tree && current_loop(e) && !keeps_to_rows(e, value.mode, *tree)) note_other_memory(e);
+}
+
 std::string index_macro(Emitter& e, const VALUE& row, std::span<const VALUE> subscripts,
-                        const std::string& descriptor, const std::string& macro) {
+                        const std::string& descriptor, const std::string& macro, ValueFlags use) {
   HeldLoop* loop = current_loop(e);
   if (!loop || loop->given_up) return macro;
   const std::optional<std::size_t> row_serial = fixed_row_serial(e, row);
-  if (!row_serial) return macro;
+  if (!row_serial) {
+    note_other_memory(e);
+    return macro;
+  }
+  const bool vector = e.modes.is_any_vector(row.mode);
   ProvedAccess access{.descriptor = descriptor,
-                      .vector = e.modes.is_any_vector(row.mode),
+                      .vector = vector,
+                      .side_by_side = vector || macro.starts_with("A_D"),
+                      .stored = use.has(ValueFlag::stored_element),
                       .row_serial = *row_serial};
+  // A name of an element that is kept, or passed on, could reach it later in any way.
+  if (row.mode.is_ref() && !access.stored && !use.has(ValueFlag::read_element))
+    note_other_memory(e);
   for (const VALUE& subscript : subscripts) {
     std::optional<SubscriptForm> form = form_of(e, subscript);
-    if (!form) return macro;
+    if (!form) {
+      note_other_memory(e);
+      return macro;
+    }
     access.subscripts.push_back(std::move(*form));
   }
-  if (!can_test_before(access, *loop)) return macro;
+  if (!can_test_before(access, *loop)) {
+    note_other_memory(e);
+    return macro;
+  }
   loop->accesses.push_back(std::move(access));
   constexpr std::string_view checked = "INDEX";
   ASSERT("index macro ends in INDEX", macro.ends_with(checked));

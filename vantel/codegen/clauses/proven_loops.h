@@ -14,6 +14,12 @@
 // own, and the loop around it is given up and written once as it is, so that no code is written
 // more than twice; so is a loop whose body sets a label. A loop that has joined keeps what it needs
 // to be proved on its own, should the loop around it be given up later.
+//
+// A nest whose body reaches memory only through its noted subscripts, and by reading variables of
+// their own, may have a third copy. If each row that it writes it never reads, and writes through
+// one subscript whose last is the counter of the innermost loop, no turn of an innermost loop
+// depends on another as long as the rows written lie apart from the others. Where the run-time
+// finds them apart, and every row's last stride 1, that copy runs, telling the C compiler so.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +40,8 @@ struct SubscriptForm {
   std::string base;        // The C text of the counter or of the fixed value, if any.
   std::size_t serial = 0;  // The declaration of a fixed value.
   long long offset = 0;
+
+  friend bool operator==(const SubscriptForm&, const SubscriptForm&) = default;
 };
 
 // The FROM, BY and TO parts of a counted loop, as forms.
@@ -50,6 +58,8 @@ struct LoopRange {
 struct ProvedAccess {
   std::string descriptor;
   bool vector = false;
+  bool side_by_side = false;  // Its last stride is known to be 1.
+  bool stored = false;        // It is assigned to; else it is only read.
   std::size_t row_serial = 0;
   std::vector<SubscriptForm> subscripts;
 };
@@ -60,14 +70,16 @@ struct HeldLoop {
   std::size_t holds = 0;  // Of the level's code, this loop's own among them.
   bool given_up = false;  // It is written once, as it is.
   bool may_collect = false;
+  bool keeps_to_rows = true;  // Its body reaches memory only as a nest whose rows lie apart may.
   Decno counter = no_decno;
   std::size_t first_declaration = 0;  // Identifiers of this serial number or later are its own.
   LoopRange range;
   std::optional<RangeForms> forms;  // If every part is a form.
   std::vector<ProvedAccess> accesses;
-  std::size_t end_of_turn = 0;   // Where the code of a turn ends, in the held code.
-  std::string code;              // Once the loop has ended and joined the one around it.
-  std::vector<HeldLoop> joined;  // The loops that have joined its nest, each once in its code.
+  std::size_t statement_start = 0;  // Where its C loop statement begins, in the held code.
+  std::size_t end_of_turn = 0;      // Where the code of a turn ends, in the held code.
+  std::string code;                 // Once the loop has ended and joined the one around it.
+  std::vector<HeldLoop> joined;     // The loops that have joined its nest, each once in its code.
 };
 
 // The form of an INT value that is yet to be evaluated, if it has one.
@@ -76,6 +88,9 @@ std::optional<SubscriptForm> form_of(Emitter& e, const VALUE& value);
 // The loop's counter goes from `range.first` by `range.step` to `range.limit`, texts that give the
 // same value at every turn. Returns the loop's number, which ends it, or 0 if it is not held.
 int hold_counted_loop(Emitter& e, Decno counter, LoopRange range, std::optional<RangeForms> forms);
+
+// The loop's C statement begins here, after the test whether it has any turns.
+void begin_loop_statement(Emitter& e, int loop);
 
 // The code of a turn ends here, save the test that leaves the loop.
 void end_turn(Emitter& e, int loop);
@@ -91,9 +106,15 @@ void give_up_held_loop(Emitter& e);
 void note_collection(Emitter& e);
 void note_collection(Emitter& e, int level);
 
+// Before a tree is evaluated: notes, for the loops held at this level, whether it reaches memory
+// only as a nest whose rows lie apart may. It marks a subscript whose element is only read or only
+// assigned to.
+void note_memory_use(Emitter& e, VALUE& value);
+
 // The macro for a subscript of `row`, marked if the current loop may prove it. Neither the row
-// nor the subscripts are evaluated yet; `descriptor` is the text of the row's descriptor.
+// nor the subscripts are evaluated yet; `descriptor` is the text of the row's descriptor, and
+// `use` is what note_memory_use marked.
 std::string index_macro(Emitter& e, const VALUE& row, std::span<const VALUE> subscripts,
-                        const std::string& descriptor, const std::string& macro);
+                        const std::string& descriptor, const std::string& macro, ValueFlags use);
 
 }  // namespace vantel::codegen

@@ -80,7 +80,7 @@ VALUE simple_index(Emitter& e, const Node& node) {
   VALUE& row = node.operand();
   const std::string descriptor = descriptor_text(e, row, "OPERATORS - simple index");
   const std::string macro = index_macro(e, row, std::span(node.operands).subspan(1, node.param),
-                                        descriptor, index_macro_name(e, row));
+                                        descriptor, index_macro_name(e, row), node.element_use);
 
   // From the first to the last, each worked out whole before the next is begun.
   std::vector<std::string> subscripts;

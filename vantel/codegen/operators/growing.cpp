@@ -1,5 +1,6 @@
 #include "vantel/codegen/operators/growing.h"
 
+#include "vantel/codegen/operators/handlers.h"
 #include "vantel/codegen/operators/standard.h"
 
 namespace vantel::codegen {
@@ -21,7 +22,6 @@ const Identifier* load_of(const VALUE& value) {
 }
 
 const Identifier* element_of(const VALUE& value);
-bool is_bound(const TREEOPER& tree);
 
 // Whether working the value out could change the variable, or take anything of it: it reads no
 // more of it than bounds and the values of elements.
@@ -34,8 +34,8 @@ bool leaves_alone(const VALUE& value, Decno decno) {
     if (const Identifier* id = element_of(tree->operands.front()); id && id->decno == decno)
       return true;
   }
-  if ((tree->op == TreeOp::monadic_op || tree->op == TreeOp::dyadic_op) && is_bound(*tree) &&
-      !tree->operands.empty()) {
+  if ((tree->op == TreeOp::monadic_op || tree->op == TreeOp::dyadic_op) &&
+      is_bound(tree->op, tree->param) && !tree->operands.empty()) {
     if (const Identifier* id = load_of(tree->operands.back()); id && id->decno == decno)
       return tree->operands.size() == 1 || leaves_alone(tree->operands.front(), decno);
   }
@@ -55,15 +55,6 @@ const Identifier* element_of(const VALUE& value) {
   return id;
 }
 
-bool is_bound(const TREEOPER& tree) {
-  const OperatorNumber op(tree.param);
-  if (op.is_biop()) return false;
-  if (tree.op == TreeOp::monadic_op)
-    return op.monadic() == MonadicOp::upb || op.monadic() == MonadicOp::lwb;
-  return tree.op == TreeOp::dyadic_op &&
-         (op.dyadic() == DyadicOp::upb || op.dyadic() == DyadicOp::lwb);
-}
-
 // A use of the string that keeps nothing of it: the value of an element, a bound, or an element or
 // the whole string assigned where nothing is wanted of the assignation.
 const Identifier* harmless_use(const VALUE& value) {
@@ -80,7 +71,7 @@ const Identifier* harmless_use(const VALUE& value) {
       return id && leaves_alone(last, id->decno) ? id : nullptr;
     }
     case TreeOp::monadic_op:
-    case TreeOp::dyadic_op: return is_bound(*tree) ? load_of(last) : nullptr;
+    case TreeOp::dyadic_op: return is_bound(tree->op, tree->param) ? load_of(last) : nullptr;
     default: return nullptr;
   }
 }

@@ -3,16 +3,24 @@
 #include <algorithm>
 
 namespace vantel::codegen {
-namespace {
 
-// A standard operator on values that are neither rows nor structures, which C works out itself.
-bool is_plain_formula(const Emitter& e, const Node& node) {
-  if (OperatorNumber(node.param).is_biop()) return false;
+bool is_plain_formula(const Emitter& e, Mode mode, int param, std::span<const VALUE> operands) {
+  if (OperatorNumber(param).is_biop()) return false;
   const auto plain = [&](Mode mode) { return e.modes.kind(mode) == ModeKind::primitive; };
-  return plain(node.mode) && std::ranges::all_of(node.operands, [&](const VALUE& operand) {
-           return plain(operand.mode);
-         });
+  return plain(mode) &&
+         std::ranges::all_of(operands, [&](const VALUE& operand) { return plain(operand.mode); });
 }
+
+bool is_bound(TreeOp tree, int param) {
+  const OperatorNumber op(param);
+  if (op.is_biop()) return false;
+  if (tree == TreeOp::monadic_op)
+    return op.monadic() == MonadicOp::upb || op.monadic() == MonadicOp::lwb;
+  return tree == TreeOp::dyadic_op &&
+         (op.dyadic() == DyadicOp::upb || op.dyadic() == DyadicOp::lwb);
+}
+
+namespace {
 
 // Whether the operation may allocate, or call what could, and so start a collection. An
 // assignment that copies elements says so itself.
@@ -32,7 +40,9 @@ bool may_collect(const Emitter& e, TreeOp op, const Node& node) {
     case TreeOp::vac:
     case TreeOp::deunite: return false;
     case TreeOp::monadic_op:
-    case TreeOp::dyadic_op: return !is_plain_formula(e, node);
+    case TreeOp::dyadic_op:
+      return !is_plain_formula(e, node.mode, node.param, node.operands) &&
+             !is_bound(op, node.param);
     default: return true;
   }
 }

@@ -3,12 +3,21 @@
 // evaluated, unless a comment here says otherwise.
 #pragma once
 
+#include <span>
+
 #include "vantel/codegen/operators/node.h"
 
 namespace vantel::codegen {
 
 // Calls the right one of those below.
 VALUE translate_operation(Emitter& e, TreeOp op, const Node& node);
+
+// Whether a formula is a standard operator on values that are neither rows nor structures, which C
+// works out itself.
+bool is_plain_formula(const Emitter& e, Mode mode, int param, std::span<const VALUE> operands);
+
+// Whether the formula is the standard UPB or LWB, which reads nothing but a descriptor.
+bool is_bound(TreeOp tree, int param);
 
 // access.cpp. Subscripts and trims are still to be evaluated.
 VALUE select(Emitter& e, const Node& node);

@@ -16,7 +16,8 @@ struct Node {
   int param;
   bool as_expression;  // The result's name is not wanted: it will be voided or dereferenced.
   std::vector<VALUE>& operands;
-  bool voided = false;  // Nor is its value.
+  bool voided = false;     // Nor is its value.
+  ValueFlags element_use;  // Of a subscript: read_element or stored_element, if either.
 
   VALUE& operand() const { return operands.front(); }
   VALUE& left() const { return operands.front(); }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "vantel/codegen/clauses/proven_loops.h"
 #include "vantel/codegen/operators/growing.h"
 #include "vantel/codegen/operators/handlers.h"
 #include "vantel/codegen/values/value_trace.h"
@@ -108,7 +109,8 @@ void reduce(Emitter& e, VALUE& value) {
   if (auto* tree = std::get_if<TREEOPER>(&value.extra)) {
     evaluate_remaining_operands(e, *tree);
     const Node node{value.mode, tree->param, value.flags.has(ValueFlag::as_expression),
-                    tree->operands, value.flags.has(ValueFlag::voided)};
+                    tree->operands, value.flags.has(ValueFlag::voided),
+                    value.flags & (ValueFlag::read_element | ValueFlag::stored_element)};
     value = translate_operation(e, tree->op, node);
     if (is_unwieldy(value)) e.make_temporary(value);
   } else if (value.is<Empty>()) {
@@ -134,6 +136,7 @@ void evaluate(Emitter& e, VALUE& value) {
   std::vector<VALUE*> path;
   for (VALUE* next = &value; next; next = leading_operand(*next)) {
     note_harmless_uses(e, *next);
+    note_memory_use(e, *next);
     trace(e, *next, TracePhase::before_evaluation);
     ++e.evaluations_under_way;
     path.push_back(next);

@@ -23,6 +23,9 @@ enum class ValueFlag {
   side_effects = 1 << 6,
   least = 1 << 7,   // The least integer of its mode, which a monadic minus leaves as it is.
   voided = 1 << 8,  // On a tree: nothing is wanted of it but its effect.
+  // On a subscript of a name of a row: its element is only read, or is only assigned to.
+  read_element = 1 << 9,
+  stored_element = 1 << 10,
 };
 
 }  // namespace vantel::codegen
