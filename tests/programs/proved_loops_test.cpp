@@ -203,8 +203,9 @@ const ApartCase apart_cases[] = {
      "spread(g, h); show(h[9, 9]); spread(g, g); show(g[9, 9])",
      "2\n12870\n", 2},
     {"a row written and read",
-     "[1:40] INT a; a[1] := 0; FOR k FROM 2 TO 40 DO a[k] := a[k - 1] + 1 OD; show(a[40])", "39\n",
-     0},
+     "[1:40] INT a; FOR k TO 40 DO a[k] := k OD;\n"
+     "FOR k FROM 3 TO 40 DO a[k] := a[k - 2] + 1 OD; show(a[40])",
+     "21\n", 1},
     {"two stores into one row",
      "[1:40] INT a; FOR k TO 39 DO a[k] := k; a[k + 1] := -k OD; show(a[20]); show(a[40])",
      "20\n-39\n", 0},
