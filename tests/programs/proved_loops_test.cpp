@@ -215,9 +215,9 @@ const ApartCase apart_cases[] = {
      "FOR i TO 3 DO FOR k TO 40 DO m[i, 1] := b[k] - i OD OD; show(m[3, 1])",
      "1600\n1597\n", 1},
     {"a sum in a variable",
-     "[1:40] REAL x; FOR k TO 40 DO x[k] := (ODD k | 1e16 | 1.0) OD;\n"
-     "REAL s := 0; FOR k TO 40 DO s := s + x[k] OD; show(ENTIER (s / 1e10))",
-     "20000000\n", 1},
+     "[1:40] REAL x, y; FOR k TO 40 DO x[k] := (ODD k | 1e16 | 1.0) OD;\n"
+     "REAL s := 0; FOR k TO 40 DO y[k] := x[k]; s := s + x[k] OD; show(ENTIER (s - 2e17))",
+     "0\n", 1},
     {"a name of an element of the row written",
      "[1:40] INT a; FOR k TO 40 DO a[k] := 0 OD;\n"
      "REF INT p = a[20]; FOR k TO 40 DO a[k] := p + 1 OD; show(a[40])",

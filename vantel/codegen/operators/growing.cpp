@@ -34,8 +34,7 @@ bool leaves_alone(const VALUE& value, Decno decno) {
     if (const Identifier* id = element_of(tree->operands.front()); id && id->decno == decno)
       return true;
   }
-  if ((tree->op == TreeOp::monadic_op || tree->op == TreeOp::dyadic_op) &&
-      is_bound(tree->op, tree->param) && !tree->operands.empty()) {
+  if (is_bound(tree->op, tree->param) && !tree->operands.empty()) {
     if (const Identifier* id = load_of(tree->operands.back()); id && id->decno == decno)
       return tree->operands.size() == 1 || leaves_alone(tree->operands.front(), decno);
   }
