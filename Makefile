@@ -1,6 +1,9 @@
 # A thin front for the CMake presets. Everything it makes lies under build/.
 
 PREFIX ?= /usr/local
+# The kit's own build, for make, make demo, make install and make bench. The tests build with
+# develop, where warnings are errors.
+PRESET ?= release
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 900
 MAKEFLAGS += --no-print-directory
@@ -11,11 +14,14 @@ TEST_PACKAGES := $(KIT_PACKAGES) clang libclang-rt-dev libgtest-dev libgmock-dev
 # $(call build,preset,target)
 build = cmake --preset $(1) --log-level=WARNING && cmake --build --preset $(1) -j $(JOBS) -t $(2)
 
-.PHONY: kit demo test fuzz bench install format clean
+# The sources that clang-format keeps; the benchmarks' programs stay as they were written.
+formatted = git ls-files '*.cpp' '*.h' '*.c' ':!bench/programs'
+
+.PHONY: kit demo test fuzz bench install format check-format clean
 
 kit:
 	@scripts/need $(KIT_PACKAGES)
-	$(call build,release,kit)
+	$(call build,$(PRESET),kit)
 
 demo: kit
 	rm -rf build/demo && cp -r examples/concord build/demo
@@ -23,8 +29,8 @@ demo: kit
 
 test:
 	@scripts/need $(TEST_PACKAGES)
-	$(call build,release,all)
-	ctest --preset release -j $(JOBS)
+	$(call build,develop,all)
+	ctest --preset develop -j $(JOBS)
 	$(call build,sanitize,all)
 	ctest --preset sanitize -j $(JOBS)
 
@@ -32,7 +38,7 @@ test:
 # shows a fault in build/fuzz/runs/.
 fuzz:
 	@scripts/need $(TEST_PACKAGES) llvm
-	$(call build,release,random_programs a68library_tests)
+	$(call build,develop,random_programs a68library_tests)
 	cd build && tests/bin/random_programs 1 5000 $(JOBS)
 	KIT_FUZZ_ROUNDS=100 build/tests/bin/a68library_tests --gtest_filter='*Random*'
 	$(call build,sanitize,diagnostics_tests)
@@ -43,14 +49,19 @@ fuzz:
 # ONLY=word keeps to the groups of benchmarks whose name holds the word.
 bench:
 	@scripts/need $(TEST_PACKAGES) libgc-dev ninja-build
-	$(call build,release,benchmarks)
+	$(call build,$(PRESET),benchmarks)
 	@build/bench/benchmarks $(ONLY)
 
 install: kit
 	cmake --install build --prefix $(PREFIX)
 
 format:
-	git ls-files '*.cpp' '*.h' '*.c' ':!bench/programs' | xargs clang-format -i
+	@scripts/need clang-format
+	$(formatted) | xargs clang-format -i
+
+check-format:
+	@scripts/need clang-format
+	$(formatted) | xargs clang-format --dry-run -Werror
 
 clean:
 	rm -rf build
