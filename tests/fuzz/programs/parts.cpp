@@ -28,8 +28,8 @@ Unit selection(const Unit& structure, Mode result, std::size_t field) {
 // row may change its form too, but a name of such a name may not.
 bool can_convert(Mode from, Mode to) {
   if (from->is(Kind::name) && to->is(Kind::name))
-    return from->inner->is(Kind::row) && to->inner->form != Form::istruct && !from->inner->flexible && !to->inner->flexible &&
-           can_convert(from->inner, to->inner);
+    return from->inner->is(Kind::row) && to->inner->form != Form::istruct &&
+           !from->inner->flexible && !to->inner->flexible && can_convert(from->inner, to->inner);
   return from->is(Kind::row) && to->is(Kind::row) && from->inner == to->inner &&
          to->form <= from->form && from->bounds.size() == to->bounds.size() &&
          (to->flexible ? from->bounds[0].lower == 1 : from->bounds == to->bounds);

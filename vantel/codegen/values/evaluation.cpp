@@ -108,8 +108,11 @@ void reduce(Emitter& e, VALUE& value) {
   write_held_statements(e, value);
   if (auto* tree = std::get_if<TREEOPER>(&value.extra)) {
     evaluate_remaining_operands(e, *tree);
-    const Node node{value.mode, tree->param, value.flags.has(ValueFlag::as_expression),
-                    tree->operands, value.flags.has(ValueFlag::voided),
+    const Node node{value.mode,
+                    tree->param,
+                    value.flags.has(ValueFlag::as_expression),
+                    tree->operands,
+                    value.flags.has(ValueFlag::voided),
                     value.flags & (ValueFlag::read_element | ValueFlag::stored_element)};
     value = translate_operation(e, tree->op, node);
     if (is_unwieldy(value)) e.make_temporary(value);
