@@ -22,6 +22,8 @@ namespace oracle {
 namespace {
 
 constexpr int priority_of_plus = 6;
+constexpr int priority_of_times = 7;
+constexpr int priority_of_upb = 8;
 constexpr int largest_elements = 64;  // That a display may have.
 
 // One name by which a nest reaches a row: an identifier of the row or of a name of it.
@@ -119,76 +121,188 @@ Unit sum(const Unit& left, bool adds, const Unit& right) {
                 });
 }
 
-// An element that a nest reaches. In each dimension its subscript is the counter of a loop plus an
-// offset, or, where there is no loop, the offset alone.
+// The variable whose row an identity's is, or part of it; or the symbol itself.
+int root(const Generator& g, const Reach& reach) {
+  const auto alias = g.row_roots.find(reach.symbol.number);
+  return alias == g.row_roots.end() ? reach.symbol.number : alias->second;
+}
+
+// One subscript: the counter of a loop plus the offset, or, where there is no loop, the offset
+// alone, which an identity may give.
+struct Subscript {
+  std::optional<int> loop;
+  int offset;
+  bool named = false;
+};
+
 struct Access {
   Reach reach;
-  std::vector<std::optional<int>> loops;
-  std::vector<int> offsets;
+  std::vector<Subscript> subscripts;
 };
 
 // By the counters of the innermost loops, one for each dimension, moved by up to `spread`. A
-// dimension other than the last may now and then be fixed.
-Access counted_access(Generator& g, const Reach& reach, int loops, int spread) {
+// dimension other than the last may be fixed now and then, and where the access is `read`, the
+// last too.
+Access counted_access(Generator& g, const Reach& reach, int loops, int spread, bool read) {
   const int dimensions = static_cast<int>(reach.dimensions());
-  Access access{reach, {}, {}};
+  Access access{reach, {}};
   for (int k = 0; k < dimensions; ++k) {
     const Bounds bounds = reach.row->bounds[k];
-    if (k + 1 < dimensions && g.dice.one_in(5)) {
-      access.loops.push_back({});
-      access.offsets.push_back(g.dice.between(bounds.lower, bounds.upper));
-    } else {
-      access.loops.push_back(loops - dimensions + k);
-      access.offsets.push_back(g.dice.between(-spread, spread));
-    }
+    const bool last = k + 1 == dimensions;
+    if ((!last || read) && g.dice.one_in(last ? 10 : 5))
+      access.subscripts.push_back(
+          {{}, g.dice.between(bounds.lower, bounds.upper), g.dice.one_in(3)});
+    else
+      access.subscripts.push_back({loops - dimensions + k, g.dice.between(-spread, spread)});
   }
   return access;
+}
+
+Access fixed_access(Generator& g, const Reach& reach) {
+  Access access{reach, {}};
+  for (const Bounds bounds : reach.row->bounds)
+    access.subscripts.push_back({{}, g.dice.between(bounds.lower, bounds.upper)});
+  return access;
+}
+
+// What spoils a nest for running its turns in any order.
+enum class Spoiler { none, read_back, second_store, same_element, sum, element_name, call, plus };
+
+// A nest, before any of it is written. Its innermost loop holds the stores.
+struct Plan {
+  int loops;
+  Spoiler spoiler;
+  std::vector<Access> stores;
+  std::vector<std::vector<std::optional<Access>>> terms;  // Of each store's formula, if elements.
+  std::optional<Reach> element_name;                      // That is read in the body.
+};
+
+// A plain nest reads no row by a name that it writes by. Reads of the rows that it writes, under
+// other names, are what its test is for.
+Reach term_reach(Generator& g, const std::vector<Reach>& reaches, const std::vector<Access>& stores,
+                 const Access& store) {
+  std::vector<Reach> read;
+  std::vector<Reach> others;
+  for (const Reach& reach : reaches) {
+    if (std::ranges::any_of(stores, [&](const Access& access) {
+          return access.reach.symbol.number == reach.symbol.number;
+        }))
+      continue;
+    read.push_back(reach);
+    if (root(g, reach) == root(g, store.reach)) others.push_back(reach);
+  }
+  if (read.empty()) return store.reach;
+  return g.dice.pick(!others.empty() && g.dice.one_in(2) ? others : read);
+}
+
+Plan nest_plan(Generator& g, const std::vector<Reach>& reaches, const std::vector<Reach>& written) {
+  const int dimensions = static_cast<int>(reaches[0].dimensions());
+  // A sum of REAL elements shows the order in which they are added.
+  const bool real = reaches[0].row->inner->is(Kind::real);
+  Plan plan{dimensions + g.dice.one_in(dimensions == 1 ? 4 : 8),
+            !g.dice.one_in(4)          ? Spoiler::none
+            : real && g.dice.one_in(2) ? Spoiler::sum
+                                       : Spoiler(g.dice.between(1, int(Spoiler::plus)))};
+  plan.stores.push_back(counted_access(g, g.dice.pick(written), plan.loops, 1, false));
+  if (g.dice.one_in(4))
+    plan.stores.push_back(counted_access(g, g.dice.pick(written), plan.loops, 1, false));
+  Access& first = plan.stores[0];
+  if (plan.spoiler == Spoiler::second_store) {
+    Access again = first;
+    again.subscripts.back().offset += g.dice.one_in(2) ? 1 : -1;
+    plan.stores.push_back(again);
+  }
+  if (plan.spoiler == Spoiler::same_element) {
+    // Each turn stores into one element, or, by an outer counter, each turn of the inner loop.
+    const Bounds last = first.reach.row->bounds.back();
+    first.subscripts.back() = plan.loops > dimensions && g.dice.one_in(2)
+                                  ? Subscript{0, 0}
+                                  : Subscript{{}, g.dice.between(last.lower, last.upper)};
+  }
+  for (const Access& store : plan.stores) {
+    std::vector<std::optional<Access>>& formula = plan.terms.emplace_back();
+    for (int n = g.dice.between(1, 3); n > 0; --n)
+      formula.push_back(g.dice.one_in(5) ? std::nullopt
+                                         : std::optional(counted_access(
+                                               g, term_reach(g, reaches, plan.stores, store),
+                                               plan.loops, 2, true)));
+    if (plan.spoiler == Spoiler::read_back) {
+      Access back = store;
+      back.subscripts.back().offset += g.dice.pick(std::vector{-2, -1, -1, 1});
+      formula.push_back(back);
+    }
+  }
+  if (plan.spoiler == Spoiler::element_name) {
+    std::vector<Reach> same;
+    for (const Reach& reach : reaches)
+      if (root(g, reach) == root(g, first.reach)) same.push_back(reach);
+    plan.element_name = g.dice.pick(same);
+  }
+  return plan;
 }
 
 struct Range {
   int from;
   int by;
   int to;
+  std::optional<Reach> upper_of;  // A row whose upper bound in the loop's dimension is `to`.
 };
 
 // Each loop's range keeps every subscript within its bounds on every turn, so that the nest is
 // proved, unless no range can.
-std::vector<Range> ranges_for(Generator& g, const std::vector<Access>& accesses, int loops) {
+std::vector<Range> ranges_for(Generator& g, const Plan& plan) {
+  std::vector<Access> accesses = plan.stores;
+  for (const auto& formula : plan.terms)
+    for (const std::optional<Access>& term : formula)
+      if (term) accesses.push_back(*term);
   constexpr int none = std::numeric_limits<int>::max();
-  std::vector<Bounds> allowed(loops, {-none, none});
+  std::vector<Bounds> allowed(plan.loops, {-none, none});
+  std::vector<std::optional<Reach>> upper_of(plan.loops);
   for (const Access& access : accesses)
-    for (std::size_t k = 0; k < access.loops.size(); ++k)
-      if (const std::optional<int> loop = access.loops[k]) {
+    for (std::size_t k = 0; k < access.subscripts.size(); ++k)
+      if (const Subscript subscript = access.subscripts[k]; subscript.loop) {
         const Bounds bounds = access.reach.row->bounds[k];
-        allowed[*loop].lower = std::max(allowed[*loop].lower, bounds.lower - access.offsets[k]);
-        allowed[*loop].upper = std::min(allowed[*loop].upper, bounds.upper - access.offsets[k]);
+        Bounds& range = allowed[*subscript.loop];
+        range.lower = std::max(range.lower, bounds.lower - subscript.offset);
+        if (bounds.upper - subscript.offset > range.upper) continue;
+        range.upper = bounds.upper - subscript.offset;
+        upper_of[*subscript.loop] = subscript.offset == 0 && k + 1 == access.subscripts.size()
+                                        ? std::optional(access.reach)
+                                        : std::nullopt;
       }
   std::vector<Range> ranges;
-  for (Bounds bounds : allowed) {
+  for (int n = 0; n < plan.loops; ++n) {
+    Bounds bounds = allowed[n];
     if (bounds.lower == -none) bounds = {1, g.dice.between(1, 3)};  // It only repeats the others.
     if (g.dice.one_in(5)) bounds.lower += g.dice.between(0, 2);
-    if (g.dice.one_in(5)) bounds.upper -= g.dice.between(0, 2);
+    const bool shortened = g.dice.one_in(5);
+    if (shortened) bounds.upper -= g.dice.between(1, 2);
     const int by = g.dice.one_in(6) ? 2 : 1;
     if (g.dice.one_in(5))
       ranges.push_back({bounds.upper, -by, bounds.lower});
     else
-      ranges.push_back({bounds.lower, by, bounds.upper});
+      ranges.push_back({bounds.lower, by, bounds.upper,
+                        shortened || g.dice.one_in(2) ? std::nullopt : upper_of[n]});
   }
   return ranges;
 }
 
-// The counters of the loops, outermost first, are in scope while the accesses are written.
-Unit access_unit(Generator& g, const Access& access, const std::vector<Symbol>& counters) {
+// The counters of the loops, outermost first, are in scope while the accesses are written, and
+// so are the identities of the `fixed` subscripts, in the order of the accesses.
+Unit access_unit(Generator& g, const Access& access, const std::vector<Symbol>& counters,
+                 std::vector<Symbol>::const_iterator* fixed = nullptr) {
   Units subscripts;
-  for (std::size_t k = 0; k < access.loops.size(); ++k)
-    subscripts.push_back(access.loops[k] ? int_offset(g, identifier(g, counters[*access.loops[k]]),
-                                                      access.offsets[k])
-                                         : int_denotation(g, access.offsets[k]));
+  for (const Subscript& subscript : access.subscripts)
+    subscripts.push_back(
+        subscript.loop ? int_offset(g, identifier(g, counters[*subscript.loop]), subscript.offset)
+        : subscript.named && fixed ? identifier(g, *(*fixed)++)
+                                   : int_denotation(g, subscript.offset));
   return indexed(g, identifier(g, access.reach.symbol), subscripts);
 }
 
-Unit read_unit(Generator& g, const Access& access, const std::vector<Symbol>& counters) {
-  const Unit element = access_unit(g, access, counters);
+Unit read_unit(Generator& g, const Access& access, const std::vector<Symbol>& counters,
+               std::vector<Symbol>::const_iterator* fixed) {
+  const Unit element = access_unit(g, access, counters, fixed);
   return access.reach.is_name() ? dereferenced(element) : element;
 }
 
@@ -214,13 +328,43 @@ Unit added_to(Generator& g, const Unit& name, const Unit& value) {
           }};
 }
 
-Unit loop(Generator& g, const Symbol& counter, Range range, const Unit& body) {
+// A REAL sum of thirds, each rounded as C rounds a double, so that its order shows.
+Unit sum_of_thirds(const Unit& total, const Unit& term) {
+  const Mode mode = term.mode;
+  const auto rounded = [](double x) { return Value{.number = static_cast<long double>(x)}; };
+  const Unit third =
+      dyadic(mode, term, "/", priority_of_times, constant(mode, "3.0", {.number = 3}),
+             [=](Machine&, const Value& a, const Value&) {
+               return rounded(static_cast<double>(a.number.real()) / 3.0);
+             });
+  return dyadic(
+      mode, dereferenced(total), "+", priority_of_plus, third,
+      [=](Machine&, const Value& a, const Value& b) {
+        return rounded(static_cast<double>(a.number.real()) + static_cast<double>(b.number.real()));
+      });
+}
+
+Unit upper_bound(Generator& g, const Reach& reach) {
+  const Unit row = identifier(g, reach.symbol);
+  const auto upper = [](Machine& m, const Value& row) {
+    return Value{(row.name ? m.row_of(row.name) : row.row).bounds.back().upper};
+  };
+  const Mode integer = g.modes.integer();
+  if (reach.dimensions() == 1) return monadic(integer, "UPB", row, upper);
+  return dyadic(integer, int_denotation(g, static_cast<int>(reach.dimensions())), "UPB",
+                priority_of_upb, row,
+                [=](Machine& m, const Value&, const Value& row) { return upper(m, row); });
+}
+
+Unit loop(Generator& g, const Symbol& counter, const Range& range, const Unit& body) {
   std::string text = "FOR " + counter.name + " ";
   if (range.from != 1) text += "FROM " + at(Level::unit, int_denotation(g, range.from)) + " ";
   if (range.by != 1) text += "BY " + at(Level::unit, int_denotation(g, range.by)) + " ";
-  text += "TO " + at(Level::unit, int_denotation(g, range.to)) + " DO " + body.text + " OD";
+  const Unit to = range.upper_of ? upper_bound(g, *range.upper_of) : int_denotation(g, range.to);
+  text += "TO " + at(Level::unit, to) + " DO " + body.text + " OD";
   return {g.modes.none(), text, Level::unit, [=](Machine& m) {
-            for (int i = range.from; range.by > 0 ? i <= range.to : i >= range.to; i += range.by)
+            const std::int64_t last = to(m).whole;
+            for (std::int64_t i = range.from; range.by > 0 ? i <= last : i >= last; i += range.by)
               m.in_range([&](Machine&) {
                 m.bind(counter.number, {i});
                 return body(m);
@@ -229,134 +373,106 @@ Unit loop(Generator& g, const Symbol& counter, Range range, const Unit& body) {
           }};
 }
 
-// What spoils a nest for running its turns in any order.
-enum class Spoiler { none, read_back, second_store, same_element, sum, element_name, call, plus };
-
 // Declarations that the nest needs, and the nest. All of the reaches are of one shape.
 Units copying_nest(Generator& g, const std::vector<Reach>& reaches) {
   std::vector<Reach> written;
   std::ranges::copy_if(reaches, std::back_inserter(written), &Reach::is_name);
   if (written.empty()) return {};
+  const Plan plan = nest_plan(g, reaches, written);
+  const std::vector<Range> ranges = ranges_for(g, plan);
   const Mode element = reaches[0].row->inner;
-  const int dimensions = static_cast<int>(reaches[0].dimensions());
-  const int loops = dimensions + (dimensions == 1 && g.dice.one_in(4));
-  const Spoiler spoiler =
-      g.dice.one_in(4) ? Spoiler(g.dice.between(1, int(Spoiler::plus))) : Spoiler::none;
+  const bool sums = plan.spoiler == Spoiler::sum;
 
+  // A variable of the nest's own, which a plain nest may read, or the sum that spoils it; the
+  // identities of fixed subscripts; the name of an element.
   Units phrases;
-  std::vector<Access> stores{counted_access(g, g.dice.pick(written), loops, 1)};
-  if (g.dice.one_in(4)) stores.push_back(counted_access(g, g.dice.pick(written), loops, 1));
-  if (spoiler == Spoiler::second_store) {
-    Access again = stores[0];
-    again.offsets.back() += g.dice.one_in(2) ? 1 : -1;
-    stores.push_back(again);
-  }
-  if (spoiler == Spoiler::same_element) {
-    const Bounds last = stores[0].reach.row->bounds.back();
-    stores[0].loops.back() = {};
-    stores[0].offsets.back() = g.dice.between(last.lower, last.upper);
-  }
-  // The terms of each store's formula: elements, or else small values.
-  std::vector<std::vector<std::optional<Access>>> terms;
-  for (const Access& store : stores) {
-    std::vector<std::optional<Access>>& formula = terms.emplace_back();
-    for (int n = g.dice.between(1, 3); n > 0; --n)
-      formula.push_back(g.dice.one_in(5)
-                            ? std::nullopt
-                            : std::optional(counted_access(g, g.dice.pick(reaches), loops, 2)));
-    if (spoiler == Spoiler::read_back) {
-      Access back = store;
-      back.offsets.back() += g.dice.pick(std::vector{-2, -1, -1, 1});
-      formula.push_back(back);
-    }
-  }
-  std::vector<Access> accesses = stores;
-  for (const auto& formula : terms)
-    for (const std::optional<Access>& term : formula)
-      if (term) accesses.push_back(*term);
-  const std::vector<Range> ranges = ranges_for(g, accesses, loops);
-
-  // A variable of the nest's own, which a plain nest may read, or the sum that spoils it.
   std::optional<Symbol> own;
-  if (spoiler == Spoiler::sum || g.dice.one_in(4)) {
+  if (sums || g.dice.one_in(4)) {
     phrases.push_back(variable_declaration(g, small_denotation(g, element)));
     own = g.symbols.back();
   }
+  std::vector<Symbol> fixed;
+  for (const auto& formula : plan.terms)
+    for (const std::optional<Access>& term : formula)
+      for (const Subscript& subscript : term ? term->subscripts : std::vector<Subscript>{})
+        if (subscript.named && !subscript.loop) {
+          phrases.push_back(identity_declaration(g, int_denotation(g, subscript.offset)));
+          fixed.push_back(g.symbols.back());
+        }
   std::optional<Symbol> element_name;
-  if (spoiler == Spoiler::element_name) {
-    Access fixed{g.dice.pick(written), {}, {}};
-    for (const Bounds bounds : fixed.reach.row->bounds) {
-      fixed.loops.emplace_back();
-      fixed.offsets.push_back(g.dice.between(bounds.lower, bounds.upper));
-    }
-    phrases.push_back(identity_declaration(g, access_unit(g, fixed, {})));
+  if (plan.element_name) {
+    phrases.push_back(
+        identity_declaration(g, access_unit(g, fixed_access(g, *plan.element_name), {})));
     element_name = g.symbols.back();
   }
 
   const Scope scope(g);
   std::vector<Symbol> counters;
-  for (int n = 0; n < loops; ++n)
+  for (int n = 0; n < plan.loops; ++n)
     counters.push_back(g.symbols.emplace_back(g.new_symbol(Role::identifier, g.modes.integer())));
+  auto next_fixed = fixed.cbegin();
   Units body;
-  for (std::size_t s = 0; s < stores.size(); ++s) {
+  for (std::size_t s = 0; s < plan.stores.size(); ++s) {
     std::optional<Unit> value;
-    for (const std::optional<Access>& term : terms[s]) {
-      const Unit next = term ? read_unit(g, *term, counters) : small_denotation(g, element);
+    for (const std::optional<Access>& term : plan.terms[s]) {
+      const Unit next =
+          term ? read_unit(g, *term, counters, &next_fixed) : small_denotation(g, element);
       value = value ? sum(*value, !g.dice.one_in(3), next) : next;
     }
-    if (s == 0 && own && spoiler != Spoiler::sum)
-      value = sum(*value, true, dereferenced(identifier(g, *own)));
+    if (s == 0 && own && !sums) value = sum(*value, true, dereferenced(identifier(g, *own)));
     if (s == 0 && element_name)
       value = sum(*value, true, dereferenced(identifier(g, *element_name)));
-    const Unit name = access_unit(g, stores[s], counters);
-    body.push_back(s == 0 && spoiler == Spoiler::plus ? added_to(g, name, *value)
-                                                      : as_statement(g, assigned(name, *value)));
+    const Unit name = access_unit(g, plan.stores[s], counters);
+    body.push_back(s == 0 && plan.spoiler == Spoiler::plus
+                       ? added_to(g, name, *value)
+                       : as_statement(g, assigned(name, *value)));
   }
-  if (spoiler == Spoiler::sum) {
+  if (sums) {
     const Unit total = identifier(g, *own);
-    const Unit next =
-        terms[0][0] ? read_unit(g, *terms[0][0], counters) : small_denotation(g, element);
+    const std::optional<Access>& term = plan.terms[0][0];
+    const Unit next = term ? read_unit(g, *term, counters, nullptr) : small_denotation(g, element);
+    const Unit more =
+        element->is(Kind::real) ? sum_of_thirds(total, next) : sum(dereferenced(total), true, next);
     body.insert(body.begin() + g.dice.between(0, static_cast<int>(body.size())),
-                as_statement(g, assigned(total, sum(dereferenced(total), true, next))));
+                as_statement(g, assigned(total, more)));
   }
-  if (spoiler == Spoiler::call) body.push_back(show(g, identifier(g, counters.back())));
+  if (plan.spoiler == Spoiler::call) body.push_back(show(g, identifier(g, counters.back())));
 
   Unit nest = series(body);
-  for (int n = loops; n-- > 0;) nest = loop(g, counters[n], ranges[n], nest);
+  for (int n = plan.loops; n-- > 0;) nest = loop(g, counters[n], ranges[n], nest);
   phrases.push_back(nest);
   return phrases;
 }
 
-// A row in scope under another name, or a part of it: the same row, its value, a trim of it moved
-// by one, or of a table, a column or a row.
-Attempt alias_declaration(Generator& g, const std::vector<Reach>& reaches) {
-  if (reaches.empty()) return {};
-  const Reach base = g.dice.pick(reaches);
+// The row under another name, or a part of it: the same row, its value, a trim of it moved by one,
+// or, if it is a table and a `part` is wanted, a column or a row.
+Attempt other_name(Generator& g, const Reach& base, bool part) {
   const Unit whole = identifier(g, base.symbol);
   const bool as_value = !base.is_name() || g.dice.one_in(3);
   const Unit source = base.is_name() && as_value ? dereferenced(whole) : whole;
   const auto of_mode = [&](Mode row) { return as_value ? row : g.modes.name(row); };
   std::vector<Bounds> bounds = base.row->bounds;
   const Mode element = base.row->inner;
-  switch (g.dice.between(0, 2)) {
-    case 0:
-      if (base.is_name() && as_value) return identity_declaration(g, source);
-      return identity_declaration(g, whole);
-    case 1: {
-      Bounds& shorter = bounds[g.dice.between(0, static_cast<int>(bounds.size()) - 1)];
-      // A display of a table with one row is read as the rowing of one row.
-      if (shorter.extent() < 3) return {};
-      const int lower = g.dice.one_in(2) ? shorter.lower : 1;
-      shorter = {lower, lower + shorter.extent() - 2};
-      return identity_declaration(g, sliced(g, source, of_mode(g.modes.table(element, bounds))));
-    }
-    default: {
-      if (bounds.size() != 2) return {};
-      const bool column = !g.dice.one_in(3);
-      const Mode part = g.modes.row(element, bounds[column ? 0 : 1]);
-      return identity_declaration(g, sliced(g, source, of_mode(part), !column));
-    }
+  if (part) {
+    const bool column = !g.dice.one_in(3);
+    return identity_declaration(
+        g, sliced(g, source, of_mode(g.modes.row(element, bounds[column ? 0 : 1])), !column));
   }
+  if (g.dice.one_in(2)) return identity_declaration(g, source);
+  Bounds& shorter = bounds[g.dice.between(0, static_cast<int>(bounds.size()) - 1)];
+  // A display of a table with one row is read as the rowing of one row.
+  if (shorter.extent() < 3) return {};
+  const int lower = g.dice.one_in(2) ? shorter.lower : 1;
+  shorter = {lower, lower + shorter.extent() - 2};
+  return identity_declaration(g, sliced(g, source, of_mode(g.modes.table(element, bounds))));
+}
+
+Attempt alias_declaration(Generator& g, const std::vector<Reach>& reaches, bool part) {
+  if (reaches.empty()) return {};
+  const Reach base = g.dice.pick(reaches);
+  const Attempt alias = other_name(g, base, part);
+  if (alias) g.row_roots[g.symbols.back().number] = root(g, base);
+  return alias;
 }
 
 // Procedures in scope that take a name of a row and a row or its name, and yield nothing.
@@ -390,7 +506,7 @@ Units routine_calls(Generator& g, const Symbol& routine, const std::vector<Reach
   return calls;
 }
 
-// A routine whose body is a nest that copies from its second parameter into its first.
+// A routine whose body is a nest that copies between its parameters.
 Unit copying_routine(Generator& g, Mode row) {
   const Mode source = g.dice.one_in(3) ? row : g.modes.name(row);
   const Mode mode = g.modes.procedure({g.modes.name(row), source}, g.modes.none());
@@ -444,9 +560,10 @@ Units copying_phrases(Generator& g) {
   for (int n = g.dice.between(0, 2); n > 0; --n) {
     const std::vector<Reach> now = rows_in_scope(g);
     // The columns and rows of a table reach as far as rows of one dimension.
-    std::vector<Reach> bases = of_shape(now, element, dimensions);
-    if (dimensions == 1 && g.dice.one_in(2)) bases = of_shape(now, element, 2);
-    if (const Attempt alias = alias_declaration(g, bases)) phrases.push_back(*alias);
+    const bool part = dimensions == 1 && g.dice.one_in(2);
+    if (const Attempt alias =
+            alias_declaration(g, of_shape(now, element, part ? 2 : dimensions), part))
+      phrases.push_back(*alias);
   }
   const std::vector<Reach> reaches = of_shape(rows_in_scope(g), element, dimensions);
   const std::vector<Symbol> routines = copying_routines(g, chosen.row);

@@ -58,6 +58,7 @@ struct Generator {
   bool in_library = false;
   bool may_call() const { return !in_library || !routines.empty(); }
   std::set<int> gathered;        // The rows of routines that loops have made.
+  std::map<int, int> row_roots;  // Of identities of rows, the variables whose rows they reach.
   std::vector<Symbol> counters;  // Of the counted loops whose bodies are being written.
   bool uses_marks = false;       // The program then declares a procedure that prints its argument.
 
