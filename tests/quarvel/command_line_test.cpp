@@ -40,10 +40,9 @@ TEST_F(CommandLine, MistakesAreNumberedDiagnostics) {
 
 TEST_F(CommandLine, TheVersionNeedsNoSourceButDoesNotStopOne) {
   write("p.a68", program("p", "SKIP"));
-  const std::pair<const char*, const char*> cases[] = {{"-V", "0:"},
-                                                       {"-V p.a68 p.a68", "1: 274"},
-                                                       {"-V p.a68 -check", "1: 274"},
-                                                       {"-V p.a68", "0:"}};
+  const std::string usage = verdict(1, {"(274) Usage: quarvel [options] file"});
+  const std::pair<std::string, std::string> cases[] = {
+      {"-V", "0:"}, {"-V p.a68 p.a68", usage}, {"-V p.a68 -check", usage}, {"-V p.a68", "0:"}};
   for (const auto& [words, result] : cases) {
     EXPECT_FALSE(has("p.c"));
     const Outcome outcome = quarvel(words);
@@ -101,7 +100,8 @@ TEST_F(CommandLine, OptionsThatChangeTheLanguage) {
     EXPECT_THAT(translate("p", source), StartsWith("1:")) << option;
   }
   EXPECT_EQ(translate("p", program("p", "SHORT SHORT INT i; SKIP"), "-l -s"), "0:");
-  EXPECT_THAT(translate("p", program("p", "SKIP"), "-quote"), StartsWith("1: 102"));
+  EXPECT_THAT(translate("p", program("p", "SKIP"), "-quote"),
+              StartsWith("1: (102) character not recognised (at character 1)"));
 
   translate_printing();
   const std::string lazy = program("p", R"(tell(FALSE AND (say("both"); TRUE)))", "printing");
@@ -132,7 +132,8 @@ TEST_F(CommandLine, LinesMayHaveOneHundredAndSixtyCharacters) {
   const auto ending_at = [](std::size_t length) { return std::string(length - 4, ' ') + "SKIP"; };
   EXPECT_EQ(translate("p", program("p", "\n" + ending_at(160))), "0:");
   EXPECT_EQ(translate("p", program("p", "\r\n" + ending_at(160) + "\r")), "0:");
-  EXPECT_EQ(translate("p", program("p", "SKIP") + ending_at(161)), "1: 253");
+  EXPECT_EQ(translate("p", program("p", "SKIP") + ending_at(161)),
+            verdict(1, {"(253) This line is longer than 160 characters - it has been truncated"}));
 
   write("p.a68", program("p", "\n" + ending_at(160) + " is dropped\n; x; SKIP"));
   const Outcome outcome = quarvel("p.a68");

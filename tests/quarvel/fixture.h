@@ -3,7 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "tests/programs/workbench.h"
 
@@ -13,18 +15,37 @@ using testing::HasSubstr;
 using testing::Not;
 using testing::StartsWith;
 
-// The exit status and then the number of each diagnostic, as in "1: 284 250".
+// The exit status and then each diagnostic by its number and text, as in
+// "1: (274) Usage: quarvel [options] file | (250) The source file could not be found".
 inline std::string verdict(const Outcome& outcome) {
   std::string text = std::to_string(outcome.status) + ":";
+  const char* separator = " ";
   for (std::size_t line = 0; line < outcome.err.size();) {
     const std::size_t end = std::min(outcome.err.find('\n', line), outcome.err.size());
     const std::size_t bracket = outcome.err.find(" (", line);
-    text += " " + (bracket < end ? outcome.err.substr(bracket + 2, 3)
-                                 : outcome.err.substr(line, end - line));
+    const std::size_t start = bracket < end ? bracket + 1 : line;
+    text.append(separator).append(outcome.err, start, end - start);
+    separator = " | ";
     line = end + 1;
   }
   return text;
 }
+
+// The verdict of a translation that ends with `status` after `diagnostics`.
+inline std::string verdict(int status, std::initializer_list<std::string_view> diagnostics) {
+  std::string text = std::to_string(status) + ":";
+  const char* separator = " ";
+  for (const std::string_view diagnostic : diagnostics) {
+    text.append(separator).append(diagnostic);
+    separator = " | ";
+  }
+  return text;
+}
+
+// The diagnostics that a retranslation gives when it compares the module with its previous
+// version.
+inline const std::string compatible = "(319) Compatible with previous version of module";
+inline const std::string incompatible = "(320) Incompatible with previous version of module";
 
 inline std::string program(const std::string& name, const std::string& body,
                            const std::string& uses = {}) {

@@ -7,6 +7,22 @@
 namespace test {
 namespace {
 
+// What a program that uses the module d is told when it cannot use d.
+const std::string d_not_accessible = "(129) d not accessible here (at character 28)";
+const std::string k_not_declared = "(131) identifier k not declared (at character 7)";
+
+// What a translation of d, or of a user of d, is told of the module information of d.
+const std::string invalid_information = verdict(1, {"(261) Invalid module keeplist information"});
+const std::string interface_kept = verdict(0, {compatible});
+const std::string interface_changed = verdict(0, {incompatible});
+const std::string keep_list_changed =
+    verdict(0, {"(324) 'd' keeplist incompatible with previous version", incompatible});
+
+std::string invalid_previous_version(const std::string& module, const std::string& file) {
+  return "(262) An existing version of module '" + module +
+         "' has invalid module information; remove " + file + " to start afresh";
+}
+
 class Modules : public Quarvel {
  protected:
   void SetUp() override { translate_printing(); }
@@ -38,14 +54,16 @@ TEST_F(Modules, AreSoughtAlongTheOptionsThenTheEnvironmentThenHere) {
     EXPECT_EQ(verdict(run(command + " -uname A p.a68")), "0:");
     EXPECT_THAT(run("grep 'modinfo_files\\[' p.c").out, HasSubstr(file)) << command;
   }
-  EXPECT_THAT(verdict(run("rm d.m; quarvel -lib a p.a68")), StartsWith("1: 129"));
+  EXPECT_THAT(verdict(run("rm d.m; quarvel -lib a p.a68")),
+              StartsWith(verdict(1, {d_not_accessible})));
 }
 
 TEST_F(Modules, FileNamesMayBeTruncated) {
   const std::string source = decs("longmodulename", "INT k = 7 KEEP k");
   EXPECT_EQ(translate("longmodu", source, "-f 8"), "0:");
   EXPECT_EQ(output_of("show(k)", "printing, longmodulename", "-filename_truncate 8"), "7\n");
-  EXPECT_EQ(translate("longmodu", source, "-f 99"), "0: 337");
+  EXPECT_EQ(translate("longmodu", source, "-f 99"),
+            verdict(0, {"(337) module name does not match source filename"}));
   EXPECT_EQ(translate("l", source, "-f -5"), "0:");
 }
 
@@ -76,18 +94,31 @@ TEST_F(Modules, TheLibrarySuppliesWhatNothingDeclares) {
       TRIPLE t; show(UPB t); show(TWICE 4); show(9 // 2))";
   EXPECT_EQ(output_of(body, "", "-lib none -lib lib"), "2\n5\n3\n8\n7\n");
   EXPECT_EQ(verdict(run("A68_LIB=lib quarvel -uname A p.a68")), "0:");
-  EXPECT_THAT(verdict(run("A68_LIB=lib quarvel -nolib p.a68")), StartsWith("1: 131"));
-  EXPECT_THAT(verdict(quarvel("-lib none p.a68")), StartsWith("1: 816 131 131"));
+  const std::string show_not_declared = "(131) identifier show not declared (at character 30)";
+  EXPECT_THAT(verdict(run("A68_LIB=lib quarvel -nolib p.a68")),
+              StartsWith(verdict(1, {show_not_declared})));
+  EXPECT_THAT(
+      verdict(quarvel("-lib none p.a68")),
+      StartsWith(verdict(1, {"(816) Cannot open none as library directory", show_not_declared,
+                             "(131) identifier k not declared (at character 32)"})));
 
-  run("mkdir lib/odd.m; cp lib/late.m lib/" + std::string(33, 'x') + ".m");
-  EXPECT_EQ(verdict(quarvel("-lib lib p.a68")), "0: 817 817");
+  const std::string long_name = std::string(33, 'x') + ".m";
+  run("mkdir lib/odd.m; cp lib/late.m lib/" + long_name);
+  const auto unreadable = [](const std::string& file) {
+    return "(817) Cannot read " + file + " as library module information file";
+  };
+  EXPECT_EQ(verdict(quarvel("-lib lib p.a68")),
+            verdict(0, {unreadable("odd.m"), unreadable(long_name)}));
   write("lib/old.m", "7\n");
-  EXPECT_EQ(verdict(quarvel("-lib lib p.a68")), "1: 817 262 817");
+  EXPECT_EQ(verdict(quarvel("-lib lib p.a68")),
+            verdict(1, {unreadable("odd.m"), invalid_previous_version("old", "lib/old.m"),
+                        unreadable(long_name)}));
 }
 
 TEST_F(Modules, ALibraryIdentifierCannotBeKept) {
   install("lib", "l", "INT k := 1 KEEP k");
-  EXPECT_EQ(translate("d", decs("d", "INT j = 1 KEEP j, k"), "-lib lib"), "1: 661");
+  EXPECT_EQ(translate("d", decs("d", "INT j = 1 KEEP j, k"), "-lib lib"),
+            verdict(1, {"(661) Compiler error: ENVIRONMENT (ASSERT) - assertion failure"}));
   EXPECT_FALSE(has("d.m"));
 }
 
@@ -104,7 +135,7 @@ TEST_F(Modules, UsersNeedNoRetranslationWhileTheInterfaceHolds) {
 
   const std::string modinfo = read("d.m");
   const std::string changed = "INT new; PROC g = INT: 20, f = INT: g; INT hidden := 4, v := 5;";
-  EXPECT_EQ(translate("d", decs("d", changed + keep)), "0: 319");
+  EXPECT_EQ(translate("d", decs("d", changed + keep)), interface_kept);
   EXPECT_EQ(read("d.m"), modinfo);
   EXPECT_EQ(output(), "134\n");
 }
@@ -113,7 +144,7 @@ TEST_F(Modules, EveryKindOfKeptDeclarationIsCompatibleWithItself) {
   for (const std::string name : {"values", "shapes", "routines", "relay"}) {
     const std::string source = read_file(source_dir() / "tests/programs/keeping" / (name + ".a68"));
     EXPECT_EQ(translate(name, source), "0:");
-    EXPECT_EQ(translate(name, source), "0: 319") << name;
+    EXPECT_EQ(translate(name, source), interface_kept) << name;
   }
 }
 
@@ -131,14 +162,14 @@ TEST_F(Modules, AChangedInterfaceIsReportedAndTakesEffect) {
   };
   const std::string alien = R"(INT k = ALIEN "K" "#define K )";
   const Case cases[] = {
-      {"INT k = 3 KEEP k", "INT k = 4 KEEP k", "0: 320"},
-      {"INT k = 3 KEEP k", "INT j := 4; INT k = j KEEP k", "0: 320"},
-      {"INT j := 3; INT k = j KEEP k", "INT k = 4 KEEP k", "0: 320"},
-      {alien + "3\" KEEP k", alien + "4\" KEEP k", "0: 320"},
-      {"PROC k = INT: 3 KEEP k", "PROC INT j := INT: 4; PROC INT k = j KEEP k", "0: 320"},
-      {"PROC INT j := INT: 3; PROC INT k = j KEEP k", "PROC k = INT: 4 KEEP k", "0: 320"},
-      {"INT k = 3 KEEP k", "INT k := 4 KEEP k", "0: 324 320"},
-      {"INT k := 3 KEEP k", "INT j, k := 4; PROC f = INT: 1 KEEP j, f, k", "0: 324 320"},
+      {"INT k = 3 KEEP k", "INT k = 4 KEEP k", interface_changed},
+      {"INT k = 3 KEEP k", "INT j := 4; INT k = j KEEP k", interface_changed},
+      {"INT j := 3; INT k = j KEEP k", "INT k = 4 KEEP k", interface_changed},
+      {alien + "3\" KEEP k", alien + "4\" KEEP k", interface_changed},
+      {"PROC k = INT: 3 KEEP k", "PROC INT j := INT: 4; PROC INT k = j KEEP k", interface_changed},
+      {"PROC INT j := INT: 3; PROC INT k = j KEEP k", "PROC k = INT: 4 KEEP k", interface_changed},
+      {"INT k = 3 KEEP k", "INT k := 4 KEEP k", keep_list_changed},
+      {"INT k := 3 KEEP k", "INT j, k := 4; PROC f = INT: 1 KEEP j, f, k", keep_list_changed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.after);
@@ -150,7 +181,7 @@ TEST_F(Modules, AChangedInterfaceIsReportedAndTakesEffect) {
     // A user that holds the old interface does not link: the module and its spec are renamed.
     EXPECT_THAT(output(), HasSubstr("undefined reference to `" + line(before, 3) + "'"));
     for (int renamed : {3, 21}) EXPECT_NE(line(read("d.m"), renamed), line(before, renamed));
-    EXPECT_EQ(translate("d", decs("d", c.after)), "0: 319");
+    EXPECT_EQ(translate("d", decs("d", c.after)), interface_kept);
     EXPECT_EQ(output_of("show(k)", "printing, d"), "4\n");
   }
 }
@@ -158,26 +189,36 @@ TEST_F(Modules, AChangedInterfaceIsReportedAndTakesEffect) {
 TEST_F(Modules, AKeepListMayGrowAtItsEnd) {
   EXPECT_EQ(translate("d", decs("d", "INT a := 1, b := 2 KEEP a")), "0:");
   EXPECT_EQ(output_of("show(a)", "printing, d"), "1\n");
-  EXPECT_EQ(translate("d", decs("d", "INT a := 1, b := 2 KEEP a, b"), "-keeplist"), "0: 319");
+  EXPECT_EQ(translate("d", decs("d", "INT a := 1, b := 2 KEEP a, b"), "-keeplist"), interface_kept);
   EXPECT_EQ(output(), "1\n");
   EXPECT_EQ(output_of("show(b)", "printing, d"), "2\n");
-  EXPECT_EQ(translate("d", decs("d", "INT a := 1, b := 2 KEEP a"), "-keeplist"), "0: 324 320");
+  EXPECT_EQ(translate("d", decs("d", "INT a := 1, b := 2 KEEP a"), "-keeplist"), keep_list_changed);
 }
 
 TEST_F(Modules, APreviousVersionThatIsDamagedOrDifferent) {
   struct Case {
     std::string edit, as_used, as_previous, next_time;
   };
+  const std::string damaged = invalid_previous_version("d", (path() / "d.m").string());
+  const std::string missing =
+      verdict(1, {"(323) 'd" + std::string(31, ' ') + "' not found in previous version of module",
+                  incompatible});
   const Case cases[] = {
-      {"1s/8/9/", "1: 262 129 131", "1: 262", "1: 262"},
-      {"$d", "1: 261", "1: 261", "1: 261"},
-      {"23s/1/0/;$d", "1: 261", "0: 319", "0: 319"},
-      {"$s/ffffff/fftfff/", "1: 261", "0: 320", "0: 319"},
-      {"20s/^01/0e/", "1: 261", "0: 324 320", "0: 319"},
-      {"14s/d/e/", "1: 261", "1: 323 320", "1: 323 320"},
-      {"15s/0/1/", "0:", "0: 328 320", "0: 319"},
-      {"12,13s/ /X/", "0:", "0: 334 335 320", "0: 319"},
-      {"11s/-1/1/", "1: 129 131", "0: 321 320", "0: 319"},
+      {"1s/8/9/", verdict(1, {damaged, d_not_accessible, k_not_declared}), verdict(1, {damaged}),
+       verdict(1, {damaged})},
+      {"$d", invalid_information, invalid_information, invalid_information},
+      {"23s/1/0/;$d", invalid_information, interface_kept, interface_kept},
+      {"$s/ffffff/fftfff/", invalid_information, interface_changed, interface_kept},
+      {"20s/^01/0e/", invalid_information, keep_list_changed, interface_kept},
+      {"14s/d/e/", invalid_information, missing, missing},
+      {"15s/0/1/", "0:", verdict(0, {"(328) Keeplist order has changed", incompatible}),
+       interface_kept},
+      {"12,13s/ /X/", "0:",
+       verdict(0, {"(334) Local context does not match that of previous version",
+                   "(335) Prelude context does not match that of previous version", incompatible}),
+       interface_kept},
+      {"11s/-1/1/", verdict(1, {d_not_accessible, k_not_declared}),
+       verdict(0, {"(321) Previous version is not a DECS module", incompatible}), interface_kept},
   };
   const std::string source = decs("d", "INT k := 1 KEEP k");
   for (const Case& c : cases) {
@@ -197,7 +238,8 @@ TEST_F(Modules, APreviousVersionThatIsDamagedOrDifferent) {
       EXPECT_EQ(verdict(run("rm d.m; A68_NAMESEED=seed quarvel d.a68")), "0:");
     }
   }
-  EXPECT_EQ(translate("d", program("d", "SKIP")), "0: 322");
+  EXPECT_EQ(translate("d", program("d", "SKIP")),
+            verdict(0, {"(322) Previous version is a DECS module"}));
   EXPECT_THAT(run("sed -i 1s/8/9/ d.m; A68_NAMESEED=seed quarvel d.a68").err,
               HasSubstr("; remove " + (path() / "d.m").string() + " to start afresh"));
 }
@@ -221,19 +263,20 @@ TEST_F(Modules, DamageThatCanBeSeenIsFatal) {
     run("rm -f d.m");
     translate("d", source);
     run("sed -i '" + edit + "' d.m");
-    EXPECT_EQ(translate("p", program("p", "k := 2", "d")), "1: 261");
-    EXPECT_EQ(translate("d", source), "1: 261");
+    EXPECT_EQ(translate("p", program("p", "k := 2", "d")), invalid_information);
+    EXPECT_EQ(translate("d", source), invalid_information);
   }
 }
 
 // Reading them would never end, or never begin.
 TEST_F(Modules, DevicesAndFifosAreRefusedAtOnce) {
+  const std::string not_found = verdict(1, {"(250) The source file could not be found"});
   const std::pair<std::string, std::string> cases[] = {
-      {"ln -sf /dev/zero d.m; timeout 20 $Q p.a68", "1: 261"},
-      {"rm d.m; mkfifo d.m; timeout 20 $Q p.a68", "1: 261"},
-      {"rm d.m; mkfifo d.m; timeout 20 $Q d.a68", "1: 261"},
-      {"ln -s /dev/zero s.a68; timeout 20 $Q s.a68", "1: 250"},
-      {"mkfifo f.a68; timeout 20 $Q f.a68", "1: 250"},
+      {"ln -sf /dev/zero d.m; timeout 20 $Q p.a68", invalid_information},
+      {"rm d.m; mkfifo d.m; timeout 20 $Q p.a68", invalid_information},
+      {"rm d.m; mkfifo d.m; timeout 20 $Q d.a68", invalid_information},
+      {"ln -s /dev/zero s.a68; timeout 20 $Q s.a68", not_found},
+      {"mkfifo f.a68; timeout 20 $Q f.a68", not_found},
   };
   write("d.a68", decs("d", "INT k := 1 KEEP k"));
   write("p.a68", program("p", "k := 2", "d"));

@@ -1,5 +1,6 @@
 // The files that a translation leaves, their unique names, and what a bad disk can do to them.
 
+#include <regex>
 #include <set>
 
 #include "tests/quarvel/fixture.h"
@@ -16,10 +17,14 @@ const std::string trivial = program("p", "SKIP");
 const std::string too_big = "BITS b := 2r" + std::string(33, '1');
 // The front end accepts this, and the code generator refuses it.
 const std::string jump_in_routine = "PROC f = VOID: (PROC VOID q; l: q := GOTO l; SKIP)";
+const std::string jump_refused = "(900) Goto in proc context not implemented";
+
+const std::string name_differs = "(337) module name does not match source filename";
 
 TEST_F(Output, IsNamedAfterTheSourceAndFramed) {
   write("a*/\"p\\.x.a68", trivial);
-  EXPECT_EQ(verdict(run(R"(A68_DIR='"\' quarvel -line -uname Q 'a*/"p\.x.a68')")), "0: 337");
+  EXPECT_EQ(verdict(run(R"(A68_DIR='"\' quarvel -line -uname Q 'a*/"p\.x.a68')")),
+            verdict(0, {name_differs}));
   const std::string c_text = read("\"p\\.x.c");
   EXPECT_THAT(c_text, StartsWith("/* UNAME:QAAAAAA */\n"));
   EXPECT_THAT(c_text, HasSubstr("\n#line 2 \"\\\"p\\\\.x.a68\"\n"));
@@ -35,7 +40,8 @@ TEST_F(Output, AnyByteMayStandInCText) {
 }
 
 TEST_F(Output, TemporaryStreamsGoUnlessTheyAreTraced) {
-  EXPECT_EQ(translate("p", program("p", jump_in_routine + "; SKIP"), "-cstream file"), "1: 900");
+  EXPECT_EQ(translate("p", program("p", jump_in_routine + "; SKIP"), "-cstream file"),
+            verdict(1, {jump_refused}));
   EXPECT_EQ(files(), "p.a68 seed\n");
   EXPECT_EQ(read("seed"), "AAAAAAA");
 
@@ -68,7 +74,7 @@ TEST_F(Output, CheckAndTmpLeaveOnlyTheModuleInformationHere) {
   const std::string source = decs(name, "INT x := 1 KEEP x");
   EXPECT_EQ(translate(name, source, "-check -cstream file"), "0:");
   EXPECT_NE(read("seed"), "AAAAAAA");
-  EXPECT_EQ(translate(name, source, "-tmp"), "0: 319");
+  EXPECT_EQ(translate(name, source, "-tmp"), verdict(0, {compatible}));
   EXPECT_TRUE(std::filesystem::remove("/tmp/" + name + ".c"));
   EXPECT_EQ(files(), name + ".a68 " + name + ".m seed\n");
 }
@@ -78,9 +84,10 @@ TEST_F(Output, NeverReplacesTheSource) {
     std::string file, source, options, verdict;
   };
   const Case cases[] = {
-      {"p.c", trivial, "", "1: 703"},
+      {"p.c", trivial, "", verdict(1, {"(703) Cannot create c body file - p.c"})},
       {"p.5", trivial, "-cstream file", "0:"},
-      {"q.m", decs("d", "INT x = 1 KEEP x"), "", "1: 337 700"},
+      {"q.m", decs("d", "INT x = 1 KEEP x"), "",
+       verdict(1, {name_differs, "(700) Cannot create modinfo file - q.m"})},
   };
   for (const Case& c : cases) {
     write(c.file, c.source);
@@ -93,6 +100,10 @@ TEST_F(Output, SeedsComeFromThreeOriginsOrFallBack) {
   struct Case {
     std::string command, verdict, seed;
   };
+  const auto drawn_afresh = [](const std::string& why) {
+    return verdict(0, {why, "(813) Using unique name \"AAAAAAA\""});
+  };
+  const std::string no_seed_file = "(801) Cannot open unique name seed file for reading - ";
   const Case cases[] = {
       {"echo KLMNOPQRS >s; VANTEL_NAMESEED=s quarvel", "0:", "KLMNOPQ (from seed file) "},
       {"VANTEL_NAMESEED=none A68_NAMESEED=seed quarvel", "0:", "AAAAAAA (from seed file) "},
@@ -103,13 +114,19 @@ TEST_F(Output, SeedsComeFromThreeOriginsOrFallBack) {
       {"mkdir old; echo '/* UNAME:OLDSEED */' >old/p.c; A68_CDIR=none:old quarvel -uname cfile",
        "0:", "OLDSEED (from previously generated C) "},
       {"echo '/* UNAME:' >p.c; quarvel -uname cfile -cdir old", "0:", "OLDSEED (from previously"},
-      {"quarvel -uname ZZZZZZZ", "0: 800", "ZZZZZZZ ( from"},
-      {"quarvel", "0: 801 813", "AAAAAAA (other name seeds not available) "},
-      {"A68_NAMESEED=unreadable quarvel", "0: 801 813", "AAAAAAA (other"},
-      {"echo abcdefg >s; A68_NAMESEED=s quarvel", "0: 803 813", "AAAAAAA (other"},
-      {"printf ABC >s; A68_NAMESEED=s quarvel", "0: 814 813", "AAAAAAA (other"},
-      {"rm p.c; quarvel -uname cfile", "0: 812 813", "AAAAAAA (other"},
-      {"echo '/* UNAME:OLDSEED' >p.c; quarvel -uname cfile", "0: 815 813", "AAAAAAA (other"},
+      {"quarvel -uname ZZZZZZZ", verdict(0, {"(800) Unique name wraparound"}), "ZZZZZZZ ( from"},
+      {"quarvel", drawn_afresh(no_seed_file + "no seed file is named"),
+       "AAAAAAA (other name seeds not available) "},
+      {"A68_NAMESEED=unreadable quarvel", drawn_afresh(no_seed_file + "\"unreadable\""),
+       "AAAAAAA (other"},
+      {"echo abcdefg >s; A68_NAMESEED=s quarvel",
+       drawn_afresh("(803) Invalid character in unique name seed"), "AAAAAAA (other"},
+      {"printf ABC >s; A68_NAMESEED=s quarvel",
+       drawn_afresh("(814) Invalid unique name in seed file"), "AAAAAAA (other"},
+      {"rm p.c; quarvel -uname cfile",
+       drawn_afresh("(812) Cannot open existing C file for reading name seed"), "AAAAAAA (other"},
+      {"echo '/* UNAME:OLDSEED' >p.c; quarvel -uname cfile",
+       drawn_afresh("(815) Unrecognised C file header"), "AAAAAAA (other"},
   };
   write("p.a68", trivial);
   run("mkdir unreadable");
@@ -131,15 +148,16 @@ TEST_F(Output, AFailedTranslationLeavesEveryFileAsItWas) {
   EXPECT_EQ(translate("a", decs("a", "INT x := 1 KEEP x")), "0:");
   const std::string before = run("cat a.c a.m seed").out;
   const std::pair<std::string, std::string> failures[] = {
-      {"INT x := 1; " + too_big + " KEEP x", "1: 301"},
-      {"INT x := 1; " + jump_in_routine + " KEEP x", "1: 900 319"},
+      {"INT x := 1; " + too_big + " KEEP x",
+       verdict(1, {"(301) Bits denotation too big (at character 57)"})},
+      {"INT x := 1; " + jump_in_routine + " KEEP x", verdict(1, {jump_refused, compatible})},
   };
   for (const auto& [body, result] : failures) {
     EXPECT_EQ(translate("a", decs("a", body)), result);
     EXPECT_EQ(run("cat a.c a.m seed").out, before) << body;
   }
   EXPECT_EQ(translate("b", decs("b", "INT y := 2 KEEP y")), "0:");
-  EXPECT_EQ(translate("a", decs("a", "INT x := 1 KEEP x")), "0: 319");
+  EXPECT_EQ(translate("a", decs("a", "INT x := 1 KEEP x")), verdict(0, {compatible}));
   EXPECT_EQ(translate("p", program("p", "show(x + y)", "printing, a, b")), "0:");
   EXPECT_EQ(output(), "3\n");
 }
@@ -150,7 +168,8 @@ TEST_F(Output, ASeedFileThatIsNotThereIsMadeAndAdvanced) {
     return run("A68_NAMESEED=fresh quarvel " + name + ".a68");
   };
   const Outcome first = translate_with("a", decs("a", "INT x := 1 KEEP x"));
-  EXPECT_EQ(verdict(first), "0: 801");
+  EXPECT_EQ(verdict(first), verdict(0, {"(801) Cannot open unique name seed file for reading - "
+                                        "\"fresh\", which is made now"}));
   EXPECT_THAT(first.err, HasSubstr("\"fresh\", which is made now"));
   EXPECT_THAT(read("a.c"), HasSubstr("name_seed = \"AAAAAAA (from seed file) "));
   EXPECT_EQ(verdict(translate_with("b", decs("b", "INT y := 2 KEEP y"))), "0:");
@@ -166,7 +185,7 @@ TEST_F(Output, AFileThatComesOutTheSameKeepsItsTime) {
   const auto times = [this] { return run("stat -c %y d.c d.m").out; };
   for (int attempt = 0; attempt < 20; ++attempt) {
     const std::string text_before = text(), times_before = times();
-    EXPECT_EQ(translate("d", source, "-uname A"), "0: 319");
+    EXPECT_EQ(translate("d", source, "-uname A"), verdict(0, {compatible}));
     if (text() != text_before) continue;
     EXPECT_EQ(times(), times_before);
     return;
@@ -182,7 +201,7 @@ TEST_F(Output, ARepeatedSeedSkipsTheNamesTakenOver) {
       KEEP + (BOOL, BOOL), * (BOOL, BOOL))");
   EXPECT_EQ(translate("d", source, "-uname AAAAAAD"), "0:");
   const std::string first = run("grep -v A_config d.c").out;
-  EXPECT_EQ(translate("d", source, "-uname cfile"), "0: 319");
+  EXPECT_EQ(translate("d", source, "-uname cfile"), verdict(0, {compatible}));
   EXPECT_EQ(run("grep -v A_config d.c").out, first);
 }
 
@@ -203,7 +222,8 @@ TEST_P(Mishaps, LeaveEachFileWholeAndAreReported) {
   write("d.a68", decs("d", "INT a, b KEEP a, b"));
   const Sandbox finished;
   copy(path(), finished.path());
-  ASSERT_EQ(verdict(finished.run(command)), "0: 324 320");
+  ASSERT_EQ(verdict(finished.run(command)),
+            verdict(0, {"(324) 'd' keeplist incompatible with previous version", incompatible}));
 
   std::set<std::string> verdicts;
   for_each_mishap(*this, command, [&](const Sandbox& after, const Mishap& mishap) {
@@ -221,8 +241,14 @@ TEST_P(Mishaps, LeaveEachFileWholeAndAreReported) {
     if (mishap.killed) return;
     EXPECT_TRUE(mishap.call == "fsync" || mishap.unsynced.empty()) << mishap.unsynced;
 
+    // The status and the last diagnostic, with the name of a stream file, which differs from one
+    // mishap to the next, as a pattern.
     const std::string result = verdict(mishap.outcome);
-    verdicts.insert(result.front() + result.substr(result.size() - 4));
+    const std::size_t last = result.rfind(" | ");
+    const std::string ending =
+        result.substr(0, 3) + result.substr(last == std::string::npos ? 3 : last + 3);
+    static const std::regex stream_file(R"(d\.streams-[^/]*/d\.[0-9]+)");
+    verdicts.insert(std::regex_replace(ending, stream_file, "d.streams-*/d.*"));
     const bool complete = new_modinfo && new_c;
     EXPECT_TRUE(mishap.outcome.status != 0 || complete);
     // Only a directory that cannot be synced after the renames leaves new files behind an error.
@@ -230,8 +256,17 @@ TEST_P(Mishaps, LeaveEachFileWholeAndAreReported) {
     EXPECT_EQ(after.run("echo $(ls -A)").out, "d.a68 d.c d.m seed\n");
   });
 
-  std::set<std::string> expected = {"1 802", "1 709", "1 750"};
-  if (GetParam() == std::string("file")) expected.insert("1 714");
+  std::set<std::string> expected = {
+      R"(1: (709) write error on d "error writing to file "d.c" - no space left on disk")",
+      R"(1: (750) Output file full - d.m)",
+      R"(1: (802) Cannot write unique name seed file - error writing to file "seed" - no space )"
+      R"(left on disk)",
+  };
+  if (GetParam() == std::string("file")) {
+    for (const char* failing : {"writing to", "closing"})
+      expected.insert(R"(1: (714) write error on stream file "error )" + std::string(failing) +
+                      R"( file "d.streams-*/d.*" - no space left on disk")");
+  }
   EXPECT_EQ(verdicts, expected);
 }
 
