@@ -4,8 +4,8 @@
 
 namespace kv {
 
-MODULEREC* Project::module_named(const std::string& name) const {
-  MODULEREC* const module = modules.find_module(name);
+ModuleRecord* Project::module_named(const std::string& name) const {
+  ModuleRecord* const module = modules.find_module(name);
   if (!module) console.say(module_not_found(name));
   return module;
 }

@@ -43,16 +43,16 @@ struct DatabaseFiles {
 struct Project {
   explicit Project(Console& user) : console(user) {}
 
-  std::string attribute_value(const MODULEREC& module, Attribute attribute) const {
+  std::string attribute_value(const ModuleRecord& module, Attribute attribute) const {
     return module.attributes.value(attribute, symbols);
   }
 
-  bool attribute_true(const MODULEREC& module, Attribute attribute) const {
+  bool attribute_true(const ModuleRecord& module, Attribute attribute) const {
     return symbol_true(attribute_value(module, attribute));
   }
 
   // Says so if there is none.
-  MODULEREC* module_named(const std::string& name) const;
+  ModuleRecord* module_named(const std::string& name) const;
 
   // Runs a command and tells whether it succeeded. In diagnose mode it is only shown.
   bool obey_command(const std::string& command) const;

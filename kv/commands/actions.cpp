@@ -25,14 +25,14 @@ constexpr FailureMark failure_marks[] = {
 };
 // clang-format on
 
-const FailureMark* failure_of(const MODULEREC& module) {
+const FailureMark* failure_of(const ModuleRecord& module) {
   for (const FailureMark& mark : failure_marks)
     if (module.attributes.is(Attribute::compile, mark.status)) return &mark;
   return nullptr;
 }
 
 // Without an editor, the user is taken to mend the source elsewhere, so the step is due again.
-void show_module_to_edit(const Project& project, MODULEREC& module) {
+void show_module_to_edit(const Project& project, ModuleRecord& module) {
   const FailureMark* const failure = failure_of(module);
   project.console.say("No editor set, use an external editor. Module ", module.name,
                       " is in file ");
@@ -43,7 +43,7 @@ void show_module_to_edit(const Project& project, MODULEREC& module) {
 
 void list_failed_modules(const Project& project) {
   bool first = true;
-  for (MODULEREC* module : project.modules) {
+  for (ModuleRecord* module : project.modules) {
     const FailureMark* const failure = failure_of(*module);
     if (!failure) continue;
     if (std::exchange(first, false))
@@ -53,19 +53,19 @@ void list_failed_modules(const Project& project) {
   }
 }
 
-MODULEREC& find_failed_module(const Project& project) {
-  for (MODULEREC* module : project.modules)
+ModuleRecord& find_failed_module(const Project& project) {
+  for (ModuleRecord* module : project.modules)
     if (failure_of(*module)) return *module;
   fail("No outstanding failure: give a module or file name");
 }
 
-void compile_and_relink(Project& project, MODULEREC& module) {
+void compile_and_relink(Project& project, ModuleRecord& module) {
   Marker marker(project);
   marker.mark_one_module(module, status::on);
   marker.mark_auto_links();
 }
 
-void edit(Project& project, MODULEREC& module) {
+void edit(Project& project, ModuleRecord& module) {
   const std::string recorded = module.source;
   const auto path = find_source(project.symbols, module, Directories::first_only);
   if (!path) fail(file_not_found(recorded));
@@ -88,22 +88,22 @@ const char* outcome_text(Undefined outcome) {
 }
 
 // Those of the named modules that nothing uses, each once, in list order.
-std::vector<MODULEREC*> removable_modules(const Project& project, const Names& names) {
+std::vector<ModuleRecord*> removable_modules(const Project& project, const Names& names) {
   PerModule<bool> chosen(project.modules);
   for (const std::string& name : names) {
-    const MODULEREC* const module = project.module_named(name);
+    const ModuleRecord* const module = project.module_named(name);
     if (!module) continue;
     chosen[*module] = module->used_by.empty();
     if (!chosen[*module])
       project.console.say("Module ", name, " cannot be removed as it is still being used.");
   }
-  std::vector<MODULEREC*> modules;
+  std::vector<ModuleRecord*> modules;
   std::copy_if(project.modules.begin(), project.modules.end(), std::back_inserter(modules),
-               [&](const MODULEREC* module) { return chosen[*module]; });
+               [&](const ModuleRecord* module) { return chosen[*module]; });
   return modules;
 }
 
-void remove_modules(Project& project, const std::vector<MODULEREC*>& modules) {
+void remove_modules(Project& project, const std::vector<ModuleRecord*>& modules) {
   project.modules.remove(modules);
   project.files.main_file_stale = true;
 }
@@ -140,7 +140,7 @@ void set_attribute(Project& project, Attribute attribute, const std::string& val
                       " attribute ", attribute_name(attribute), " to ", value);
   const bool to_default = prefix_match(lower_case(value), "default");
   for (const std::string& name : names) {
-    MODULEREC* const module = project.module_named(name);
+    ModuleRecord* const module = project.module_named(name);
     if (module && to_default) module->attributes.clear(attribute);
     if (module && !to_default) module->attributes.set(attribute, value);
   }
@@ -149,7 +149,7 @@ void set_attribute(Project& project, Attribute attribute, const std::string& val
 void version_command(Project& project, const Names& names) {
   bool marked = false;
   for (const std::string& name : names) {
-    MODULEREC* const module = project.module_named(name);
+    ModuleRecord* const module = project.module_named(name);
     if (!module) continue;
     if (module->decs)
       module->attributes.set(Attribute::version, "off");
@@ -169,7 +169,7 @@ void update_command(Project& project, const std::string& version_string) {
       fail("You must supply a parameter when updating non-interactively.");
     return project.console.read_reply(prompt);
   };
-  for (MODULEREC* module : project.modules)
+  for (ModuleRecord* module : project.modules)
     if (update_version_module(project, *module, update_version_string))
       return compile_and_relink(project, *module);
   project.console.say("No version module found.");
@@ -182,13 +182,13 @@ void remove_module_command(Project& project, const Names& names) {
     remove_modules(project, {project.modules.begin(), project.modules.end()});
     return console.say("All modules have been removed from the database.");
   }
-  const std::vector<MODULEREC*> modules = removable_modules(project, names);
+  const std::vector<ModuleRecord*> modules = removable_modules(project, names);
   if (modules.empty()) return;
   console.say("Remove the following modules from the database:-");
-  for (const MODULEREC* module : modules) console.say("    ", module->name);
+  for (const ModuleRecord* module : modules) console.say("    ", module->name);
   if (!console.query("Is it OK to go ahead", Default::yes)) return;
   remove_modules(project, modules);
-  for (const MODULEREC* module : modules)
+  for (const ModuleRecord* module : modules)
     console.say("Module ", module->name, " has been removed from the database.");
 }
 
@@ -221,7 +221,7 @@ void edit_command_action(Project& project, const std::string& name) {
   const bool has_editor = !editor.empty() && editor != show_only;
   if (name.empty())
     return has_editor ? edit(project, find_failed_module(project)) : list_failed_modules(project);
-  MODULEREC* const module = project.modules.find_module(name);
+  ModuleRecord* const module = project.modules.find_module(name);
   if (!module) fail(module_not_found(name));
   return has_editor ? edit(project, *module) : show_module_to_edit(project, *module);
 }

@@ -13,7 +13,7 @@ using oslib::newline;
 
 constexpr int number_width = 3;
 
-void put_module_line(Project& project, MODULEREC& module, Sources layout) {
+void put_module_line(Project& project, ModuleRecord& module, Sources layout) {
   const char* const program = layout == Sources::aligned ? "Program      " : "Program  ";
   project.console.put(int_in_width(module.number, number_width), " ",
                       module.decs ? "Decs module  " : program);
@@ -24,7 +24,7 @@ void put_module_line(Project& project, MODULEREC& module, Sources layout) {
 // The full description of one module.
 class Description {
  public:
-  Description(Project& project, MODULEREC& module)
+  Description(Project& project, ModuleRecord& module)
       : project_(project), console_(project.console), module_(module), listed_(project.modules) {}
 
   void print() {
@@ -60,7 +60,7 @@ class Description {
 
   void print_list(std::string_view title, char separator, const Links& links) {
     console_.put(title);
-    for (const MODULELINK& link : links) print_list_entry(link, separator, "");
+    for (const ModuleLink& link : links) print_list_entry(link, separator, "");
     console_.say();
   }
 
@@ -68,8 +68,8 @@ class Description {
   void print_further_uses() {
     constexpr std::string_view closing = " )";
     char separator = '(';
-    for (const MODULELINK& use : module_.uses) {
-      walk_links(use.module->uses, &MODULEREC::uses, [&](const MODULELINK& further) {
+    for (const ModuleLink& use : module_.uses) {
+      walk_links(use.module->uses, &ModuleRecord::uses, [&](const ModuleLink& further) {
         if (listed_[*further.module]) return Walk::pass_over;
         if (separator == '(') console_.put("          ");
         print_list_entry(further, separator, closing);
@@ -80,7 +80,7 @@ class Description {
   }
 
   // Leaves room for the next separator, and for `closing`.
-  void print_list_entry(const MODULELINK& link, char& separator, std::string_view closing) {
+  void print_list_entry(const ModuleLink& link, char& separator, std::string_view closing) {
     listed_[*link.module] = true;
     const std::string condition = link.star.conditional() ? "{" + link.star.text() + "}" : "";
     const std::string entry = " " + link.module->name + condition;
@@ -91,7 +91,7 @@ class Description {
 
   Project& project_;
   const Console& console_;
-  MODULEREC& module_;
+  ModuleRecord& module_;
   PerModule<bool> listed_;
 };
 
@@ -113,9 +113,10 @@ void show_settings(const Project& project) {
 void show_module_command(Project& project, const Names& names) {
   if (project.modules.empty()) return project.console.say("No modules to show.");
   if (names.empty())
-    for (MODULEREC* module : project.modules) put_module_line(project, *module, Sources::aligned);
+    for (ModuleRecord* module : project.modules)
+      put_module_line(project, *module, Sources::aligned);
   for (const std::string& name : names)
-    if (MODULEREC* module = project.module_named(name)) Description(project, *module).print();
+    if (ModuleRecord* module = project.module_named(name)) Description(project, *module).print();
 }
 
 void show_symbol_command(const Project& project, const Names& prefixes) {
@@ -152,7 +153,7 @@ void show_environ_command(const Project& project) {
 void analyse_usage_command(const Project& project) {
   std::size_t uses = 0;
   std::size_t needs = 0;
-  for (const MODULEREC* module : project.modules) {
+  for (const ModuleRecord* module : project.modules) {
     uses += module->uses.size();
     needs += module->used_by.size();
   }
@@ -162,7 +163,7 @@ void analyse_usage_command(const Project& project) {
 
 void analyse_levels_command(const Project& project) {
   std::vector<int> counts(project.max_level + 1);
-  for (const MODULEREC* module : project.modules)
+  for (const ModuleRecord* module : project.modules)
     if (module->level <= project.max_level) ++counts[module->level];
   project.console.say("Number of levels ", project.max_level);
   project.console.say("Level analysis:-");

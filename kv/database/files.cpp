@@ -73,7 +73,7 @@ void mark_saved(Project& project) {
   files.module_count_at_save = project.modules.size();
   files.main_file_stale = false;
   project.symbols.changes = {};
-  for (MODULEREC* module : project.modules) {
+  for (ModuleRecord* module : project.modules) {
     module->changed = false;
     module->attributes.mark_saved();
   }
@@ -161,7 +161,7 @@ Changes modification_state(const Project& project) {
   Changes changes = project.symbols.changes;
   changes.environment |= moved || files.main_file_stale;
   changes.modules |= moved || project.modules.size() != files.module_count_at_save;
-  for (const MODULEREC* module : project.modules) {
+  for (const ModuleRecord* module : project.modules) {
     changes.environment |= module->attributes.changed();
     changes.modules |= module->changed;
   }

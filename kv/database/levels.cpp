@@ -9,15 +9,15 @@ namespace {
 
 Links every_variant(const ModuleList& modules) {
   Links variants;
-  for (MODULEREC* module : modules) variants.push_back({module, module->star});
+  for (ModuleRecord* module : modules) variants.push_back({module, module->star});
   return variants;
 }
 
 // Gives level 1 to every module that takes part, and level 0 to the rest.
-std::vector<MODULEREC*> start_levels(const ModuleList& modules, std::string_view stars) {
-  std::vector<MODULEREC*> reached;
-  for (MODULEREC* module : modules) module->level = 0;
-  walk_links(every_variant(modules), &MODULEREC::used_by, [&](const MODULELINK& link) {
+std::vector<ModuleRecord*> start_levels(const ModuleList& modules, std::string_view stars) {
+  std::vector<ModuleRecord*> reached;
+  for (ModuleRecord* module : modules) module->level = 0;
+  walk_links(every_variant(modules), &ModuleRecord::used_by, [&](const ModuleLink& link) {
     if (link.module->level > 0 || !link.star.applies(stars)) return Walk::pass_over;
     link.module->level = 1;
     reached.push_back(link.module);
@@ -28,18 +28,18 @@ std::vector<MODULEREC*> start_levels(const ModuleList& modules, std::string_view
 
 // A module's level is final once those of all the modules it uses are. False if a cycle keeps some
 // waiting for ever.
-bool settle_levels(const ModuleList& modules, const std::vector<MODULEREC*>& reached,
+bool settle_levels(const ModuleList& modules, const std::vector<ModuleRecord*>& reached,
                    std::string_view stars) {
   PerModule<int> unsettled_uses(modules);
-  for (const MODULEREC* module : reached)
-    for (const MODULELINK& user : module->used_by)
+  for (const ModuleRecord* module : reached)
+    for (const ModuleLink& user : module->used_by)
       if (user.star.applies(stars)) ++unsettled_uses[*user.module];
 
-  std::vector<const MODULEREC*> settled;
-  for (const MODULEREC* module : reached)
+  std::vector<const ModuleRecord*> settled;
+  for (const ModuleRecord* module : reached)
     if (unsettled_uses[*module] == 0) settled.push_back(module);
   for (std::size_t i = 0; i < settled.size(); ++i) {
-    for (const MODULELINK& user : settled[i]->used_by) {
+    for (const ModuleLink& user : settled[i]->used_by) {
       if (!user.star.applies(stars)) continue;
       user.module->level = std::max(user.module->level, settled[i]->level + 1);
       if (--unsettled_uses[*user.module] == 0) settled.push_back(user.module);
@@ -52,8 +52,8 @@ bool settle_levels(const ModuleList& modules, const std::vector<MODULEREC*>& rea
 // itself. False if one of them had not been named before.
 bool warn_of_cycles(const Project& project, std::string_view stars) {
   struct Visit {
-    const MODULEREC* module;
-    std::span<const MODULELINK> users;  // Still to be followed.
+    const ModuleRecord* module;
+    std::span<const ModuleLink> users;  // Still to be followed.
   };
   const Links variants = every_variant(project.modules);
   std::vector<Visit> path{{nullptr, variants}};
@@ -67,9 +67,9 @@ bool warn_of_cycles(const Project& project, std::string_view stars) {
       path.pop_back();
       continue;
     }
-    const MODULELINK link = path.back().users.front();
+    const ModuleLink link = path.back().users.front();
     path.back().users = path.back().users.subspan(1);
-    MODULEREC& module = *link.module;
+    ModuleRecord& module = *link.module;
     const int depth = static_cast<int>(path.size());
     if (!link.star.applies(stars)) continue;
     if (on_path[module]) {
@@ -91,7 +91,7 @@ void level_analysis(Project& project, NewCycle new_cycle) {
   if (project.modules.empty()) return project.console.say("There are no modules in the database.");
 
   const std::string& stars = project.symbols[Setting::default_star_chars];
-  const std::vector<MODULEREC*> reached = start_levels(project.modules, stars);
+  const std::vector<ModuleRecord*> reached = start_levels(project.modules, stars);
   const bool nothing_new =
       settle_levels(project.modules, reached, stars) || warn_of_cycles(project, stars);
   project.modules.sort_by_level();
@@ -99,7 +99,7 @@ void level_analysis(Project& project, NewCycle new_cycle) {
   int decs = 0;
   int programs = 0;
   project.max_level = 0;
-  for (const MODULEREC* module : reached) {
+  for (const ModuleRecord* module : reached) {
     ++(module->decs ? decs : programs);
     project.max_level = std::max(project.max_level, module->level);
   }

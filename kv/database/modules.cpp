@@ -13,14 +13,14 @@ std::string StarPair::text() const {
   return conditional() ? std::string{static_cast<char>(kind), character} : "";
 }
 
-MODULEREC* ModuleList::find_module(std::string_view name) const {
+ModuleRecord* ModuleList::find_module(std::string_view name) const {
   const auto found = by_name_.find(name);
   return found == by_name_.end() ? nullptr : found->second;
 }
 
-MODULEREC& ModuleList::find_or_add(std::string_view name) {
-  if (MODULEREC* known = find_module(name)) return *known;
-  MODULEREC& module = records_.emplace_back();
+ModuleRecord& ModuleList::find_or_add(std::string_view name) {
+  if (ModuleRecord* known = find_module(name)) return *known;
+  ModuleRecord& module = records_.emplace_back();
   module.name = name;
   order_.push_back(&module);
   module.number = static_cast<int>(order_.size());
@@ -29,22 +29,23 @@ MODULEREC& ModuleList::find_or_add(std::string_view name) {
   return module;
 }
 
-void ModuleList::remove(const std::vector<MODULEREC*>& modules) {
-  for (const MODULEREC* module : modules) by_name_.erase(module->name);
-  std::erase_if(order_, [&](const MODULEREC* module) { return !find_module(module->name); });
+void ModuleList::remove(const std::vector<ModuleRecord*>& modules) {
+  for (const ModuleRecord* module : modules) by_name_.erase(module->name);
+  std::erase_if(order_, [&](const ModuleRecord* module) { return !find_module(module->name); });
   number_modules();
   build_used_by();
 }
 
 void ModuleList::sort_by_level() {
   std::reverse(order_.begin(), order_.end());
-  std::stable_sort(order_.begin(), order_.end(),
-                   [](const MODULEREC* a, const MODULEREC* b) { return a->level < b->level; });
+  std::stable_sort(order_.begin(), order_.end(), [](const ModuleRecord* a, const ModuleRecord* b) {
+    return a->level < b->level;
+  });
   number_modules();
 }
 
 void ModuleList::build_used_by() {
-  for (MODULEREC* module : order_) module->used_by.clear();
+  for (ModuleRecord* module : order_) module->used_by.clear();
   for (auto user = order_.rbegin(); user != order_.rend(); ++user)
     for (auto use = (*user)->uses.rbegin(); use != (*user)->uses.rend(); ++use)
       use->module->used_by.push_back({*user, use->star});
@@ -52,7 +53,7 @@ void ModuleList::build_used_by() {
 
 void ModuleList::number_modules() {
   int number = 0;
-  for (MODULEREC* module : order_) module->number = ++number;
+  for (ModuleRecord* module : order_) module->number = ++number;
 }
 
 }  // namespace kv

@@ -32,16 +32,16 @@ struct StarPair {
   std::string text() const;
 };
 
-struct MODULEREC;
+struct ModuleRecord;
 
 // One end of a use, with the condition under which the use holds.
-struct MODULELINK {
-  MODULEREC* module;
+struct ModuleLink {
+  ModuleRecord* module;
   StarPair star;
 };
-using Links = std::vector<MODULELINK>;
+using Links = std::vector<ModuleLink>;
 
-struct MODULEREC {
+struct ModuleRecord {
   std::string name;
   std::string source;  // Without a directory; empty if not known.
   StarPair star;       // The condition of this variant of the source.
@@ -65,15 +65,15 @@ class ModuleList {
   auto end() const { return order_.end(); }
   std::size_t size() const { return order_.size(); }
   bool empty() const { return order_.empty(); }
-  MODULEREC& numbered(int number) const { return *order_[number - 1]; }
+  ModuleRecord& numbered(int number) const { return *order_[number - 1]; }
 
-  MODULEREC* find_module(std::string_view name) const;
+  ModuleRecord* find_module(std::string_view name) const;
 
   // A new module is a DECS module without a source, at the end of the list.
-  MODULEREC& find_or_add(std::string_view name);
+  ModuleRecord& find_or_add(std::string_view name);
 
   // None of them may be used by a module that stays. Their records remain readable.
-  void remove(const std::vector<MODULEREC*>& modules);
+  void remove(const std::vector<ModuleRecord*>& modules);
 
   // Modules of equal level come out in the reverse of their former order.
   void sort_by_level();
@@ -87,9 +87,9 @@ class ModuleList {
  private:
   void number_modules();
 
-  std::deque<MODULEREC> records_;
-  std::vector<MODULEREC*> order_;
-  std::unordered_map<std::string_view, MODULEREC*> by_name_;
+  std::deque<ModuleRecord> records_;
+  std::vector<ModuleRecord*> order_;
+  std::unordered_map<std::string_view, ModuleRecord*> by_name_;
   int longest_name_ = 0;
 };
 
@@ -99,7 +99,7 @@ class PerModule {
  public:
   explicit PerModule(const ModuleList& modules) : cells_(modules.size()) {}
 
-  Value& operator[](const MODULEREC& module) { return cells_[module.number - 1].value; }
+  Value& operator[](const ModuleRecord& module) { return cells_[module.number - 1].value; }
 
  private:
   struct Cell {
@@ -112,10 +112,10 @@ enum class Walk { descend, pass_over, stop };
 
 // Visits `start` and what lies beyond it along `edges`, depth first. `visit` keeps any marks.
 template <typename Visit>
-void walk_links(std::span<const MODULELINK> start, Links MODULEREC::*edges, Visit visit) {
+void walk_links(std::span<const ModuleLink> start, Links ModuleRecord::*edges, Visit visit) {
   Links waiting(start.rbegin(), start.rend());
   while (!waiting.empty()) {
-    const MODULELINK link = waiting.back();
+    const ModuleLink link = waiting.back();
     waiting.pop_back();
     const Walk next = visit(link);
     if (next == Walk::stop) return;

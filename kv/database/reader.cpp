@@ -134,7 +134,7 @@ class Reader {
   }
 
   // A module is recorded once in a file, so that no record can take the place of another.
-  MODULEREC& read_module() {
+  ModuleRecord& read_module() {
     const std::string name(require(in_name));
     if (!recorded_.insert(name).second)
       fail_fatally("Error in database: module " + name + " recorded twice.");
@@ -152,7 +152,7 @@ class Reader {
   void read_uses() {
     if (!module_) reject_record();
     do {
-      MODULEREC& used = project_.modules.find_or_add(require(in_name));
+      ModuleRecord& used = project_.modules.find_or_add(require(in_name));
       module_->uses.push_back({&used, items_.read_star_pair()});
     } while (items_.accept(','));
     if (!items_.accept('.') && !items_.at_line_end()) reject_record();
@@ -161,7 +161,7 @@ class Reader {
   void read_attributes() {
     const std::string name(require(in_name));
     const std::string_view flags = require(in_word).substr(0, std::size(all_attributes));
-    MODULEREC* const module = project_.modules.find_module(name);
+    ModuleRecord* const module = project_.modules.find_module(name);
     if (!module) {
       project_.files.main_file_stale = true;
       project_.console.say("Attribute: module ", name, " no longer in database.");
@@ -235,8 +235,8 @@ class Reader {
   const std::string text_;
   Items items_{text_};
   std::string_view keyword_;
-  bool current_ = false;         // Whether the file has said that it is in this format.
-  MODULEREC* module_ = nullptr;  // The one that a Uses record belongs to.
+  bool current_ = false;            // Whether the file has said that it is in this format.
+  ModuleRecord* module_ = nullptr;  // The one that a Uses record belongs to.
   std::set<std::string> recorded_;
 };
 

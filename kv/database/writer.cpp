@@ -34,13 +34,13 @@ class Writer {
 
   void module_part(const Project& project) {
     define_records(project.symbols, Origin::module_data);
-    for (const MODULEREC* module : project.modules) {
+    for (const ModuleRecord* module : project.modules) {
       module_record(*module);
       if (!module->uses.empty()) uses_record(module->uses);
     }
   }
 
-  void attribute_record(const Project& project, const MODULEREC& module) {
+  void attribute_record(const Project& project, const ModuleRecord& module) {
     std::string flags;
     for (const Attribute attribute : all_attributes)
       flags += module.attributes.has(attribute) ? '+' : '-';
@@ -80,7 +80,7 @@ class Writer {
     line(rest, '"');
   }
 
-  void module_record(const MODULEREC& module) {
+  void module_record(const ModuleRecord& module) {
     put(module.decs ? "Decs " : "Prog ", module.name, ' ', std::to_string(module.level), ' ');
     if (module.source.empty()) return line('?');
     line(module.source, ' ', module.star.text(), module.star.conditional() ? " " : "");
@@ -91,7 +91,7 @@ class Writer {
     constexpr std::size_t room_after_starred_name = 4;
     put("Uses");
     char separator = ' ';
-    for (const MODULELINK& use : uses) {
+    for (const ModuleLink& use : uses) {
       put(std::exchange(separator, ','));
       const std::size_t after = use.star.conditional() ? room_after_starred_name : room_after_name;
       if (room_left() < use.module->name.size() + after) {
@@ -117,7 +117,7 @@ std::string main_file_text(const Project& project, const std::string& detached_n
     out.module_part(project);
   else
     out.line("Detach ", detached_name);
-  for (const MODULEREC* module : project.modules) out.attribute_record(project, *module);
+  for (const ModuleRecord* module : project.modules) out.attribute_record(project, *module);
   return out.finish();
 }
 

@@ -22,9 +22,9 @@ bool has_templates(const SymbolTable& symbols, std::string_view kind) {
                      [&](const SYMBOLREC* symbol) { return symbol->name != kind; });
 }
 
-bool is_pending(const MODULEREC& module) { return module.attributes.has(Attribute::compile); }
+bool is_pending(const ModuleRecord& module) { return module.attributes.has(Attribute::compile); }
 
-bool has_status(const MODULEREC& module, std::string_view value) {
+bool has_status(const ModuleRecord& module, std::string_view value) {
   return module.attributes.is(Attribute::compile, value);
 }
 
@@ -50,24 +50,24 @@ class Engine {
   }
 
   // Whether the module's interface is there for its users.
-  bool is_translated(const MODULEREC& module) const {
+  bool is_translated(const ModuleRecord& module) const {
     return !is_pending(module) || (separate_ && has_status(module, status::cc_only));
   }
 
   // A failure holds back only the modules that need the failed one.
   bool translate_pass() {
     bool ok = true;
-    for (MODULEREC* module : project_.modules)
+    for (ModuleRecord* module : project_.modules)
       if (!is_translated(*module)) ok &= can_translate(*module) && translate_step(*module);
     return ok;
   }
 
-  bool can_translate(const MODULEREC& module) const {
+  bool can_translate(const ModuleRecord& module) const {
     if (has_status(module, status::failed) || has_status(module, status::translate_failed)) {
       console_.say("Module ", module.name, " is marked with a failure.");
       return false;
     }
-    for (const MODULELINK& use : module.uses) {
+    for (const ModuleLink& use : module.uses) {
       if (is_translated(*use.module)) continue;
       console_.say("Module ", module.name, " needs un-compiled module ", use.module->name);
       return false;
@@ -75,14 +75,14 @@ class Engine {
     return true;
   }
 
-  bool translate_step(MODULEREC& module) {
+  bool translate_step(ModuleRecord& module) {
     const std::optional<std::string> source = find_source(project_.symbols, module);
     if (!source) fail("Module " + module.name + " " + missing_source_reason(module));
     set_module_symbols(module, *source, "");
     return separate_ ? translate(module, *source) : compile_in_one_pass(module, *source);
   }
 
-  bool translate(MODULEREC& module, const std::string& source) {
+  bool translate(ModuleRecord& module, const std::string& source) {
     const bool only = has_status(module, status::translate_only);
     console_.say("Translate ", module.name, " from ", source);
     if (!obey_symbol(translate_templates))
@@ -93,7 +93,7 @@ class Engine {
     return true;
   }
 
-  bool compile_in_one_pass(MODULEREC& module, const std::string& source) {
+  bool compile_in_one_pass(ModuleRecord& module, const std::string& source) {
     announce(module, "Compile ", module.name, " from ", source);
     if (obey_symbol(one_pass_kind())) return remove_from_compile_list(module);
     return record_failure(module, " has failed to compile.", status::failed);
@@ -101,12 +101,12 @@ class Engine {
 
   // Whatever the translate pass has left on the list is waiting for the C compiler.
   bool cc_pass() {
-    for (MODULEREC* module : project_.modules)
+    for (ModuleRecord* module : project_.modules)
       if (is_pending(*module) && !cc_step(*module)) return false;
     return true;
   }
 
-  bool cc_step(MODULEREC& module) {
+  bool cc_step(ModuleRecord& module) {
     set_module_symbols(module, "", "");
     announce(module, "Cc ", module.name);
     if (obey_symbol(compile_templates)) return remove_from_compile_list(module);
@@ -115,10 +115,10 @@ class Engine {
 
   // The passes before have emptied the compile list, so every program is ready to be linked.
   void link_pass() {
-    for (MODULEREC* program : modules_on(project_, Attribute::link)) link_step(*program);
+    for (ModuleRecord* program : modules_on(project_, Attribute::link)) link_step(*program);
   }
 
-  void link_step(MODULEREC& program) {
+  void link_step(ModuleRecord& program) {
     const std::string executable = project_.attribute_value(program, Attribute::exename);
     set_module_symbols(program, "", executable);
     announce(program, "Link module ", program.name, " into ", executable);
@@ -128,19 +128,19 @@ class Engine {
       console_.say("Module ", program.name, " has failed to link.");
   }
 
-  bool record_failure(MODULEREC& module, const char* how, std::string_view status) const {
+  bool record_failure(ModuleRecord& module, const char* how, std::string_view status) const {
     console_.say("Module ", module.name, how);
     module.attributes.set(Attribute::compile, status);
     return false;
   }
 
   template <typename... Item>
-  void announce(const MODULEREC& module, const Item&... items) const {
+  void announce(const ModuleRecord& module, const Item&... items) const {
     console_.say(items..., project_.attribute_true(module, Attribute::debug) ? " with" : " no",
                  " debug");
   }
 
-  void set_module_symbols(const MODULEREC& module, const std::string& source,
+  void set_module_symbols(const ModuleRecord& module, const std::string& source,
                           const std::string& executable) {
     SymbolTable& symbols = project_.symbols;
     symbols.set(Local::modname, module.name);

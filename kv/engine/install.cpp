@@ -83,7 +83,7 @@ class Analyser {
 
   bool enter_heading_module(const std::string& name, StarPair star, bool decs) {
     const bool known = modules_.find_module(name);
-    MODULEREC& module = modules_.find_or_add(name);
+    ModuleRecord& module = modules_.find_or_add(name);
     if (entered_.contains(&module))
       return merge_stars(module.star, star) || report("Conflict of stars for module name");
     if (progress_.read.contains(module.number)) {
@@ -110,7 +110,7 @@ class Analyser {
   // On a starred line the list may start again after any word, as with a USE for each variant.
   Links read_use_list() {
     Links uses;
-    std::unordered_map<MODULEREC*, std::size_t> places;
+    std::unordered_map<ModuleRecord*, std::size_t> places;
     for (HEADINGSYMBOL before{Kind::comma};; before = scanner_.read_heading_symbol()) {
       const HEADINGSYMBOL name = scanner_.read_heading_symbol();
       const bool expected = before.kind == Kind::comma;
@@ -125,9 +125,9 @@ class Analyser {
     }
   }
 
-  MODULEREC& used_module(const HEADINGSYMBOL& name) {
+  ModuleRecord& used_module(const HEADINGSYMBOL& name) {
     const bool known = modules_.find_module(name.text);
-    MODULEREC& module = modules_.find_or_add(name.text);
+    ModuleRecord& module = modules_.find_or_add(name.text);
     if (!known) module.star = name.star;
     if (!progress_.read.contains(module.number) && !progress_.sought.contains(module.number))
       progress_.named.insert(module.number);
@@ -135,17 +135,17 @@ class Analyser {
   }
 
   void select_variant_uses(const Links& uses) {
-    for (MODULEREC* variant : variants_)
+    for (ModuleRecord* variant : variants_)
       std::copy_if(
           uses.begin(), uses.end(), std::back_inserter(variant->uses),
-          [&](const MODULELINK& use) { return stars_compatible(use.star, variant->star); });
+          [&](const ModuleLink& use) { return stars_compatible(use.star, variant->star); });
   }
 
   void list_variants() const {
     console_.say();
     if (variants_.empty()) return;
     console_.put(variants_.size() == 1 ? "     Module" : "     Modules");
-    for (const MODULEREC* variant : variants_)
+    for (const ModuleRecord* variant : variants_)
       console_.put(variant == variants_.front() ? "" : ",", " ", variant->name);
     console_.say(" analysed");
   }
@@ -162,14 +162,14 @@ class Analyser {
   const std::string source_;
   HeadingScanner scanner_;
   std::optional<Kind> heading_kind_;
-  std::vector<MODULEREC*> variants_;
-  std::unordered_set<const MODULEREC*> entered_;
+  std::vector<ModuleRecord*> variants_;
+  std::unordered_set<const ModuleRecord*> entered_;
   bool failed_ = false;
 };
 
 // False if no source is found.
 bool analyse_module(Project& project, Progress& progress, const std::string& name) {
-  MODULEREC* const module = project.modules.find_module(name);
+  ModuleRecord* const module = project.modules.find_module(name);
   const std::optional<std::string> path =
       module ? find_source(project.symbols, *module) : find_source_by_name(project.symbols, name);
   if (!path) return false;
@@ -189,7 +189,7 @@ void install_used_modules(Project& project, Progress& progress) {
   if (progress.sought.empty()) return;
   project.console.say("Warning:- the following modules are used but not installed.");
   for (const int number : progress.sought) {
-    const MODULEREC& module = project.modules.numbered(number);
+    const ModuleRecord& module = project.modules.numbered(number);
     project.console.say("    ", module.name,
                         module.star.conditional() ? "   {" + module.star.text() + "}" : "");
   }

@@ -16,7 +16,7 @@ void clear_build_options(Attributes& attributes) {
 
 std::string list_name(Attribute list) { return lower_case(attribute_name(list)); }
 
-bool take_off(const Project& project, MODULEREC& module, Attribute list, std::string_view lead) {
+bool take_off(const Project& project, ModuleRecord& module, Attribute list, std::string_view lead) {
   const bool removed = list == Attribute::compile ? remove_from_compile_list(module)
                        : list == Attribute::link  ? remove_from_link_list(module)
                                                   : module.attributes.clear(list);
@@ -26,16 +26,16 @@ bool take_off(const Project& project, MODULEREC& module, Attribute list, std::st
 }
 
 // Prints the title, or the text for an empty list, and gives the modules to go under it.
-std::vector<MODULEREC*> begin_listing(const Project& project, Attribute list,
-                                      std::string_view title, std::string_view if_empty) {
-  std::vector<MODULEREC*> modules = modules_on(project, list);
+std::vector<ModuleRecord*> begin_listing(const Project& project, Attribute list,
+                                         std::string_view title, std::string_view if_empty) {
+  std::vector<ModuleRecord*> modules = modules_on(project, list);
   project.console.say(modules.empty() ? if_empty : title);
   return modules;
 }
 
 }  // namespace
 
-bool remove_from_compile_list(MODULEREC& module) {
+bool remove_from_compile_list(ModuleRecord& module) {
   Attributes& attributes = module.attributes;
   if (!attributes.clear(Attribute::compile)) return false;
   clear_build_options(attributes);
@@ -45,7 +45,7 @@ bool remove_from_compile_list(MODULEREC& module) {
   return true;
 }
 
-bool remove_from_link_list(MODULEREC& module) {
+bool remove_from_link_list(ModuleRecord& module) {
   if (!module.attributes.clear(Attribute::link)) return false;
   clear_build_options(module.attributes);
   return true;
@@ -57,20 +57,20 @@ void remove_from_list(Project& project, Attribute list, const Names& names) {
     empty_list(project, list, "");
   }
   for (const std::string& name : names) {
-    MODULEREC* const module = project.module_named(name);
+    ModuleRecord* const module = project.module_named(name);
     if (module && !take_off(project, *module, list, ""))
       project.console.say("Module ", name, " not on the ", list_name(list), " list.");
   }
 }
 
 void empty_list(Project& project, Attribute list, std::string_view lead) {
-  for (MODULEREC* module : project.modules) take_off(project, *module, list, lead);
+  for (ModuleRecord* module : project.modules) take_off(project, *module, list, lead);
 }
 
 bool list_pending_compiles(Project& project, std::string_view title) {
   const Console& console = project.console;
   bool all_found = true;
-  for (MODULEREC* module :
+  for (ModuleRecord* module :
        begin_listing(project, Attribute::compile, title, "There are no compiles pending.")) {
     console.put("    ");
     all_found &= module_with_source(project, *module, Sources::aligned);
@@ -85,7 +85,7 @@ bool list_pending_compiles(Project& project, std::string_view title) {
 }
 
 void list_pending_links(const Project& project, std::string_view title) {
-  for (const MODULEREC* module :
+  for (const ModuleRecord* module :
        begin_listing(project, Attribute::link, title, "There are no links pending."))
     project.console.say("    ", module->name, " debug ",
                         project.attribute_value(*module, Attribute::debug), " exedir ",
@@ -93,19 +93,19 @@ void list_pending_links(const Project& project, std::string_view title) {
 }
 
 void list_version_modules(const Project& project) {
-  for (const MODULEREC* module : begin_listing(project, Attribute::version, "Version modules :-",
-                                               "There are no version modules."))
+  for (const ModuleRecord* module : begin_listing(project, Attribute::version, "Version modules :-",
+                                                  "There are no version modules."))
     project.console.say("    ", module->name);
 }
 
-std::vector<MODULEREC*> modules_on(const Project& project, Attribute list) {
-  std::vector<MODULEREC*> modules;
-  for (MODULEREC* module : project.modules)
+std::vector<ModuleRecord*> modules_on(const Project& project, Attribute list) {
+  std::vector<ModuleRecord*> modules;
+  for (ModuleRecord* module : project.modules)
     if (module->attributes.has(list)) modules.push_back(module);
   return modules;
 }
 
-bool module_with_source(Project& project, MODULEREC& module, Sources layout) {
+bool module_with_source(Project& project, ModuleRecord& module, Sources layout) {
   const Console& console = project.console;
   const oslib::Columns indent = channel_position(console.screen()) - 1;
   const std::optional<std::string> source = find_source(project.symbols, module);

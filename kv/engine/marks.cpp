@@ -8,15 +8,15 @@
 namespace kv {
 namespace {
 
-std::vector<MODULEREC*> programs_of(const Project& project) {
-  std::vector<MODULEREC*> programs;
-  for (MODULEREC* module : project.modules)
+std::vector<ModuleRecord*> programs_of(const Project& project) {
+  std::vector<ModuleRecord*> programs;
+  for (ModuleRecord* module : project.modules)
     if (!module->decs) programs.push_back(module);
   return programs;
 }
 
-const MODULEREC& only_program(const Project& project) {
-  const std::vector<MODULEREC*> programs = programs_of(project);
+const ModuleRecord& only_program(const Project& project) {
+  const std::vector<ModuleRecord*> programs = programs_of(project);
   if (programs.empty()) fail("No program module in the database");
   if (programs.size() > 1) fail("More than one program in the database, give a parameter");
   return *programs.front();
@@ -39,16 +39,16 @@ class Selection {
 
   // False if the name is in error.
   bool add(const std::string& name) {
-    MODULEREC* const module = project_.module_named(name);
+    ModuleRecord* const module = project_.module_named(name);
     if (!module) return false;
     const bool compilable = check_compilable(project_, *module, module->star, Report::aloud);
     if (change_ == SpecChange::rebuild) {
-      if (compilable) select(Links{{module, module->star}}, &MODULEREC::uses);
+      if (compilable) select(Links{{module, module->star}}, &ModuleRecord::uses);
       return compilable;
     }
     if (compilable && project_.console.query("Do you wish to compile module " + name, Default::yes))
       verdicts_[*module] = Verdict::selected;
-    select(module->used_by, &MODULEREC::used_by);
+    select(module->used_by, &ModuleRecord::used_by);
     return true;
   }
 
@@ -56,7 +56,7 @@ class Selection {
     Marker marker(project_);
     const bool listed = change_ != SpecChange::rebuild;
     bool first = true;
-    for (MODULEREC* module : project_.modules) {
+    for (ModuleRecord* module : project_.modules) {
       if (verdicts_[*module] == Verdict::refused) marker.exclude(*module);
       if (verdicts_[*module] != Verdict::selected) continue;
       if (listed && std::exchange(first, false))
@@ -70,8 +70,8 @@ class Selection {
  private:
   enum class Verdict { unseen, selected, refused };
 
-  void select(const Links& start, Links MODULEREC::*edges) {
-    walk_links(start, edges, [&](const MODULELINK& link) {
+  void select(const Links& start, Links ModuleRecord::*edges) {
+    walk_links(start, edges, [&](const ModuleLink& link) {
       Verdict& verdict = verdicts_[*link.module];
       if (verdict != Verdict::unseen) return Walk::pass_over;
       const bool compilable = check_compilable(project_, *link.module, link.star, Report::silently);
@@ -87,7 +87,7 @@ class Selection {
 
 }  // namespace
 
-void Marker::mark_one_module(MODULEREC& module, std::string_view status) {
+void Marker::mark_one_module(ModuleRecord& module, std::string_view status) {
   module.attributes.set(Attribute::compile, status);
   if (status == status::translate_only) return;
   states_[module] = State::marked;
@@ -95,7 +95,7 @@ void Marker::mark_one_module(MODULEREC& module, std::string_view status) {
     mark_program_for_link(module);
 }
 
-void Marker::mark_program_for_link(MODULEREC& program) {
+void Marker::mark_program_for_link(ModuleRecord& program) {
   states_[program] = State::settled;
   if (program.attributes.has(Attribute::link)) return;
   program.attributes.set(Attribute::link, status::on);
@@ -104,9 +104,9 @@ void Marker::mark_program_for_link(MODULEREC& program) {
 
 void Marker::mark_auto_links() {
   if (!symbol_true(project_.symbols[Setting::auto_link])) return;
-  for (MODULEREC* module : project_.modules) {
+  for (ModuleRecord* module : project_.modules) {
     if (states_[*module] != State::marked) continue;
-    walk_links(Links{{module}}, &MODULEREC::used_by, [&](const MODULELINK& user) {
+    walk_links(Links{{module}}, &ModuleRecord::used_by, [&](const ModuleLink& user) {
       if (std::exchange(states_[*user.module], State::settled) == State::settled)
         return Walk::pass_over;
       if (user.module->decs) return Walk::descend;
@@ -116,7 +116,7 @@ void Marker::mark_auto_links() {
   }
 }
 
-bool check_compilable(Project& project, MODULEREC& module, StarPair star, Report report) {
+bool check_compilable(Project& project, ModuleRecord& module, StarPair star, Report report) {
   const char* obstacle = nullptr;
   if (module.source.empty() && !find_source(project.symbols, module))
     obstacle = " source file not accessible";
@@ -129,13 +129,13 @@ bool check_compilable(Project& project, MODULEREC& module, StarPair star, Report
 void mark_modules(Project& project, const std::string& question, const Names& names,
                   std::string_view status) {
   Marker marker(project);
-  const auto mark = [&](MODULEREC* module, Report report) {
+  const auto mark = [&](ModuleRecord* module, Report report) {
     if (module && check_compilable(project, *module, module->star, report))
       marker.mark_one_module(*module, status);
   };
   if (names.empty()) {
     project.console.confirm_go_ahead(question);
-    for (MODULEREC* module : project.modules) mark(module, Report::silently);
+    for (ModuleRecord* module : project.modules) mark(module, Report::silently);
   }
   for (const std::string& name : names) mark(project.module_named(name), Report::aloud);
   marker.mark_auto_links();
@@ -144,15 +144,15 @@ void mark_modules(Project& project, const std::string& question, const Names& na
 void link_marker(Project& project, const Names& names) {
   Marker marker(project);
   if (names.empty()) {
-    const std::vector<MODULEREC*> programs = programs_of(project);
+    const std::vector<ModuleRecord*> programs = programs_of(project);
     if (programs.empty()) project.console.say("No program modules in the data base.");
-    for (MODULEREC* program : programs) {
+    for (ModuleRecord* program : programs) {
       project.console.say("Marking module ", program->name, " to be linked.");
       marker.mark_program_for_link(*program);
     }
   }
   for (const std::string& name : names) {
-    MODULEREC* const module = project.module_named(name);
+    ModuleRecord* const module = project.module_named(name);
     if (!module) continue;
     if (module->decs) fail("Module " + name + " is not a program module.");
     marker.mark_program_for_link(*module);

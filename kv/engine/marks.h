@@ -17,11 +17,11 @@ class Marker {
  public:
   explicit Marker(Project& project) : project_(project), states_(project.modules) {}
 
-  void mark_one_module(MODULEREC& module, std::string_view status);
-  void mark_program_for_link(MODULEREC& program);
+  void mark_one_module(ModuleRecord& module, std::string_view status);
+  void mark_program_for_link(ModuleRecord& program);
 
   // Keeps the automatic marking from reaching a module, or passing through it.
-  void exclude(const MODULEREC& module) { states_[module] = State::settled; }
+  void exclude(const ModuleRecord& module) { states_[module] = State::settled; }
 
   // Marks the programs that need the modules marked so far.
   void mark_auto_links();
@@ -36,7 +36,7 @@ class Marker {
 enum class Report { silently, aloud };
 
 // Whether the module has a source, and `star` holds for the module's own star characters.
-bool check_compilable(Project& project, MODULEREC& module, StarPair star, Report report);
+bool check_compilable(Project& project, ModuleRecord& module, StarPair star, Report report);
 
 // COMPILE, CC and TRANSLATE: the named modules or, after the question, all of them.
 void mark_modules(Project& project, const std::string& question, const Names& names,

@@ -50,7 +50,7 @@ std::optional<Found> search_by_name(const SymbolTable& symbols, const std::strin
 
 }  // namespace
 
-std::optional<std::string> find_source(const SymbolTable& symbols, MODULEREC& module,
+std::optional<std::string> find_source(const SymbolTable& symbols, ModuleRecord& module,
                                        Directories directories) {
   const std::optional<Found> found = module.source.empty()
                                          ? search_by_name(symbols, module.name, directories)
@@ -62,11 +62,11 @@ std::optional<std::string> find_source(const SymbolTable& symbols, MODULEREC& mo
 
 std::optional<std::string> find_source_by_name(const SymbolTable& symbols,
                                                const std::string& name) {
-  MODULEREC unknown{name};
+  ModuleRecord unknown{name};
   return find_source(symbols, unknown);
 }
 
-const char* missing_source_reason(const MODULEREC& module) {
+const char* missing_source_reason(const ModuleRecord& module) {
   return module.source.empty() ? "has no source file." : "source file not accessible.";
 }
 

@@ -112,7 +112,7 @@ class Rewriter {
 
 }  // namespace
 
-bool update_version_module(Project& project, MODULEREC& module, const VersionPrompt& prompt) {
+bool update_version_module(Project& project, ModuleRecord& module, const VersionPrompt& prompt) {
   if (!module.attributes.has(Attribute::version) ||
       project.attribute_true(module, Attribute::version) ||
       !project.console.query("Do you wish to update version module " + module.name, Default::yes))
@@ -129,14 +129,14 @@ bool update_version_module(Project& project, MODULEREC& module, const VersionPro
   return true;
 }
 
-void update_versions_used(Project& project, const MODULEREC& program) {
+void update_versions_used(Project& project, const ModuleRecord& program) {
   const auto read_version_string = [&](std::string_view prompt) {
     if (!project.console.query_allowed())
       fail("Idirect version update can only be done interactively.");
     return project.console.read_reply(prompt);
   };
   PerModule<bool> seen(project.modules);
-  walk_links(program.uses, &MODULEREC::uses, [&](const MODULELINK& use) {
+  walk_links(program.uses, &ModuleRecord::uses, [&](const ModuleLink& use) {
     if (!use.module->attributes.has(Attribute::version)) return descend_once(seen[*use.module]);
     update_version_module(project, *use.module, read_version_string);
     return Walk::stop;

@@ -18,9 +18,9 @@ using VersionPrompt = std::function<std::string(std::string_view prompt)>;
 
 // Rewrites the source and puts the module on the compile list. False if it is no version module, is
 // already waiting for its compilation, or the user declines.
-bool update_version_module(Project& project, MODULEREC& module, const VersionPrompt& prompt);
+bool update_version_module(Project& project, ModuleRecord& module, const VersionPrompt& prompt);
 
 // Offers the first version module that the program depends on, asking at the console.
-void update_versions_used(Project& project, const MODULEREC& program);
+void update_versions_used(Project& project, const ModuleRecord& program);
 
 }  // namespace kv

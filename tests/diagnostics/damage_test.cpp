@@ -58,7 +58,7 @@ bool is_judged(const Tokens& tokens) {
       .give_module_details =
           [&](std::string_view, SoughtName, bool composition) {
             judged |= composition;
-            return MODULEDETAILS{};
+            return ModuleDetails{};
           },
       .char_table = CharTable(),
       .length_naming = LengthNaming::short_raises,

@@ -10,7 +10,7 @@
 namespace vantel {
 namespace {
 
-const MODULEDETAILS sample{
+const ModuleDetails sample{
     .heading = {.name = "m", .type = ModuleHeading::decs},
     .uname = "BAAAAAA",
     .specs = {{.f = "m",
@@ -29,7 +29,7 @@ const std::string sample_text = "8\nmod_info\nBAAAAAA\n" + m_line + no_context +
                                 "0\n4\n5\n1\n3\n010aff\nCAAAAAA\n5000000000\n2\n"
                                 "QWERTYUftffftx\n3\n\n\n-----\nDAAAAAAtffftf\n";
 
-std::optional<MODULEDETAILS> parse(const std::string& text) {
+std::optional<ModuleDetails> parse(const std::string& text) {
   test::Recorder run;
   return parse_modinfo(text, ModinfoExtent::whole, {"modules", {}, run.console});
 }
@@ -46,7 +46,7 @@ TEST(Modinfo, IsWrittenAndReadBack) {
   for (char c : sample_text) with_returns += c == '\n' ? "\r\n" : std::string(1, c);
   EXPECT_EQ(parse(with_returns), sample);
 
-  MODULEDETAILS extreme = sample;
+  ModuleDetails extreme = sample;
   extreme.specs[0].spec.clear();
   extreme.specs[0].keep_list[0].value = std::string(600, 'v');
   EXPECT_EQ(parse(format_modinfo(extreme)), extreme);
@@ -81,7 +81,7 @@ TEST(Modinfo, DamageIsFatal) {
 }
 
 TEST(Spec, EveryKindOfEntryIsOutlined) {
-  const std::pair<SPECSTRING, std::string> entries[] = {
+  const std::pair<SpecBytes, std::string> entries[] = {
       {{1, 1, 'x', 4, 100}, R"(IDENTIFIER: "x" mode=1124)"},
       {{2, 1, 'k', 1, 44, 0, 15}, R"(BIVAL: "k" mode=15 bival=300)"},
       {{3, 1, 'm', 0, 100, 1}, R"(modename: "m" mode=100 has gen routine)"},
@@ -97,7 +97,7 @@ TEST(Spec, EveryKindOfEntryIsOutlined) {
       {{13, 0, 100, 0, 8}, "straight: mode=100 elemmode=8"},
       {{14, 1, 1, 'y', 0, 15}, "   invalid type: 14"},
   };
-  SPECSTRING spec;
+  SpecBytes spec;
   std::vector<std::string> expected, outline;
   for (const auto& [bytes, description] : entries) {
     spec.insert(spec.end(), bytes.begin(), bytes.end());

@@ -43,8 +43,8 @@ Oper dyadic(DyadicOp op, int version) {
 TEST(Shell, EveryImperativeComesBack) {
   using enum ClauseFlag;
   const std::pair<std::vector<Imperative>, std::string> cases[] = {
-      {{LoadNse{NSE::empty}}, "67 load:nse(EMPTY fn)"},
-      {{LoadNse{NSE::nil}}, "69 load:nse(NIL fn)"},
+      {{LoadSpecial{SpecialValue::empty}}, "67 load:nse(EMPTY fn)"},
+      {{LoadSpecial{SpecialValue::nil}}, "69 load:nse(NIL fn)"},
       {{LoadBool{false}}, "65 load:bool(FALSE)"},
       {{LoadBool{true}}, "66 load:bool(TRUE)"},
       {{LoadDeclared{4200}}, R"(80 load:int(4200="name"))"},
@@ -72,7 +72,7 @@ TEST(Shell, EveryImperativeComesBack) {
       {{Routine{"q", {}, Mode(40), 2002, 9}},
        R"(197 routine(name="q" | mode=40=M | decno of external id with smallest lifetime=9="name")"
        " | rdenno=2002)"},
-      {{Warn{Warning::index}, Marker::position, TABLESIZES{}, Warn{Warning::orel}},
+      {{Warn{Warning::index}, Marker::position, TableSizes{}, Warn{Warning::orel}},
        "211 warn(OREL)"},
       {{Labdec{"l", 4, Labdec::own_label, true}},
        R"(194 labdec(name="l" | at start serial clause; labno=4))"},

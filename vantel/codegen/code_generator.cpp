@@ -16,7 +16,7 @@ struct CodeGenerator {
   explicit CodeGenerator(const CodeGeneratorServices& driver)
       : driver(driver), reader(driver.next_imperative), levels(driver.streams) {}
 
-  void initialise_mode_table(const std::vector<MDE>& entries);
+  void initialise_mode_table(const std::vector<ModeEntry>& entries);
   void run_code_generator(const std::vector<Decno>& kept);
   bool knows(Mode mode) const { return modes && mode >= no_mode && mode.index() <= modes->size(); }
 
@@ -29,7 +29,7 @@ struct CodeGenerator {
   std::optional<Emitter> emitter;
 };
 
-void CodeGenerator::initialise_mode_table(const std::vector<MDE>& entries) {
+void CodeGenerator::initialise_mode_table(const std::vector<ModeEntry>& entries) {
   modes.emplace(entries, driver.options.length_naming);
   types.emplace(*modes, driver.options.return_structs);
   write_c_typedefs(*modes, *types, driver);

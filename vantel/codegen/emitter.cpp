@@ -20,7 +20,7 @@ std::string at_ref_level(int level, std::string name) {
   return concat('(', level < 0 ? "&" : std::string(level, '*'), name, ')');
 }
 
-std::string as_seen_from_here(const VALUE& value, const std::string& name) {
+std::string as_seen_from_here(const Value& value, const std::string& name) {
   return value.flags.has(ValueFlag::non_local) ? nl_text(name) : name;
 }
 
@@ -54,7 +54,7 @@ std::string entry_copy(Emitter& e, const IDINFO& id) {
   return copy->second;
 }
 
-std::string identifier_text(Emitter& e, const VALUE& value, Decno decno) {
+std::string identifier_text(Emitter& e, const Value& value, Decno decno) {
   ASSERT("VALUES: GETCRAGMENT: invalid id no", decno <= routine_base || is_library_decno(decno));
   const IDINFO& id = e.symbols.id_info(decno);
   const bool non_local = value.flags.has(ValueFlag::non_local);
@@ -73,30 +73,30 @@ std::string identifier_text(Emitter& e, const VALUE& value, Decno decno) {
   return at_ref_level(level, id.c_name);
 }
 
-std::string routine_text(Emitter& e, const VALUE& value, Decno rdenno) {
+std::string routine_text(Emitter& e, const Value& value, Decno rdenno) {
   const ROUTINEENTRY& routine = e.symbols.routine(rdenno);
   if (routine.global) return make_procedure_value(e, routine.c_name, routine.mode);
   if (is_read_on_entry(e, routine.mode)) return routine.c_name;
   return as_seen_from_here(value, routine.c_name);
 }
 
-std::string temporary_text(const Emitter& e, const VALUE& value, const Temporary& temporary) {
+std::string temporary_text(const Emitter& e, const Value& value, const Temporary& temporary) {
   const int level = id_ref_level(e, value.mode, temporary.mode);
   ASSERT("VALUES - GETCFRAGMENT: attempt to take address of temporary", level >= 0);
   return at_ref_level(level, temporary.name);
 }
 
-std::string label_text(Emitter& e, const VALUE& value, int number) {
+std::string label_text(Emitter& e, const Value& value, int number) {
   const LABELINFO& label = e.symbols.label(number);
   if (label.level == e.levels.current()) return label.c_name;
   return as_seen_from_here(value, label.jump_buffer_name);
 }
 
-std::string nse_text(NSE nse) {
+std::string nse_text(SpecialValue nse) {
   switch (nse) {
-    case NSE::empty: return "/*EMPTY*/";
-    case NSE::skip: return "/*SKIP*/";
-    case NSE::nil: return "A68_NIL";
+    case SpecialValue::empty: return "/*EMPTY*/";
+    case SpecialValue::skip: return "/*SKIP*/";
+    case SpecialValue::nil: return "A68_NIL";
   }
   return "/* UNDEFINED NSE */";
 }
@@ -115,7 +115,7 @@ bool fits_registers(const Emitter& e, Mode representation) {
   }
 }
 
-std::string Emitter::cfragment(const VALUE& value) {
+std::string Emitter::cfragment(const Value& value) {
   return match(
       value.extra, [](const Fragment& ready) { return ready.text; },
       [](const Constant& constant) { return std::to_string(constant.value); },
@@ -123,20 +123,20 @@ std::string Emitter::cfragment(const VALUE& value) {
       [&](const RoutineValue& routine) { return routine_text(*this, value, routine.rdenno); },
       [&](const Temporary& temporary) { return temporary_text(*this, value, temporary); },
       [&](const Label& label) { return label_text(*this, value, label.number); },
-      [](const NSE& nse) { return nse_text(nse); },
+      [](const SpecialValue& nse) { return nse_text(nse); },
       [](const auto&) -> std::string {
         fail_assertion("VALUES - GETCFRAGMENT, value has no such component");
       });
 }
 
-std::string Emitter::bracketed_cfragment(const VALUE& value) {
+std::string Emitter::bracketed_cfragment(const Value& value) {
   const bool is_operand =
       value.is<Constant>() || value.is_identifier_or_temporary() ||
       (value.is<Fragment>() && value.flags.has(ValueFlag::literal | ValueFlag::primary));
   return is_operand ? cfragment(value) : bracket(cfragment(value));
 }
 
-std::string Emitter::variable_text(VALUE& name, std::string_view purpose) {
+std::string Emitter::variable_text(Value& name, std::string_view purpose) {
   make_temporary(name, purpose);
   return cfragment({deref(name.mode), name.flags, name.extra});
 }
@@ -171,7 +171,7 @@ std::string Emitter::declare_c_temporary(std::string_view c_type, std::string_vi
 
 namespace {
 
-void store_in_temporary(Emitter& e, VALUE& value, std::string_view purpose) {
+void store_in_temporary(Emitter& e, Value& value, std::string_view purpose) {
   Temporary temporary = e.declare_temporary(value.mode, purpose);
   e.write_statement(concat(temporary.name, " = ", e.cfragment(value)));
   value.flags = (value.flags & ValueFlag::side_effects) | ValueFlag::primary;
@@ -180,17 +180,17 @@ void store_in_temporary(Emitter& e, VALUE& value, std::string_view purpose) {
 
 }  // namespace
 
-std::string Emitter::make_temporary(VALUE& value, std::string_view purpose) {
+std::string Emitter::make_temporary(Value& value, std::string_view purpose) {
   if (!value.is_identifier_or_temporary()) store_in_temporary(*this, value, purpose);
   return cfragment(value);
 }
 
-std::string Emitter::hold(VALUE& value, std::string_view purpose) {
+std::string Emitter::hold(Value& value, std::string_view purpose) {
   if (!is_fixed(value)) store_in_temporary(*this, value, purpose);
   return cfragment(value);
 }
 
-bool Emitter::is_fixed(const VALUE& value) const {
+bool Emitter::is_fixed(const Value& value) const {
   if (const auto* id = value.as<Identifier>()) {
     const IDINFO& info = symbols.id_info(id->decno);
     if (info.c_function) return true;

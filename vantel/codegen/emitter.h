@@ -37,11 +37,11 @@ struct Emitter {
   int loops_numbered = 0;
   GrowingStrings growing_strings;
 
-  std::string cfragment(const VALUE& value);
+  std::string cfragment(const Value& value);
   // Fit to be an operand.
-  std::string bracketed_cfragment(const VALUE& value);
+  std::string bracketed_cfragment(const Value& value);
   // The variable that a name refers to. The name is made a temporary first.
-  std::string variable_text(VALUE& name, std::string_view purpose = default_purpose);
+  std::string variable_text(Value& name, std::string_view purpose = default_purpose);
 
   void write_statement(std::string_view text) { levels.code(concat(text, " ;")); }
 
@@ -53,11 +53,11 @@ struct Emitter {
 
   // Works the value out now, once, so that its text may be used freely. An identifier or a
   // temporary is left as it is. Returns the text.
-  std::string make_temporary(VALUE& value, std::string_view purpose = default_purpose);
+  std::string make_temporary(Value& value, std::string_view purpose = default_purpose);
   // The same for a variable's value too, which a later effect could change. What is left as it is
   // gives the same wherever it is read: a constant, a temporary or the address of a variable.
-  std::string hold(VALUE& value, std::string_view purpose);
-  bool is_fixed(const VALUE& value) const;
+  std::string hold(Value& value, std::string_view purpose);
+  bool is_fixed(const Value& value) const;
 
   static constexpr std::string_view default_purpose = "YIELD";
 };

@@ -29,13 +29,13 @@ struct CodeGeneratorServices {
   UniqueNames& names;
   CurrentModule& module;
   const UsedModules& used_modules;
-  std::function<STREAMIMPERATIVE()> next_imperative;
+  std::function<ReadImperative()> next_imperative;
 };
 
 // Everything the driver asks of the code generator. The procedures own its state between them.
 struct CodeGeneratorProcedures {
   // These three come in this order, the first while the front end is still running.
-  std::function<void(const std::vector<MDE>& entries)> initialise_mode_table;
+  std::function<void(const std::vector<ModeEntry>& entries)> initialise_mode_table;
   std::function<void(const std::vector<Decno>& kept)> run_code_generator;
   std::function<void(Decno)> external_c_dec;
 

@@ -19,7 +19,7 @@ struct FrontEndServices {
   std::function<void(const Imperative&, int stream)> put_imperative;
   // Column 0 means none; line 0 means the line that reading has reached.
   std::function<void(std::string_view text, int column, int line)> report_error_text;
-  std::function<MODULEDETAILS(std::string_view name, SoughtName, bool composition)>
+  std::function<ModuleDetails(std::string_view name, SoughtName, bool composition)>
       give_module_details;
 
   CharTable char_table;

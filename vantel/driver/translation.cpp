@@ -99,7 +99,7 @@ void Translation::put_imperative(const Imperative& imperative, int stream) {
         generator_.initialise_mode_table(modes.entries);
       },
       [this](const ModuleHeading& heading) { module_.check_module_context(heading); },
-      [this](const MODULESPEC& spec) { module_.enter_spec(spec); },
+      [this](const ModuleSpec& spec) { module_.enter_spec(spec); },
       [this](const UsedModule& used) { used_modules_.announce(used.details); },
       [this](const Import& import) { used_modules_.add_imported_decl(import); },
       [this](const KeptDeclarations& kept) { kept_decnos_ = kept.decnos; },
@@ -114,14 +114,14 @@ void Translation::generate() {
   generator_.run_code_generator(kept_decnos_);
 }
 
-STREAMIMPERATIVE Translation::next_imperative() {
+ReadImperative Translation::next_imperative() {
   const Code code = reader_.read_code_byte();
   if (!options_.stream) return reader_.decode(code);
 
   constexpr int left_aligned_width = -3;
   console_.put_line("[" + osif::int_text_width(static_cast<int>(code), left_aligned_width) +
                     "]    ");
-  STREAMIMPERATIVE imperative = reader_.decode(code);
+  ReadImperative imperative = reader_.decode(code);
   print_folded(print_imperative(imperative, generator_), console_);
   return imperative;
 }

@@ -25,7 +25,7 @@ class Translation {
   void put_imperative(const Imperative& imperative, int stream);
 
   void generate();
-  STREAMIMPERATIVE next_imperative();
+  ReadImperative next_imperative();
   void enter_line(int line);
 
   std::string c_file_text();

@@ -45,12 +45,12 @@ struct Understood {
 
 Understood understood(const kv::Project& project) {
   Understood what;
-  for (const kv::MODULEREC* module : project.modules) {
+  for (const kv::ModuleRecord* module : project.modules) {
     require(is_name(module->name), "a module whose name is not a name");
     require(module->source.empty() || is_word(module->source), "a source that is not a word");
     std::string text = (module->decs ? "Decs " : "Prog ") + module->source + ' ' +
                        star_text(module->star) + " uses";
-    for (const kv::MODULELINK& use : module->uses)
+    for (const kv::ModuleLink& use : module->uses)
       text += ' ' + use.module->name + star_text(use.star);
     for (const kv::Attribute attribute : kv::all_attributes)
       if (module->attributes.has(attribute))

@@ -19,7 +19,7 @@ const std::map<std::string, std::string> users = {
     {"routines", "keptroutines"}, {"relay", "rekept"},
 };
 
-std::optional<MODULEDETAILS> parse(std::string_view text) try {
+std::optional<ModuleDetails> parse(std::string_view text) try {
   const Console console;
   return parse_modinfo(text, ModinfoExtent::whole, ComponentTrace("", Options(), console));
 } catch (const FatalError&) {
@@ -28,7 +28,7 @@ std::optional<MODULEDETAILS> parse(std::string_view text) try {
   return std::nullopt;
 }
 
-std::vector<SpecEntry> entries_of(const std::optional<MODULEDETAILS>& module) try {
+std::vector<SpecEntry> entries_of(const std::optional<ModuleDetails>& module) try {
   if (!module || module->specs.empty()) return {};
   return spec_outline(module->specs.front().spec);
 } catch (const FatalError&) {
@@ -57,7 +57,7 @@ Biops biops_among(const std::vector<SpecEntry>& entries) {
 void try_input(std::string_view input) {
   namespace fs = std::filesystem;
   if (fs::create_directory("library")) copy(material_dir() / "modules", "modules");
-  const std::optional<MODULEDETAILS> module = parse(input);
+  const std::optional<ModuleDetails> module = parse(input);
   const auto known = module ? users.find(module->heading.name) : users.end();
   const auto& [name, user] = known != users.end() ? *known : *users.begin();
   const std::string file = "library/" + name + ".m";
@@ -84,9 +84,9 @@ void try_input(std::string_view input) {
 extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size,
                                                std::size_t room, unsigned seed) {
   constexpr std::size_t growth = 16;
-  std::optional<MODULEDETAILS> module = parse(text_of(data, size));
+  std::optional<ModuleDetails> module = parse(text_of(data, size));
   if (seed % 3 == 0 || !module || module->specs.empty()) return LLVMFuzzerMutate(data, size, room);
-  SPECSTRING& spec = module->specs.front().spec;
+  SpecBytes& spec = module->specs.front().spec;
   const std::size_t length = spec.size();
   spec.resize(length + growth);
   spec.resize(LLVMFuzzerMutate(spec.data(), length, spec.size()));

@@ -50,8 +50,8 @@ void member_labels(Emitter& e, const Uchoice& choice, Mode united, std::vector<b
 
 }  // namespace
 
-void ClauseTranslator::conditional_clause(VALUE& yield, Role role) {
-  const VALUE enquiry = enquiry_clause(bool_mode);
+void ClauseTranslator::conditional_clause(Value& yield, Role role) {
+  const Value enquiry = enquiry_clause(bool_mode);
   expect_choice_separator(SeparatorKind::then);
   e_.levels.code("if " + condition_text(enquiry_text(e_, enquiry)));
   e_.levels.code("{ ");
@@ -69,8 +69,8 @@ void ClauseTranslator::conditional_clause(VALUE& yield, Role role) {
   end_choice();
 }
 
-void ClauseTranslator::case_clause(VALUE& yield, Role role) {
-  const VALUE enquiry = enquiry_clause(int_mode);
+void ClauseTranslator::case_clause(Value& yield, Role role) {
+  const Value enquiry = enquiry_clause(int_mode);
   expect_choice_separator(SeparatorKind::in);
   open_switch(e_, enquiry_text(e_, enquiry));
   int number = 0;
@@ -82,8 +82,8 @@ void ClauseTranslator::case_clause(VALUE& yield, Role role) {
   out_part(SeparatorKind::out, yield, role);
 }
 
-void ClauseTranslator::conformity_clause(Mode united, VALUE& yield, Role role) {
-  VALUE enquiry = enquiry_clause(united);
+void ClauseTranslator::conformity_clause(Mode united, Value& yield, Role role) {
+  Value enquiry = enquiry_clause(united);
   expect_choice_separator(SeparatorKind::inu);
   open_switch(e_, e_.make_temporary(enquiry, "united object - for case conformity") + ".mode");
   std::vector<bool> chosen(e_.modes.member_modes(united).size());
@@ -95,7 +95,7 @@ void ClauseTranslator::conformity_clause(Mode united, VALUE& yield, Role role) {
   out_part(SeparatorKind::outu, yield, role);
 }
 
-void ClauseTranslator::conformity_specifier(const VALUE& enquiry, std::vector<bool>& chosen) {
+void ClauseTranslator::conformity_specifier(const Value& enquiry, std::vector<bool>& chosen) {
   while (reader_.look_ahead<Labdec>()) labdec(e_, std::get<Labdec>(reader_.read_imperative()));
   const auto choice = reader_.read<Uchoice>(Message::uchoice_expected);
   member_labels(e_, choice, enquiry.mode, chosen);
@@ -103,7 +103,7 @@ void ClauseTranslator::conformity_specifier(const VALUE& enquiry, std::vector<bo
     ccdec(e_, reader_.read<Transiddec>(Message::transiddec_expected), enquiry, choice.member);
 }
 
-void ClauseTranslator::out_part(SeparatorKind out, VALUE& yield, Role role) {
+void ClauseTranslator::out_part(SeparatorKind out, Value& yield, Role role) {
   if (reader_.at(out)) {
     e_.levels.code("default: ");
     return last_part(yield, role);
@@ -118,7 +118,7 @@ void ClauseTranslator::out_part(SeparatorKind out, VALUE& yield, Role role) {
 
 // An ELSE or OUT part, and the end of its clause. Each ELIF and OUSE nests in the one before, and a
 // C compiler bears only so many braces: the later parts of a long chain follow their clause.
-void ClauseTranslator::last_part(VALUE& yield, Role role) {
+void ClauseTranslator::last_part(Value& yield, Role role) {
   if (open_last_parts_ < max_nested_last_parts) {
     const bool in_switch = !reader_.at(SeparatorKind::else_);
     ++open_last_parts_;

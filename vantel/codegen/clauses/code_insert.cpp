@@ -13,7 +13,7 @@ struct Macro {
 };
 
 // The insert sees the same C object from whichever routine it is in.
-std::optional<Macro> parameter_macro(Emitter& e, const VALUE& parameter) {
+std::optional<Macro> parameter_macro(Emitter& e, const Value& parameter) {
   const bool non_local = parameter.flags.has(ValueFlag::non_local);
   if (const RoutineValue* value = parameter.as<RoutineValue>()) {
     const ROUTINEENTRY& routine = e.symbols.routine(value->rdenno);
@@ -32,15 +32,15 @@ std::optional<Macro> parameter_macro(Emitter& e, const VALUE& parameter) {
 
 }  // namespace
 
-VALUE code_insert(Emitter& e, const LoadCode& code, const std::vector<VALUE>& parameters) {
+Value code_insert(Emitter& e, const LoadCode& code, const std::vector<Value>& parameters) {
   std::vector<Macro> macros;
-  for (const VALUE& parameter : parameters) {
+  for (const Value& parameter : parameters) {
     if (std::optional<Macro> macro = parameter_macro(e, parameter))
       macros.push_back(std::move(*macro));
     else
       e.driver.diagnostics.error_message(Message::code_parameter_not_identifier);
   }
-  VALUE result = unplaced_yield(code.mode);
+  Value result = unplaced_yield(code.mode);
   if (code.mode != void_mode)
     macros.push_back({"RESULT", place_of(e, result, "yeild of code insert")});
 

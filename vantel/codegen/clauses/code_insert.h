@@ -8,6 +8,6 @@
 
 namespace vantel::codegen {
 
-VALUE code_insert(Emitter& e, const LoadCode& code, const std::vector<VALUE>& parameters);
+Value code_insert(Emitter& e, const LoadCode& code, const std::vector<Value>& parameters);
 
 }  // namespace vantel::codegen

@@ -79,7 +79,7 @@ void routine_entry(Emitter& e, const Routine& routine) {
   proc_entry(e, routine.name);
 }
 
-void routine_return(Emitter& e, const Routine& routine, VALUE& result) {
+void routine_return(Emitter& e, const Routine& routine, Value& result) {
   proc_exit(e, routine.name);
   if (result.mode == void_mode)
     e.levels.code("return;");
@@ -121,7 +121,7 @@ void decs_initialiser_head(Emitter& e, const KeepList& keep_list) {
 }
 
 void decs_initialiser_end(Emitter& e, const KeepList& keep_list) {
-  std::vector<KEPTENTRY> entries = kept_entries(e, keep_list);
+  std::vector<KeptCForm> entries = kept_entries(e, keep_list);
   proc_exit(e, decs_title(e));
   decide_growing_strings(e);
   e.levels.close_block();

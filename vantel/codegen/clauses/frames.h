@@ -9,7 +9,7 @@ namespace vantel::codegen {
 
 // These follow the function's head, and the body that has filled the yield `result`.
 void routine_entry(Emitter& e, const Routine& routine);
-void routine_return(Emitter& e, const Routine& routine, VALUE& result);
+void routine_return(Emitter& e, const Routine& routine, Value& result);
 
 void main_program_head(Emitter& e, const KeepList& keep_list);
 void main_program_end(Emitter& e);

@@ -15,7 +15,7 @@ std::string element_count(const Emitter& e, Mode row, const std::string& place) 
 void move_elements(Emitter& e, Mode row, const std::string& place) {
   if (!e.modes.is_istruct(row)) {
     note_collection(e);
-    VALUE source = fragment(row, no_flags, place);
+    Value source = fragment(row, no_flags, place);
     e.write_statement(call_text(row_macro(e, row, "COPY"),
                                 {e.make_temporary(source), place, element_type(e, row)}));
   }

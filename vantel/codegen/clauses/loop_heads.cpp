@@ -13,13 +13,13 @@ namespace vantel::codegen {
 namespace {
 
 // A text that gives the same value at every turn.
-std::string fix_loop_part(Emitter& e, VALUE& part, std::string_view purpose) {
+std::string fix_loop_part(Emitter& e, Value& part, std::string_view purpose) {
   evaluate(e, part);
   if (!part.is_simple() && !c_integer(e.cfragment(part))) evaluate_into_temporary(e, part, purpose);
   return e.cfragment(part);
 }
 
-std::string evaluated_text(Emitter& e, VALUE& part) {
+std::string evaluated_text(Emitter& e, Value& part) {
   evaluate(e, part);
   return e.cfragment(part);
 }
@@ -27,7 +27,7 @@ std::string evaluated_text(Emitter& e, VALUE& part) {
 // Nothing counts, but the parts are still worked out. What is already a variable or a constant
 // needs no statement, and would draw a warning.
 void endless_head(Emitter& e, LoopParts& parts) {
-  for (std::optional<VALUE>* part : {&parts.by, &parts.from}) {
+  for (std::optional<Value>* part : {&parts.by, &parts.from}) {
     if (!*part) continue;
     evaluate(e, **part);
     if (!(*part)->is_identifier_or_temporary() && !(*part)->is_simple())
@@ -93,7 +93,7 @@ Walk walk_by_elements(Emitter& e, const std::string& row, Mode mode, const IDINF
 }
 
 // Whether the descriptor lies in a variable, which the loop's body could give another row.
-bool is_replaceable(Emitter& e, const VALUE& row) {
+bool is_replaceable(Emitter& e, const Value& row) {
   const auto* id = row.as<Identifier>();
   const Mode holder = id ? e.types.value_representation(e.symbols.id_info(id->decno).mode)
                          : row.as<Temporary>()->mode;
@@ -116,7 +116,7 @@ Walk plan_walk(Emitter& e, ForallItem& item) {
   walk.row = row;
   walk.dimensions = dimensions;
   if (e.modes.is_any_vector(mode)) return walk;
-  VALUE stride = fragment(int_mode, no_flags, row + ".dim[0].stride");
+  Value stride = fragment(int_mode, no_flags, row + ".dim[0].stride");
   walk.stride =
       is_replaceable(e, item.row) ? e.make_temporary(stride, "forall stride") : e.cfragment(stride);
   return walk;
@@ -170,7 +170,7 @@ std::string advance(const Walk& walk) {
 // The forms of a counted loop's parts, taken before they are evaluated: a part that is left out
 // is 1.
 std::optional<RangeForms> range_forms(Emitter& e, const LoopParts& parts) {
-  const auto form = [&](const std::optional<VALUE>& part) {
+  const auto form = [&](const std::optional<Value>& part) {
     return part ? form_of(e, *part) : SubscriptForm{.offset = 1};
   };
   std::optional<SubscriptForm> from = form(parts.from), by = form(parts.by), to = form(parts.to);

@@ -12,14 +12,14 @@ namespace vantel::codegen {
 // The parts that are written. The identifier is declared, and the others are yet to be evaluated.
 struct LoopParts {
   std::optional<Decno> identifier;
-  std::optional<VALUE> from;
-  std::optional<VALUE> by;
-  std::optional<VALUE> to;
+  std::optional<Value> from;
+  std::optional<Value> by;
+  std::optional<Value> to;
 };
 
 struct ForallItem {
   Decno identifier;
-  VALUE row;
+  Value row;
 };
 
 struct LoopHead {

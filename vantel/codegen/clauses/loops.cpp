@@ -43,12 +43,12 @@ Decno ClauseTranslator::loop_identifier() {
 
 void ClauseTranslator::loop_body(const std::string& last_statement, int held) {
   if (reader_.read<Separator>(Message::invalid_in_loop).kind == SeparatorKind::while_) {
-    const VALUE enquiry = enquiry_clause(bool_mode);
+    const Value enquiry = enquiry_clause(bool_mode);
     const std::string test = enquiry_text(e_, enquiry);
     e_.levels.code(concat("if ( !", enquiry.is<Fragment>() ? bracket(test) : test, " ) break;"));
   }
   ASSERT("fn OF s = do fn", reader_.at(SeparatorKind::do_));
-  VALUE nothing = unplaced_yield(void_mode);
+  Value nothing = unplaced_yield(void_mode);
   serial_clause(nothing);
   end_turn(e_, held);
   if (!last_statement.empty()) e_.levels.code(last_statement);

@@ -35,13 +35,13 @@ void note_other_memory(Emitter& e) {
 // Whether the operation reaches memory only through a subscript, whose element it then marks as
 // read or assigned to, or by reading a variable of its own. The loop decides on a subscript itself
 // when it notes it.
-bool keeps_to_rows(const Emitter& e, Mode mode, TREEOPER& tree) {
+bool keeps_to_rows(const Emitter& e, Mode mode, OperatorTree& tree) {
   switch (tree.op) {
     case TreeOp::simpleindex:
     case TreeOp::voiding:
     case TreeOp::inttoreal: return true;
     case TreeOp::deref: {
-      VALUE& name = tree.operands.front();
+      Value& name = tree.operands.front();
       if (name.is_tree(TreeOp::simpleindex)) {
         name.flags |= ValueFlag::read_element;
         return true;
@@ -52,7 +52,7 @@ bool keeps_to_rows(const Emitter& e, Mode mode, TREEOPER& tree) {
              (e.symbols.id_info(id->decno).variable || e.modes.is_ref_fixed_row(name.mode));
     }
     case TreeOp::assign: {
-      VALUE& destination = tree.operands.front();
+      Value& destination = tree.operands.front();
       if (!destination.is_tree(TreeOp::simpleindex)) return false;
       destination.flags |= ValueFlag::stored_element;
       return true;
@@ -73,7 +73,7 @@ bool is_fixed_identifier(Decno decno, const IDINFO& id) {
 
 // A row whose descriptor lies in a C variable that nothing writes after its declaration: a FLEX
 // row, or a name that could be made to refer to another row, is never one.
-std::optional<std::size_t> fixed_row_serial(Emitter& e, const VALUE& row) {
+std::optional<std::size_t> fixed_row_serial(Emitter& e, const Value& row) {
   const auto* id = row.as<Identifier>();
   if (!id) return {};
   const IDINFO& info = e.symbols.id_info(id->decno);
@@ -83,7 +83,7 @@ std::optional<std::size_t> fixed_row_serial(Emitter& e, const VALUE& row) {
 }
 
 // The standard + or - of two INTs, one of which is a constant.
-std::optional<SubscriptForm> sum_form(Emitter& e, const TREEOPER& tree, bool minus) {
+std::optional<SubscriptForm> sum_form(Emitter& e, const OperatorTree& tree, bool minus) {
   std::optional<SubscriptForm> left = form_of(e, tree.operands[0]);
   std::optional<SubscriptForm> right = form_of(e, tree.operands[1]);
   if (!left || !right) return {};
@@ -98,7 +98,7 @@ std::optional<SubscriptForm> sum_form(Emitter& e, const TREEOPER& tree, bool min
   return {};
 }
 
-std::optional<SubscriptForm> negated_form(Emitter& e, const VALUE& value) {
+std::optional<SubscriptForm> negated_form(Emitter& e, const Value& value) {
   std::optional<SubscriptForm> form = form_of(e, value);
   if (!form || !form->base.empty()) return {};
   form->offset = -form->offset;
@@ -107,10 +107,10 @@ std::optional<SubscriptForm> negated_form(Emitter& e, const VALUE& value) {
 
 // The bound of a row whose descriptor cannot change, in the dimension that a constant names.
 std::optional<SubscriptForm> bound_form(Emitter& e, const std::optional<SubscriptForm>& number,
-                                        const VALUE& row, std::string_view bound) {
+                                        const Value& row, std::string_view bound) {
   // A name of a row is dereferenced first.
-  const auto* tree = row.as<TREEOPER>();
-  const VALUE& named = tree && tree->op == TreeOp::deref && tree->operands.size() == 1
+  const auto* tree = row.as<OperatorTree>();
+  const Value& named = tree && tree->op == TreeOp::deref && tree->operands.size() == 1
                            ? tree->operands.front()
                            : row;
   const std::optional<std::size_t> serial = fixed_row_serial(e, named);
@@ -126,7 +126,7 @@ std::optional<SubscriptForm> bound_form(Emitter& e, const std::optional<Subscrip
 }
 
 // The standard +, - or bound of INTs and rows that give forms.
-std::optional<SubscriptForm> formula_form(Emitter& e, const TREEOPER& tree) {
+std::optional<SubscriptForm> formula_form(Emitter& e, const OperatorTree& tree) {
   const OperatorNumber op(tree.param);
   if (op.is_biop()) return {};
   const SubscriptForm first_dimension{.offset = 1};
@@ -149,7 +149,7 @@ std::optional<SubscriptForm> formula_form(Emitter& e, const TREEOPER& tree) {
   }
 }
 
-std::optional<SubscriptForm> identifier_form(Emitter& e, const VALUE& value, Decno decno) {
+std::optional<SubscriptForm> identifier_form(Emitter& e, const Value& value, Decno decno) {
   for (const HeldLoop& loop : e.held_loops)
     if (loop.counter == decno && at_this_level(e, loop))
       return SubscriptForm{.loop = loop.number, .base = e.cfragment(value)};
@@ -418,7 +418,7 @@ std::string given_up_nest(const HeldLoop& loop) {
 
 }  // namespace
 
-std::optional<SubscriptForm> form_of(Emitter& e, const VALUE& value) {
+std::optional<SubscriptForm> form_of(Emitter& e, const Value& value) {
   if (value.mode != int_mode) return {};
   if (const auto* constant = value.as<Constant>()) return SubscriptForm{.offset = constant->value};
   if (const auto* denotation = value.as<Fragment>()) {
@@ -426,7 +426,7 @@ std::optional<SubscriptForm> form_of(Emitter& e, const VALUE& value) {
     if (!value.flags.has(ValueFlag::literal) || !number) return {};
     return SubscriptForm{.offset = *number};
   }
-  if (const auto* tree = value.as<TREEOPER>()) return formula_form(e, *tree);
+  if (const auto* tree = value.as<OperatorTree>()) return formula_form(e, *tree);
   if (const auto* id = value.as<Identifier>()) return identifier_form(e, value, id->decno);
   return {};
 }
@@ -497,12 +497,12 @@ void write_counted_loop(Emitter& e, int loop) {
   e.levels.put_code(proved_nest(ended));
 }
 
-void note_memory_use(Emitter& e, VALUE& value) {
-  auto* tree = std::get_if<TREEOPER>(&value.extra);
+void note_memory_use(Emitter& e, Value& value) {
+  auto* tree = std::get_if<OperatorTree>(&value.extra);
   if (tree && current_loop(e) && !keeps_to_rows(e, value.mode, *tree)) note_other_memory(e);
 }
 
-std::string index_macro(Emitter& e, const VALUE& row, std::span<const VALUE> subscripts,
+std::string index_macro(Emitter& e, const Value& row, std::span<const Value> subscripts,
                         const std::string& descriptor, const std::string& macro, ValueFlags use) {
   HeldLoop* loop = current_loop(e);
   if (!loop || loop->given_up) return macro;
@@ -520,7 +520,7 @@ std::string index_macro(Emitter& e, const VALUE& row, std::span<const VALUE> sub
   // A name of an element that is kept, or passed on, could reach it later in any way.
   if (row.mode.is_ref() && !access.stored && !use.has(ValueFlag::read_element))
     note_other_memory(e);
-  for (const VALUE& subscript : subscripts) {
+  for (const Value& subscript : subscripts) {
     std::optional<SubscriptForm> form = form_of(e, subscript);
     if (!form) {
       note_other_memory(e);

@@ -83,7 +83,7 @@ struct HeldLoop {
 };
 
 // The form of an INT value that is yet to be evaluated, if it has one.
-std::optional<SubscriptForm> form_of(Emitter& e, const VALUE& value);
+std::optional<SubscriptForm> form_of(Emitter& e, const Value& value);
 
 // The loop's counter goes from `range.first` by `range.step` to `range.limit`, texts that give the
 // same value at every turn. Returns the loop's number, which ends it, or 0 if it is not held.
@@ -109,12 +109,12 @@ void note_collection(Emitter& e, int level);
 // Before a tree is evaluated: notes, for the loops held at this level, whether it reaches memory
 // only as a nest whose rows lie apart may. It marks a subscript whose element is only read or only
 // assigned to.
-void note_memory_use(Emitter& e, VALUE& value);
+void note_memory_use(Emitter& e, Value& value);
 
 // The macro for a subscript of `row`, marked if the current loop may prove it. Neither the row
 // nor the subscripts are evaluated yet; `descriptor` is the text of the row's descriptor, and
 // `use` is what note_memory_use marked.
-std::string index_macro(Emitter& e, const VALUE& row, std::span<const VALUE> subscripts,
+std::string index_macro(Emitter& e, const Value& row, std::span<const Value> subscripts,
                         const std::string& descriptor, const std::string& macro, ValueFlags use);
 
 }  // namespace vantel::codegen

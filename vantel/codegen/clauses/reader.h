@@ -12,10 +12,10 @@ namespace vantel::codegen {
 
 class Reader {
  public:
-  explicit Reader(const std::function<STREAMIMPERATIVE()>& next) : next_(next) {}
+  explicit Reader(const std::function<ReadImperative()>& next) : next_(next) {}
 
   // The one being translated. Reading overwrites it.
-  const STREAMIMPERATIVE& current() const { return current_; }
+  const ReadImperative& current() const { return current_; }
 
   // Null when the current imperative is of another kind.
   template <class Kind>
@@ -30,7 +30,7 @@ class Reader {
     return current_as<Terminator>() && current_as<Terminator>()->kind == kind;
   }
 
-  const STREAMIMPERATIVE& read_imperative() {
+  const ReadImperative& read_imperative() {
     current_ = ahead_ ? *std::exchange(ahead_, std::nullopt) : next_();
     return current_;
   }
@@ -51,9 +51,9 @@ class Reader {
   }
 
  private:
-  const std::function<STREAMIMPERATIVE()>& next_;
-  STREAMIMPERATIVE current_;
-  std::optional<STREAMIMPERATIVE> ahead_;
+  const std::function<ReadImperative()>& next_;
+  ReadImperative current_;
+  std::optional<ReadImperative> ahead_;
 };
 
 }  // namespace vantel::codegen

@@ -1,4 +1,4 @@
-// What becomes of the value of a phrase. It goes to a yield: a VALUE whose mode is the one wanted
+// What becomes of the value of a phrase. It goes to a yield: a Value whose mode is the one wanted
 // (VOID if none is), and which is the C place for it. A yield that is still Empty becomes a
 // temporary when its first value arrives, so the parts of a choice clause all find the same one.
 #pragma once
@@ -11,23 +11,23 @@
 
 namespace vantel::codegen {
 
-inline VALUE unplaced_yield(Mode mode) { return {mode, no_flags, Empty{}}; }
+inline Value unplaced_yield(Mode mode) { return {mode, no_flags, Empty{}}; }
 
 // The text of the yield's place, which is declared now if there is none yet.
-std::string place_of(Emitter& e, VALUE& yield, std::string_view purpose = "clause result");
+std::string place_of(Emitter& e, Value& yield, std::string_view purpose = "clause result");
 
 // These four empty the stack. A list of procedure variables leaves an assignation for each of them
 // below the phrase's own value, and those are written as statements first.
-VALUE evaluate_phrase(Emitter& e, OperandStack& stack);
+Value evaluate_phrase(Emitter& e, OperandStack& stack);
 void evaluate_no_result(Emitter& e, OperandStack& stack);
-void evaluate_result(Emitter& e, OperandStack& stack, VALUE& yield);
+void evaluate_result(Emitter& e, OperandStack& stack, Value& yield);
 // The yield becomes the value's own text, which must then be used once, and at once.
-void evaluate_simple_enquiry(Emitter& e, OperandStack& stack, VALUE& yield);
+void evaluate_simple_enquiry(Emitter& e, OperandStack& stack, Value& yield);
 
 // Evaluates `value` into a temporary that holds exactly it, and that nothing else will change.
-void evaluate_into_temporary(Emitter& e, VALUE& value, std::string_view purpose);
+void evaluate_into_temporary(Emitter& e, Value& value, std::string_view purpose);
 
 // The text by which a clause tests its enquiry.
-std::string enquiry_text(Emitter& e, const VALUE& enquiry);
+std::string enquiry_text(Emitter& e, const Value& enquiry);
 
 }  // namespace vantel::codegen

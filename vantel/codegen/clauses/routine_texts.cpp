@@ -20,7 +20,7 @@ void ClauseTranslator::routine_text(Routine routine, OperandStack& stack) {
                   keep_list_.find(routine.rdenno));
   routine_entry(e_, routine);
 
-  VALUE result = unplaced_yield(e_.modes.result_mode(routine.mode));
+  Value result = unplaced_yield(e_.modes.result_mode(routine.mode));
   phrase(result, routine.flags.has(RoutineFlag::cc) ? Role::routine_clause : Role::routine_result);
 
   // A generator yields only rows that it has allocated, and their elements are not yet set.

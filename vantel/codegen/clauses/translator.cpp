@@ -26,7 +26,7 @@ std::string element_place(const Emitter& e, Mode display, const std::string& who
 void ClauseTranslator::module() {
   if (!e_.driver.module.is_decs()) return program();
   decs_initialiser_head(e_, keep_list_);
-  VALUE nothing = unplaced_yield(void_mode);
+  Value nothing = unplaced_yield(void_mode);
   serial_clause(nothing, Role::outermost);
   decs_initialiser_end(e_, keep_list_);
 }
@@ -42,12 +42,12 @@ void ClauseTranslator::program() {
     fatal_message(Message::proc_modules_not_supported);
 
   main_program_head(e_, keep_list_);
-  VALUE nothing = unplaced_yield(void_mode);
+  Value nothing = unplaced_yield(void_mode);
   phrase(nothing);
   main_program_end(e_);
 }
 
-void ClauseTranslator::phrase(VALUE& yield, Role role) {
+void ClauseTranslator::phrase(Value& yield, Role role) {
   OperandStack stack;
   while (true) {
     reader_.read_imperative();
@@ -63,7 +63,7 @@ void ClauseTranslator::phrase(VALUE& yield, Role role) {
 }
 
 // The stack is empty after a declaration, or after a clause that has filled the yield itself.
-void ClauseTranslator::end_phrase(OperandStack& stack, VALUE& yield, Role role) {
+void ClauseTranslator::end_phrase(OperandStack& stack, Value& yield, Role role) {
   if (stack.empty()) return;
   if (reader_.at(SeparatorKind::semi))
     evaluate_no_result(e_, stack);
@@ -81,9 +81,9 @@ void ClauseTranslator::operand(OperandStack& stack, Role role) {
       [&](const Routine& routine) { routine_text(routine, stack); },
       [&](const Labdec& label) { labdec(e_, label); },
       [&](const LoadCode& code) {
-        std::vector<VALUE> parameters = stack.pop(code.parameters);
+        std::vector<Value> parameters = stack.pop(code.parameters);
         hold_statements(e_);
-        VALUE result = code_insert(e_, code, parameters);
+        Value result = code_insert(e_, code, parameters);
         stack.push(held_clause(e_, std::move(result)));
       },
       [&](const Warn& warn) {
@@ -102,12 +102,12 @@ void ClauseTranslator::operand(OperandStack& stack, Role role) {
 void ClauseTranslator::declaration(const Transiddec& declared, OperandStack& stack, Role role) {
   const KeptDeclaration* kept = role == Role::outermost ? keep_list_.find(declared.decno) : nullptr;
   if (!has_initial_value(declared.type)) return transiddec(e_, declared, nullptr, kept);
-  const VALUE value = evaluate_phrase(e_, stack);
+  const Value value = evaluate_phrase(e_, stack);
   transiddec(e_, declared, &value, kept);
 }
 
 // The left operand's temporary is the yield of the right one, and so ends up with the result.
-void ClauseTranslator::short_circuit(Warning what, VALUE& left) {
+void ClauseTranslator::short_circuit(Warning what, Value& left) {
   hold_statements(e_);
   evaluate_into_temporary(e_, left, "optbool result");
   e_.levels.code(concat(what == Warning::orel ? "if ( ! " : "if ( ", e_.cfragment(left), " )"));
@@ -117,7 +117,7 @@ void ClauseTranslator::short_circuit(Warning what, VALUE& left) {
   left = held_clause(e_, std::move(left));
 }
 
-void ClauseTranslator::serial_clause(VALUE& yield, Role role) {
+void ClauseTranslator::serial_clause(Value& yield, Role role) {
   const Levels::Repetition after_labels(e_.levels, false);
   std::optional<std::string> end_label;
   while (true) {
@@ -133,15 +133,15 @@ void ClauseTranslator::serial_clause(VALUE& yield, Role role) {
   if (end_label) e_.levels.code(*end_label + ": ;");
 }
 
-VALUE ClauseTranslator::enquiry_clause(Mode mode) {
-  VALUE enquiry = unplaced_yield(mode);
+Value ClauseTranslator::enquiry_clause(Mode mode) {
+  Value enquiry = unplaced_yield(mode);
   phrase(enquiry, Role::opens_enquiry);
   while (reader_.at(SeparatorKind::semi)) phrase(enquiry);
   ASSERT("exit not permitted in <enquiry clause>", !reader_.at(SeparatorKind::exit));
   return enquiry;
 }
 
-void ClauseTranslator::enclosed_clause(Starter starter, OperandStack& stack, VALUE& yield,
+void ClauseTranslator::enclosed_clause(Starter starter, OperandStack& stack, Value& yield,
                                        Role role) {
   const Symbols::Scope scope(e_.symbols);
   if (starter.kind == StarterKind::for_) return for_loop(starter, stack);
@@ -155,13 +155,13 @@ void ClauseTranslator::enclosed_clause(Starter starter, OperandStack& stack, VAL
   if (shares_yield)
     return valued_clause(starter, yield, for_routine ? Role::routine_result : Role::ordinary);
 
-  VALUE own_yield = unplaced_yield(starter.result_mode());
+  Value own_yield = unplaced_yield(starter.result_mode());
   hold_statements(e_);
   valued_clause(starter, own_yield, Role::ordinary);
   stack.push(held_clause(e_, std::move(own_yield)));
 }
 
-void ClauseTranslator::valued_clause(const Starter& starter, VALUE& yield, Role role) {
+void ClauseTranslator::valued_clause(const Starter& starter, Value& yield, Role role) {
   switch (starter.kind) {
     case StarterKind::if_: return conditional_clause(yield, role);
     case StarterKind::case_: return case_clause(yield, role);
@@ -175,14 +175,14 @@ void ClauseTranslator::valued_clause(const Starter& starter, VALUE& yield, Role 
   }
 }
 
-void ClauseTranslator::collateral_clause(const Starter& starter, VALUE& yield) {
+void ClauseTranslator::collateral_clause(const Starter& starter, Value& yield) {
   const Mode display = starter.result_mode();
   ASSERT("compiler: collateral clause result is neither struct nor istruct nor void",
          display == void_mode || e_.modes.is_struct(display) || e_.modes.is_istruct(display));
   const std::string whole =
       yield.mode == void_mode ? "" : place_of(e_, yield, "collateral clause result");
   const auto element = [&](Mode mode, int number) {
-    VALUE place = fragment(mode, no_flags, element_place(e_, display, whole, number));
+    Value place = fragment(mode, no_flags, element_place(e_, display, whole, number));
     phrase(place);
   };
 

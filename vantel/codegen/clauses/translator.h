@@ -35,24 +35,24 @@ class ClauseTranslator {
 
   // translator.cpp
   void program();
-  void phrase(VALUE& yield, Role role = Role::ordinary);
-  void end_phrase(OperandStack& stack, VALUE& yield, Role role);
+  void phrase(Value& yield, Role role = Role::ordinary);
+  void end_phrase(OperandStack& stack, Value& yield, Role role);
   void operand(OperandStack& stack, Role role);
   void declaration(const Transiddec& declared, OperandStack& stack, Role role);
-  void short_circuit(Warning what, VALUE& left);
-  void serial_clause(VALUE& yield, Role role = Role::ordinary);
-  VALUE enquiry_clause(Mode mode);
-  void enclosed_clause(Starter starter, OperandStack& stack, VALUE& yield, Role role);
-  void valued_clause(const Starter& starter, VALUE& yield, Role role);
-  void collateral_clause(const Starter& starter, VALUE& yield);
+  void short_circuit(Warning what, Value& left);
+  void serial_clause(Value& yield, Role role = Role::ordinary);
+  Value enquiry_clause(Mode mode);
+  void enclosed_clause(Starter starter, OperandStack& stack, Value& yield, Role role);
+  void valued_clause(const Starter& starter, Value& yield, Role role);
+  void collateral_clause(const Starter& starter, Value& yield);
 
   // choices.cpp
-  void conditional_clause(VALUE& yield, Role role);
-  void case_clause(VALUE& yield, Role role);
-  void conformity_clause(Mode united, VALUE& yield, Role role);
-  void conformity_specifier(const VALUE& enquiry, std::vector<bool>& chosen);
-  void out_part(SeparatorKind out, VALUE& yield, Role role);
-  void last_part(VALUE& yield, Role role);
+  void conditional_clause(Value& yield, Role role);
+  void case_clause(Value& yield, Role role);
+  void conformity_clause(Mode united, Value& yield, Role role);
+  void conformity_specifier(const Value& enquiry, std::vector<bool>& chosen);
+  void out_part(SeparatorKind out, Value& yield, Role role);
+  void last_part(Value& yield, Role role);
   void expect_choice_separator(SeparatorKind kind) const;
   void end_choice();
 

@@ -39,7 +39,7 @@ bool can_rename(Emitter& e, const IDINFO& id, Decno other) {
                       named.representation_mode == e.types.object_representation(id.mode));
 }
 
-std::optional<std::string> literal_text(Emitter& e, const IDINFO& id, const VALUE& value) {
+std::optional<std::string> literal_text(Emitter& e, const IDINFO& id, const Value& value) {
   if (!value.is_simple()) return std::nullopt;
   // The cast in a NIL may name a type by a number that holds only in this module.
   if (value.flags.has(ValueFlag::nil))
@@ -67,7 +67,7 @@ void declare_renaming(Emitter& e, IDINFO& id, Decno other, const KeptDeclaration
 
   if (other == alien_decno) {
     id.alien_text = named.alien_text;
-    const KEPTENTRY* previous = kept ? kept->previous : nullptr;
+    const KeptCForm* previous = kept ? kept->previous : nullptr;
     if (previous &&
         (previous->name != definition(id, named.c_name) || previous->value != id.alien_text))
       set_unique_name(id, e.driver.names.next_unique_name());
@@ -75,7 +75,7 @@ void declare_renaming(Emitter& e, IDINFO& id, Decno other, const KeptDeclaration
   declare_macro(e, id, named.c_name);
 }
 
-void declare_identity(Emitter& e, IDINFO& id, const VALUE& value, const KeptDeclaration* kept) {
+void declare_identity(Emitter& e, IDINFO& id, const Value& value, const KeptDeclaration* kept) {
   const Identifier* other = value.as<Identifier>();
   if (other && can_rename(e, id, other->decno))
     declare_renaming(e, id, other->decno, kept);
@@ -86,7 +86,7 @@ void declare_identity(Emitter& e, IDINFO& id, const VALUE& value, const KeptDecl
 }
 
 // `id` holds a copy of `united`, but numbers its members in its own way.
-void renumber_member(Emitter& e, const IDINFO& id, const VALUE& united) {
+void renumber_member(Emitter& e, const IDINFO& id, const Value& united) {
   const std::vector<Mode>& part = e.modes.member_modes(id.mode);
   const std::vector<Mode>& whole = e.modes.member_modes(united.mode);
   const std::optional<int> offset = member_offset(part, whole);
@@ -125,7 +125,7 @@ IDINFO& declare_identifier(Emitter& e, const Transiddec& declaration, const Kept
   return id;
 }
 
-void declare_variable(Emitter& e, IDINFO& id, const VALUE* value) {
+void declare_variable(Emitter& e, IDINFO& id, const Value* value) {
   // Copying follows the rows in a value, even those in a union that has not been set. C clears
   // what lies outside all functions.
   const bool must_be_cleared =
@@ -147,7 +147,7 @@ void declare_variable(Emitter& e, IDINFO& id, const VALUE* value) {
   if (value) e.levels.code(concat(id.c_name, " = ", e.bracketed_cfragment(*value), ';'));
 }
 
-void transiddec(Emitter& e, const Transiddec& declaration, const VALUE* value,
+void transiddec(Emitter& e, const Transiddec& declaration, const Value* value,
                 const KeptDeclaration* kept) {
   switch (declaration.type) {
     case DeclarationType::identity:
@@ -170,12 +170,12 @@ void transiddec(Emitter& e, const Transiddec& declaration, const VALUE* value,
   fail_assertion("This transiddec type should not occur");
 }
 
-void ccdec(Emitter& e, const Transiddec& declaration, const VALUE& united, int member) {
+void ccdec(Emitter& e, const Transiddec& declaration, const Value& united, int member) {
   ASSERT("ccdec: not a choice dec", declaration.type == DeclarationType::conformity);
   ASSERT("ccdec: invalid mode index", member != 0);
   IDINFO& id = declare_identifier(e, declaration);
   if (member > 0) {
-    const VALUE value = fragment(id.mode, no_flags,
+    const Value value = fragment(id.mode, no_flags,
                                  concat(e.cfragment(united), ".data.mode", std::to_string(member)));
     return declare_variable(e, id, &value);
   }

@@ -14,17 +14,17 @@ constexpr bool has_initial_value(DeclarationType type) {
 
 // `value` is the evaluated initial value, for the types that have one, and otherwise null. `kept`
 // is null unless the module keeps this declaration.
-void transiddec(Emitter& e, const Transiddec& declaration, const VALUE* value = nullptr,
+void transiddec(Emitter& e, const Transiddec& declaration, const Value* value = nullptr,
                 const KeptDeclaration* kept = nullptr);
 
 // The identifier of an alternative of a conformity clause, which gets its value out of `united`.
-void ccdec(Emitter& e, const Transiddec& declaration, const VALUE& united, int member);
+void ccdec(Emitter& e, const Transiddec& declaration, const Value& united, int member);
 
 // Makes the entry for an identifier of the current level, without writing any C.
 IDINFO& declare_identifier(Emitter& e, const Transiddec& declaration,
                            const KeptDeclaration* kept = nullptr);
 
 // Writes the C variable of an identifier that has its entry, and its initialisation if given.
-void declare_variable(Emitter& e, IDINFO& id, const VALUE* value);
+void declare_variable(Emitter& e, IDINFO& id, const Value* value);
 
 }  // namespace vantel::codegen

@@ -14,7 +14,7 @@ namespace vantel::codegen {
 struct KeptDeclaration {
   Decno decno;
   bool holds_generator;       // It is the variable through which a kept mode is generated.
-  const KEPTENTRY* previous;  // Null when there is nothing to take over.
+  const KeptCForm* previous;  // Null when there is nothing to take over.
 };
 
 class KeepList {

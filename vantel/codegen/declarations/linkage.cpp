@@ -19,7 +19,7 @@ std::string function_prototype(Emitter& e, const IDINFO& id) {
 }
 
 // Whether a translation could have recorded this C form for a declaration of this mode.
-bool describes(const Emitter& e, const KEPTENTRY& entry, Mode mode) {
+bool describes(const Emitter& e, const KeptCForm& entry, Mode mode) {
   if (entry.c_function) return !mode.is_ref() && e.modes.is_any_proc(mode);
   return entry.macro || !is_untranslatable(mode);
 }
@@ -40,12 +40,12 @@ IDINFO declare_copy(Emitter& e, const KeptDeclaration& kept) {
   const bool was_a_copy = kept.previous && kept.previous->uname != original.unique_name;
   copy.unique_name = was_a_copy ? kept.previous->uname : e.driver.names.next_unique_name();
   copy.c_name = unique_c_name(copy.name, copy.unique_name);
-  const VALUE value{original.mode, no_flags, Identifier{kept.decno}};
+  const Value value{original.mode, no_flags, Identifier{kept.decno}};
   declare_variable(e, copy, &value);
   return copy;
 }
 
-KEPTENTRY kept_entry(Emitter& e, const KeptDeclaration& kept) {
+KeptCForm kept_entry(Emitter& e, const KeptDeclaration& kept) {
   if (is_routine_decno(kept.decno)) {
     const ROUTINEENTRY& routine = e.symbols.routine(kept.decno);
     return {.uname = routine.unique_name, .c_function = routine.global};
@@ -69,7 +69,7 @@ KEPTENTRY kept_entry(Emitter& e, const KeptDeclaration& kept) {
 void external_dec(Emitter& e, const IMPORTEDDECL& import, const KeepList& keep_list) {
   ASSERT("external dec: invalid decno",
          is_identifier_decno(import.decno) || is_library_decno(import.decno));
-  const KEPTENTRY& entry = import.kept;
+  const KeptCForm& entry = import.kept;
   if (!describes(e, entry, import.mode)) fatal_message(Message::invalid_keeplist);
   const bool holds_its_value = entry.identity && !entry.macro;
   e.symbols.id_info(import.decno) = {
@@ -108,8 +108,8 @@ void external_c_dec(Emitter& e, Decno d) {
                      id.c_name, ';');
 }
 
-std::vector<KEPTENTRY> kept_entries(Emitter& e, const KeepList& keep_list) {
-  std::vector<KEPTENTRY> entries;
+std::vector<KeptCForm> kept_entries(Emitter& e, const KeepList& keep_list) {
+  std::vector<KeptCForm> entries;
   for (const KeptDeclaration& kept : keep_list.declarations())
     entries.push_back(kept_entry(e, kept));
   return entries;

@@ -1,5 +1,5 @@
 // Declarations that cross from one module to another. The module that keeps one records its C form
-// in a KEPTENTRY, and from that each importer writes the C that declares it.
+// in a KeptCForm, and from that each importer writes the C that declares it.
 #pragma once
 
 #include <vector>
@@ -16,6 +16,6 @@ void external_dec(Emitter& e, const IMPORTEDDECL& import, const KeepList& keep_l
 void external_c_dec(Emitter& e, Decno d);
 
 // For the end of a DECS module's initialiser, to which it may add.
-std::vector<KEPTENTRY> kept_entries(Emitter& e, const KeepList& keep_list);
+std::vector<KeptCForm> kept_entries(Emitter& e, const KeepList& keep_list);
 
 }  // namespace vantel::codegen

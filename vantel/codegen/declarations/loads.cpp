@@ -16,7 +16,7 @@ constexpr std::size_t characters_per_line = 8;
 
 // What holds one value for the whole run is reached by its own C name from everywhere. Anything
 // else is carried through the environments of the routines between its level and this one.
-VALUE reach(Emitter& e, Decno d, VALUE value, int declaring_level, bool settled) {
+Value reach(Emitter& e, Decno d, Value value, int declaring_level, bool settled) {
   if (!settled && declaring_level != e.levels.current()) {
     record_non_local(e, d, value, declaring_level);
     value.flags |= ValueFlag::non_local;
@@ -24,7 +24,7 @@ VALUE reach(Emitter& e, Decno d, VALUE value, int declaring_level, bool settled)
   return value;
 }
 
-VALUE load_identifier(Emitter& e, Decno d) {
+Value load_identifier(Emitter& e, Decno d) {
   IDINFO& id = e.symbols.id_info(d);
   id.used = true;
   if (id.placement >= 0 && e.levels.current() != global_level)
@@ -33,7 +33,7 @@ VALUE load_identifier(Emitter& e, Decno d) {
                id.macro || (id.level == global_level && !id.renewed));
 }
 
-VALUE load_routine(Emitter& e, Decno d) {
+Value load_routine(Emitter& e, Decno d) {
   const ROUTINEENTRY& routine = e.symbols.routine(d);
   return reach(e, d, {routine.mode, no_flags, RoutineValue{d}}, routine.declaration_level,
                routine.global);
@@ -67,26 +67,26 @@ std::string implied_definition(Emitter& e, const IDINFO& alien) {
 
 }  // namespace
 
-VALUE load_value(Emitter&, const LoadNse& load) {
+Value load_value(Emitter&, const LoadSpecial& load) {
   switch (load.value) {
-    case NSE::empty: return {void_mode, no_flags, load.value};
-    case NSE::skip: return {skip_mode, no_flags, load.value};
-    case NSE::nil: return {nil_mode, ValueFlag::nil | ValueFlag::literal, load.value};
+    case SpecialValue::empty: return {void_mode, no_flags, load.value};
+    case SpecialValue::skip: return {skip_mode, no_flags, load.value};
+    case SpecialValue::nil: return {nil_mode, ValueFlag::nil | ValueFlag::literal, load.value};
   }
   fail_assertion("LOADS - invalid STRUCT(INT nse)");
 }
 
-VALUE load_value(Emitter&, const LoadBool& load) {
+Value load_value(Emitter&, const LoadBool& load) {
   return fragment(bool_mode, ValueFlag::literal, load.value ? "A68_TRUE" : "A68_FALSE");
 }
 
-VALUE load_value(Emitter&, const LoadChar& load) {
+Value load_value(Emitter&, const LoadChar& load) {
   return fragment(char_mode, ValueFlag::literal, character_quote(load.c_text));
 }
 
-VALUE load_value(Emitter& e, const LoadNumber& load) { return number_denotation(e, load); }
+Value load_value(Emitter& e, const LoadNumber& load) { return number_denotation(e, load); }
 
-VALUE load_value(Emitter& e, const LoadString& load) {
+Value load_value(Emitter& e, const LoadString& load) {
   CStreams& streams = e.driver.streams;
   constexpr int stream = declarations_stream(global_level);
   const std::string name = e.driver.names.next_unique_name();
@@ -99,7 +99,7 @@ VALUE load_value(Emitter& e, const LoadString& load) {
   return {load.mode, ValueFlag::literal, Temporary{name, load.mode}};
 }
 
-VALUE load_value(Emitter& e, const LoadDeclared& load) {
+Value load_value(Emitter& e, const LoadDeclared& load) {
   const Decno d = load.decno;
   if (d <= no_decno) {
     e.driver.diagnostics.error_message(Message::biop_not_implemented, {std::to_string(-d)});
@@ -111,7 +111,7 @@ VALUE load_value(Emitter& e, const LoadDeclared& load) {
   return load_identifier(e, d);
 }
 
-VALUE load_value(Emitter& e, const LoadLabel& load) {
+Value load_value(Emitter& e, const LoadLabel& load) {
   LABELINFO& label = e.symbols.label(load.label);
   if (label.level != e.levels.current()) label_setup(e, label);
   return reach(e, label_base + label.number, {jump_mode, no_flags, Label{label.number}},
@@ -119,7 +119,7 @@ VALUE load_value(Emitter& e, const LoadLabel& load) {
 }
 
 // The text is the C name, and on the following lines the C that declares it.
-VALUE load_value(Emitter& e, const LoadAlien& load) {
+Value load_value(Emitter& e, const LoadAlien& load) {
   const std::string_view text = skip_any(load.text, " ");
   const std::string_view name =
       text.substr(0, text.find_first_of(e.driver.options.oldalien ? " \n" : "\n"));

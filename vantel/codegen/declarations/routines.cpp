@@ -9,7 +9,7 @@ std::string remark(const Emitter& e, std::string_view text) {
 
 void name_routine(Emitter& e, ROUTINEENTRY& entry, const KeptDeclaration* kept) {
   UniqueNames& names = e.driver.names;
-  const KEPTENTRY* previous = kept ? kept->previous : nullptr;
+  const KeptCForm* previous = kept ? kept->previous : nullptr;
   const bool was_a_routine = previous && !previous->macro && !previous->identity;
   entry.unique_name = was_a_routine ? previous->uname : names.next_unique_name();
   entry.fn_name = entry.c_name = unique_c_name(entry.name, entry.unique_name);
@@ -70,7 +70,7 @@ void open_environment(Emitter& e, const ROUTINEENTRY& entry) {
 }
 
 // `value` is what the maker of the routine whose body is `level` sees.
-void copy_non_local(Emitter& e, int level, const std::string& name, const VALUE& value) {
+void copy_non_local(Emitter& e, int level, const std::string& name, const Value& value) {
   const ROUTINEENTRY& user = e.symbols.routine(e.levels.routine(level));
   ASSERT("IDENTIFIERS - global routine uses a non-local", !user.global);
   e.levels.environment(level, concat(e.types.c_value_type(value.mode), ' ', name, ';'));
@@ -117,7 +117,7 @@ void close_environment(Emitter& e) {
 }
 
 // A level that has it already has had it from the level outside, so the walk can stop there.
-void record_non_local(Emitter& e, Decno d, const VALUE& value, int declaring_level) {
+void record_non_local(Emitter& e, Decno d, const Value& value, int declaring_level) {
   for (int level = e.levels.current();
        level > declaring_level && e.levels.add_used_at_level(d, level); --level) {
     const ValueFlags seen_by_maker = level - 1 > declaring_level ? ValueFlag::non_local : no_flags;

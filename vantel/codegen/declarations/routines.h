@@ -26,6 +26,6 @@ void close_environment(Emitter& e);
 
 // Carries an identifier, routine or label through the environments of all the routines between the
 // level that declares it and the current one. `d` is its declaration number.
-void record_non_local(Emitter& e, Decno d, const VALUE& value, int declaring_level);
+void record_non_local(Emitter& e, Decno d, const Value& value, int declaring_level);
 
 }  // namespace vantel::codegen

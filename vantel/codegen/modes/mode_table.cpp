@@ -13,7 +13,7 @@ namespace {
 constexpr Mode last_named_mode = mode_of(Family::complex, max_length);
 
 // The front end nests a row of several dimensions one dimension at a time.
-Mode innermost_element(const RowMode& row, const std::vector<MDE>& entries) {
+Mode innermost_element(const RowMode& row, const std::vector<ModeEntry>& entries) {
   Mode element = row.element;
   for (int d = 1; d < row.dimensions; ++d)
     element = std::get<RowMode>(entries[element.index() - 1]).element;
@@ -22,14 +22,14 @@ Mode innermost_element(const RowMode& row, const std::vector<MDE>& entries) {
 
 MODEINFO struct_entry(const StructMode& structure) {
   MODEINFO info{ModeKind::struct_};
-  for (const FIELD& field : structure.fields) {
+  for (const StructField& field : structure.fields) {
     info.members.push_back(field.mode);
     info.field_names.push_back(field.name);
   }
   return info;
 }
 
-MODEINFO initialise_mode(const MDE& entry, const std::vector<MDE>& entries) {
+MODEINFO initialise_mode(const ModeEntry& entry, const std::vector<ModeEntry>& entries) {
   using enum ModeKind;
   return match(
       entry,
@@ -79,9 +79,9 @@ Message word_after(Message first, int distance) {
 
 }  // namespace
 
-ModeTable::ModeTable(const std::vector<MDE>& entries, LengthNaming naming) : naming_(naming) {
+ModeTable::ModeTable(const std::vector<ModeEntry>& entries, LengthNaming naming) : naming_(naming) {
   entries_.emplace_back();
-  for (const MDE& entry : entries) entries_.push_back(initialise_mode(entry, entries));
+  for (const ModeEntry& entry : entries) entries_.push_back(initialise_mode(entry, entries));
   entries_[xtype_mode.index()] = entries_[ytype_mode.index()] = entries_[vc_mode.index()];
 
   std::vector<bool> finalised(entries_.size());

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "vantel/driver/messages.h"
-#include "vantel/driver/records/mde.h"
+#include "vantel/driver/records/mode_entry.h"
 
 namespace vantel::codegen {
 
@@ -42,7 +42,7 @@ struct MODEINFO {
 class ModeTable {
  public:
   // The entry of mode 1 comes first.
-  ModeTable(const std::vector<MDE>& entries, LengthNaming naming);
+  ModeTable(const std::vector<ModeEntry>& entries, LengthNaming naming);
 
   int size() const { return static_cast<int>(entries_.size()) - 1; }
   LengthNaming naming() const { return naming_; }

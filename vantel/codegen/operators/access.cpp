@@ -9,7 +9,7 @@ namespace vantel::codegen {
 namespace {
 
 // The name of an object whose C text is `object`.
-VALUE name_of(const Emitter& e, const Node& node, std::string object) {
+Value name_of(const Emitter& e, const Node& node, std::string object) {
   if (e.modes.is_ref_fixed_row(node.mode)) return node.primary(std::move(object));
   return node.primary(bracket('&' + object));
 }
@@ -24,7 +24,7 @@ struct Trimmer {
 
 // The macros of a slice take all its bounds and subscripts at once, so any that has an effect is
 // worked out first, in the order of evaluation.
-std::string trimscript_text(Emitter& e, const Trimmer& trimmer, TREEOPER& trim,
+std::string trimscript_text(Emitter& e, const Trimmer& trimmer, OperatorTree& trim,
                             ValueFlags& side_effects) {
   for (auto bound = trim.operands.rbegin(); bound != trim.operands.rend(); ++bound) {
     evaluate(e, *bound);
@@ -54,7 +54,7 @@ std::string trimscript_text(Emitter& e, const Trimmer& trimmer, TREEOPER& trim,
 
 // A row that its generator made lies side by side along its last dimension, which the macro for
 // its elements then tells the C compiler.
-std::string index_macro_name(const Emitter& e, const VALUE& row) {
+std::string index_macro_name(const Emitter& e, const Value& row) {
   const auto* id = row.as<Identifier>();
   if (id && is_identifier_decno(id->decno) && e.modes.is_any_array(row.mode)) {
     const IDINFO& info = e.symbols.id_info(id->decno);
@@ -66,8 +66,8 @@ std::string index_macro_name(const Emitter& e, const VALUE& row) {
 
 }  // namespace
 
-VALUE select(Emitter& e, const Node& node) {
-  const VALUE& structure = node.operand();
+Value select(Emitter& e, const Node& node) {
+  const Value& structure = node.operand();
   ASSERT("OPERATORS - select: []struct not implemented", !e.modes.is_row_or_vector(structure.mode));
   const std::string field = e.modes.field_c_name(structure.mode, node.param);
   std::string text = e.bracketed_cfragment(structure);
@@ -76,8 +76,8 @@ VALUE select(Emitter& e, const Node& node) {
   return name_of(e, node, bracket(concat(text, "->", field)));
 }
 
-VALUE simple_index(Emitter& e, const Node& node) {
-  VALUE& row = node.operand();
+Value simple_index(Emitter& e, const Node& node) {
+  Value& row = node.operand();
   const std::string descriptor = descriptor_text(e, row, "OPERATORS - simple index");
   const std::string macro = index_macro(e, row, std::span(node.operands).subspan(1, node.param),
                                         descriptor, index_macro_name(e, row), node.element_use);
@@ -94,9 +94,9 @@ VALUE simple_index(Emitter& e, const Node& node) {
   return name_of(e, node, std::move(element));
 }
 
-VALUE trim_index(Emitter& e, const Node& node) {
+Value trim_index(Emitter& e, const Node& node) {
   constexpr std::string_view purpose = "OPERATORS - trim index";
-  VALUE& row = node.operand();
+  Value& row = node.operand();
   const std::string source = bracket(descriptor_text(e, row, purpose));
   const std::string slice = e.declare_temporary(node.mode, purpose).name;
   const bool of_vector = e.modes.is_any_vector(row.mode);
@@ -106,13 +106,13 @@ VALUE trim_index(Emitter& e, const Node& node) {
   ValueFlags side_effects;
   int kept_dimensions = 0;
   for (int k = 0; k < node.param; ++k) {
-    VALUE& position = node.operands[k + 1];
+    Value& position = node.operands[k + 1];
     if (position.is_tree(TreeOp::trim)) {
       const Trimmer trimmer{of_vector ? source : dimension_text(source, k),
                             to_vector ? slice : dimension_text(slice, kept_dimensions++), of_vector,
                             to_vector};
       arguments.push_back(
-          trimscript_text(e, trimmer, std::get<TREEOPER>(position.extra), side_effects));
+          trimscript_text(e, trimmer, std::get<OperatorTree>(position.extra), side_effects));
     } else {
       ASSERT("OPERATORS - trim index:rhs is not a trim or int", position.mode == int_mode);
       evaluate(e, position);
@@ -121,7 +121,7 @@ VALUE trim_index(Emitter& e, const Node& node) {
     }
   }
 
-  VALUE result = node.macro(row_macro(e, row.mode, "TRIM"), arguments);
+  Value result = node.macro(row_macro(e, row.mode, "TRIM"), arguments);
   result.flags |= side_effects;
   return result;
 }

@@ -70,7 +70,7 @@ std::string assigning_text(Emitter& e, const Node& node, DyadicOp op) {
 
 }  // namespace
 
-VALUE assigning_operator(Emitter& e, const Node& node, DyadicOp op) {
+Value assigning_operator(Emitter& e, const Node& node, DyadicOp op) {
   std::string text = assigning_text(e, node, op);
   return node.assignment(e, node.left(), std::move(text));
 }

@@ -11,9 +11,9 @@ enum class AssignKind { plain = 1, elements };
 
 }  // namespace
 
-VALUE assign_op(Emitter& e, const Node& node) {
-  VALUE& destination = node.left();
-  VALUE& source = node.right();
+Value assign_op(Emitter& e, const Node& node) {
+  Value& destination = node.left();
+  Value& source = node.right();
   const std::string variable = e.variable_text(destination);
   switch (static_cast<AssignKind>(node.param)) {
     case AssignKind::plain:
@@ -30,7 +30,7 @@ VALUE assign_op(Emitter& e, const Node& node) {
   fail_assertion("OPERATORS - assign op:invalid param field");
 }
 
-VALUE copy_to_flex(Emitter& e, const Node& node) {
+Value copy_to_flex(Emitter& e, const Node& node) {
   return node.macro(row_macro(e, node.mode, "COPY"),
                     {e.make_temporary(node.operand()),
                      e.declare_temporary(node.mode, "OPERATORS - copy to flex").name,

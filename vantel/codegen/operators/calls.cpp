@@ -17,7 +17,7 @@ struct Callee {
 };
 
 // The closure of a routine always has an environment.
-Callee callee_of(Emitter& e, VALUE& procedure) {
+Callee callee_of(Emitter& e, Value& procedure) {
   if (const auto* value = procedure.as<RoutineValue>()) {
     const ROUTINEENTRY& routine = e.symbols.routine(value->rdenno);
     if (routine.global) return {routine.c_name, true};
@@ -35,7 +35,7 @@ Callee callee_of(Emitter& e, VALUE& procedure) {
 // statement of its own, as is a value that is read before a later effect could change it. Constants
 // and loads that nothing can change stay in the call.
 std::string parameter_text(Emitter& e, const Node& node) {
-  std::span<VALUE> parameters(node.operands.begin(), node.operands.end() - 1);
+  std::span<Value> parameters(node.operands.begin(), node.operands.end() - 1);
   // Whether a parameter to the left, evaluated later, may have an effect.
   std::vector<bool> effect_follows(parameters.size());
   for (std::size_t k = 1; k < parameters.size(); ++k)
@@ -47,13 +47,13 @@ std::string parameter_text(Emitter& e, const Node& node) {
     return true;
   };
   for (std::size_t k = parameters.size(); k-- > 0;) {
-    VALUE& parameter = parameters[k];
+    Value& parameter = parameters[k];
     evaluate(e, parameter);
     if (effect_follows[k] || (has_effects(parameter) && !others_are_fixed(k)))
       e.hold(parameter, "parameter");
   }
   std::vector<std::string> texts;
-  for (const VALUE& parameter : parameters) texts.push_back(e.cfragment(parameter));
+  for (const Value& parameter : parameters) texts.push_back(e.cfragment(parameter));
   return join(texts, ", ");
 }
 
@@ -68,7 +68,7 @@ std::string indirect_call(const std::string& procedure, const std::string& argum
                 arguments.empty() ? "(" : ",(", procedure, ").nonlocals))");
 }
 
-VALUE call_with_result_pointer(Emitter& e, Mode mode, const Callee& callee, std::string arguments) {
+Value call_with_result_pointer(Emitter& e, Mode mode, const Callee& callee, std::string arguments) {
   Temporary result = e.declare_temporary(mode, "avoid structure result");
   arguments += concat(arguments.empty() ? " &" : ", &", result.name);
   if (!callee.direct)
@@ -82,13 +82,13 @@ VALUE call_with_result_pointer(Emitter& e, Mode mode, const Callee& callee, std:
 
 }  // namespace
 
-VALUE call_op(Emitter& e, const Node& node) {
+Value call_op(Emitter& e, const Node& node) {
   const Callee callee = callee_of(e, node.operands.back());
   std::string arguments = parameter_text(e, node);
   if (e.types.returns_through_pointer(node.mode))
     return call_with_result_pointer(e, node.mode, callee, std::move(arguments));
 
-  VALUE result = fragment(
+  Value result = fragment(
       node.mode, ValueFlag::side_effects | ValueFlag::primary,
       callee.direct ? direct_call(callee, arguments) : indirect_call(callee.text, arguments));
   if (!node.mode.is_ref() && e.modes.is_structured_value(node.mode) &&
@@ -97,7 +97,7 @@ VALUE call_op(Emitter& e, const Node& node) {
   return result;
 }
 
-VALUE jump(Emitter& e, const Node& node) {
+Value jump(Emitter& e, const Node& node) {
   const auto* label = node.operand().as<Label>();
   ASSERT("OPERATORS - gotom: op isnt labno", label != nullptr);
   const std::string target = e.cfragment(node.operand());
@@ -111,7 +111,7 @@ VALUE jump(Emitter& e, const Node& node) {
   return node.expression(concat("(*(", e.types.c_value_type(node.mode), "*)A68_NIL)"));
 }
 
-VALUE jump_as_procedure(Emitter& e, const Node& node) {
+Value jump_as_procedure(Emitter& e, const Node& node) {
   e.driver.diagnostics.error_message(Message::goto_in_proc_context);
   return node.expression(concat("/* goto to proc:", e.cfragment(node.operand()), "*/"));
 }

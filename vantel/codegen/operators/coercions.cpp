@@ -9,14 +9,14 @@
 namespace vantel::codegen {
 namespace {
 
-bool is_operation(const VALUE& value) {
+bool is_operation(const Value& value) {
   return value.is_tree(TreeOp::dyadic_op) || value.is_tree(TreeOp::assign) ||
          (value.is_tree(TreeOp::call) &&
-          static_cast<CallKind>(value.as<TREEOPER>()->param) == CallKind::declared_operator);
+          static_cast<CallKind>(value.as<OperatorTree>()->param) == CallKind::declared_operator);
 }
 
 // A call, or an operation that yields a name, may well be written for its effect alone.
-std::optional<Message> voiding_warning(const Emitter& e, const VALUE& value) {
+std::optional<Message> voiding_warning(const Emitter& e, const Value& value) {
   const bool operation = is_operation(value);
   if (value.mode == skip_mode || (operation ? value.mode.is_ref() : value.is_tree(TreeOp::call)))
     return std::nullopt;
@@ -26,8 +26,8 @@ std::optional<Message> voiding_warning(const Emitter& e, const VALUE& value) {
 
 }  // namespace
 
-VALUE dereference(Emitter& e, const Node& node) {
-  VALUE& name = node.operand();
+Value dereference(Emitter& e, const Node& node) {
+  Value& name = node.operand();
   if (name.flags.has(ValueFlag::assignment) || name.is_identifier_or_temporary() ||
       e.modes.is_ref_fixed_row(name.mode))
     return {node.mode, name.flags.without(ValueFlag::assignment), std::move(name.extra)};
@@ -36,32 +36,32 @@ VALUE dereference(Emitter& e, const Node& node) {
 
 // What is left of a voided value once it has been worked out. A value that is only read need not be
 // written at all, and C would warn of an unused result anywhere but on a call or an assignment.
-VALUE void_value(Emitter& e, const Node& node) {
-  VALUE& value = node.operand();
+Value void_value(Emitter& e, const Node& node) {
+  Value& value = node.operand();
   const std::optional<Message> warning = voiding_warning(e, value);
   const bool is_call = value.is_tree(TreeOp::call);
   value.flags |= ValueFlag::as_expression | ValueFlag::voided;
   evaluate(e, value);
   if (warning) e.driver.diagnostics.warning_message(*warning);
-  if (value.is<Identifier>() || value.is<NSE>() || e.is_fixed(value))
-    return {void_mode, no_flags, NSE::skip};
+  if (value.is<Identifier>() || value.is<SpecialValue>() || e.is_fixed(value))
+    return {void_mode, no_flags, SpecialValue::skip};
   if (is_call || value.flags.has(ValueFlag::assignment))
     return fragment(void_mode, no_flags, e.cfragment(value));
   return fragment(void_mode, no_flags, "(void)" + e.bracketed_cfragment(value));
 }
 
-VALUE int_to_real(Emitter& e, const Node& node) {
+Value int_to_real(Emitter& e, const Node& node) {
   return node.expression(cast_text(e, node.mode, node.operand()));
 }
 
-VALUE real_to_compl(Emitter& e, const Node& node) {
+Value real_to_compl(Emitter& e, const Node& node) {
   return node.expression(call_text(
       "A_COMPL_RC",
       {e.declare_temporary(node.mode, "REAL to COMPLEX").name, e.cfragment(node.operand())}));
 }
 
-VALUE bits_to_row_bool(Emitter& e, const Node& node) {
-  const VALUE& bits = node.operand();
+Value bits_to_row_bool(Emitter& e, const Node& node) {
+  const Value& bits = node.operand();
   ASSERT("OPERATORS - bits -> row bool :invalid operand for BITS",
          family_of(bits.mode) == Family::bits);
   const std::string type = e.types.standard_c_name(bits.mode);
@@ -71,7 +71,7 @@ VALUE bits_to_row_bool(Emitter& e, const Node& node) {
       {e.declare_temporary(node.mode, "OPERATORS - bits -> row bool").name, e.cfragment(bits)});
 }
 
-VALUE nil_to_mode(Emitter& e, const Node& node) {
+Value nil_to_mode(Emitter& e, const Node& node) {
   if (e.modes.is_ref_fixed_row(node.mode))
     return fragment(node.mode, ValueFlag::nil,
                     vacuum_text(e, node.mode, "OPERATORS - nil -> mode"));
@@ -80,15 +80,15 @@ VALUE nil_to_mode(Emitter& e, const Node& node) {
 }
 
 // Any value would do, provided that it is safe to read and to copy.
-VALUE skip_to_mode(Emitter& e, const Node& node) {
+Value skip_to_mode(Emitter& e, const Node& node) {
   Temporary value = e.declare_temporary(node.mode, "OPERATORS - skip to mode", "{0}");
   if (!value.mode.is_ref() && e.modes.is_any_array(value.mode))
     e.write_statement(call_text(row_macro(e, value.mode, "VAC"), {value.name}));
   return {node.mode, no_flags, std::move(value)};
 }
 
-VALUE vacuum(Emitter& e, const Node& node) {
-  ASSERT("OPERATORS - vacuum: operand isnt nse(EMPTY)", node.operand().is_nse(NSE::empty));
+Value vacuum(Emitter& e, const Node& node) {
+  ASSERT("OPERATORS - vacuum: operand isnt nse(EMPTY)", node.operand().is_nse(SpecialValue::empty));
   return node.primary(vacuum_text(e, node.mode, "OPERATORS - vacuum"));
 }
 

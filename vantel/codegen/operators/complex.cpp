@@ -8,15 +8,15 @@ namespace {
 
 constexpr OperatorNumber from_integers(DyadicOp::i, 1);
 
-VALUE compl_from_parts(Emitter& e, const Node& node, std::string re, std::string im) {
+Value compl_from_parts(Emitter& e, const Node& node, std::string re, std::string im) {
   return node.macro("A_COMPL_I", {e.declare_temporary(node.mode, adicops("I")).name, std::move(re),
                                   std::move(im)});
 }
 
 }  // namespace
 
-VALUE compl_monadic(Emitter& e, const Node& node, MonadicOp op) {
-  VALUE& z = node.operand();
+Value compl_monadic(Emitter& e, const Node& node, MonadicOp op) {
+  Value& z = node.operand();
   switch (op) {
     case MonadicOp::re: return node.macro("A_COMPL_RE", {e.cfragment(z)});
     case MonadicOp::im: return node.macro("A_COMPL_IM", {e.cfragment(z)});
@@ -34,15 +34,15 @@ VALUE compl_monadic(Emitter& e, const Node& node, MonadicOp op) {
   }
 }
 
-VALUE compl_constructor(Emitter& e, const Node& node) {
-  const auto part = [&](const VALUE& value) {
+Value compl_constructor(Emitter& e, const Node& node) {
+  const auto part = [&](const Value& value) {
     if (node.param != from_integers.number()) return e.cfragment(value);
     return cast_text(e, in_family(Family::real, node.mode), value);
   };
   return compl_from_parts(e, node, part(node.left()), part(node.right()));
 }
 
-VALUE compl_of_other_length(Emitter& e, const Node& node) {
+Value compl_of_other_length(Emitter& e, const Node& node) {
   const std::string part =
       e.types.c_cast(in_family(Family::real, node.mode)) + e.make_temporary(node.operand());
   return compl_from_parts(e, node, part + ".Re", part + ".Im");
@@ -51,7 +51,7 @@ VALUE compl_of_other_length(Emitter& e, const Node& node) {
 std::string compl_macro_text(Emitter& e, const Node& node, std::string_view macro,
                              std::string_view name, std::initializer_list<Mode> results) {
   const std::string purpose = adicops(name) + " COMPL";
-  VALUE& z = node.left();
+  Value& z = node.left();
   const std::string left = z.mode.is_ref() ? e.variable_text(z, purpose + " L op")
                                            : e.make_temporary(z, purpose + " L op");
   const std::string right = e.make_temporary(node.right(), purpose + " R op");

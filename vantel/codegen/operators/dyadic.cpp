@@ -17,26 +17,26 @@ std::string dyadic_text(Emitter& e, const Node& node, std::string_view c_operato
   return concat('(', left, c_operator, e.bracketed_cfragment(node.right()), ')');
 }
 
-VALUE infix(Emitter& e, const Node& node, std::string_view c_operator) {
+Value infix(Emitter& e, const Node& node, std::string_view c_operator) {
   return node.primary(dyadic_text(e, node, c_operator));
 }
 
 // For a macro that mentions each operand once.
-VALUE plain_macro(Emitter& e, const Node& node, std::string_view name) {
+Value plain_macro(Emitter& e, const Node& node, std::string_view name) {
   return node.macro(name, {e.cfragment(node.left()), e.cfragment(node.right())});
 }
 
 // For one that may repeat them.
-VALUE guarded_macro(Emitter& e, const Node& node, std::string_view name, std::string_view purpose) {
+Value guarded_macro(Emitter& e, const Node& node, std::string_view name, std::string_view purpose) {
   const std::string right = e.make_temporary(node.right(), purpose);
   return node.macro(name, {e.make_temporary(node.left(), purpose), right});
 }
 
-VALUE compl_arithmetic(Emitter& e, const Node& node, std::string_view name) {
+Value compl_arithmetic(Emitter& e, const Node& node, std::string_view name) {
   return node.primary(compl_macro_text(e, node, name, name, {node.mode}));
 }
 
-VALUE plus(Emitter& e, const Node& node) {
+Value plus(Emitter& e, const Node& node) {
   const OperandClass operands =
       operand_class(node, "PLUS", {character, integer, real, complex, string, char_row});
   if (operands == integer || operands == real) return infix(e, node, "+");
@@ -44,12 +44,12 @@ VALUE plus(Emitter& e, const Node& node) {
   return plain_macro(e, node, text_macro(operands, "PLUS"));
 }
 
-VALUE minus(Emitter& e, const Node& node) {
+Value minus(Emitter& e, const Node& node) {
   if (node.param == compl_subtraction.number()) return compl_arithmetic(e, node, "MINUS");
   return infix(e, node, "-");
 }
 
-VALUE times(Emitter& e, const Node& node) {
+Value times(Emitter& e, const Node& node) {
   const OperandClass operands =
       operand_class(node, "TIMES", {character, integer, real, complex, string, char_row});
   if (operands == integer || operands == real) return infix(e, node, "*");
@@ -58,7 +58,7 @@ VALUE times(Emitter& e, const Node& node) {
   return plain_macro(e, node, text_macro(operands, "TIMES"));
 }
 
-VALUE divide(Emitter& e, const Node& node) {
+Value divide(Emitter& e, const Node& node) {
   const OperandClass operands = operand_class(node, "DIV", {integer, real, complex});
   const Mode part = in_family(Family::real, node.left().mode);
   if (operands == real) return infix(e, node, "/");
@@ -68,7 +68,7 @@ VALUE divide(Emitter& e, const Node& node) {
       concat('(', cast_text(e, part, node.left()), '/', cast_text(e, part, node.right()), ')'));
 }
 
-VALUE modulo(Emitter& e, const Node& node) {
+Value modulo(Emitter& e, const Node& node) {
   operand_class(node, "MOD", {integer});
   const std::string purpose = adicops("MOD");
   const std::string spare = e.declare_temporary(node.left().mode, purpose).name;
@@ -76,7 +76,7 @@ VALUE modulo(Emitter& e, const Node& node) {
                               e.make_temporary(node.right(), purpose), spare});
 }
 
-VALUE power(Emitter& e, const Node& node) {
+Value power(Emitter& e, const Node& node) {
   const Mode base = node.left().mode;
   ASSERT(adicops("** incorrect mode") + std::to_string(base.number()),
          family_of(base) && family_of(base) != Family::bits);
@@ -90,8 +90,8 @@ VALUE power(Emitter& e, const Node& node) {
 }
 
 // n UPB a and n LWB a. Only a denotation that names a dimension needs no check.
-VALUE bound_of_dimension(Emitter& e, const Node& node, std::string_view bound) {
-  const VALUE& row = node.right();
+Value bound_of_dimension(Emitter& e, const Node& node, std::string_view bound) {
+  const Value& row = node.right();
   const std::string last = std::to_string(e.modes.dimensions(row.mode));
   std::string number = e.bracketed_cfragment(node.left());
   if (number.size() != 1 || number < "1" || number > last)
@@ -104,27 +104,27 @@ struct Relation {
   std::string_view suffix;  // Of its macros.
 };
 
-VALUE compare(Emitter& e, const Node& node, Relation relation, OperandClass operands) {
+Value compare(Emitter& e, const Node& node, Relation relation, OperandClass operands) {
   if (operands == string || operands == char_row)
     return plain_macro(e, node, text_macro(operands, relation.suffix));
   return infix(e, node, relation.c_operator);
 }
 
-VALUE strict_order(Emitter& e, const Node& node, Relation relation) {
+Value strict_order(Emitter& e, const Node& node, Relation relation) {
   return compare(
       e, node, relation,
       operand_class(node, relation.c_operator, {character, integer, real, string, char_row}));
 }
 
 // On BITS this is inclusion.
-VALUE weak_order(Emitter& e, const Node& node, Relation relation) {
+Value weak_order(Emitter& e, const Node& node, Relation relation) {
   const OperandClass operands =
       operand_class(node, relation.c_operator, {character, bits, integer, real, string, char_row});
   if (operands != bits) return compare(e, node, relation, operands);
   return guarded_macro(e, node, concat("A_LB_", relation.suffix), adicops(relation.c_operator));
 }
 
-VALUE equality(Emitter& e, const Node& node, Relation relation, std::string_view compl_macro) {
+Value equality(Emitter& e, const Node& node, Relation relation, std::string_view compl_macro) {
   if (OperatorNumber(node.param).version() == 0) return infix(e, node, relation.c_operator);
   const OperandClass operands =
       operand_class(node, relation.c_operator,
@@ -133,26 +133,26 @@ VALUE equality(Emitter& e, const Node& node, Relation relation, std::string_view
   return node.primary(compl_macro_text(e, node, compl_macro, relation.c_operator, {}));
 }
 
-VALUE identity_relation(Emitter& e, const Node& node, bool negated) {
+Value identity_relation(Emitter& e, const Node& node, bool negated) {
   const std::string_view c_operator = negated ? "!=" : "==";
   const Mode name = node.left().mode;
   if (!e.modes.is_ref_fixed_row(name)) return infix(e, node, c_operator);
-  const VALUE same = guarded_macro(
+  const Value same = guarded_macro(
       e, node, e.modes.is_any_array(name) ? "A_RSTRUCTCOMP" : "A_VSTRUCTCOMP", c_operator);
   return negated ? node.primary("! " + e.cfragment(same)) : same;
 }
 
-VALUE logical(Emitter& e, const Node& node, std::string_view name, std::string_view c_operator) {
+Value logical(Emitter& e, const Node& node, std::string_view name, std::string_view c_operator) {
   if (operand_class(node, name, {boolean, bits}) == boolean) return infix(e, node, c_operator);
   return node.primary(e.types.c_cast(node.mode) + dyadic_text(e, node, c_operator));
 }
 
-VALUE shift(Emitter& e, const Node& node, std::string_view name) {
+Value shift(Emitter& e, const Node& node, std::string_view name) {
   operand_class(node, name, {bits});
   return guarded_macro(e, node, concat("A_", name), name);
 }
 
-VALUE elem(Emitter& e, const Node& node) {
+Value elem(Emitter& e, const Node& node) {
   operand_class(node, "ELEM", {bits});
   const Mode word = node.right().mode;
   return node.macro("A_ELEM",
@@ -162,7 +162,7 @@ VALUE elem(Emitter& e, const Node& node) {
 
 }  // namespace
 
-VALUE dyadic_dispatch(Emitter& e, const Node& node) {
+Value dyadic_dispatch(Emitter& e, const Node& node) {
   const DyadicOp op = OperatorNumber(node.param).dyadic();
   if (!fits_signature(e, node, op)) return misapplied_biop(e, node);
   switch (op) {

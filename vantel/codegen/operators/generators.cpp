@@ -12,7 +12,7 @@ std::string storage_macro(const Node& node) {
 }
 
 // A vector has just its upper bound, and a row two for each dimension.
-void write_bounds(Emitter& e, std::vector<VALUE>& bounds, const std::string& descriptor) {
+void write_bounds(Emitter& e, std::vector<Value>& bounds, const std::string& descriptor) {
   const int count = static_cast<int>(bounds.size());
   for (int k = count - 1; k >= 0; --k) {
     evaluate(e, bounds[k]);
@@ -28,12 +28,12 @@ void write_bounds(Emitter& e, std::vector<VALUE>& bounds, const std::string& des
 
 }  // namespace
 
-VALUE static_generator(Emitter& e, const Node& node) {
+Value static_generator(Emitter& e, const Node& node) {
   return node.expression(call_text(storage_macro(node), {e.types.c_value_type(deref(node.mode))}));
 }
 
-VALUE statgrab(Emitter& e, const Node& node) {
-  VALUE& initial = node.operand();
+Value statgrab(Emitter& e, const Node& node) {
+  Value& initial = node.operand();
   if (e.modes.is_ref_fixed_row(node.mode))
     return {node.mode, initial.flags, std::move(initial.extra)};
   return node.macro(
@@ -42,11 +42,11 @@ VALUE statgrab(Emitter& e, const Node& node) {
        e.declare_temporary(node.mode, "staticpart generator").name, e.cfragment(initial)});
 }
 
-VALUE dynamic_generator(Emitter& e, const Node& node) {
+Value dynamic_generator(Emitter& e, const Node& node) {
   ASSERT("OPERATORS - dynamic generator: rhs is not a boundpack",
          node.left().is_tree(TreeOp::boundpack));
   const Temporary descriptor = e.declare_temporary(node.mode, "OPERATORS - dynamic generator");
-  write_bounds(e, std::get<TREEOPER>(node.left().extra).operands, descriptor.name);
+  write_bounds(e, std::get<OperatorTree>(node.left().extra).operands, descriptor.name);
 
   const auto allocation = [&](std::string_view storage) {
     return call_text(row_macro(e, node.mode, storage),

@@ -13,22 +13,22 @@ bool may_grow(const Emitter& e, const IDINFO& id) {
 }
 
 // The load of a growing string that the value is, perhaps dereferenced.
-const Identifier* load_of(const VALUE& value) {
-  if (const auto* tree = value.as<TREEOPER>();
+const Identifier* load_of(const Value& value) {
+  if (const auto* tree = value.as<OperatorTree>();
       tree && tree->op == TreeOp::deref && tree->operands.size() == 1)
     return load_of(tree->operands.front());
   const auto* id = value.as<Identifier>();
   return id && id->use != 0 ? id : nullptr;
 }
 
-const Identifier* element_of(const VALUE& value);
+const Identifier* element_of(const Value& value);
 
 // Whether working the value out could change the variable, or take anything of it: it reads no
 // more of it than bounds and the values of elements.
-bool leaves_alone(const VALUE& value, Decno decno) {
+bool leaves_alone(const Value& value, Decno decno) {
   if (const auto* id = value.as<Identifier>()) return id->decno != decno;
   if (const auto* held = value.as<HeldClause>()) return held->code.empty();
-  const auto* tree = value.as<TREEOPER>();
+  const auto* tree = value.as<OperatorTree>();
   if (!tree) return true;
   if (tree->op == TreeOp::deref && tree->operands.size() == 1) {
     if (const Identifier* id = element_of(tree->operands.front()); id && id->decno == decno)
@@ -38,14 +38,14 @@ bool leaves_alone(const VALUE& value, Decno decno) {
     if (const Identifier* id = load_of(tree->operands.back()); id && id->decno == decno)
       return tree->operands.size() == 1 || leaves_alone(tree->operands.front(), decno);
   }
-  for (const VALUE& operand : tree->operands)
+  for (const Value& operand : tree->operands)
     if (!leaves_alone(operand, decno)) return false;
   return true;
 }
 
 // An element of the string, selected by subscripts that leave the string alone.
-const Identifier* element_of(const VALUE& value) {
-  const auto* tree = value.as<TREEOPER>();
+const Identifier* element_of(const Value& value) {
+  const auto* tree = value.as<OperatorTree>();
   if (!tree || tree->op != TreeOp::simpleindex || tree->operands.empty()) return nullptr;
   const Identifier* id = load_of(tree->operands.front());
   if (!id) return nullptr;
@@ -56,11 +56,11 @@ const Identifier* element_of(const VALUE& value) {
 
 // A use of the string that keeps nothing of it: the value of an element, a bound, or an element or
 // the whole string assigned where nothing is wanted of the assignation.
-const Identifier* harmless_use(const VALUE& value) {
-  const auto* tree = value.as<TREEOPER>();
+const Identifier* harmless_use(const Value& value) {
+  const auto* tree = value.as<OperatorTree>();
   if (!tree || tree->operands.empty()) return nullptr;
-  const VALUE& first = tree->operands.front();
-  const VALUE& last = tree->operands.back();
+  const Value& first = tree->operands.front();
+  const Value& last = tree->operands.back();
   switch (tree->op) {
     case TreeOp::deref: return element_of(first);
     case TreeOp::simpleindex: return first.mode.is_ref() ? nullptr : element_of(value);
@@ -96,7 +96,7 @@ int note_load(Emitter& e, Decno decno) {
   return e.levels.current() == id.level ? use : 0;
 }
 
-void note_harmless_uses(Emitter& e, const VALUE& value) {
+void note_harmless_uses(Emitter& e, const Value& value) {
   if (const Identifier* id = harmless_use(value)) note_harmless(e, *id);
 }
 

@@ -22,7 +22,7 @@ namespace vantel::codegen {
 
 struct Emitter;
 struct Node;
-struct VALUE;
+struct Value;
 
 struct GrowingString {
   int level = 0;
@@ -43,7 +43,7 @@ struct GrowingStrings {
 int note_load(Emitter& e, Decno decno);
 
 // Notes which of the loads that a tree uses are harmless, before any of it is evaluated.
-void note_harmless_uses(Emitter& e, const VALUE& value);
+void note_harmless_uses(Emitter& e, const Value& value);
 
 // The C of `variable +:= piece` for a node that is voided, or nothing if the variable may not grow
 // in place. The operands are evaluated.

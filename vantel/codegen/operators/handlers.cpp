@@ -4,11 +4,11 @@
 
 namespace vantel::codegen {
 
-bool is_plain_formula(const Emitter& e, Mode mode, int param, std::span<const VALUE> operands) {
+bool is_plain_formula(const Emitter& e, Mode mode, int param, std::span<const Value> operands) {
   if (OperatorNumber(param).is_biop()) return false;
   const auto plain = [&](Mode mode) { return e.modes.kind(mode) == ModeKind::primitive; };
   return plain(mode) &&
-         std::ranges::all_of(operands, [&](const VALUE& operand) { return plain(operand.mode); });
+         std::ranges::all_of(operands, [&](const Value& operand) { return plain(operand.mode); });
 }
 
 bool is_bound(TreeOp tree, int param) {
@@ -49,7 +49,7 @@ bool may_collect(const Emitter& e, TreeOp op, const Node& node) {
 
 }  // namespace
 
-VALUE translate_operation(Emitter& e, TreeOp op, const Node& node) {
+Value translate_operation(Emitter& e, TreeOp op, const Node& node) {
   if (may_collect(e, op, node)) note_collection(e);
   switch (op) {
     case TreeOp::select: return select(e, node);

@@ -4,19 +4,19 @@ namespace vantel::codegen {
 
 ValueFlags Node::side_effects() const {
   ValueFlags flags;
-  for (const VALUE& value : operands) flags |= value.flags & ValueFlag::side_effects;
+  for (const Value& value : operands) flags |= value.flags & ValueFlag::side_effects;
   return flags;
 }
 
-VALUE Node::primary(std::string text) const {
+Value Node::primary(std::string text) const {
   return fragment(mode, side_effects() | ValueFlag::primary, std::move(text));
 }
 
-VALUE Node::expression(std::string text) const {
+Value Node::expression(std::string text) const {
   return fragment(mode, side_effects(), std::move(text));
 }
 
-VALUE Node::assignment(Emitter& e, const VALUE& destination, std::string text) const {
+Value Node::assignment(Emitter& e, const Value& destination, std::string text) const {
   if (as_expression) {
     ++e.embedded_assignments;
     return fragment(mode, ValueFlag::assignment | ValueFlag::side_effects, std::move(text));
@@ -39,7 +39,7 @@ std::string row_macro(const Emitter& e, Mode row, std::string_view operation) {
   return row_macro(e.modes.dimensions(row), operation);
 }
 
-std::string descriptor_text(Emitter& e, VALUE& row, std::string_view purpose) {
+std::string descriptor_text(Emitter& e, Value& row, std::string_view purpose) {
   if (e.modes.is_ref_flex(row.mode)) return '*' + e.make_temporary(row);
   return e.make_temporary(row, purpose);
 }
@@ -48,7 +48,7 @@ std::string dimension_text(std::string_view descriptor, int dimension) {
   return concat(descriptor, ".dim[", std::to_string(dimension), ']');
 }
 
-std::string cast_text(Emitter& e, Mode mode, const VALUE& value) {
+std::string cast_text(Emitter& e, Mode mode, const Value& value) {
   return e.types.c_cast(mode) + e.bracketed_cfragment(value);
 }
 

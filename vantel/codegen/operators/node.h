@@ -15,27 +15,27 @@ struct Node {
   Mode mode;  // Of the result.
   int param;
   bool as_expression;  // The result's name is not wanted: it will be voided or dereferenced.
-  std::vector<VALUE>& operands;
+  std::vector<Value>& operands;
   bool voided = false;     // Nor is its value.
   ValueFlags element_use;  // Of a subscript: read_element or stored_element, if either.
 
-  VALUE& operand() const { return operands.front(); }
-  VALUE& left() const { return operands.front(); }
-  VALUE& right() const { return operands.back(); }
+  Value& operand() const { return operands.front(); }
+  Value& left() const { return operands.front(); }
+  Value& right() const { return operands.back(); }
 
   // The flag, if any operand has it.
   ValueFlags side_effects() const;
 
   // The result, from a text that can be an operand as it stands...
-  VALUE primary(std::string text) const;
+  Value primary(std::string text) const;
   // ...or from one that would need brackets.
-  VALUE expression(std::string text) const;
-  VALUE macro(std::string_view name, const std::vector<std::string>& arguments) const {
+  Value expression(std::string text) const;
+  Value macro(std::string_view name, const std::vector<std::string>& arguments) const {
     return primary(call_text(name, arguments));
   }
 
   // The result of `text`, which assigns to the variable that `destination` names.
-  VALUE assignment(Emitter& e, const VALUE& destination, std::string text) const;
+  Value assignment(Emitter& e, const Value& destination, std::string text) const;
 };
 
 // "A_R2INDEX" and its like: the macro for a row of that many dimensions.
@@ -44,12 +44,12 @@ std::string row_macro(int dimensions, std::string_view operation);
 std::string row_macro(const Emitter& e, Mode row, std::string_view operation);
 
 // The descriptor of a row or vector, or of the one that a name refers to. It may be used freely.
-std::string descriptor_text(Emitter& e, VALUE& row, std::string_view purpose);
+std::string descriptor_text(Emitter& e, Value& row, std::string_view purpose);
 
 // Dimensions count from 0 here.
 std::string dimension_text(std::string_view descriptor, int dimension);
 
-std::string cast_text(Emitter& e, Mode mode, const VALUE& value);
+std::string cast_text(Emitter& e, Mode mode, const Value& value);
 std::string element_type(const Emitter& e, Mode row);
 
 // A row or vector without elements.

@@ -7,10 +7,10 @@
 namespace vantel::codegen {
 namespace {
 
-bool is_nil(const VALUE& value) { return value.flags.has(ValueFlag::nil); }
-bool is_static_data(const VALUE& value) { return value.flags.has(ValueFlag::literal); }
+bool is_nil(const Value& value) { return value.flags.has(ValueFlag::nil); }
+bool is_static_data(const Value& value) { return value.flags.has(ValueFlag::literal); }
 
-VALUE static_descriptor(Emitter& e, const Node& node, std::string_view macro,
+Value static_descriptor(Emitter& e, const Node& node, std::string_view macro,
                         const std::string& counts) {
   const std::string name = e.driver.names.next_unique_name();
   e.levels.declaration(call_text(
@@ -28,9 +28,9 @@ std::string counts_text(const Emitter& e, Mode istruct, int depth) {
 
 }  // namespace
 
-VALUE scalar_to_row(Emitter& e, const Node& node) {
+Value scalar_to_row(Emitter& e, const Node& node) {
   constexpr std::string_view purpose = "OPERATORS - scalar -> [] or VEC[]";
-  const VALUE& element = node.operand();
+  const Value& element = node.operand();
   if (is_nil(element)) return node.expression(vacuum_text(e, node.mode, purpose));
   const bool in_place = node.mode.is_ref() && !e.modes.is_ref_fixed_row(element.mode);
   if (in_place) e.levels.note_rowed_name();
@@ -40,14 +40,14 @@ VALUE scalar_to_row(Emitter& e, const Node& node) {
        e.types.c_value_type(element.mode)});
 }
 
-VALUE vector_to_row(Emitter& e, const Node& node) {
+Value vector_to_row(Emitter& e, const Node& node) {
   return node.macro("A_VECARR", {descriptor_text(e, node.operand(), Emitter::default_purpose),
                                  e.declare_temporary(node.mode, "OPERATORS - vector -> row").name});
 }
 
-VALUE add_dimension(Emitter& e, const Node& node) {
+Value add_dimension(Emitter& e, const Node& node) {
   constexpr std::string_view purpose = "OPERATORS - rows -> row rows";
-  VALUE& row = node.operand();
+  Value& row = node.operand();
   if (is_nil(row)) return fragment(node.mode, ValueFlag::nil, vacuum_text(e, node.mode, purpose));
   const int dimensions = e.modes.dimensions(row.mode);
   check_dimensions(dimensions + 1);
@@ -56,9 +56,9 @@ VALUE add_dimension(Emitter& e, const Node& node) {
                 {descriptor_text(e, row, purpose), e.declare_temporary(node.mode, purpose).name}));
 }
 
-VALUE istruct_to_vector(Emitter& e, const Node& node) {
+Value istruct_to_vector(Emitter& e, const Node& node) {
   constexpr std::string_view purpose = "OPERATORS - istruct -> vector";
-  VALUE& istruct = node.operand();
+  Value& istruct = node.operand();
   const std::string count = counts_text(e, istruct.mode, 1);
   if (is_static_data(istruct) && !is_nil(istruct))
     return static_descriptor(e, node, "A_GISVEC", count);
@@ -68,9 +68,9 @@ VALUE istruct_to_vector(Emitter& e, const Node& node) {
                      e.make_temporary(istruct, purpose), count, element_type(e, istruct.mode)});
 }
 
-VALUE istruct_to_row(Emitter& e, const Node& node) {
+Value istruct_to_row(Emitter& e, const Node& node) {
   constexpr std::string_view purpose = "OPERATORS - istruct to row";
-  VALUE& istruct = node.operand();
+  Value& istruct = node.operand();
   const int dimensions = e.modes.dimensions(node.mode);
   check_dimensions(dimensions);
   const std::string counts = counts_text(e, istruct.mode, dimensions);
@@ -83,9 +83,9 @@ VALUE istruct_to_row(Emitter& e, const Node& node) {
        element_type(e, istruct.mode), counts});
 }
 
-VALUE scalar_to_istruct(Emitter& e, const Node& node) {
+Value scalar_to_istruct(Emitter& e, const Node& node) {
   constexpr std::string_view purpose = "OPERATORS - mode -> struct 1 mode";
-  const VALUE& element = node.operand();
+  const Value& element = node.operand();
   if (!node.mode.is_ref())
     return node.macro("A_IS", {e.declare_temporary(node.mode, purpose).name, e.cfragment(element)});
 

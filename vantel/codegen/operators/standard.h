@@ -37,20 +37,20 @@ std::string text_macro(OperandClass operands, std::string_view operation);
 
 // complex.cpp. A result temporary is declared for each of `results`, and passed before the
 // operands.
-VALUE compl_monadic(Emitter& e, const Node& node, MonadicOp op);
-VALUE compl_constructor(Emitter& e, const Node& node);
-VALUE compl_of_other_length(Emitter& e, const Node& node);
+Value compl_monadic(Emitter& e, const Node& node, MonadicOp op);
+Value compl_constructor(Emitter& e, const Node& node);
+Value compl_of_other_length(Emitter& e, const Node& node);
 std::string compl_macro_text(Emitter& e, const Node& node, std::string_view macro,
                              std::string_view name, std::initializer_list<Mode> results);
 
 // assigning.cpp
-VALUE assigning_operator(Emitter& e, const Node& node, DyadicOp op);
+Value assigning_operator(Emitter& e, const Node& node, DyadicOp op);
 
 // biops.cpp
-VALUE biop_entry(Emitter& e, const Node& node);
-VALUE biop_union(Emitter& e, const Node& node);
+Value biop_entry(Emitter& e, const Node& node);
+Value biop_union(Emitter& e, const Node& node);
 // These report the BIOP, and give a value that stands in for its result.
-VALUE unknown_biop(Emitter& e, const Node& node);
-VALUE misapplied_biop(Emitter& e, const Node& node);
+Value unknown_biop(Emitter& e, const Node& node);
+Value misapplied_biop(Emitter& e, const Node& node);
 
 }  // namespace vantel::codegen

@@ -18,8 +18,8 @@ std::string part_count(const Emitter& e, const Node& node, const std::string& ob
 
 }  // namespace
 
-VALUE straighten(Emitter& e, const Node& node) {
-  const VALUE& object = node.left();
+Value straighten(Emitter& e, const Node& node) {
+  const Value& object = node.left();
   const bool is_pointer = e.types.value_representation(object.mode).is_ref();
   const Mode pointer_mode = is_pointer ? object.mode : e.modes.pointer_to(object.mode);
   const std::string pointer = e.declare_temporary(pointer_mode, "OPERATORS - prestraight").name;
@@ -34,7 +34,7 @@ VALUE straighten(Emitter& e, const Node& node) {
       {pointer, e.cfragment(node.right()), part_count(e, node, bracket('*' + pointer)), straight}));
 }
 
-VALUE straight_index(Emitter& e, const Node& node) {
+Value straight_index(Emitter& e, const Node& node) {
   std::vector<std::string> arguments{
       e.cfragment(node.left()), e.cfragment(node.right()),
       e.declare_temporary(node.left().mode, "OPERATORS - straight index").name};

@@ -5,23 +5,24 @@
 
 namespace vantel::codegen {
 
-VALUE unite(Emitter& e, const Node& node) {
+Value unite(Emitter& e, const Node& node) {
   constexpr std::string_view purpose = "OPERATORS - mode -> union mode";
-  VALUE& member = node.operand();
+  Value& member = node.operand();
   const std::string number = std::to_string(node.param);
   if (member.mode != void_mode)
     return node.macro("A_UNITE", {e.declare_temporary(node.mode, purpose).name, "mode" + number,
                                   number, e.make_temporary(member)});
 
-  if (member.is<NSE>()) {
-    ASSERT("OPERATORS - mode -> union mode: operand isnt nse(EMPTY)", member.is_nse(NSE::empty));
+  if (member.is<SpecialValue>()) {
+    ASSERT("OPERATORS - mode -> union mode: operand isnt nse(EMPTY)",
+           member.is_nse(SpecialValue::empty));
   } else {
     e.write_statement(e.cfragment(member));
   }
   return node.macro("A_EMPTY", {e.declare_temporary(node.mode, purpose).name, number});
 }
 
-VALUE unite_union(Emitter& e, const Node& node) {
+Value unite_union(Emitter& e, const Node& node) {
   const std::vector<Mode>& from = e.modes.member_modes(node.operand().mode);
   const std::vector<Mode>& to = e.modes.member_modes(node.mode);
   const std::optional<int> offset = member_offset(from, to);
@@ -31,8 +32,8 @@ VALUE unite_union(Emitter& e, const Node& node) {
                      e.make_temporary(node.operand())});
 }
 
-VALUE deunite(Emitter& e, const Node& node) {
-  const VALUE& united = node.operand();
+Value deunite(Emitter& e, const Node& node) {
+  const Value& united = node.operand();
   const int number = find_mode(e.modes, deref(node.mode), united.mode);
   return node.expression(concat(e.modes.is_ref_fixed_row(node.mode) ? "(" : "&(",
                                 e.bracketed_cfragment(united), "-> data.mode",

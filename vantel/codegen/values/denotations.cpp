@@ -83,7 +83,7 @@ std::string c_literal(Emitter& e, const LoadNumber& number, ValueFlags& flags) {
 
 }  // namespace
 
-VALUE number_denotation(Emitter& e, const LoadNumber& number) {
+Value number_denotation(Emitter& e, const LoadNumber& number) {
   ASSERT("DENOTATIONS - empty denotation", !number.text.empty());
   ValueFlags flags = ValueFlag::literal;
   std::string text = c_literal(e, number, flags);

@@ -26,12 +26,12 @@ enum class Operands {
   destination_and_source,
 };
 
-bool is_assignment(const TREEOPER& tree) {
+bool is_assignment(const OperatorTree& tree) {
   if (tree.op != TreeOp::dyadic_op) return tree.op == TreeOp::assign;
   return is_assigning(OperatorNumber(tree.param).dyadic());
 }
 
-Operands operands_of(const TREEOPER& tree) {
+Operands operands_of(const OperatorTree& tree) {
   if (is_assignment(tree)) return Operands::destination_and_source;
   switch (tree.op) {
     case TreeOp::static_generator:
@@ -53,23 +53,24 @@ Operands operands_of(const TREEOPER& tree) {
 }
 
 // The operand that is evaluated before anything else is done for the value, if there is one.
-VALUE* leading_operand(VALUE& value) {
-  auto* tree = std::get_if<TREEOPER>(&value.extra);
+Value* leading_operand(Value& value) {
+  auto* tree = std::get_if<OperatorTree>(&value.extra);
   if (!tree || operands_of(*tree) == Operands::none) return nullptr;
-  VALUE& operand =
+  Value& operand =
       operands_of(*tree) == Operands::last ? tree->operands.back() : tree->operands.front();
-  if (tree->op == TreeOp::deref && operand.is<TREEOPER>() && is_assignment(*operand.as<TREEOPER>()))
+  if (tree->op == TreeOp::deref && operand.is<OperatorTree>() &&
+      is_assignment(*operand.as<OperatorTree>()))
     operand.flags |= ValueFlag::as_expression;
   return &operand;
 }
 
-void trace_operand(Emitter& e, std::string_view heading, const VALUE& operand) {
+void trace_operand(Emitter& e, std::string_view heading, const Value& operand) {
   if (e.driver.options.trace_level("evalbase") != 0)
     e.driver.console.put_line(concat(heading, print_value(e, operand)));
 }
 
 // C does not order an assignment after one within its source, as in x = (x += 1) * 3.
-void evaluate_source(Emitter& e, VALUE& source) {
+void evaluate_source(Emitter& e, Value& source) {
   const int earlier = e.embedded_assignments;
   evaluate(e, source);
   if (e.embedded_assignments != earlier) e.make_temporary(source, "source that assigns");
@@ -77,13 +78,13 @@ void evaluate_source(Emitter& e, VALUE& source) {
 
 // C leaves open which operand of one expression goes first, so where either has an effect the
 // left one is worked out before the right one is begun.
-void evaluate_right_operand(Emitter& e, VALUE& left, VALUE& right) {
+void evaluate_right_operand(Emitter& e, Value& left, Value& right) {
   if (may_have_effects(right)) e.hold(left, "left operand");
   evaluate(e, right);
   if (has_effects(left) && !e.is_fixed(right)) e.hold(left, "left operand");
 }
 
-void evaluate_remaining_operands(Emitter& e, TREEOPER& tree) {
+void evaluate_remaining_operands(Emitter& e, OperatorTree& tree) {
   const Operands which = operands_of(tree);
   if (which == Operands::only) {
     trace_operand(e, "EVALBASE - eval1 result : ", tree.operands[0]);
@@ -98,15 +99,15 @@ void evaluate_remaining_operands(Emitter& e, TREEOPER& tree) {
   }
 }
 
-bool is_unwieldy(const VALUE& value) {
+bool is_unwieldy(const Value& value) {
   return value.is<Fragment>() && value.as<Fragment>()->text.size() > max_expression_length &&
          value.mode != void_mode && !value.flags.has(ValueFlag::assignment);
 }
 
 // Finishes a value whose leading operand has been evaluated.
-void reduce(Emitter& e, VALUE& value) {
+void reduce(Emitter& e, Value& value) {
   write_held_statements(e, value);
-  if (auto* tree = std::get_if<TREEOPER>(&value.extra)) {
+  if (auto* tree = std::get_if<OperatorTree>(&value.extra)) {
     evaluate_remaining_operands(e, *tree);
     const Node node{value.mode,
                     tree->param,
@@ -118,12 +119,12 @@ void reduce(Emitter& e, VALUE& value) {
     if (is_unwieldy(value)) e.make_temporary(value);
   } else if (value.is<Empty>()) {
     value.extra = Fragment{"/* VOID? */"};
-  } else if (value.is_nse(NSE::nil)) {
+  } else if (value.is_nse(SpecialValue::nil)) {
     value.extra = Fragment{e.cfragment(value)};
   }
 }
 
-void trace(Emitter& e, const VALUE& value, TracePhase phase) {
+void trace(Emitter& e, const Value& value, TracePhase phase) {
   const Tracer& tracer = e.driver.tracer;
   if (tracer.is_on() &&
       (e.evaluations_under_way == 0 || tracer.traces(TraceItem::nested_evaluations)))
@@ -134,10 +135,10 @@ void trace(Emitter& e, const VALUE& value, TracePhase phase) {
 
 // A long formula makes a tree that is deep along its leading operands, so that path is walked with
 // a stack of our own. Other operands are deep only where the source nests, and that has a limit.
-void evaluate(Emitter& e, VALUE& value) {
+void evaluate(Emitter& e, Value& value) {
   if (++e.evaluator_depth > max_evaluator_depth) fatal_message(Message::syntax_stack_overflow);
-  std::vector<VALUE*> path;
-  for (VALUE* next = &value; next; next = leading_operand(*next)) {
+  std::vector<Value*> path;
+  for (Value* next = &value; next; next = leading_operand(*next)) {
     note_harmless_uses(e, *next);
     note_memory_use(e, *next);
     trace(e, *next, TracePhase::before_evaluation);
@@ -152,15 +153,15 @@ void evaluate(Emitter& e, VALUE& value) {
   --e.evaluator_depth;
 }
 
-bool may_have_effects(const VALUE& value) {
-  std::vector<const VALUE*> unseen{&value};
+bool may_have_effects(const Value& value) {
+  std::vector<const Value*> unseen{&value};
   while (!unseen.empty()) {
-    const VALUE& next = *unseen.back();
+    const Value& next = *unseen.back();
     unseen.pop_back();
     if (has_effects(next) || next.is<HeldClause>()) return true;
-    if (const auto* tree = next.as<TREEOPER>()) {
+    if (const auto* tree = next.as<OperatorTree>()) {
       if (tree->op == TreeOp::call || is_assignment(*tree)) return true;
-      for (const VALUE& operand : tree->operands) unseen.push_back(&operand);
+      for (const Value& operand : tree->operands) unseen.push_back(&operand);
     }
   }
   return false;
@@ -168,7 +169,7 @@ bool may_have_effects(const VALUE& value) {
 
 void hold_statements(Emitter& e) { e.levels.hold_code(); }
 
-VALUE held_clause(Emitter& e, VALUE value) {
+Value held_clause(Emitter& e, Value value) {
   std::string code = e.levels.release_code();
   if (code.empty()) return value;
   std::variant<Empty, Temporary> place;
@@ -179,18 +180,18 @@ VALUE held_clause(Emitter& e, VALUE value) {
   return {value.mode, value.flags, HeldClause{std::move(code), std::move(place)}};
 }
 
-void write_held_statements(Emitter& e, VALUE& value) {
+void write_held_statements(Emitter& e, Value& value) {
   auto* held = std::get_if<HeldClause>(&value.extra);
   if (!held) return;
   HeldClause clause = std::move(*held);
   e.levels.put_code(clause.code);
-  value.extra = std::visit([](auto& place) -> EXTRA { return std::move(place); }, clause.place);
+  value.extra = std::visit([](auto& place) -> ValueForm { return std::move(place); }, clause.place);
 }
 
-VALUE evaluate_value_stack(Emitter& e, OperandStack& stack) {
-  VALUE result = stack.pop();
+Value evaluate_value_stack(Emitter& e, OperandStack& stack) {
+  Value result = stack.pop();
   if (!stack.empty()) {
-    for (VALUE& surplus : stack.pop(stack.size())) evaluate(e, surplus);
+    for (Value& surplus : stack.pop(stack.size())) evaluate(e, surplus);
     e.driver.diagnostics.warning_message(Message::value_stack_not_single);
   }
   evaluate(e, result);

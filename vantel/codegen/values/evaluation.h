@@ -9,12 +9,12 @@
 namespace vantel::codegen {
 
 // In place. A value that is no tree stays much as it is.
-void evaluate(Emitter& e, VALUE& value);
+void evaluate(Emitter& e, Value& value);
 
 // Whether working the value out may call a procedure, assign or run statements, which C does not
 // keep in order with the rest of an expression. Once it is evaluated, its flags say so.
-bool may_have_effects(const VALUE& value);
-inline bool has_effects(const VALUE& value) {
+bool may_have_effects(const Value& value);
+inline bool has_effects(const Value& value) {
   return value.flags.has(ValueFlag::side_effects | ValueFlag::assignment);
 }
 
@@ -22,12 +22,12 @@ inline bool has_effects(const VALUE& value) {
 // them back from where it begins until it is made a held clause, so that they run in its turn.
 void hold_statements(Emitter& e);
 // `value` is what the part leaves: the place of its value, or Empty.
-VALUE held_clause(Emitter& e, VALUE value);
+Value held_clause(Emitter& e, Value value);
 // Writes the statements that a held clause has kept back, and leaves the place of its value. Any
 // other value is left as it is.
-void write_held_statements(Emitter& e, VALUE& value);
+void write_held_statements(Emitter& e, Value& value);
 
 // Empties the stack, and gives the value that was on top. Any others draw a warning.
-VALUE evaluate_value_stack(Emitter& e, OperandStack& stack);
+Value evaluate_value_stack(Emitter& e, OperandStack& stack);
 
 }  // namespace vantel::codegen

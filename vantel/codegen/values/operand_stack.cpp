@@ -15,21 +15,21 @@ bool is_generator_call(CallKind kind) {
 
 }  // namespace
 
-VALUE& OperandStack::top() {
+Value& OperandStack::top() {
   ASSERT(missing_operand, !empty());
   return values_.back();
 }
 
-VALUE OperandStack::pop() {
-  VALUE value = std::move(top());
+Value OperandStack::pop() {
+  Value value = std::move(top());
   values_.pop_back();
   return value;
 }
 
-std::vector<VALUE> OperandStack::pop(int count) {
+std::vector<Value> OperandStack::pop(int count) {
   ASSERT(missing_operand, count >= 0 && count <= size());
   const auto first = values_.end() - count;
-  std::vector<VALUE> taken(std::make_move_iterator(first), std::make_move_iterator(values_.end()));
+  std::vector<Value> taken(std::make_move_iterator(first), std::make_move_iterator(values_.end()));
   values_.erase(first, values_.end());
   return taken;
 }
@@ -49,7 +49,7 @@ void OperandStack::build_tree_operator(const Oper& oper) {
     case TreeOp::boundpack: return push_tree({oper.op, fault_mode, oper.param}, oper.param);
     case TreeOp::trim: return push_tree({oper.op, fault_mode, oper.mode.number()}, oper.param);
     case TreeOp::default_bound: {
-      VALUE upper = pop();
+      Value upper = pop();
       push({int_mode, no_flags, Constant{1}});
       return push(std::move(upper));
     }
@@ -65,11 +65,11 @@ void OperandStack::build_tree_operator(const Oper& oper) {
 }
 
 void OperandStack::push_tree(const Oper& oper, int operand_count) {
-  push({oper.mode, no_flags, TREEOPER(oper.op, oper.param, pop(operand_count))});
+  push({oper.mode, no_flags, OperatorTree(oper.op, oper.param, pop(operand_count))});
 }
 
 void OperandStack::push_call(const Oper& oper) {
-  std::vector<VALUE> operands;
+  std::vector<Value> operands;
   if (pack_) {
     // A generator delivers the deflexed mode, whatever its routine was declared with.
     ASSERT("wrong parampack for a call", pack_->procedure == top().mode ||
@@ -79,7 +79,7 @@ void OperandStack::push_call(const Oper& oper) {
     pack_.reset();
   }
   operands.push_back(pop());
-  push({oper.mode, no_flags, TREEOPER(oper.op, oper.param, std::move(operands))});
+  push({oper.mode, no_flags, OperatorTree(oper.op, oper.param, std::move(operands))});
 }
 
 }  // namespace vantel::codegen

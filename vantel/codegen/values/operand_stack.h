@@ -14,23 +14,23 @@ class OperandStack {
   bool empty() const { return values_.empty(); }
   int size() const { return static_cast<int>(values_.size()); }
 
-  void push(VALUE value) { values_.push_back(std::move(value)); }
-  VALUE& top();
-  VALUE pop();
-  std::vector<VALUE> pop(int count);  // In the order in which they were pushed.
+  void push(Value value) { values_.push_back(std::move(value)); }
+  Value& top();
+  Value pop();
+  std::vector<Value> pop(int count);  // In the order in which they were pushed.
 
   void build_tree_operator(const Oper& oper);
 
  private:
   struct ParameterPack {
     Mode procedure;
-    std::vector<VALUE> parameters;
+    std::vector<Value> parameters;
   };
 
   void push_tree(const Oper& oper, int operand_count);
   void push_call(const Oper& oper);
 
-  std::vector<VALUE> values_;
+  std::vector<Value> values_;
   std::optional<ParameterPack> pack_;  // Waits for its procedure and its call.
 };
 

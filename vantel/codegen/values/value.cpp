@@ -4,13 +4,13 @@
 
 namespace vantel::codegen {
 
-TREEOPER::TREEOPER(TreeOp op, int param, std::vector<VALUE> operands)
+OperatorTree::OperatorTree(TreeOp op, int param, std::vector<Value> operands)
     : op(op), param(param), operands(std::move(operands)) {}
 
-TREEOPER::~TREEOPER() {
+OperatorTree::~OperatorTree() {
   while (!operands.empty()) {
-    auto* tree = std::get_if<TREEOPER>(&operands.back().extra);
-    std::vector<VALUE> orphans;
+    auto* tree = std::get_if<OperatorTree>(&operands.back().extra);
+    std::vector<Value> orphans;
     if (tree) orphans.swap(tree->operands);
     operands.pop_back();
     std::move(orphans.begin(), orphans.end(), std::back_inserter(operands));

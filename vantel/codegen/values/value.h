@@ -39,7 +39,7 @@ using vantel::operator|;
 using ValueFlags = FlagSet<ValueFlag>;
 inline constexpr ValueFlags no_flags;
 
-struct VALUE;
+struct Value;
 
 // No value at all, or a place for one that has yet to be chosen.
 struct Empty {};
@@ -79,26 +79,26 @@ struct HeldClause {
   std::variant<Empty, Temporary> place;
 };
 
-struct TREEOPER {
-  TREEOPER(TreeOp op, int param, std::vector<VALUE> operands);
-  TREEOPER(const TREEOPER&) = default;
-  TREEOPER(TREEOPER&&) = default;
-  TREEOPER& operator=(const TREEOPER&) = default;
-  TREEOPER& operator=(TREEOPER&&) = default;
-  ~TREEOPER();  // Not recursive: a formula's tree is as deep as the formula is long.
+struct OperatorTree {
+  OperatorTree(TreeOp op, int param, std::vector<Value> operands);
+  OperatorTree(const OperatorTree&) = default;
+  OperatorTree(OperatorTree&&) = default;
+  OperatorTree& operator=(const OperatorTree&) = default;
+  OperatorTree& operator=(OperatorTree&&) = default;
+  ~OperatorTree();  // Not recursive: a formula's tree is as deep as the formula is long.
 
   TreeOp op;
   int param;
-  std::vector<VALUE> operands;  // In the order of the source. A call's procedure is the last.
+  std::vector<Value> operands;  // In the order of the source. A call's procedure is the last.
 };
 
-using EXTRA = std::variant<Empty, Constant, Identifier, RoutineValue, Label, Temporary, Fragment,
-                           NSE, HeldClause, TREEOPER>;
+using ValueForm = std::variant<Empty, Constant, Identifier, RoutineValue, Label, Temporary,
+                               Fragment, SpecialValue, HeldClause, OperatorTree>;
 
-struct VALUE {
+struct Value {
   Mode mode;
   ValueFlags flags;
-  EXTRA extra;
+  ValueForm extra;
 
   template <class Kind>
   bool is() const {
@@ -110,9 +110,11 @@ struct VALUE {
     return std::get_if<Kind>(&extra);
   }
 
-  bool is_nse(NSE which) const { return is<NSE>() && *as<NSE>() == which; }
-  bool is_skip() const { return is_nse(NSE::skip); }
-  bool is_tree(TreeOp op) const { return is<TREEOPER>() && as<TREEOPER>()->op == op; }
+  bool is_nse(SpecialValue which) const {
+    return is<SpecialValue>() && *as<SpecialValue>() == which;
+  }
+  bool is_skip() const { return is_nse(SpecialValue::skip); }
+  bool is_tree(TreeOp op) const { return is<OperatorTree>() && as<OperatorTree>()->op == op; }
 
   // Whether its text costs nothing to repeat, and always gives the same.
   bool is_simple() const {
@@ -122,12 +124,12 @@ struct VALUE {
   bool is_identifier_or_temporary() const { return is<Identifier>() || is<Temporary>(); }
 };
 
-inline VALUE fragment(Mode mode, ValueFlags flags, std::string text) {
+inline Value fragment(Mode mode, ValueFlags flags, std::string text) {
   return {mode, flags, Fragment{std::move(text)}};
 }
 
 // Stands in for a value that has been reported as wrong, so that translation can go on.
-inline VALUE skip_value(Mode mode = fault_mode) {
+inline Value skip_value(Mode mode = fault_mode) {
   return fragment(mode, no_flags, "/* SKIP VALUE */");
 }
 

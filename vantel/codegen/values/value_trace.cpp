@@ -35,12 +35,12 @@ std::string constant_text(int value) {
   return text;
 }
 
-std::string nse_word(NSE nse) {
-  if (nse == NSE::empty) return "empty or vac";
-  return nse == NSE::skip ? "skip" : "nil";
+std::string nse_word(SpecialValue nse) {
+  if (nse == SpecialValue::empty) return "empty or vac";
+  return nse == SpecialValue::skip ? "skip" : "nil";
 }
 
-std::string extra_text(Symbols& symbols, const EXTRA& extra) {
+std::string extra_text(Symbols& symbols, const ValueForm& extra) {
   return match(
       extra, [](const Empty&) { return std::string("EMPTY"); },
       [](const Constant& constant) { return constant_text(constant.value); },
@@ -52,9 +52,9 @@ std::string extra_text(Symbols& symbols, const EXTRA& extra) {
       [&](const Label& label) { return "label: " + symbols.decno_name(label_base + label.number); },
       [](const Temporary& temporary) { return "temporary: " + temporary.name; },
       [](const Fragment& ready) { return "cfragment: " + ready.text; },
-      [](const NSE& nse) { return nse_word(nse); },
+      [](const SpecialValue& nse) { return nse_word(nse); },
       [](const HeldClause&) { return std::string("held clause"); },
-      [](const TREEOPER& tree) {
+      [](const OperatorTree& tree) {
         return concat(" ( ", tree_operator_name(tree.op),
                       ", no ops: ", std::to_string(tree.operands.size()),
                       ", param: ", std::to_string(tree.param), " )");
@@ -62,9 +62,9 @@ std::string extra_text(Symbols& symbols, const EXTRA& extra) {
 }
 
 // The operand pushed last is shown first.
-TracedValue traced_tree(const Emitter& e, const VALUE& value, int depth) {
+TracedValue traced_tree(const Emitter& e, const Value& value, int depth) {
   TracedValue traced{print_value(e, value)};
-  if (const auto* tree = value.as<TREEOPER>(); tree && depth < max_traced_depth)
+  if (const auto* tree = value.as<OperatorTree>(); tree && depth < max_traced_depth)
     for (auto operand = tree->operands.rbegin(); operand != tree->operands.rend(); ++operand)
       traced.operands.push_back(traced_tree(e, *operand, depth + 1));
   return traced;
@@ -72,11 +72,11 @@ TracedValue traced_tree(const Emitter& e, const VALUE& value, int depth) {
 
 }  // namespace
 
-std::string print_value(const Emitter& e, const VALUE& value) {
+std::string print_value(const Emitter& e, const Value& value) {
   return concat("( ", e.modes.mode_to_text(value.mode), ", ", extra_text(e.symbols, value.extra),
                 " )");
 }
 
-TracedValue traced_value(const Emitter& e, const VALUE& value) { return traced_tree(e, value, 0); }
+TracedValue traced_value(const Emitter& e, const Value& value) { return traced_tree(e, value, 0); }
 
 }  // namespace vantel::codegen

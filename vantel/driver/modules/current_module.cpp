@@ -27,19 +27,19 @@ void CurrentModule::check_module_context(const ModuleHeading& heading) {
 }
 
 // With no more than one spec, both the numbers 0 and 1 mean the first.
-void CurrentModule::enter_spec(const MODULESPEC& spec) {
+void CurrentModule::enter_spec(const ModuleSpec& spec) {
   ASSERT("no <= UPB specs", std::max(spec.no, 1) <= std::ssize(details_.specs));
   details_.specs.front() = spec;
 }
 
 void CurrentModule::compare_with_previous_version() {
   finder_.trace()(trace_of::steps, "Previous version:");
-  const MODULEDETAILS previous = finder_.give_module_details(name(), SoughtName::module);
+  const ModuleDetails previous = finder_.give_module_details(name(), SoughtName::module);
   previous_version_found_ = previous.heading.type != ModuleHeading::missing;
   if (!previous_version_found_) {
     finder_.trace()(trace_of::steps, "no previous version found");
     details_.uname = names_.next_unique_name();
-    for (MODULESPEC& spec : details_.specs) renew(spec);
+    for (ModuleSpec& spec : details_.specs) renew(spec);
     return;
   }
 
@@ -57,13 +57,13 @@ std::optional<std::int64_t> CurrentModule::spec_change_time() const {
   return details_.specs.front().change_time;
 }
 
-const KEPTENTRY* CurrentModule::previous_kept_entry(std::size_t index) const {
+const KeptCForm* CurrentModule::previous_kept_entry(std::size_t index) const {
   return index < previous_keep_list_.size() ? &previous_keep_list_[index] : nullptr;
 }
 
-void CurrentModule::write_modinfo(std::vector<KEPTENTRY> keep_list) {
+void CurrentModule::write_modinfo(std::vector<KeptCForm> keep_list) {
   ASSERT("MODULES: only one spec allowed", details_.specs.size() == 1);
-  MODULESPEC& spec = details_.specs.front();
+  ModuleSpec& spec = details_.specs.front();
   spec.keep_list = std::move(keep_list);
 
   if (!begins_with(spec.keep_list, previous_keep_list_)) {
@@ -82,12 +82,12 @@ void CurrentModule::write_modinfo(std::vector<KEPTENTRY> keep_list) {
   modinfo_ = format_modinfo(details_);
 }
 
-bool CurrentModule::compare_keeplists(const MODULEDETAILS& previous) {
+bool CurrentModule::compare_keeplists(const ModuleDetails& previous) {
   return details_.specs.empty() ||
-         compare_spec(details_.specs.front(), find_keep_entry(previous, details_.specs.front().f));
+         compare_spec(details_.specs.front(), find_spec(previous, details_.specs.front().f));
 }
 
-bool CurrentModule::compare_spec(MODULESPEC& spec, const MODULESPEC* previous) {
+bool CurrentModule::compare_spec(ModuleSpec& spec, const ModuleSpec* previous) {
   if (!previous) {
     diagnostics_.error_message(Message::not_in_previous, {padded_name(spec.f)});
   } else if (options_.keeplist ? begins_with(spec.spec, previous->spec)
@@ -102,7 +102,7 @@ bool CurrentModule::compare_spec(MODULESPEC& spec, const MODULESPEC* previous) {
   return false;
 }
 
-bool CurrentModule::compare_contexts(const MODULEDETAILS& previous) {
+bool CurrentModule::compare_contexts(const ModuleDetails& previous) {
   bool same = true;
   const auto differs = [&](Message message) {
     diagnostics_.warning_message(message);
@@ -122,25 +122,25 @@ bool CurrentModule::compare_contexts(const MODULEDETAILS& previous) {
   return false;
 }
 
-void CurrentModule::take_over(MODULESPEC& spec, const MODULESPEC& previous) {
+void CurrentModule::take_over(ModuleSpec& spec, const ModuleSpec& previous) {
   spec.uname = previous_spec_uname_ = previous.uname;
   spec.change_time = previous.change_time;
   previous_keep_list_ = previous.keep_list;
 
   names_.reserve(spec.uname);
-  for (const KEPTENTRY& entry : previous_keep_list_) names_.reserve(entry.uname);
+  for (const KeptCForm& entry : previous_keep_list_) names_.reserve(entry.uname);
 }
 
 // The names of the kept entries stay, for the C has used them: it is the initialiser's name that
 // every user calls.
-void CurrentModule::renew_names_taken_over(MODULESPEC& spec) {
+void CurrentModule::renew_names_taken_over(ModuleSpec& spec) {
   if (spec.uname == previous_spec_uname_) spec.uname = names_.next_unique_name();
   if (details_.uname != previous_uname_) return;
   details_.uname = names_.next_unique_name();
   if (uname_in_c_) streams_.revise(*uname_in_c_, details_.uname);
 }
 
-void CurrentModule::renew(MODULESPEC& spec) {
+void CurrentModule::renew(ModuleSpec& spec) {
   spec.uname = names_.next_unique_name();
   spec.change_time = config_.translation_time;
 }

@@ -33,7 +33,7 @@ class CurrentModule {
 
   // What the front end says of it.
   void check_module_context(const ModuleHeading& heading);
-  void enter_spec(const MODULESPEC& spec);
+  void enter_spec(const ModuleSpec& spec);
 
   const std::string& name() const { return details_.heading.name; }
   bool is_decs() const { return details_.heading.type == ModuleHeading::decs; }
@@ -49,24 +49,24 @@ class CurrentModule {
 
   // What the previous version had at this place of the keep list, counted from 0. Null when it had
   // nothing there that could be taken over.
-  const KEPTENTRY* previous_kept_entry(std::size_t index) const;
+  const KeptCForm* previous_kept_entry(std::size_t index) const;
 
   // Ends a DECS module. Says whether it is compatible with its previous version, which it is not
   // if any entry differs in any way from the previous one, and makes its module information. An
   // incompatible module never keeps the previous version's names for itself and its spec, so that
   // a user that was translated against the old interface fails to link.
-  void write_modinfo(std::vector<KEPTENTRY> keep_list);
+  void write_modinfo(std::vector<KeptCForm> keep_list);
 
   // The text for the module information file, once there is one.
   const std::optional<std::string>& modinfo() const { return modinfo_; }
 
  private:
-  bool compare_keeplists(const MODULEDETAILS& previous);
-  bool compare_spec(MODULESPEC& spec, const MODULESPEC* previous);
-  bool compare_contexts(const MODULEDETAILS& previous);
-  void take_over(MODULESPEC& spec, const MODULESPEC& previous);
-  void renew(MODULESPEC& spec);
-  void renew_names_taken_over(MODULESPEC& spec);
+  bool compare_keeplists(const ModuleDetails& previous);
+  bool compare_spec(ModuleSpec& spec, const ModuleSpec* previous);
+  bool compare_contexts(const ModuleDetails& previous);
+  void take_over(ModuleSpec& spec, const ModuleSpec& previous);
+  void renew(ModuleSpec& spec);
+  void renew_names_taken_over(ModuleSpec& spec);
 
   const Options& options_;
   const CONFIGINFO& config_;
@@ -75,10 +75,10 @@ class CurrentModule {
   ModuleFinder& finder_;
   CStreams& streams_;
 
-  MODULEDETAILS details_;
+  ModuleDetails details_;
   std::string previous_uname_, previous_spec_uname_;
   std::optional<std::size_t> uname_in_c_;
-  std::vector<KEPTENTRY> previous_keep_list_;
+  std::vector<KeptCForm> previous_keep_list_;
   bool previous_version_found_ = false;
   bool previous_version_compatible_ = false;
   std::optional<std::string> modinfo_;

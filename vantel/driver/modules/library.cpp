@@ -76,11 +76,11 @@ void Library::add_lib_module(const std::string& file_name) {
   if (!file || module.size() > max_name_length)
     return diagnostics_.warning_message(Message::cannot_read_library_module, {file_name});
 
-  const MODULEDETAILS details = reader_(module, file);
+  const ModuleDetails details = reader_(module, file);
   if (details.specs.size() == 1) process_spec(details.specs.front().spec, module);
 }
 
-void Library::process_spec(const SPECSTRING& spec, const std::string& module) {
+void Library::process_spec(const SpecBytes& spec, const std::string& module) {
   trace_(trace_of::tables, "process spec(" + module + ")");
   for (const SpecEntry& entry : spec_outline(spec)) {
     const std::optional<SoughtName> kind = kind_of_name(entry);

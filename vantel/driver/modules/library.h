@@ -19,7 +19,7 @@ namespace vantel {
 
 class Library {
  public:
-  using Reader = std::function<MODULEDETAILS(const std::string& module, const osif::OSFILE&)>;
+  using Reader = std::function<ModuleDetails(const std::string& module, const osif::OSFILE&)>;
 
   Library(const Options& options, const Console& console, Diagnostics& diagnostics, Reader reader);
 
@@ -40,7 +40,7 @@ class Library {
 
   void scan_library();
   void add_lib_module(const std::string& file_name);
-  void process_spec(const SPECSTRING& spec, const std::string& module);
+  void process_spec(const SpecBytes& spec, const std::string& module);
   void print_lib_table(const Table& table) const;
   Table& table_of(SoughtName kind);
 

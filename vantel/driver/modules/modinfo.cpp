@@ -18,9 +18,9 @@ constexpr int specstring_type = 1;
 constexpr int composition_type = 2;
 constexpr std::size_t max_line_length = 498;  // Of any line but a spec's bytes or a value's.
 
-constexpr bool KEPTENTRY::*entry_flags[] = {&KEPTENTRY::macro, &KEPTENTRY::identity,
-                                            &KEPTENTRY::c_function, &KEPTENTRY::anonymous,
-                                            &KEPTENTRY::needed_by_macro};
+constexpr bool KeptCForm::*entry_flags[] = {&KeptCForm::macro, &KeptCForm::identity,
+                                            &KeptCForm::c_function, &KeptCForm::anonymous,
+                                            &KeptCForm::needed_by_macro};
 
 void require(bool condition) {
   if (!condition) fatal_message(Message::invalid_keeplist);
@@ -32,13 +32,13 @@ class Parser {
   Parser(std::string_view text, ModinfoExtent extent, const ComponentTrace& trace)
       : rest_(text), extent_(extent), trace_(trace) {}
 
-  std::optional<MODULEDETAILS> module();
+  std::optional<ModuleDetails> module();
 
  private:
   ModuleContext context(const std::string& field);
-  MODULESPEC unpack();
-  SPECSTRING specstring();
-  KEPTENTRY kept_entry();
+  ModuleSpec unpack();
+  SpecBytes specstring();
+  KeptCForm kept_entry();
   std::string value();
 
   // A field with a label is traced.
@@ -55,14 +55,14 @@ class Parser {
   const ComponentTrace& trace_;
 };
 
-std::optional<MODULEDETAILS> Parser::module() {
+std::optional<ModuleDetails> Parser::module() {
   if (integer("   version no is ") != format_version) return std::nullopt;
   const bool has_magic = fixed(magic.size()) == magic;
   trace_(trace_of::steps, "   magic is " + osif::in_quotes(magic));
   if (!has_magic) return std::nullopt;
   trace_(trace_of::steps, "   version and magic are ok");
 
-  MODULEDETAILS module;
+  ModuleDetails module;
   module.uname = unique_name("   uname OF ym is ");
   module.heading.name = fixed(max_name_length, "   name OF xmi is ");
   module.heading.l = context("l");
@@ -85,8 +85,8 @@ ModuleContext Parser::context(const std::string& field) {
           .level = integer("   level" + of_context)};
 }
 
-MODULESPEC Parser::unpack() {
-  MODULESPEC spec{.f = fixed(max_name_length, "  f OF xspec is "),
+ModuleSpec Parser::unpack() {
+  ModuleSpec spec{.f = fixed(max_name_length, "  f OF xspec is "),
                   .no = integer("  no OF xspec is "),
                   .nl = integer("  nl OF xspec is "),
                   .ng = integer("  ng OF xspec is "),
@@ -102,7 +102,7 @@ MODULESPEC Parser::unpack() {
   return spec;
 }
 
-SPECSTRING Parser::specstring() {
+SpecBytes Parser::specstring() {
   const int type = integer("  spectype is ");
   ASSERT("unpack REF [] CAT", type != composition_type);
   require(type == specstring_type);
@@ -111,18 +111,18 @@ SPECSTRING Parser::specstring() {
   const std::string_view digits = line_of_any_length();
   require(std::ssize(digits) == 2 * length && digits.find_first_not_of(hex_digits) == digits.npos);
 
-  SPECSTRING bytes;
+  SpecBytes bytes;
   for (std::size_t i = 0; i < digits.size(); i += 2)
     bytes.push_back(hex_digits.find(digits[i]) * hex_digits.size() +
                     hex_digits.find(digits[i + 1]));
   return bytes;
 }
 
-KEPTENTRY Parser::kept_entry() {
+KeptCForm Parser::kept_entry() {
   const std::string_view text = line();
   require(text.size() > unique_name_length + std::size(entry_flags));
 
-  KEPTENTRY entry{std::string(text.substr(0, unique_name_length))};
+  KeptCForm entry{std::string(text.substr(0, unique_name_length))};
   require(is_unique_name(entry.uname));
   std::size_t column = unique_name_length;
   for (auto flag : entry_flags) entry.*flag = truth(text[column++]);
@@ -205,7 +205,7 @@ std::string padded_uname(std::string uname) {
 
 char flag_letter(bool flag) { return flag ? 't' : 'f'; }
 
-void put_kept_entry(std::string& out, const KEPTENTRY& entry) {
+void put_kept_entry(std::string& out, const KeptCForm& entry) {
   out += padded_uname(entry.uname);
   for (auto flag : entry_flags) out += flag_letter(entry.*flag);
   out += flag_letter(!entry.value.empty());
@@ -213,30 +213,30 @@ void put_kept_entry(std::string& out, const KEPTENTRY& entry) {
   if (!entry.value.empty()) put_fields(out, entry.value, value_terminator);
 }
 
-void put_spec(std::string& out, const MODULESPEC& spec) {
+void put_spec(std::string& out, const ModuleSpec& spec) {
   std::string digits;
   for (std::uint8_t byte : spec.spec) digits += osif::hex_text(byte, 2);
   put_fields(out, padded_name(spec.f), spec.no, spec.nl, spec.ng);
   put_fields(out, specstring_type, std::ssize(spec.spec), digits);
   put_fields(out, padded_uname(spec.uname), spec.change_time, std::ssize(spec.keep_list));
-  for (const KEPTENTRY& entry : spec.keep_list) put_kept_entry(out, entry);
+  for (const KeptCForm& entry : spec.keep_list) put_kept_entry(out, entry);
 }
 
 }  // namespace
 
-std::optional<MODULEDETAILS> parse_modinfo(std::string_view text, ModinfoExtent extent,
+std::optional<ModuleDetails> parse_modinfo(std::string_view text, ModinfoExtent extent,
                                            const ComponentTrace& trace) {
   return Parser(text, extent, trace).module();
 }
 
-std::string format_modinfo(const MODULEDETAILS& module) {
+std::string format_modinfo(const ModuleDetails& module) {
   const ModuleHeading& heading = module.heading;
   std::string out;
   put_fields(out, format_version, magic, padded_uname(module.uname), padded_name(heading.name));
   for (const ModuleContext& context : {heading.l, heading.g})
     put_fields(out, padded_name(context.n), padded_name(context.f), context.level);
   put_fields(out, heading.type, padded_uname(module.lname), padded_uname(module.gname));
-  for (const MODULESPEC& spec : module.specs) put_spec(out, spec);
+  for (const ModuleSpec& spec : module.specs) put_spec(out, spec);
   return out;
 }
 

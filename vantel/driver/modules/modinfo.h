@@ -24,10 +24,10 @@ enum class ModinfoExtent { whole, up_to_specstring };
 
 // Gives nothing for a file of another version or kind. Any other damage is the fatal error
 // `invalid_keeplist`.
-std::optional<MODULEDETAILS> parse_modinfo(std::string_view text, ModinfoExtent extent,
+std::optional<ModuleDetails> parse_modinfo(std::string_view text, ModinfoExtent extent,
                                            const ComponentTrace& trace);
 
-std::string format_modinfo(const MODULEDETAILS& module);
+std::string format_modinfo(const ModuleDetails& module);
 
 // A module's or a spec's name as it stands in the file.
 std::string padded_name(std::string name);

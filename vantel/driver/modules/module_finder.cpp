@@ -7,7 +7,7 @@
 namespace vantel {
 namespace {
 
-MODULEDETAILS missing_module(const std::string& name) { return {.heading = {.name = name}}; }
+ModuleDetails missing_module(const std::string& name) { return {.heading = {.name = name}}; }
 
 }  // namespace
 
@@ -22,13 +22,13 @@ ModuleFinder::ModuleFinder(const Options& options, CONFIGINFO& config, const Con
                  return read_modinfo(module, file, ModinfoExtent::up_to_specstring);
                }) {}
 
-MODULEDETAILS ModuleFinder::give_module_details(const std::string& name, SoughtName kind) {
+ModuleDetails ModuleFinder::give_module_details(const std::string& name, SoughtName kind) {
   if (kind == SoughtName::module) return get_modinfo(name, options_.module_path);
   const std::optional<std::string> keeper = library_.library_lookup(name, kind);
   return keeper ? get_modinfo(*keeper, options_.library_path) : missing_module(name);
 }
 
-MODULEDETAILS ModuleFinder::get_modinfo(const std::string& name, const SearchPath& path) {
+ModuleDetails ModuleFinder::get_modinfo(const std::string& name, const SearchPath& path) {
   if (name == message_text(Message::word_default_context))
     fatal_message(Message::context_must_be_void);
 
@@ -40,11 +40,11 @@ MODULEDETAILS ModuleFinder::get_modinfo(const std::string& name, const SearchPat
   return read_modinfo(name, file, ModinfoExtent::whole);
 }
 
-MODULEDETAILS ModuleFinder::read_modinfo(const std::string& name, const osif::OSFILE& file,
+ModuleDetails ModuleFinder::read_modinfo(const std::string& name, const osif::OSFILE& file,
                                          ModinfoExtent extent) {
   const std::optional<std::string> text = read_text(file);
   if (!text) fatal_message(Message::invalid_keeplist);
-  if (std::optional<MODULEDETAILS> module = parse_modinfo(*text, extent, trace_))
+  if (std::optional<ModuleDetails> module = parse_modinfo(*text, extent, trace_))
     return std::move(*module);
   diagnostics_.error_message(Message::invalid_previous_modinfo, {name, file.name});
   return missing_module(name);

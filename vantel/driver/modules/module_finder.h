@@ -17,13 +17,13 @@ class ModuleFinder {
   ModuleFinder(const ModuleFinder&) = delete;
   ModuleFinder& operator=(const ModuleFinder&) = delete;
 
-  MODULEDETAILS give_module_details(const std::string& name, SoughtName kind);
+  ModuleDetails give_module_details(const std::string& name, SoughtName kind);
 
   const ComponentTrace& trace() const { return trace_; }
 
  private:
-  MODULEDETAILS get_modinfo(const std::string& name, const SearchPath& path);
-  MODULEDETAILS read_modinfo(const std::string& name, const osif::OSFILE& file,
+  ModuleDetails get_modinfo(const std::string& name, const SearchPath& path);
+  ModuleDetails read_modinfo(const std::string& name, const osif::OSFILE& file,
                              ModinfoExtent extent);
 
   const Options& options_;

@@ -1,4 +1,4 @@
-// The coding of a SPECSTRING: a run of entries, each a kind byte and then its fields. A number is
+// The coding of a SpecBytes: a run of entries, each a kind byte and then its fields. A number is
 // two bytes, the high one first; a name is a count and that many characters.
 #pragma once
 
@@ -39,16 +39,16 @@ class SpecWriter {
   void put_flex(bool flex);
   void put_name(std::string_view name);
 
-  const SPECSTRING& spec() const { return spec_; }
+  const SpecBytes& spec() const { return spec_; }
 
  private:
-  SPECSTRING spec_;
+  SpecBytes spec_;
 };
 
 // The spec comes from a file. To read past its end is the fatal error `invalid_keeplist`.
 class SpecReader {
  public:
-  explicit SpecReader(const SPECSTRING& spec) : spec_(spec) {}
+  explicit SpecReader(const SpecBytes& spec) : spec_(spec) {}
 
   std::size_t remaining() const { return spec_.size() - position_; }
 
@@ -60,7 +60,7 @@ class SpecReader {
   std::string get_name();  // At most max_name_length characters.
 
  private:
-  const SPECSTRING& spec_;
+  const SpecBytes& spec_;
   std::size_t position_ = 0;
 };
 

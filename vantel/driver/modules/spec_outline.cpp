@@ -104,7 +104,7 @@ void EntryReader::read_row(std::string_view title, bool has_dimensions) {
 
 }  // namespace
 
-std::vector<SpecEntry> spec_outline(const SPECSTRING& spec) {
+std::vector<SpecEntry> spec_outline(const SpecBytes& spec) {
   std::vector<SpecEntry> entries;
   SpecReader in(spec);
   for (bool known = true; known && in.remaining() > 1;) {
@@ -115,7 +115,7 @@ std::vector<SpecEntry> spec_outline(const SPECSTRING& spec) {
   return entries;
 }
 
-void print_decoded_spec(const SPECSTRING& spec, const ComponentTrace& trace) {
+void print_decoded_spec(const SpecBytes& spec, const ComponentTrace& trace) {
   if (!trace.shows(trace_of::entries)) return;
   trace(trace_of::entries, "Decoded spec is:");
   for (const SpecEntry& entry : spec_outline(spec)) trace(trace_of::entries, entry.description);

@@ -17,8 +17,8 @@ struct SpecEntry {
 };
 
 // An entry of unknown kind is the last.
-std::vector<SpecEntry> spec_outline(const SPECSTRING& spec);
+std::vector<SpecEntry> spec_outline(const SpecBytes& spec);
 
-void print_decoded_spec(const SPECSTRING& spec, const ComponentTrace& trace);
+void print_decoded_spec(const SpecBytes& spec, const ComponentTrace& trace);
 
 }  // namespace vantel

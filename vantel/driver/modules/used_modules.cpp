@@ -9,7 +9,7 @@ namespace vantel {
 void UsedModules::add_imported_decl(const Import& import) {
   if (import.level != 0) return diagnostics_.error_message(Message::decs_wrong_context);
 
-  if (std::optional<MODULEDETAILS> module = std::exchange(announced_, std::nullopt)) {
+  if (std::optional<ModuleDetails> module = std::exchange(announced_, std::nullopt)) {
     ASSERT("used module has no spec", !module->specs.empty());
     used_.push_back({c_comment_text(module->heading.name), module->uname,
                      std::move(module->specs.front().keep_list)});
@@ -18,7 +18,7 @@ void UsedModules::add_imported_decl(const Import& import) {
 
   USEDMODULE& module = used_.back();
   if (module.imports.size() == module.keep_list.size()) fatal_message(Message::invalid_keeplist);
-  const KEPTENTRY& kept = module.keep_list[module.imports.size()];
+  const KeptCForm& kept = module.keep_list[module.imports.size()];
   module.imports.push_back(
       {kept.anonymous ? "anonymous" : import.name, import.mode, import.decno, kept});
 }

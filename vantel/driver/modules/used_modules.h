@@ -20,7 +20,7 @@ struct IMPORTEDDECL {
   std::string name;  // "anonymous" for the generator of a kept mode.
   Mode mode;
   Decno decno;
-  KEPTENTRY kept;
+  KeptCForm kept;
 };
 
 class UsedModules {
@@ -29,7 +29,7 @@ class UsedModules {
       : options_(options), diagnostics_(diagnostics), streams_(streams) {}
 
   // A module counts as used from its first import on.
-  void announce(const MODULEDETAILS& module) { announced_ = module; }
+  void announce(const ModuleDetails& module) { announced_ = module; }
   void add_imported_decl(const Import& import);
 
   // The C names of the modules' initialisers.
@@ -45,7 +45,7 @@ class UsedModules {
   struct USEDMODULE {
     std::string name;  // Fit to stand in a comment.
     std::string uname;
-    std::vector<KEPTENTRY> keep_list;
+    std::vector<KeptCForm> keep_list;
     std::vector<IMPORTEDDECL> imports;
   };
 
@@ -54,7 +54,7 @@ class UsedModules {
   const Options& options_;
   Diagnostics& diagnostics_;
   CStreams& streams_;
-  std::optional<MODULEDETAILS> announced_;
+  std::optional<ModuleDetails> announced_;
   std::vector<USEDMODULE> used_;  // The last one comes first in the C text.
 };
 

@@ -10,7 +10,7 @@
 
 #include "vantel/driver/records/clause.h"
 #include "vantel/driver/records/decno.h"
-#include "vantel/driver/records/mde.h"
+#include "vantel/driver/records/mode_entry.h"
 #include "vantel/driver/records/module_details.h"
 #include "vantel/driver/records/operations.h"
 
@@ -18,10 +18,10 @@ namespace vantel {
 
 // These are read back as they were put.
 
-enum class NSE { empty = 1, skip, nil };
+enum class SpecialValue { empty = 1, skip, nil };
 
-struct LoadNse {
-  NSE value;
+struct LoadSpecial {
+  SpecialValue value;
 };
 
 struct LoadBool {
@@ -158,7 +158,7 @@ enum class Marker { position, program_begin, program_end, decs_end, module_end }
 enum class Unsupported { format, hole, closure, context, composition };
 
 // How much the module declares. The code generator's tables grow as needed, and do without it.
-struct TABLESIZES {
+struct TableSizes {
   int routines = 0;
   int modes = 0;
   int labels = 0;
@@ -168,12 +168,12 @@ struct TABLESIZES {
 };
 
 struct ModeEntries {
-  std::vector<MDE> entries;  // The entry of mode 1 comes first.
+  std::vector<ModeEntry> entries;  // The entry of mode 1 comes first.
 };
 
 // Announces a used DECS module. An Import follows for each entry of its keep list, in that order.
 struct UsedModule {
-  MODULEDETAILS details;
+  ModuleDetails details;
 };
 
 struct Import {
@@ -188,10 +188,10 @@ struct KeptDeclarations {
 };
 
 using Imperative =
-    std::variant<StreamControl, LoadNse, LoadBool, LoadDeclared, LoadLabel, LoadNumber, BeginString,
-                 BeginAlien, BeginCode, TextPiece, Oper, Transiddec, Routine, Warn, Labdec,
-                 ClauseItem, Marker, Unsupported, TABLESIZES, ModeEntries, ModuleHeading,
-                 MODULESPEC, UsedModule, ExternModule, Import, KeptDeclarations>;
+    std::variant<StreamControl, LoadSpecial, LoadBool, LoadDeclared, LoadLabel, LoadNumber,
+                 BeginString, BeginAlien, BeginCode, TextPiece, Oper, Transiddec, Routine, Warn,
+                 Labdec, ClauseItem, Marker, Unsupported, TableSizes, ModeEntries, ModuleHeading,
+                 ModuleSpec, UsedModule, ExternModule, Import, KeptDeclarations>;
 
 // These are only read back.
 
@@ -244,8 +244,8 @@ struct Uchoice {
   int member;  // Negative when the mode is itself a union.
 };
 
-using STREAMIMPERATIVE =
-    std::variant<LoadNse, LoadDeclared, LoadBool, LoadChar, LoadLabel, LoadNumber, LoadAlien,
+using ReadImperative =
+    std::variant<LoadSpecial, LoadDeclared, LoadBool, LoadChar, LoadLabel, LoadNumber, LoadAlien,
                  LoadString, LoadCode, Oper, Transiddec, Routine, Warn, Labdec, Uchoice, Starter,
                  Separator, Terminator, ExternModule>;
 

@@ -13,10 +13,10 @@ namespace vantel {
 inline constexpr std::size_t max_name_length = 32;
 
 // The encoded interface of a module.
-using SPECSTRING = std::vector<std::uint8_t>;
+using SpecBytes = std::vector<std::uint8_t>;
 
 // The C form of one kept declaration.
-struct KEPTENTRY {
+struct KeptCForm {
   std::string uname;
   bool macro = false;
   bool identity = false;
@@ -26,21 +26,21 @@ struct KEPTENTRY {
   std::string name;   // The "#define" line of a macro.
   std::string value;  // The C text that comes with an ALIEN.
 
-  bool operator==(const KEPTENTRY&) const = default;
+  bool operator==(const KeptCForm&) const = default;
 };
 
 // One interface of a module. A DECS module has exactly one, under its own name.
-struct MODULESPEC {
+struct ModuleSpec {
   std::string f;
   int no = 0;
   int nl = 0;
   int ng = 0;
-  SPECSTRING spec;
+  SpecBytes spec;
   std::string uname;
   std::int64_t change_time = 0;
-  std::vector<KEPTENTRY> keep_list;
+  std::vector<KeptCForm> keep_list;
 
-  bool operator==(const MODULESPEC&) const = default;
+  bool operator==(const ModuleSpec&) const = default;
 };
 
 // The hole `f` of the module `n`. CONTEXT VOID has level 0 and no names.
@@ -65,22 +65,22 @@ struct ModuleHeading {
   bool operator==(const ModuleHeading&) const = default;
 };
 
-struct MODULEDETAILS {
+struct ModuleDetails {
   ModuleHeading heading;
   std::string uname;  // Names the module's initialiser in C.
   std::string lname;
   std::string gname;
-  std::vector<MODULESPEC> specs;
+  std::vector<ModuleSpec> specs;
 
-  bool operator==(const MODULEDETAILS&) const = default;
+  bool operator==(const ModuleDetails&) const = default;
 };
 
 // What a name stands for when a module is sought by it: the module itself, or something that a
 // library module keeps.
 enum class SoughtName { module, identifier, compound_operator, bold_word };
 
-inline const MODULESPEC* find_keep_entry(const MODULEDETAILS& module, std::string_view spec_name) {
-  for (const MODULESPEC& spec : module.specs)
+inline const ModuleSpec* find_spec(const ModuleDetails& module, std::string_view spec_name) {
+  for (const ModuleSpec& spec : module.specs)
     if (spec.f == spec_name) return &spec;
   return nullptr;
 }

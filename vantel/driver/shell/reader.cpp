@@ -28,7 +28,7 @@ Code ShellReader::read_code_byte() {
   }
 }
 
-STREAMIMPERATIVE ShellReader::decode(Code code) {
+ReadImperative ShellReader::decode(Code code) {
   using enum Code;
   if (code >= starter_base)
     return Starter{StarterKind(code - starter_base), read_clause_mode(), read_flags(), read_int()};
@@ -45,7 +45,7 @@ STREAMIMPERATIVE ShellReader::decode(Code code) {
                    read_int()};
 }
 
-STREAMIMPERATIVE ShellReader::decode_load(Code code) {
+ReadImperative ShellReader::decode_load(Code code) {
   using enum Code;
   switch (code) {
     case load_code: return LoadCode{read_mode(), read_int(), read_xchars(Pieces::as_lines)};
@@ -58,14 +58,15 @@ STREAMIMPERATIVE ShellReader::decode_load(Code code) {
     default: break;
   }
   if (code <= load_bool_base + true) return LoadBool{code != load_bool_base};
-  if (code <= load_nse_base + NSE::nil) return LoadNse{NSE(code - load_nse_base)};
+  if (code <= load_nse_base + SpecialValue::nil)
+    return LoadSpecial{SpecialValue(code - load_nse_base)};
 
   const Mode mode(code - load_number_base);
   if (mode < fault_mode || code >= piece) fatal_message(Message::illegal_load_code);
   return LoadNumber{mode, read_text()};
 }
 
-STREAMIMPERATIVE ShellReader::decode_single(Code code) {
+ReadImperative ShellReader::decode_single(Code code) {
   switch (code) {
     case Code::uchoice: return Uchoice{read_mode(), read_flags(), read_int()};
     case Code::label_declaration: {
@@ -82,7 +83,7 @@ STREAMIMPERATIVE ShellReader::decode_single(Code code) {
 }
 
 // ANDTH and OREL are announced between their operands, so here they close a clause.
-STREAMIMPERATIVE ShellReader::decode_oper(TreeOp op) {
+ReadImperative ShellReader::decode_oper(TreeOp op) {
   const Oper oper{op, read_mode(), read_int()};
   const OperatorNumber number(oper.param);
   if (op == TreeOp::dyadic_op &&

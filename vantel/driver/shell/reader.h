@@ -18,14 +18,14 @@ class ShellReader {
 
   // Each imperative is read in these two steps.
   Code read_code_byte();
-  STREAMIMPERATIVE decode(Code code);
+  ReadImperative decode(Code code);
 
  private:
   enum class Pieces { joined, as_lines, as_c_text };
 
-  STREAMIMPERATIVE decode_load(Code code);
-  STREAMIMPERATIVE decode_single(Code code);
-  STREAMIMPERATIVE decode_oper(TreeOp op);
+  ReadImperative decode_load(Code code);
+  ReadImperative decode_single(Code code);
+  ReadImperative decode_oper(TreeOp op);
   Terminator decode_terminator(TerminatorKind kind);
   Routine decode_routine();
   Transiddec decode_transiddec(DeclarationType type);

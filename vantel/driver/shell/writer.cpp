@@ -86,7 +86,7 @@ void ShellWriter::encode(StreamControl control) {
     return_pending_ = true;
 }
 
-void ShellWriter::encode(const LoadNse& load) { put(Code::load_nse_base + load.value); }
+void ShellWriter::encode(const LoadSpecial& load) { put(Code::load_nse_base + load.value); }
 void ShellWriter::encode(const LoadBool& load) { put(Code::load_bool_base + load.value); }
 void ShellWriter::encode(const LoadLabel& load) { put(Code::load_label, load.label); }
 

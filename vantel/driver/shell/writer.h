@@ -26,7 +26,7 @@ class ShellWriter {
   void mark_new_line();
 
   void encode(StreamControl control);
-  void encode(const LoadNse& load);
+  void encode(const LoadSpecial& load);
   void encode(const LoadBool& load);
   void encode(const LoadDeclared& load);
   void encode(const LoadLabel& load);

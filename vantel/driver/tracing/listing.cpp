@@ -33,7 +33,7 @@ class Lister {
  public:
   explicit Lister(const CodeGeneratorProcedures& generator) : generator_(generator) {}
 
-  std::string operator()(const LoadNse& load) const {
+  std::string operator()(const LoadSpecial& load) const {
     return headed("load:nse", mnemonic(load.value));
   }
 
@@ -153,7 +153,7 @@ class Lister {
 
 }  // namespace
 
-std::string print_imperative(const STREAMIMPERATIVE& imperative,
+std::string print_imperative(const ReadImperative& imperative,
                              const CodeGeneratorProcedures& generator) {
   return std::visit(Lister(generator), imperative);
 }

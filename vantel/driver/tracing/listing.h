@@ -10,7 +10,7 @@ namespace vantel {
 struct CodeGeneratorProcedures;
 
 // One line, without its end. The generator supplies the texts of modes and the C names.
-std::string print_imperative(const STREAMIMPERATIVE& imperative,
+std::string print_imperative(const ReadImperative& imperative,
                              const CodeGeneratorProcedures& generator);
 
 }  // namespace vantel

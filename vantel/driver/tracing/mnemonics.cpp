@@ -86,8 +86,8 @@ std::string call_text(CallKind kind) {
 
 }  // namespace
 
-std::string mnemonic(NSE value) {
-  return name_or_error("nse=", value, NSE::empty, {"EMPTY fn", "SKIP fn", "NIL fn"});
+std::string mnemonic(SpecialValue value) {
+  return name_or_error("nse=", value, SpecialValue::empty, {"EMPTY fn", "SKIP fn", "NIL fn"});
 }
 
 std::string mnemonic(StarterKind kind) {

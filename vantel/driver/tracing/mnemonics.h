@@ -8,7 +8,7 @@
 
 namespace vantel {
 
-std::string mnemonic(NSE value);
+std::string mnemonic(SpecialValue value);
 std::string mnemonic(StarterKind kind);
 std::string mnemonic(SeparatorKind kind);
 std::string mnemonic(TerminatorKind kind);

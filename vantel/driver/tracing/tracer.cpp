@@ -23,7 +23,7 @@ FlagSet<TraceItem> trace_mask(int trace_level) {
   return by_level[trace_level];
 }
 
-void Tracer::trace_value_tree(const STREAMIMPERATIVE& imperative, const TracedValue& value,
+void Tracer::trace_value_tree(const ReadImperative& imperative, const TracedValue& value,
                               TracePhase phase) const {
   if (phase == TracePhase::after_evaluation) {
     if (traces(TraceItem::results)) print_value_tree("Value after evaluation:", value);
@@ -35,7 +35,7 @@ void Tracer::trace_value_tree(const STREAMIMPERATIVE& imperative, const TracedVa
 }
 
 // False if the imperative declares nothing.
-bool Tracer::trace_declaration(const STREAMIMPERATIVE& imperative) const {
+bool Tracer::trace_declaration(const ReadImperative& imperative) const {
   const std::string heading = "\nDeclaration of ";
   if (const auto* label = std::get_if<Labdec>(&imperative)) {
     console_.put_line(heading + "label " + label->name);

@@ -43,11 +43,11 @@ class Tracer {
   bool traces(TraceItem item) const { return trace_mask(options_.trace).has(item); }
 
   // `imperative` is the one being translated.
-  void trace_value_tree(const STREAMIMPERATIVE& imperative, const TracedValue& value,
+  void trace_value_tree(const ReadImperative& imperative, const TracedValue& value,
                         TracePhase phase) const;
 
  private:
-  bool trace_declaration(const STREAMIMPERATIVE& imperative) const;
+  bool trace_declaration(const ReadImperative& imperative) const;
   void print_value_tree(const std::string& heading, const TracedValue& value) const;
   void print_node(std::size_t indent, int number, const TracedValue& value) const;
 

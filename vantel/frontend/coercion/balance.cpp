@@ -21,14 +21,14 @@ struct Balance {
   bool has_misfit = false;  // An alternative did not balance with those before it.
 };
 
-Mode balance_in_turn(Compilation& c, const VALUENODE& value, Balance& balance) {
+Mode balance_in_turn(Compilation& c, const UnitValue& value, Balance& balance) {
   if (value.is_display()) return collateral_mode;
   if (!value.is_composite()) {
     if (std::ranges::count(balance.modes, value.mode) == 0) balance.modes.push_back(value.mode);
     return value.mode;
   }
   Mode mode = balance_in_turn(c, value.alternatives().front(), balance);
-  for (const VALUENODE& alternative : value.alternatives().subspan(1)) {
+  for (const UnitValue& alternative : value.alternatives().subspan(1)) {
     const Mode common = balance_pair(c, balance_in_turn(c, alternative, balance), mode);
     if (common) mode = common;
     balance.has_misfit |= !common;
@@ -59,7 +59,7 @@ Mode balance_pair(Compilation& c, Mode a, Mode b) {
 
 // VOID, too, may be a clause's going astray: the alternatives of a clause among them balance to it
 // on their own, as REF INT and PROC VOID do, where the UNION (INT, PROC VOID) beside them fits all.
-Mode balanced_mode(Compilation& c, const VALUENODE& value) {
+Mode balanced_mode(Compilation& c, const UnitValue& value) {
   Balance balance;
   const Mode mode = balance_in_turn(c, value, balance);
   if (!balance.has_misfit && mode != void_mode) return mode;

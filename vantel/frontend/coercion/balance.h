@@ -10,6 +10,6 @@ namespace vantel::frontend {
 Mode balance_pair(Compilation& c, Mode a, Mode b);
 
 // An alternative that balances with no other is passed over here, and reported when it is coerced.
-Mode balanced_mode(Compilation& c, const VALUENODE& value);
+Mode balanced_mode(Compilation& c, const UnitValue& value);
 
 }  // namespace vantel::frontend

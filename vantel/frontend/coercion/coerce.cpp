@@ -9,7 +9,7 @@
 namespace vantel::frontend {
 namespace {
 
-void deprocedure(Compilation& c, VALUENODE& value) {
+void deprocedure(Compilation& c, UnitValue& value) {
   if (c.at_decs_level) c.reporter.report_at(value.end, Message::decs_no_calls);
   value.mode = c.modes.unwrap_once(value.mode);
   c.out.call(value.mode);
@@ -34,7 +34,7 @@ Found step_if(bool possible, TreeOp op, int param = 0) {
 class Coercion {
  public:
   // Without a value nothing is put.
-  Coercion(Compilation& c, Mode from, VALUENODE* value, bool may_unwrap)
+  Coercion(Compilation& c, Mode from, UnitValue* value, bool may_unwrap)
       : c_(c), modes_(c.modes), from_(from), value_(value), may_unwrap_(may_unwrap) {}
 
   bool reaches(Mode to, Strength strength) {
@@ -268,7 +268,7 @@ class Coercion {
   Compilation& c_;
   ModeTable& modes_;
   Mode from_;
-  VALUENODE* value_;
+  UnitValue* value_;
   bool may_unwrap_;
 };
 
@@ -278,13 +278,13 @@ bool can_coerce(Compilation& c, Mode from, Mode to, Strength strength) {
   return Coercion(c, from, nullptr, true).reaches(to, strength);
 }
 
-void coerce(Compilation& c, VALUENODE& value, Mode to) {
+void coerce(Compilation& c, UnitValue& value, Mode to) {
   const Mode from = value.mode;
   if (!Coercion(c, from, &value, true).reaches(to, Strength::strong))
     c.reporter.report_at(value.end, Message::cannot_coerce, from, to);
 }
 
-void dereference(Compilation& c, VALUENODE& value) {
+void dereference(Compilation& c, UnitValue& value) {
   value.mode = c.modes.unwrap_once(value.mode);
   c.out.oper(TreeOp::deref, value.mode);
 }
@@ -309,7 +309,7 @@ bool can_coerce_component(Compilation& c, Mode from, Mode to, Strength strength)
   return Coercion(c, from, nullptr, false).reaches(to, strength);
 }
 
-void coerce_component(Compilation& c, VALUENODE& value, Mode to) {
+void coerce_component(Compilation& c, UnitValue& value, Mode to) {
   Coercion(c, value.mode, &value, false).reaches(to, Strength::uniting);
 }
 

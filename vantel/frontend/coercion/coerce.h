@@ -23,9 +23,9 @@ enum class Strength {
 bool can_coerce(Compilation& c, Mode from, Mode to, Strength strength);
 
 // Coerces a value without parts strongly, or reports that this cannot be done.
-void coerce(Compilation& c, VALUENODE& value, Mode to);
+void coerce(Compilation& c, UnitValue& value, Mode to);
 
-void dereference(Compilation& c, VALUENODE& value);
+void dereference(Compilation& c, UnitValue& value);
 
 // The position of a mode among the members of a union, from 1; 0 if it is not one of them.
 int member_number(const ModeTable& modes, Mode member, Mode united);
@@ -35,6 +35,6 @@ Mode nested_element(const ModeTable& modes, Mode mode, int depth);
 
 // The components of a straightened value are coerced without being unwrapped.
 bool can_coerce_component(Compilation& c, Mode from, Mode to, Strength strength);
-void coerce_component(Compilation& c, VALUENODE& value, Mode to);
+void coerce_component(Compilation& c, UnitValue& value, Mode to);
 
 }  // namespace vantel::frontend

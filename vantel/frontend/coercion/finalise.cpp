@@ -17,7 +17,7 @@ enum class Position {
 };
 
 // Each of the functions below gives `dontpull` if the value may hold rows, or else no flags.
-ClauseFlags finalise(Compilation& c, VALUENODE& value, Mode mode, Position position);
+ClauseFlags finalise(Compilation& c, UnitValue& value, Mode mode, Position position);
 
 int result_param(Mode mode, Position position) {
   return ClauseMode(mode, position == Position::result).number();
@@ -28,7 +28,7 @@ class PartWriter {
  public:
   explicit PartWriter(Compilation& c) : c_(c) {}
 
-  void put_part(VALUENODE& part, ClauseMode mode, int param, Position position) {
+  void put_part(UnitValue& part, ClauseMode mode, int param, Position position) {
     c_.out.clause(part.kind, mode, part.flags.without(ClauseFlag::dontpull) | last_, param);
     last_ = finalise(c_, part, mode.mode, position);
     all_ |= last_;
@@ -56,20 +56,20 @@ ClausePart terminator_of(ClausePart starter) {
 
 // What the second mark of a clause carries: the number of parts that follow the first, or if the
 // last of them is an OUT part, minus the number of the others.
-int announced_parts(const VALUENODE& clause) {
+int announced_parts(const UnitValue& clause) {
   const int later = static_cast<int>(clause.parts.size()) - 1;
   const ClausePart last = clause.parts.back().kind;
   return last == ClausePart::out || last == ClausePart::outu ? 1 - later : later;
 }
 
-ClauseFlags finalise_clause(Compilation& c, VALUENODE& value, Mode mode, Position position) {
+ClauseFlags finalise_clause(Compilation& c, UnitValue& value, Mode mode, Position position) {
   const int result = result_param(mode, position);
   PartWriter writer(c);
   writer.put_part(value.parts.front(),
                   {value.is_serial() ? mode : value.mode, position != Position::alone}, result,
                   value.is_serial() ? Position::result : Position::within);
   int number = 0;
-  for (VALUENODE& part : std::span(value.parts).subspan(1)) {
+  for (UnitValue& part : std::span(value.parts).subspan(1)) {
     ++number;
     writer.put_part(part, mode, number == 1 ? announced_parts(value) : number, Position::result);
   }
@@ -79,7 +79,7 @@ ClauseFlags finalise_clause(Compilation& c, VALUENODE& value, Mode mode, Positio
 }
 
 // `modes` has the mode of each element.
-ClauseFlags put_elements(Compilation& c, VALUENODE& display, Mode mode,
+ClauseFlags put_elements(Compilation& c, UnitValue& display, Mode mode,
                          const std::vector<Mode>& modes, Position position) {
   const int result = result_param(mode, position);
   PartWriter writer(c);
@@ -96,7 +96,7 @@ ClauseFlags put_elements(Compilation& c, VALUENODE& display, Mode mode,
 
 // The mode of a display as `depth` ISTRUCTs, one inside another. Its first element decides the
 // shape of all, and a value that is no display stands for a display of one element.
-Mode collateral_istruct_mode(Compilation& c, const VALUENODE& value, Mode element, int depth) {
+Mode collateral_istruct_mode(Compilation& c, const UnitValue& value, Mode element, int depth) {
   if (depth == 0) return element;
   if (value.is_display()) {
     const Mode inner = collateral_istruct_mode(c, value.parts.front(), element, depth - 1);
@@ -110,7 +110,7 @@ Mode collateral_istruct_mode(Compilation& c, const VALUENODE& value, Mode elemen
 }
 
 // The display is built as an ISTRUCT, which is then coerced.
-ClauseFlags finalise_row_display(Compilation& c, VALUENODE& value, Mode mode, Position position) {
+ClauseFlags finalise_row_display(Compilation& c, UnitValue& value, Mode mode, Position position) {
   const auto* row = c.modes.as<RowMode>(mode);
   const Mode istruct =
       collateral_istruct_mode(c, value, c.modes.innermost_element(mode), row ? row->dimensions : 1);
@@ -121,7 +121,7 @@ ClauseFlags finalise_row_display(Compilation& c, VALUENODE& value, Mode mode, Po
   return c.modes.as<IstructMode>(mode) ? rows : ClauseFlag::dontpull;
 }
 
-ClauseFlags finalise_display(Compilation& c, VALUENODE& value, Mode mode, Position position) {
+ClauseFlags finalise_display(Compilation& c, UnitValue& value, Mode mode, Position position) {
   if (mode == void_mode)
     return put_elements(c, value, mode, std::vector(value.parts.size(), void_mode), position);
   if (c.modes.as<StructMode>(mode))
@@ -135,7 +135,7 @@ ClauseFlags finalise_display(Compilation& c, VALUENODE& value, Mode mode, Positi
   return {};
 }
 
-ClauseFlags finalise(Compilation& c, VALUENODE& value, Mode mode, Position position) {
+ClauseFlags finalise(Compilation& c, UnitValue& value, Mode mode, Position position) {
   for (const Labdec& label : value.labels) c.out.put(label);
   value.labels.clear();
   if (value.flags.has(ClauseFlag::segment)) c.out.splice_segment();
@@ -148,11 +148,11 @@ ClauseFlags finalise(Compilation& c, VALUENODE& value, Mode mode, Position posit
 
 }  // namespace
 
-void coerce_collateral(Compilation& c, VALUENODE& value, Mode mode) {
+void coerce_collateral(Compilation& c, UnitValue& value, Mode mode) {
   finalise(c, value, mode, Position::alone);
 }
 
-void finalise_balanced(Compilation& c, VALUENODE& value) {
+void finalise_balanced(Compilation& c, UnitValue& value) {
   coerce_collateral(c, value, c.modes.base_mode(balanced_mode(c, value)));
 }
 

@@ -6,9 +6,9 @@
 
 namespace vantel::frontend {
 
-void coerce_collateral(Compilation& c, VALUENODE& value, Mode mode);
+void coerce_collateral(Compilation& c, UnitValue& value, Mode mode);
 
 // For a primary: finalises it to its own balanced mode, unwrapped down to a last REF.
-void finalise_balanced(Compilation& c, VALUENODE& value);
+void finalise_balanced(Compilation& c, UnitValue& value);
 
 }  // namespace vantel::frontend

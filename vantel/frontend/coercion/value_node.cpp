@@ -7,8 +7,8 @@ namespace {
 
 // The parts' code lies two streams up once their clause has ended. Each gets a segment on this
 // stream that only passes the reader on to it.
-void close_segments(Compilation& c, const VALUENODE& value) {
-  for (const VALUENODE& part : value.parts) {
+void close_segments(Compilation& c, const UnitValue& value) {
+  for (const UnitValue& part : value.parts) {
     if (part.flags.has(ClauseFlag::segment)) {
       c.out.splice_segment();
       c.out.end_segment();
@@ -19,32 +19,32 @@ void close_segments(Compilation& c, const VALUENODE& value) {
 
 }  // namespace
 
-VALUENODE serial_value(std::vector<VALUENODE> results) {
-  for (VALUENODE& result : results) result.kind = ClausePart::exit;
+UnitValue serial_value(std::vector<UnitValue> results) {
+  for (UnitValue& result : results) result.kind = ClausePart::exit;
   results.front().kind = ClausePart::begin;
   const SourcePlace end = results.front().end;
   return {.parts = std::move(results), .end = end};
 }
 
-VALUENODE choice_value(Mode enquiry, std::vector<VALUENODE> parts) {
+UnitValue choice_value(Mode enquiry, std::vector<UnitValue> parts) {
   return {.mode = enquiry, .parts = std::move(parts)};
 }
 
-VALUENODE display_value(std::vector<VALUENODE> elements) {
-  for (VALUENODE& element : elements) element.kind = ClausePart::coll_comma;
+UnitValue display_value(std::vector<UnitValue> elements) {
+  for (UnitValue& element : elements) element.kind = ClausePart::coll_comma;
   elements.front().kind = ClausePart::coll_begin;
   return {.parts = std::move(elements)};
 }
 
-void unshare_value(VALUENODE& value) {
+void unshare_value(UnitValue& value) {
   if (value.flags.has(ClauseFlag::heap)) return;
-  for (VALUENODE& part : value.parts) unshare_value(part);
+  for (UnitValue& part : value.parts) unshare_value(part);
   value.flags |= ClauseFlag::heap;
 }
 
-void close_value(Compilation& c, VALUENODE& value) {
+void close_value(Compilation& c, UnitValue& value) {
   if (!value.is_composite() && value.flags.has(ClauseFlag::semi)) {
-    std::vector<VALUENODE> series;
+    std::vector<UnitValue> series;
     series.push_back(std::move(value));
     value = serial_value(std::move(series));
     value.flags = ClauseFlag::heap;

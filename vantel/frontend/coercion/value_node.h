@@ -10,11 +10,11 @@
 
 namespace vantel::frontend {
 
-struct VALUENODE {
+struct UnitValue {
   Mode mode = fault_mode;  // With parts: that of the enquiry of a choice clause, or else unused.
   ClauseFlags flags = {};
   ClausePart kind = ClausePart::begin;  // The mark that goes before it as a part of another value.
-  std::vector<VALUENODE> parts = {};
+  std::vector<UnitValue> parts = {};
   std::vector<Labdec> labels = {};  // Are declared when it is finalised.
   SourcePlace end = {};             // Of its last symbol, once that is known.
 
@@ -24,24 +24,24 @@ struct VALUENODE {
   bool is_choice() const { return is_composite() && !is_display() && !is_serial(); }
 
   // The parts one of which gives the value of a clause.
-  std::span<const VALUENODE> alternatives() const {
+  std::span<const UnitValue> alternatives() const {
     return std::span(parts).subspan(is_choice() ? 1 : 0);
   }
 };
 
 // The value of a serial clause: its last unit, of kind begin, and then those of kind exit.
-VALUENODE serial_value(std::vector<VALUENODE> results);
+UnitValue serial_value(std::vector<UnitValue> results);
 
 // The first part is the enquiry, of kind if_, case_ or caseu, and each later one has its kind too.
-VALUENODE choice_value(Mode enquiry, std::vector<VALUENODE> parts);
+UnitValue choice_value(Mode enquiry, std::vector<UnitValue> parts);
 
 // Gives the elements their kinds.
-VALUENODE display_value(std::vector<VALUENODE> elements);
+UnitValue display_value(std::vector<UnitValue> elements);
 
 // Marks, with the flag `heap`, a value that outlives its unit.
-void unshare_value(VALUENODE& value);
+void unshare_value(UnitValue& value);
 
 // Ends the segment of the last unit of a serial clause, whose flags the value takes.
-void close_value(Compilation& c, VALUENODE& value);
+void close_value(Compilation& c, UnitValue& value);
 
 }  // namespace vantel::frontend

@@ -56,7 +56,7 @@ class CopyWriter {
  private:
   void copy_fields(const StructMode& structure) {
     int number = 0;
-    for (const FIELD& field : structure.fields)
+    for (const StructField& field : structure.fields)
       copy_part(TreeOp::select, field.mode, c_.modes.normalise_mode(field.mode), ++number);
   }
 
@@ -105,7 +105,7 @@ class CopyWriter {
       copy_case(value, position);
     }
     c_.out.clause(ClausePart::outu, void_mode, compgen, cases + 1);
-    c_.out.put(LoadNse{NSE::skip});
+    c_.out.put(LoadSpecial{SpecialValue::skip});
     c_.out.void_value();
     c_.out.clause(ClausePart::esacu, void_mode, compgen, void_mode.number());
     c_.out.semicolon(compgen);

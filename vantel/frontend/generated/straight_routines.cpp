@@ -97,7 +97,7 @@ class StraightWriter {
     c_.out.load(position_);
     c_.out.clause(ClausePart::in, base_, compgen, static_cast<int>(structure.fields.size()));
     int number = 0;
-    for (const FIELD& field : structure.fields) {
+    for (const StructField& field : structure.fields) {
       if (++number > 1) c_.out.clause(ClausePart::ic_comma, base_, compgen, number);
       c_.out.load(object_);
       c_.out.oper(TreeOp::select, field.mode.ref(), number);
@@ -123,8 +123,8 @@ class StraightWriter {
   // A VOID member takes no room in the union, and so has no name.
   void deliver_member(Mode member) {
     if (member == void_mode) {
-      c_.out.put(LoadNse{NSE::empty});
-      VALUENODE empty{void_mode};
+      c_.out.put(LoadSpecial{SpecialValue::empty});
+      UnitValue empty{void_mode};
       return coerce_component(c_, empty, base_);
     }
     c_.out.load(object_);
@@ -134,7 +134,7 @@ class StraightWriter {
 
   // The name of the component has just been put.
   void deliver(Mode component) {
-    VALUENODE value{component.ref()};
+    UnitValue value{component.ref()};
     if (!source_.is_ref()) dereference(c_, value);
     coerce_component(c_, value, base_);
   }

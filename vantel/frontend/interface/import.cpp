@@ -22,7 +22,7 @@ void append_modes(ModeTable& modes, DecodedSpec& spec) {
   const auto import_mode_number = [first](Mode& mode) {
     if (mode.index() >= first_spec_mode) mode = Mode(mode.number() - first_spec_mode + first);
   };
-  for (MDE& entry : spec.modes) {
+  for (ModeEntry& entry : spec.modes) {
     for_each_component(entry, import_mode_number);
     modes.append(std::move(entry));
   }
@@ -111,8 +111,7 @@ class Importer {
 
 }  // namespace
 
-void import_kept_declarations(Compilation& c, const SPECSTRING& spec, Names& names,
-                              Decno& counter) {
+void import_kept_declarations(Compilation& c, const SpecBytes& spec, Names& names, Decno& counter) {
   DecodedSpec decoded = decode_spec(spec);
   const int old_count = c.modes.count();
   enter_modes(c.modes, decoded);

@@ -8,6 +8,6 @@
 namespace vantel::frontend {
 
 // `counter` is the last declaration number given out. A damaged spec is a fatal error.
-void import_kept_declarations(Compilation& c, const SPECSTRING& spec, Names& names, Decno& counter);
+void import_kept_declarations(Compilation& c, const SpecBytes& spec, Names& names, Decno& counter);
 
 }  // namespace vantel::frontend

@@ -100,7 +100,7 @@ class SpecEncoder {
   void put_entry(Mode own, const StructMode& structure) {
     put_head(SpecKind::struct_, {own});
     put_count(structure.fields.size());
-    for (const FIELD& field : structure.fields) {
+    for (const StructField& field : structure.fields) {
       put_mode(field.mode);
       out_.put_name(field.name);
     }

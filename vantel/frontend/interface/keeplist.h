@@ -9,7 +9,7 @@
 namespace vantel::frontend {
 
 struct EncodedSpec {
-  SPECSTRING spec;
+  SpecBytes spec;
   std::vector<Decno> decnos;  // Of the kept things that exist at run time, in order.
 };
 

@@ -22,7 +22,7 @@ bool is_declarable(Mode mode) {
 
 class SpecDecoder {
  public:
-  explicit SpecDecoder(const SPECSTRING& spec) : in_(spec) {}
+  explicit SpecDecoder(const SpecBytes& spec) : in_(spec) {}
 
   DecodedSpec decode() {
     DecodedSpec decoded;
@@ -76,7 +76,7 @@ class SpecDecoder {
   }
 
   // The items of a braced list are read from left to right.
-  MDE get_mode_entry(SpecKind kind) {
+  ModeEntry get_mode_entry(SpecKind kind) {
     switch (kind) {
       case SpecKind::proc: return ProcMode{get_mode_or(void_mode)};
       case SpecKind::procp: return ProcpMode{get_mode_or(void_mode), get_modes()};
@@ -102,9 +102,9 @@ class SpecDecoder {
     return members;
   }
 
-  std::vector<FIELD> get_fields() {
-    std::vector<FIELD> fields(get_count());
-    for (FIELD& field : fields) field = {get_mode(), in_.get_name()};
+  std::vector<StructField> get_fields() {
+    std::vector<StructField> fields(get_count());
+    for (StructField& field : fields) field = {get_mode(), in_.get_name()};
     return fields;
   }
 
@@ -133,7 +133,7 @@ class SpecDecoder {
   }
 
   // A union is flat, and a row of several dimensions is built on the fixed row of one fewer.
-  bool is_consistent(const MDE& entry) const {
+  bool is_consistent(const ModeEntry& entry) const {
     if (const auto* united = std::get_if<UnionMode>(&entry))
       return std::ranges::none_of(united->members, [&](Mode m) { return entry_as<UnionMode>(m); });
     const auto* row = std::get_if<RowMode>(&entry);
@@ -144,7 +144,7 @@ class SpecDecoder {
   }
 
   SpecReader in_;
-  std::map<int, MDE> entries_;
+  std::map<int, ModeEntry> entries_;
   int highest_named_ = 0;
   // No module that has made a mode or a routine out of such a mode can have been translated.
   bool names_untranslatable_ = false;
@@ -152,7 +152,7 @@ class SpecDecoder {
 
 }  // namespace
 
-DecodedSpec decode_spec(const SPECSTRING& spec) {
+DecodedSpec decode_spec(const SpecBytes& spec) {
   return spec.size() > 1 ? SpecDecoder(spec).decode() : DecodedSpec{};
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "vantel/driver/records/mde.h"
+#include "vantel/driver/records/mode_entry.h"
 #include "vantel/driver/records/module_details.h"
 
 namespace vantel::frontend {
@@ -28,11 +28,11 @@ struct KeptDeclaration {
 };
 
 struct DecodedSpec {
-  std::vector<MDE> modes;  // From first_spec_mode on.
+  std::vector<ModeEntry> modes;  // From first_spec_mode on.
   std::vector<KeptDeclaration> declarations;
 };
 
-DecodedSpec decode_spec(const SPECSTRING& spec);
+DecodedSpec decode_spec(const SpecBytes& spec);
 
 [[noreturn]] void reject_spec();
 

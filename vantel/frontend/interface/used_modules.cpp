@@ -37,7 +37,7 @@ Identifier* find_identifier(Compilation& c, const std::string& name) {
 
 void search_used_modules(Compilation& c, const std::string& name, SoughtName sought) {
   const bool is_library = sought != SoughtName::module;
-  const MODULEDETAILS module = c.services.give_module_details(name, sought, false);
+  const ModuleDetails module = c.services.give_module_details(name, sought, false);
   if (module.heading.type != ModuleHeading::decs) {
     if (!is_library) c.reporter.report(Message::not_accessible, name);
     return;
@@ -46,7 +46,7 @@ void search_used_modules(Compilation& c, const std::string& name, SoughtName sou
     c.reporter.report(Message::decs_in_wrong_context, module.heading.name);
     return;
   }
-  const MODULESPEC* spec = find_keep_entry(module, module.heading.name);
+  const ModuleSpec* spec = find_spec(module, module.heading.name);
   if (!spec) reject_spec();
 
   ++c.counters.module;
@@ -60,8 +60,8 @@ void search_used_modules(Compilation& c, const std::string& name, SoughtName sou
   }
 }
 
-void use_module(Compilation& c, const MODULEDETAILS& program, const std::string& part) {
-  const MODULESPEC* hole = find_keep_entry(program, part);
+void use_module(Compilation& c, const ModuleDetails& program, const std::string& part) {
+  const ModuleSpec* hole = find_spec(program, part);
   if (!hole || hole->no < 1) {
     c.reporter.report(Message::formals_changed, program.heading.name);
     return;

@@ -13,7 +13,7 @@ namespace vantel::frontend {
 void search_used_modules(Compilation& c, const std::string& name, SoughtName sought);
 
 // Takes into use the hole `part` of a program, as the context of this module.
-void use_module(Compilation& c, const MODULEDETAILS& program, const std::string& part);
+void use_module(Compilation& c, const ModuleDetails& program, const std::string& part);
 
 // An identifier that is declared nowhere is reported at its first use, and has the fault mode.
 const Identifier& identify(Compilation& c, const std::string& name, SourcePlace place);

@@ -55,7 +55,7 @@ Mode ModeTable::rebuild(Mode mode, bool flex, Mode (ModeTable::*component)(Mode)
   if (const auto* vector = as<VectorMode>(mode))
     return find_vector_mode((this->*component)(vector->element), flex);
   if (!as<StructMode>(mode) && !as<IstructMode>(mode)) return mode;
-  MDE entry = (*this)[mode];
+  ModeEntry entry = (*this)[mode];
   for_each_component(entry, [&](Mode& inner) { inner = (this->*component)(inner); });
   return find(std::move(entry));
 }

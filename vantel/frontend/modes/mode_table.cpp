@@ -10,7 +10,7 @@
 namespace vantel::frontend {
 namespace {
 
-MDE standard_entry(Mode mode) {
+ModeEntry standard_entry(Mode mode) {
   if (mode == vc_mode) return VectorMode{char_mode, false};
   if (mode == rc_mode) return RowMode{char_mode, 1, false};
   const std::optional<Family> family = family_of(mode);
@@ -38,13 +38,13 @@ void visit_components(Entry& entry, Visit visit) {
 
 }  // namespace
 
-std::vector<Mode> components_of(const MDE& entry) {
+std::vector<Mode> components_of(const ModeEntry& entry) {
   std::vector<Mode> components;
   visit_components(entry, [&](Mode component) { components.push_back(component); });
   return components;
 }
 
-void for_each_component(MDE& entry, const std::function<void(Mode&)>& visit) {
+void for_each_component(ModeEntry& entry, const std::function<void(Mode&)>& visit) {
   visit_components(entry, std::cref(visit));
 }
 
@@ -52,21 +52,21 @@ ModeTable::ModeTable(Reporter& reporter) : reporter_(reporter), entries_(max_mod
   for (int index = 1; index < first_user_mode.index(); ++index) append(standard_entry(Mode(index)));
 }
 
-std::vector<MDE> ModeTable::entries() const {
-  std::vector<MDE> all;
+std::vector<ModeEntry> ModeTable::entries() const {
+  std::vector<ModeEntry> all;
   for (int index = 1; index <= count_; ++index) all.push_back(entries_[index].mde);
   return all;
 }
 
-Mode ModeTable::append(MDE entry) {
+Mode ModeTable::append(ModeEntry entry) {
   if (count_ == max_mode_index) reporter_.abandon(Message::too_many_modes);
   entries_[++count_] = {std::move(entry), {}, false};
   return newest();
 }
 
-Mode ModeTable::find(MDE entry) {
+Mode ModeTable::find(ModeEntry entry) {
   for (int index = 1; index <= count_; ++index) {
-    const MDE& known = entries_[index].mde;
+    const ModeEntry& known = entries_[index].mde;
     if (known.index() == entry.index() && known == entry) return Mode(index);
   }
   return append(std::move(entry));
@@ -97,7 +97,7 @@ Mode ModeTable::find_procp_mode(Mode result, std::vector<Mode> parameters) {
 
 Mode ModeTable::find_proc_mode(Mode result) { return find(ProcMode{result}); }
 
-Mode ModeTable::find_struct_mode(std::vector<FIELD> fields) {
+Mode ModeTable::find_struct_mode(std::vector<StructField> fields) {
   return find(StructMode{std::move(fields)});
 }
 

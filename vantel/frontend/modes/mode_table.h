@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "vantel/driver/records/mde.h"
+#include "vantel/driver/records/mode_entry.h"
 
 namespace vantel::frontend {
 
@@ -32,8 +32,8 @@ struct ModeClass {
 };
 
 // The modes that an entry is made of, a result before its parameters.
-std::vector<Mode> components_of(const MDE& entry);
-void for_each_component(MDE& entry, const std::function<void(Mode&)>& visit);
+std::vector<Mode> components_of(const ModeEntry& entry);
+void for_each_component(ModeEntry& entry, const std::function<void(Mode&)>& visit);
 
 // Says that the entry `from` has become the mode `to`.
 struct Renumbering {
@@ -51,10 +51,10 @@ class ModeTable {
 
   int count() const { return count_; }
   Mode newest() const { return Mode(count_); }
-  std::vector<MDE> entries() const;
+  std::vector<ModeEntry> entries() const;
 
   // The entry of a mode without its REFs.
-  const MDE& operator[](Mode mode) const { return entries_[mode.index()].mde; }
+  const ModeEntry& operator[](Mode mode) const { return entries_[mode.index()].mde; }
 
   // Null for a mode of another kind, and so for every REF mode.
   template <class Kind>
@@ -63,11 +63,11 @@ class ModeTable {
   }
 
   // Each of these abandons the compilation if it needs an entry and the table is full.
-  Mode find(MDE entry);
+  Mode find(ModeEntry entry);
   Mode find_union_mode(const std::vector<Mode>& members);  // Flattened, and each member once.
   Mode find_procp_mode(Mode result, std::vector<Mode> parameters);
   Mode find_proc_mode(Mode result);
-  Mode find_struct_mode(std::vector<FIELD> fields);
+  Mode find_struct_mode(std::vector<StructField> fields);
   Mode find_istruct_mode(Mode element, int count);
   Mode find_vector_mode(Mode element, bool flex = false);
   Mode find_array_mode(Mode innermost_element, int dimensions, bool flex = false);
@@ -95,7 +95,7 @@ class ModeTable {
   // The rest is for entering recursive modes, from a MODE declaration or another module. It changes
   // the entries from `first` on, which no earlier entry names.
 
-  Mode append(MDE entry);
+  Mode append(ModeEntry entry);
   void drop_newest();
   void drop_replaced_tail(Mode first);
   void replace(Renumbering change, Mode first);
@@ -120,7 +120,7 @@ class ModeTable {
   };
 
   struct Entry {
-    MDE mde = ReplacedMode{fault_mode};
+    ModeEntry mde = ReplacedMode{fault_mode};
     Memo memo;
     bool pinned = false;
   };

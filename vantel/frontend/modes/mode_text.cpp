@@ -123,7 +123,7 @@ class ModeWriter {
 
   void append_item(Mode mode) { append_mode(mode, false); }
 
-  void append_item(const FIELD& field) {
+  void append_item(const StructField& field) {
     append_mode(field.mode, false);
     text_ += ' ' + field.name;
     if (field.name.empty()) faulty_ = true;

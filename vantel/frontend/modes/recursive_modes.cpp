@@ -12,7 +12,7 @@ namespace vantel::frontend {
 namespace {
 
 // Whether two entries differ in nothing but the modes they are made of.
-bool same_outline(const MDE& a, const MDE& b) {
+bool same_outline(const ModeEntry& a, const ModeEntry& b) {
   if (a.index() != b.index()) return false;
   return match(
       a,
@@ -21,8 +21,8 @@ bool same_outline(const MDE& a, const MDE& b) {
         return x.parameters.size() == std::get<ProcpMode>(b).parameters.size();
       },
       [&](const StructMode& x) {
-        const std::vector<FIELD>& others = std::get<StructMode>(b).fields;
-        return std::ranges::equal(x.fields, others, {}, &FIELD::name, &FIELD::name);
+        const std::vector<StructField>& others = std::get<StructMode>(b).fields;
+        return std::ranges::equal(x.fields, others, {}, &StructField::name, &StructField::name);
       },
       [&](const IstructMode& x) { return x.count == std::get<IstructMode>(b).count; },
       [&](const VectorMode& x) { return x.flex == std::get<VectorMode>(b).flex; },
@@ -120,7 +120,7 @@ class CycleSearch {
 };
 
 // The components of these are the modes of values, which are never FLEX.
-bool holds_values(const MDE& entry) {
+bool holds_values(const ModeEntry& entry) {
   return std::holds_alternative<UnionMode>(entry) || std::holds_alternative<ProcMode>(entry) ||
          std::holds_alternative<ProcpMode>(entry) || std::holds_alternative<StraightMode>(entry);
 }

@@ -13,11 +13,11 @@ namespace {
 // How well an operand fits a formal mode: the weakest coercion that it needs. It must fit firmly.
 enum class Fit { none, strong, firm, as_vector, unwrapped };
 
-Fit strongest_coercion(Compilation& c, const VALUENODE& operand, Mode formal) {
+Fit strongest_coercion(Compilation& c, const UnitValue& operand, Mode formal) {
   if (operand.is_display()) return Fit::strong;
   if (operand.is_composite()) {
     Fit best = Fit::none;
-    for (const VALUENODE& alternative : operand.alternatives()) {
+    for (const UnitValue& alternative : operand.alternatives()) {
       const Fit fit = strongest_coercion(c, alternative, formal);
       if (fit == Fit::none) return fit;
       best = std::max(best, fit);
@@ -48,7 +48,7 @@ constexpr OperatorVersion faulty_version{.result = fault_mode};
 class Formula {
  public:
   // A monadic formula has no left operand.
-  Formula(Compilation& c, const OperatorSymbol& op, VALUENODE* left, VALUENODE& right)
+  Formula(Compilation& c, const OperatorSymbol& op, UnitValue* left, UnitValue& right)
       : c_(c), op_(op), left_(left), right_(right), from_library_(op.from_library) {}
 
   Mode apply() {
@@ -65,7 +65,7 @@ class Formula {
   }
 
  private:
-  static Mode mode_shown(const VALUENODE& operand) {
+  static Mode mode_shown(const UnitValue& operand) {
     return operand.is_composite() ? unknown_mode : operand.mode;
   }
 
@@ -175,18 +175,18 @@ class Formula {
 
   Compilation& c_;
   const OperatorSymbol& op_;
-  VALUENODE* left_;
-  VALUENODE& right_;
+  UnitValue* left_;
+  UnitValue& right_;
   bool from_library_;
 };
 
 }  // namespace
 
-Mode apply_monadic(Compilation& c, const OperatorSymbol& op, VALUENODE operand) {
+Mode apply_monadic(Compilation& c, const OperatorSymbol& op, UnitValue operand) {
   return Formula(c, op, nullptr, operand).apply();
 }
 
-Mode apply_dyadic(Compilation& c, const OperatorSymbol& op, VALUENODE left, VALUENODE right) {
+Mode apply_dyadic(Compilation& c, const OperatorSymbol& op, UnitValue left, UnitValue right) {
   return Formula(c, op, &left, right).apply();
 }
 

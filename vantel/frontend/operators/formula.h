@@ -21,9 +21,9 @@ struct OperatorSymbol {
 };
 
 // These give the mode of the formula.
-Mode apply_monadic(Compilation& c, const OperatorSymbol& op, VALUENODE operand);
+Mode apply_monadic(Compilation& c, const OperatorSymbol& op, UnitValue operand);
 
 // The right operand has been put one stream up, which is still the current one. This lowers it.
-Mode apply_dyadic(Compilation& c, const OperatorSymbol& op, VALUENODE left, VALUENODE right);
+Mode apply_dyadic(Compilation& c, const OperatorSymbol& op, UnitValue left, UnitValue right);
 
 }  // namespace vantel::frontend

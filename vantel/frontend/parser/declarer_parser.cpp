@@ -206,7 +206,7 @@ DeclarerParser::Field DeclarerParser::field() const {
 }
 
 void DeclarerParser::structure() {
-  std::vector<FIELD> fields;
+  std::vector<StructField> fields;
   std::unordered_map<std::string, int> uses;
   components_.clear();
   for (const Field& field : in_source_order(joined_fields_)) {

@@ -48,7 +48,7 @@ void Compilation::note_call(Mode result) {
   if (modes.mode_class(result).has_rows()) range().separator_flags |= ClauseFlag::dyproc;
 }
 
-TABLESIZES Compilation::table_sizes() const {
+TableSizes Compilation::table_sizes() const {
   return {.routines = counters.routine - routine_base,
           .modes = modes.count(),
           .labels = counters.label,

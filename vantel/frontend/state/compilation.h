@@ -49,7 +49,7 @@ struct Compilation {
   // Notes that the phrase calls something, which matters if the result brings rows with it.
   void note_call(Mode result);
 
-  TABLESIZES table_sizes() const;
+  TableSizes table_sizes() const;
 
   const FrontEndServices& services;
   Reporter reporter;

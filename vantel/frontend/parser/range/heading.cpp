@@ -36,7 +36,7 @@ void RangeParser::enter_context() {
     return c_.services.give_module_details(context.n, SoughtName::module, /*composition=*/false);
   };
   ModuleContext& local = p_.heading.l;
-  const MODULEDETAILS program = details_of(local);
+  const ModuleDetails program = details_of(local);
   if (program.heading.type == ModuleHeading::missing)
     return c_.reporter.report(Message::module_not_found, local.n);
   if (program.heading.type == ModuleHeading::decs)

@@ -50,7 +50,7 @@ void RangeParser::forall_variable() {
   forall_variables_.push_back(&variable);
   const int variables = static_cast<int>(forall_variables_.size());
   range_.declaration_count -= variables;
-  const VALUENODE sequence = parse_unit(p_);
+  const UnitValue sequence = parse_unit(p_);
   const Mode mode = sequence.mode;
   range_.declaration_count += variables;
 
@@ -85,7 +85,7 @@ void RangeParser::while_part() {
 }
 
 void RangeParser::loop_body() {
-  VALUENODE body = range_value(parse_range(p_));
+  UnitValue body = range_value(parse_range(p_));
   c_.out.lower();
   c_.out.clause(ClausePart::do_, void_mode,
                 body.flags.without(ClauseFlag::dontpull) | range_.separator_flags, loop_mode);

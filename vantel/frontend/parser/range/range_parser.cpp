@@ -6,11 +6,11 @@
 
 namespace vantel::frontend {
 
-std::vector<VALUENODE> parse_range(Parser& p, RangeSetting setting) {
+std::vector<UnitValue> parse_range(Parser& p, RangeSetting setting) {
   return RangeParser(p, setting).run();
 }
 
-VALUENODE range_value(std::vector<VALUENODE> results) {
+UnitValue range_value(std::vector<UnitValue> results) {
   return results.size() > 1 ? serial_value(std::move(results)) : std::move(results.front());
 }
 
@@ -27,7 +27,7 @@ RangeParser::RangeParser(Parser& p, RangeSetting setting)
   range_.labels = std::exchange(p.ahead_labels, {});
 }
 
-std::vector<VALUENODE> RangeParser::run() {
+std::vector<UnitValue> RangeParser::run() {
   try {
     while (!ended_) perform(RangeAction{p_.next_action(ReadingMode::phrase)});
   } catch (const RangeGivenUp&) {

@@ -27,16 +27,16 @@ struct RangeSetting {
 };
 
 // Gives the value of the last unit, and then that of each completer.
-std::vector<VALUENODE> parse_range(Parser& p, RangeSetting setting = {});
+std::vector<UnitValue> parse_range(Parser& p, RangeSetting setting = {});
 
 // Those results as one value.
-VALUENODE range_value(std::vector<VALUENODE> results);
+UnitValue range_value(std::vector<UnitValue> results);
 
 class RangeParser {
  public:
   RangeParser(Parser& p, RangeSetting setting);
 
-  std::vector<VALUENODE> run();
+  std::vector<UnitValue> run();
 
  private:
   // A name in a composition, and how deeply it is nested there.
@@ -117,7 +117,7 @@ class RangeParser {
   void semicolon();
   void declare_label();
   void check_declaration_after_label();
-  VALUENODE closed_value(ClausePart kind);
+  UnitValue closed_value(ClausePart kind);
   void exit_completer();
   void enquiry_end();
   void range_end();
@@ -143,8 +143,8 @@ class RangeParser {
   Range& range_;
   bool ended_ = false;
 
-  VALUENODE value_;  // Of the last unit.
-  std::vector<VALUENODE> results_;
+  UnitValue value_;  // Of the last unit.
+  std::vector<UnitValue> results_;
 
   // The declaration being read.
   Declarer declarer_;

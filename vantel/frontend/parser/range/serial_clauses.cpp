@@ -14,7 +14,7 @@ void RangeParser::unit() {
     heap_ = start->heap;
     first_of_list_ = true;
   } else {
-    value_ = std::get<VALUENODE>(std::move(phrase));
+    value_ = std::get<UnitValue>(std::move(phrase));
   }
 }
 
@@ -42,7 +42,7 @@ void RangeParser::check_declaration_after_label() {
   range_.flags.remove(ClauseFlag::lab);
 }
 
-VALUENODE RangeParser::closed_value(ClausePart kind) {
+UnitValue RangeParser::closed_value(ClausePart kind) {
   close_value(c_, value_);
   value_.kind = kind;
   return std::exchange(value_, {});

@@ -23,7 +23,7 @@ void UnitParser::call_begin() {
 }
 
 void UnitParser::argument() {
-  VALUENODE value = p_.pop(values_);
+  UnitValue value = p_.pop(values_);
   Call& call = p_.top(calls_);
   if (call.result == fault_mode) return;
   if (call.arguments < call.formals.size()) {
@@ -72,7 +72,7 @@ void UnitParser::destination() {
 
 void UnitParser::source() {
   p_.pop(assignations_);
-  VALUENODE value = p_.pop(values_);
+  UnitValue value = p_.pop(values_);
   const Mode name = top().mode;
   if (name.is_ref()) {
     coerce_collateral(c_, value, c_.modes.normalise_mode(name.referent()));
@@ -87,7 +87,7 @@ void UnitParser::selection() {
 }
 
 // From a row of structures a row of fields is selected, and from a name a name.
-Mode UnitParser::select_field(const VALUENODE& structure_value, const Selector& selector) {
+Mode UnitParser::select_field(const UnitValue& structure_value, const Selector& selector) {
   const Mode primary = structure_value.mode;
   const Mode value = primary.without_refs();
   const auto* row = c_.modes.as<RowMode>(value);
@@ -96,9 +96,10 @@ Mode UnitParser::select_field(const VALUENODE& structure_value, const Selector& 
     c_.reporter.report_at(structure_value.end, Message::cannot_select, primary);
     return fault_mode;
   }
-  const std::vector<FIELD>& fields = structure->fields;
-  const auto field = std::find_if(fields.begin(), fields.end(),
-                                  [&](const FIELD& each) { return each.name == selector.name; });
+  const std::vector<StructField>& fields = structure->fields;
+  const auto field = std::find_if(fields.begin(), fields.end(), [&](const StructField& each) {
+    return each.name == selector.name;
+  });
   if (field == fields.end()) {
     c_.reporter.report_at(selector.place, Message::selector_not_defined, selector.name);
     return fault_mode;
@@ -112,7 +113,7 @@ Mode UnitParser::select_field(const VALUENODE& structure_value, const Selector& 
 // Also prepares the row of a FORALL.
 void UnitParser::indexer_begin() {
   indexers_.push_back({Nesting(p_)});
-  VALUENODE& primary = top();
+  UnitValue& primary = top();
   finalise_balanced(c_, primary);
   const Mode value = primary.mode.without_refs();
   if (const auto* istruct = c_.modes.as<IstructMode>(value)) {
@@ -127,7 +128,7 @@ void UnitParser::indexer_begin() {
 }
 
 void UnitParser::take_index() {
-  VALUENODE index = p_.pop(values_);
+  UnitValue index = p_.pop(values_);
   coerce_collateral(c_, index, int_mode);
 }
 

@@ -168,7 +168,7 @@ void UnitParser::alien() {
 
 // An operand is taken as it is; but one in brackets has still to be fetched from its stream.
 void UnitParser::code_operand() {
-  VALUENODE operand = p_.pop(values_);
+  UnitValue operand = p_.pop(values_);
   // Whatever is no identifier will be refused, and VOID suits even a value without a mode.
   const bool modeless = operand.mode == skip_mode || operand.mode == nil_mode ||
                         operand.mode == jump_mode || operand.mode == vacuum_mode;

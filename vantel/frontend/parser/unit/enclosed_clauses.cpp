@@ -17,7 +17,7 @@ Symbol choice_symbol(ClausePart kind) {
 
 void UnitParser::serial_clause() {
   p_.reader.recognise_label();
-  std::vector<VALUENODE> results =
+  std::vector<UnitValue> results =
       parse_range(p_, {.enquiry = choices_.empty() ? fault_mode : choices_.back().enquiry});
   last_has_exit_ = results.size() > 1;
   last_ = range_value(std::move(results));
@@ -27,7 +27,7 @@ void UnitParser::serial_clause() {
 void UnitParser::closed_clause() {
   if (last_has_exit_) return;
   if (!last_.is_composite() && !last_.flags.has(ClauseFlag::semi) && last_.labels.empty()) return;
-  std::vector<VALUENODE> results;
+  std::vector<UnitValue> results;
   results.push_back(std::move(last_));
   last_ = serial_value(std::move(results));
 }

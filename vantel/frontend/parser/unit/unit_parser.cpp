@@ -11,21 +11,21 @@
 namespace vantel::frontend {
 namespace {
 
-VALUENODE unit_of(Parser& p, Phrase phrase) {
-  return std::move(p.need(std::get_if<VALUENODE>(&phrase)));
+UnitValue unit_of(Parser& p, Phrase phrase) {
+  return std::move(p.need(std::get_if<UnitValue>(&phrase)));
 }
 
 }  // namespace
 
 Phrase parse_phrase(Parser& p) { return UnitParser(p, fault_mode).run(); }
 
-VALUENODE parse_unit(Parser& p, Mode target) { return unit_of(p, UnitParser(p, target).run()); }
+UnitValue parse_unit(Parser& p, Mode target) { return unit_of(p, UnitParser(p, target).run()); }
 
-VALUENODE parse_choice(Parser& p, VALUENODE enquiry) {
+UnitValue parse_choice(Parser& p, UnitValue enquiry) {
   return unit_of(p, UnitParser(p, fault_mode, std::move(enquiry)).run());
 }
 
-UnitParser::UnitParser(Parser& p, Mode target, VALUENODE last)
+UnitParser::UnitParser(Parser& p, Mode target, UnitValue last)
     : p_(p), c_(p.c), target_(target), nesting_(p), last_(std::move(last)) {}
 
 Phrase UnitParser::run() {
@@ -80,10 +80,10 @@ void UnitParser::perform(UnitAction action) {
 
     case A::constant: return push(constant_);
     case A::boolean: return constant(bool_mode, LoadBool{p_.at(Symbol::bold_true)});
-    case A::nil: return constant(nil_mode, LoadNse{NSE::nil});
-    case A::skip: return constant(skip_mode, LoadNse{NSE::skip});
-    case A::empty: return constant(void_mode, LoadNse{NSE::empty});
-    case A::vacuum: return constant(vacuum_mode, LoadNse{NSE::empty});
+    case A::nil: return constant(nil_mode, LoadSpecial{SpecialValue::nil});
+    case A::skip: return constant(skip_mode, LoadSpecial{SpecialValue::skip});
+    case A::empty: return constant(void_mode, LoadSpecial{SpecialValue::empty});
+    case A::vacuum: return constant(vacuum_mode, LoadSpecial{SpecialValue::empty});
     case A::string_begin: return c_.out.raise();
     case A::first_piece: return first_piece();
     case A::next_piece: return next_piece();
@@ -235,7 +235,7 @@ void UnitParser::routine_body() {
 void UnitParser::formula() {
   const PendingOperator op = p_.pop(operators_);
   const Reporter::Placed placed(c_.reporter, op.place);
-  VALUENODE right = p_.pop(values_);
+  UnitValue right = p_.pop(values_);
   push(op.dyadic ? apply_dyadic(c_, op.symbol, p_.pop(values_), std::move(right))
                  : apply_monadic(c_, op.symbol, std::move(right)));
 }

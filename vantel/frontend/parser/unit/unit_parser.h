@@ -19,19 +19,19 @@ struct DeclarationStart {
   bool heap = false;
 };
 
-using Phrase = std::variant<VALUENODE, DeclarationStart>;
+using Phrase = std::variant<UnitValue, DeclarationStart>;
 
 Phrase parse_phrase(Parser& p);
 
 // Where the grammar has the unit coerced, `target` is the mode.
-VALUENODE parse_unit(Parser& p, Mode target = fault_mode);
+UnitValue parse_unit(Parser& p, Mode target = fault_mode);
 
 // The rest of a choice clause whose enquiry has been read by the range that is still open.
-VALUENODE parse_choice(Parser& p, VALUENODE enquiry);
+UnitValue parse_choice(Parser& p, UnitValue enquiry);
 
 class UnitParser {
  public:
-  UnitParser(Parser& p, Mode target, VALUENODE last = {});
+  UnitParser(Parser& p, Mode target, UnitValue last = {});
 
   Phrase run();
 
@@ -39,7 +39,7 @@ class UnitParser {
   struct Choice {
     Nesting nesting;  // Each ELIF makes the value one deeper.
     Mode enquiry;
-    std::vector<VALUENODE> parts;
+    std::vector<UnitValue> parts;
   };
 
   struct Call {
@@ -75,7 +75,7 @@ class UnitParser {
   };
 
   void perform(UnitAction action);
-  VALUENODE& top() { return p_.top(values_); }
+  UnitValue& top() { return p_.top(values_); }
   // A value is put on the stack once the symbol after it has been read.
   SourcePlace here() const { return p_.reader.place(); }
   void push(Mode mode, ClauseFlags flags = {}) {
@@ -130,7 +130,7 @@ class UnitParser {
   void destination();
   void source();
   void selection();
-  Mode select_field(const VALUENODE& structure, const Selector& selector);
+  Mode select_field(const UnitValue& structure, const Selector& selector);
   void indexer_begin();
   void take_index();
   void trimmer_part(TrimPart part);
@@ -143,7 +143,7 @@ class UnitParser {
   const Mode target_;
   const Nesting nesting_;
 
-  std::vector<VALUENODE> values_;
+  std::vector<UnitValue> values_;
   std::vector<PendingOperator> operators_;
   std::vector<Call> calls_;
   std::vector<Indexer> indexers_;
@@ -158,11 +158,11 @@ class UnitParser {
   TextPiece piece_ = {};        // Is put once it is known whether it is the last.
   int string_length_ = 0;
 
-  VALUENODE last_;  // Of the clause, or the part of one, that ended last.
+  UnitValue last_;  // Of the clause, or the part of one, that ended last.
   bool last_has_exit_ = false;
   Code closer_ = Code::close_round;  // That of the choice clause being read.
   std::vector<Choice> choices_;      // That clause, and one more for each ELIF or OUSE.
-  std::vector<VALUENODE> elements_;
+  std::vector<UnitValue> elements_;
 };
 
 }  // namespace vantel::frontend

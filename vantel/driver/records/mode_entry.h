@@ -26,14 +26,14 @@ struct ProcpMode {
   bool operator==(const ProcpMode&) const = default;
 };
 
-struct FIELD {
+struct StructField {
   Mode mode;
   std::string name;
-  bool operator==(const FIELD&) const = default;
+  bool operator==(const StructField&) const = default;
 };
 
 struct StructMode {
-  std::vector<FIELD> fields;
+  std::vector<StructField> fields;
   bool operator==(const StructMode&) const = default;
 };
 
@@ -80,7 +80,8 @@ struct ReplacedMode {
   bool operator==(const ReplacedMode&) const = default;
 };
 
-using MDE = std::variant<StandardMode, UnionMode, ProcpMode, StructMode, IstructMode, ProcMode,
-                         VectorMode, RowMode, StraightMode, PlaceholderMode, ReplacedMode>;
+using ModeEntry =
+    std::variant<StandardMode, UnionMode, ProcpMode, StructMode, IstructMode, ProcMode, VectorMode,
+                 RowMode, StraightMode, PlaceholderMode, ReplacedMode>;
 
 }  // namespace vantel
