@@ -1,8 +1,43 @@
-# A room is a folder and one target. It links only the rooms it may include, so an include against
-# the arrows fails to link. Headers are included by their path from the top of the tree.
+# A room is a folder and one target. Headers are included by their path from the top of the tree,
+# and a room's include path holds only the folders it may see: its own and every folder that the
+# rooms it uses may see. So an include against the arrows fails to compile, even of a header whose
+# names need no linking. tests/docs checks the includes against the arrows themselves.
 
 # What users get: the programs, the two libraries and their headers.
 add_custom_target(kit)
+
+# The run-time's published headers, which other published headers name as under include/.
+set(KIT_PUBLISHED_NAMES Asupport.h Asupport)
+
+# see_folders(<target> <folder>...): gives the target an include path with only these folders of
+# the tree, under their names from the top: a folder of symbolic links, remade at each configure.
+function(see_folders target)
+  set(view ${PROJECT_BINARY_DIR}/rooms/${target})
+  file(REMOVE_RECURSE ${view})
+  file(MAKE_DIRECTORY ${view})
+  foreach(folder ${ARGN})
+    cmake_path(GET folder PARENT_PATH parent)
+    file(MAKE_DIRECTORY ${view}/${parent})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${view}/${folder} SYMBOLIC)
+    if(folder STREQUAL a68library)
+      foreach(name ${KIT_PUBLISHED_NAMES})
+        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/a68library/${name} ${view}/${name} SYMBOLIC)
+      endforeach()
+    endif()
+  endforeach()
+  target_include_directories(${target} PRIVATE ${view})
+endfunction()
+
+# folders_seen_by(<variable> <room>...): the folders that these rooms may see.
+function(folders_seen_by variable)
+  set(folders)
+  foreach(room ${ARGN})
+    get_target_property(seen ${room} KIT_FOLDERS_SEEN)
+    list(APPEND folders ${seen})
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  set(${variable} ${folders} PARENT_SCOPE)
+endfunction()
 
 # add_room(<name> [USES <room>...]): a library of every source below this folder but a main.cpp.
 function(add_room name)
@@ -10,15 +45,23 @@ function(add_room name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS *.cpp)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${room_USES})
+  cmake_path(RELATIVE_PATH CMAKE_CURRENT_SOURCE_DIR BASE_DIRECTORY ${PROJECT_SOURCE_DIR}
+             OUTPUT_VARIABLE folder)
+  folders_seen_by(seen ${room_USES})
+  list(PREPEND seen ${folder})
+  set_target_properties(${name} PROPERTIES KIT_FOLDERS_SEEN "${seen}")
+  see_folders(${name} ${seen})
 endfunction()
 
-# add_program(<name> [USES <room>...]): one of the kit's programs, from this folder's main.cpp.
+# add_program(<name> [USES <room>...]): one of the kit's programs, from this folder's main.cpp. It
+# sees what the rooms it uses see.
 function(add_program name)
   cmake_parse_arguments(program "" "" USES ${ARGN})
   add_executable(${name} main.cpp)
   target_link_libraries(${name} PRIVATE ${program_USES})
+  folders_seen_by(seen ${program_USES})
+  see_folders(${name} ${seen})
   add_dependencies(kit ${name})
   install(TARGETS ${name} DESTINATION bin)
 endfunction()

@@ -1,0 +1,311 @@
+// The rooms of the kit and the arrows between them are drawn once, in docs/architecture.md. These
+// tests read the arrows from that drawing and hold every include of the tree against them.
+//
+// A room is a folder (or, like vantel/main.cpp, a file) named from the top of the tree. An arrow
+// means "may include", and it is read as the link dependencies are: a room may include itself and
+// every room that its arrows reach, one after another. A header is named from the top of the tree,
+// from the including file's folder, or, for the run-time's published headers, as under include/.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "tests/support/sandbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Rooms = std::set<std::string>;
+using Arrows = std::map<std::string, Rooms>;  // Each room and those its arrows point to.
+
+// The names that the run-time's headers are published under in the kit's include/, by which they
+// name each other, and translated programs name them: "Asupport.h", "Asupport".
+Rooms published_names() {
+  Rooms names;
+  for (const auto& entry : fs::directory_iterator(test::kit_dir() / "include"))
+    if (const fs::path name = entry.path().filename();
+        exists(test::source_dir() / "a68library" / name))
+      names.insert(name);
+  return names;
+}
+
+struct Drawing {
+  std::vector<std::string> lines;
+
+  char at(std::size_t line, std::size_t column) const {
+    return column < lines[line].size() ? lines[line][column] : ' ';
+  }
+
+  bool arrow_at(std::size_t line, std::size_t column) const {
+    return at(line, column) == '-' && at(line, column + 1) == '>';
+  }
+
+  // The room whose name ends just before `column`, after any blanks and dashes.
+  std::string room_before(std::size_t line, std::size_t column) const {
+    const std::string& text = lines[line];
+    std::size_t end = text.find_last_not_of(" -", column == 0 ? 0 : column - 1);
+    if (column == 0 || end == text.npos) throw std::runtime_error("an arrow from nowhere: " + text);
+    std::size_t start = text.find_last_of(' ', end);
+    start = start == text.npos ? 0 : start + 1;
+    return room_name(text.substr(start, end + 1 - start));
+  }
+
+  std::string room_after(std::size_t line, std::size_t column) const {
+    std::istringstream rest(lines[line].substr(column));
+    std::string word;
+    rest >> word;
+    if (word.empty()) throw std::runtime_error("an arrow to nowhere: " + lines[line]);
+    return room_name(word);
+  }
+
+  // The rooms an arrow that begins at this column leaves. An arrow that begins a line leaves the
+  // rooms of the arrow drawn above it; one that leaves a '+' leaves every room that joins that '+'.
+  Rooms sources(std::size_t line, std::size_t column) const {
+    const std::size_t before = lines[line].find_last_not_of(' ', column == 0 ? 0 : column - 1);
+    if (column == 0 || before == std::string::npos) {
+      for (std::size_t above = line; above-- > 0;)
+        if (arrow_at(above, column)) return sources(above, column);
+      throw std::runtime_error("an arrow from nowhere: " + lines[line]);
+    }
+    if (lines[line][before] != '+') return {room_before(line, column)};
+    Rooms joined;
+    for (std::size_t other = 0; other < lines.size(); ++other)
+      if (at(other, before) == '+') joined.insert(room_before(other, before));
+    return joined;
+  }
+
+  static std::string room_name(std::string word) {
+    if (word.find_first_of("/.") == word.npos) throw std::runtime_error("no room: " + word);
+    if (word.ends_with('/')) word.pop_back();
+    return word;
+  }
+};
+
+// The first fenced block of the document that draws an arrow, without the remarks in brackets.
+Drawing drawing_in(const std::string& document) {
+  std::istringstream in(document);
+  Drawing block;
+  bool inside = false;
+  for (std::string line; getline(in, line);) {
+    if (line.starts_with("```")) {
+      if (inside && std::any_of(block.lines.begin(), block.lines.end(),
+                                [](const std::string& l) { return l.find("->") != l.npos; }))
+        return block;
+      inside = !inside;
+      block.lines.clear();
+    } else if (inside) {
+      block.lines.push_back(line.substr(0, line.find('(')));
+    }
+  }
+  throw std::runtime_error("the document draws no arrows");
+}
+
+Arrows arrows_in(const std::string& document) {
+  const Drawing drawing = drawing_in(document);
+  Arrows arrows;
+  for (std::size_t line = 0; line < drawing.lines.size(); ++line) {
+    const std::string& text = drawing.lines[line];
+    std::istringstream words(text);
+    for (std::string word; words >> word;)
+      if (word.find_first_of("-+") == word.npos) arrows[Drawing::room_name(word)];
+    for (std::size_t arrow = text.find("->"); arrow != text.npos;
+         arrow = text.find("->", arrow + 2))
+      for (const std::string& source : drawing.sources(line, arrow))
+        arrows[source].insert(drawing.room_after(line, arrow + 2));
+  }
+  return arrows;
+}
+
+Arrows kit_arrows() {
+  return arrows_in(test::read_file(test::source_dir() / "docs/architecture.md"));
+}
+
+// The room itself and every room its arrows reach.
+Rooms visible_from(const Arrows& arrows, const std::string& room) {
+  Rooms seen;
+  std::vector<std::string> waiting = {room};
+  while (!waiting.empty()) {
+    const std::string next = waiting.back();
+    waiting.pop_back();
+    if (!seen.insert(next).second) continue;
+    if (const auto found = arrows.find(next); found != arrows.end())
+      waiting.insert(waiting.end(), found->second.begin(), found->second.end());
+  }
+  return seen;
+}
+
+// "" if the path, named from the top of the tree, is in no room.
+std::string room_of(const Arrows& arrows, const std::string& path) {
+  std::string best;
+  for (const auto& [room, _] : arrows)
+    if ((path == room || path.starts_with(room + "/")) && room.size() > best.size()) best = room;
+  return best;
+}
+
+class IncludeCheck {
+ public:
+  IncludeCheck(fs::path tree, Arrows arrows)
+      : tree_(std::move(tree)), arrows_(std::move(arrows)), published_(published_names()) {}
+
+  // One line for each include that names no file, or a file of a room that this room may not see.
+  std::vector<std::string> faults() const {
+    std::vector<std::string> found;
+    for (const auto& [room, _] : arrows_) {
+      const fs::path top = tree_ / room;
+      if (fs::is_regular_file(top)) check_file(room, top, found);
+      if (fs::is_directory(top))
+        for (const auto& entry : fs::recursive_directory_iterator(top))
+          if (is_source(entry.path()) && room_of(arrows_, named(entry.path())) == room)
+            check_file(room, entry.path(), found);
+    }
+    return found;
+  }
+
+ private:
+  static bool is_source(const fs::path& file) {
+    const std::string extension = file.extension();
+    return extension == ".h" || extension == ".cpp" || extension == ".c";
+  }
+
+  std::string named(const fs::path& file) const {
+    return file.lexically_normal().lexically_relative(tree_).generic_string();
+  }
+
+  void check_file(const std::string& room, const fs::path& file,
+                  std::vector<std::string>& found) const {
+    static const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
+    const Rooms may_see = visible_from(arrows_, room);
+    std::istringstream text(test::read_file(file));
+    int number = 0;
+    for (std::string line; getline(text, line);) {
+      ++number;
+      std::smatch match;
+      if (!std::regex_search(line, match, include)) continue;
+      const std::string name = match[1];
+      const std::string where = named(file) + ":" + std::to_string(number) + ": ";
+      const std::optional<std::string> target = room_named(file, name);
+      if (!target)
+        found.push_back(where + name + " is no file of the kit");
+      else if (!may_see.contains(*target))
+        found.push_back(where + "room " + room + " may not include " + name + " (room " +
+                        (target->empty() ? "none" : *target) + ")");
+    }
+  }
+
+  // The room of the file that an include names; nothing if it names no file.
+  std::optional<std::string> room_named(const fs::path& file, const std::string& name) const {
+    if (const fs::path beside = file.parent_path() / name; fs::is_regular_file(beside))
+      return room_of(arrows_, named(beside));
+    if (fs::is_regular_file(tree_ / name)) return room_of(arrows_, name);
+    const std::string first = fs::path(name).begin()->string();
+    if (published_.contains(first) && fs::is_regular_file(tree_ / "a68library" / name))
+      return "a68library";
+    return std::nullopt;
+  }
+
+  fs::path tree_;
+  Arrows arrows_;
+  Rooms published_;
+};
+
+TEST(Rooms, TheArrowsAreReadFromTheDrawingAndFollowedToTheirEnds) {
+  const Arrows arrows = kit_arrows();
+  struct Case {
+    std::string room;
+    Rooms sees;
+    Rooms does_not_see;
+  };
+  const Case cases[] = {
+      {"worvel", {"worvel"}, {"osif", "a68library", "kv"}},
+      {"kv", {"ostools", "oslib", "osif", "a68library"}, {"vantel/driver", "worvel"}},
+      {"osif", {"a68library"}, {"oslib", "vantel/driver"}},
+      {"vantel/frontend",
+       {"vantel/driver", "osif", "a68library"},
+       {"vantel/codegen", "kv", "ostools", "vantel/main.cpp"}},
+      {"vantel/codegen", {"vantel/driver", "osif"}, {"vantel/frontend", "oslib"}},
+      {"vantel/main.cpp",
+       {"vantel/frontend", "vantel/codegen", "vantel/driver", "osif", "a68library"},
+       {"kv", "ostools"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.room);
+    ASSERT_TRUE(arrows.contains(c.room));
+    const Rooms seen = visible_from(arrows, c.room);
+    for (const std::string& room : c.sees) EXPECT_TRUE(seen.contains(room)) << room;
+    for (const std::string& room : c.does_not_see) EXPECT_FALSE(seen.contains(room)) << room;
+  }
+}
+
+TEST(Rooms, TheDrawingJoinsArrowsAndContinuesThemOnTheNextLine) {
+  const Arrows arrows = arrows_in(
+      "Prose with a -> that is no drawing.\n"
+      "```text\n"
+      "top.cpp -> left/  -+\n"
+      "        -> right/ -+-> bottom/ -> base/\n"
+      "alone/               (draws -> nothing)\n"
+      "```\n");
+  const Arrows expected = {
+      {"top.cpp", {"left", "right"}}, {"left", {"bottom"}}, {"right", {"bottom"}},
+      {"bottom", {"base"}},           {"base", {}},         {"alone", {}}};
+  EXPECT_EQ(arrows, expected);
+}
+
+TEST(Rooms, AnIncludeAgainstTheArrowsOrOfNoFileIsReported) {
+  test::Sandbox tree;
+  const std::pair<std::string, std::string> files[] = {
+      {"kv/project.h", ""},
+      {"vantel/codegen/emitter.h", "#include \"vantel/driver/options.h\"\n"},
+      {"vantel/driver/options.h", "#include \"osif/files.h\"\n#include \"Asupport/chain.h\"\n"},
+      {"vantel/frontend/lexis/lexer.h", ""},
+      {"vantel/frontend/lexis/lexer.cpp",
+       "#include \"vantel/frontend/lexis/lexer.h\"\n"
+       "#include \"lexer.h\"\n"
+       "#include <vector>\n"
+       "#include \"vantel/driver/options.h\"\n"
+       "#include \"kv/project.h\"\n"
+       "  #  include \"vantel/codegen/emitter.h\"\n"
+       "#include \"../../codegen/emitter.h\"\n"
+       "#include \"values.h\"\n"
+       "#include \"vantel/driver/gone.h\"\n"},
+      {"vantel/codegen/emitter.cpp", "#include \"vantel/frontend/lexis/lexer.h\"\n"},
+      {"osif/files.h", "#include \"a68library/heap/segment.h\"\n"},
+      {"osif/osif.h", "#include \"Asupport/chain.h\"\n#include \"heap/segment.h\"\n"},
+      {"a68library/Asupport/chain.h", "#include \"values.h\"\n"},
+      {"a68library/Asupport/values.h", ""},
+      {"a68library/heap/segment.h", "#include \"osif/files.h\"\n"},
+      {"tests/lexer_test.cpp", "#include \"kv/project.h\"\n#include \"nowhere.h\"\n"},
+  };
+  for (const auto& [name, text] : files) tree.write(name, text);
+
+  const std::vector<std::string> expected = {
+      "a68library/heap/segment.h:1: room a68library may not include osif/files.h (room osif)",
+      "osif/osif.h:2: heap/segment.h is no file of the kit",
+      "vantel/codegen/emitter.cpp:1: room vantel/codegen may not include "
+      "vantel/frontend/lexis/lexer.h (room vantel/frontend)",
+      "vantel/frontend/lexis/lexer.cpp:5: room vantel/frontend may not include kv/project.h "
+      "(room kv)",
+      "vantel/frontend/lexis/lexer.cpp:6: room vantel/frontend may not include "
+      "vantel/codegen/emitter.h (room vantel/codegen)",
+      "vantel/frontend/lexis/lexer.cpp:7: room vantel/frontend may not include "
+      "../../codegen/emitter.h (room vantel/codegen)",
+      "vantel/frontend/lexis/lexer.cpp:8: values.h is no file of the kit",
+      "vantel/frontend/lexis/lexer.cpp:9: vantel/driver/gone.h is no file of the kit",
+  };
+  std::vector<std::string> found = IncludeCheck(tree.path(), kit_arrows()).faults();
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, expected);
+}
+
+TEST(Rooms, EachRoomOfTheDrawingIsInTheTreeAndIncludesOnlyWhatItMaySee) {
+  const Arrows arrows = kit_arrows();
+  for (const auto& [room, _] : arrows)
+    EXPECT_TRUE(fs::exists(test::source_dir() / room)) << room << " is drawn but not in the tree";
+  EXPECT_EQ(IncludeCheck(test::source_dir(), arrows).faults(), std::vector<std::string>());
+}
+
+}  // namespace
