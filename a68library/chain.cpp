@@ -15,15 +15,15 @@ constexpr char heading[] =
 constexpr char maker_tag[] = "QUOR";
 constexpr A68_INT seed_length = 7;
 
-struct MODULECHAIN {
+struct ModuleChain {
   A68_VC line;
-  MODULECHAIN* next;
+  ModuleChain* next;
 };
 
 // The chain belongs to the whole program. Being static data, it keeps its nodes alive.
 constinit struct {
-  MODULECHAIN head{};
-  MODULECHAIN* last = nullptr;
+  ModuleChain head{};
+  ModuleChain* last = nullptr;
   A_LINEPROC hook{};
 } chain;
 
@@ -90,7 +90,7 @@ void init_a68config() {
 void register_module(MODULECONFIG config, A68_VC stamp) {
   init_a68config();
   const A68_VC line = config_line(config, shorten_stamp(stamp));
-  auto* node = static_cast<MODULECHAIN*>(Agc_1alloc(sizeof(MODULECHAIN)));
+  auto* node = static_cast<ModuleChain*>(Agc_1alloc(sizeof(ModuleChain)));
   node->line = line;
   chain.last = chain.last->next = node;
   show(chain.hook, line);
@@ -99,7 +99,7 @@ void register_module(MODULECONFIG config, A68_VC stamp) {
 void register_component(const char* name) {
   const A68_VC line = join({text(maker_tag), text(" "), text(name), text(" " KIT_VERSION)});
   init_a68config();
-  for (const MODULECHAIN* node = &chain.head; node; node = node->next) {
+  for (const ModuleChain* node = &chain.head; node; node = node->next) {
     if (A_string_eq(node->line, line)) return;
   }
   register_module({A_config_text}, line);
@@ -117,7 +117,7 @@ void set_chain_hook(A_LINEPROC hook) {
 
 void walk_module_chain(A_LINEPROC visit) {
   init_a68config();
-  for (const MODULECHAIN* node = &chain.head; node; node = node->next) show(visit, node->line);
+  for (const ModuleChain* node = &chain.head; node; node = node->next) show(visit, node->line);
 }
 
 A68_VC config_line(MODULECONFIG config, A68_VC stamp) {

@@ -12,7 +12,7 @@ namespace kv {
 enum class Default { yes, no, none };
 
 struct Console {
-  oslib::LINECHANNEL& screen() const { return toolkit.console.screen_channel; }
+  oslib::LineChannel& screen() const { return toolkit.console.screen_channel; }
 
   template <typename... Item>
   void put(const Item&... items) const {

@@ -6,7 +6,7 @@ void fail(const std::string& text) { throw Failure{osif::direct_error, {text}}; 
 
 void fail_fatally(const std::string& text) { throw Failure{osif::direct_fatal, {text}}; }
 
-void fail_on_error(const osif::MSGREF& message, const osif::MsgParams& params) {
+void fail_on_error(const osif::MessageRef& message, const osif::MsgParams& params) {
   if (msg_is_error(message) || msg_is_fatal(message)) throw Failure{message, params};
   osif::os_msgproc(message, params);
 }

@@ -10,7 +10,7 @@
 namespace kv {
 
 struct Failure {
-  osif::MSGREF message;
+  osif::MessageRef message;
   osif::MsgParams params;
 };
 
@@ -19,11 +19,11 @@ struct Failure {
 
 // The error procedure for the library's operations: errors become failures, and lesser messages go
 // to the current error procedure.
-void fail_on_error(const osif::MSGREF& message, const osif::MsgParams& params);
+void fail_on_error(const osif::MessageRef& message, const osif::MsgParams& params);
 
 // Runs `work`, and hands its failure, if any, to `error`.
 template <typename Work>
-void attempt(const Work& work, const osif::MSGPROC& error) {
+void attempt(const Work& work, const osif::MessageProcedure& error) {
   try {
     work();
   } catch (const Failure& failure) {

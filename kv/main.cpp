@@ -27,7 +27,7 @@ constexpr const char* prompt = "Kv";
 constexpr int job_refused_status = 1;  // After -g, when the job could not be handed on.
 constexpr const char* description = "Tessary program";
 
-ostools::PROGRAMDETAILS program_details(std::function<void()> at_end_of_input) {
+ostools::ProgramDetails program_details(std::function<void()> at_end_of_input) {
   return {.title = "Tessary",
           .version = "31.10",
           .date = "31:08:94",
@@ -88,7 +88,7 @@ class Manager {
       toolkit_.input.push_input_file(arguments.command_file, osif::os_msgproc);
     console_.say("              Welcome to Tessary version ", kv_version_number, oslib::newline);
 
-    ostools::SESSION session(toolkit_, outermost_compound());
+    ostools::Session session(toolkit_, outermost_compound());
     if (!open_or_create()) return;
     const bool job_refused =
         !arguments.node.empty() &&
@@ -98,7 +98,7 @@ class Manager {
     if (job_refused) throw ostools::ProgramExit{job_refused_status};
   }
 
-  ostools::COMPOUNDCOMMAND outermost_compound() {
+  ostools::CompoundCommand outermost_compound() {
     return ostools::make_compound(
         {.name = "KV_OUTER", .help = description, .result = ostools::result_exit}, description,
         prompt, build_command_table(project_),
@@ -115,7 +115,7 @@ class Manager {
   }
 
   // False if the user leaves without saving.
-  bool obey_until_exit(ostools::SESSION& session) {
+  bool obey_until_exit(ostools::Session& session) {
     while (session.obey_commands() != ostools::result_exit)
       if (project_.diagnose || !modification_state(project_).any() ||
           console_.query("Database has been modified, do you realy wish to quit", Default::none))

@@ -29,7 +29,7 @@ bool file_exists(const std::string& name) {
   return details && !S_ISDIR(details->st_mode) && access(name.c_str(), R_OK) == 0;
 }
 
-FileStamp file_stamp(const osif::FILEDETAILS& details) {
+FileStamp file_stamp(const osif::FileDetails& details) {
   constexpr std::intmax_t nanoseconds = 1'000'000'000;
   return {.device = details.st_dev,
           .inode = details.st_ino,
@@ -45,7 +45,7 @@ std::optional<FileStamp> file_stamp(const std::string& name) {
 
 std::string backup_name(const std::string& name) {
   constexpr std::size_t third_letter = 3;
-  osif::FILENAMEPARTS parts = osif::split_file_name(name);
+  osif::FileNameParts parts = osif::split_file_name(name);
   if (parts.extension.size() > third_letter && parts.extension[third_letter] != 'o')
     parts.extension[third_letter] = 'o';
   else

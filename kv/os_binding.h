@@ -11,7 +11,7 @@ namespace kv {
 
 struct Console;
 
-struct OSBINDING {
+struct OsBinding {
   const char* system_name;
   const char* star_characters;
   const char* edit_command;
@@ -23,7 +23,7 @@ struct OSBINDING {
 constexpr const char* show_only = "show";
 
 // File names keep their case here, and need no conversion for commands.
-constexpr OSBINDING os_binding{"UNIX", "259", show_only, "./bin/", "2000000"};
+constexpr OsBinding os_binding{"UNIX", "259", show_only, "./bin/", "2000000"};
 
 // Whether the command ran and gave status 0.
 bool os_obey(const std::string& command);
@@ -45,7 +45,7 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
-FileStamp file_stamp(const osif::FILEDETAILS& details);
+FileStamp file_stamp(const osif::FileDetails& details);
 
 // None if there is no such file.
 std::optional<FileStamp> file_stamp(const std::string& name);

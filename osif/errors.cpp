@@ -10,14 +10,14 @@ constexpr int table_size = 100;
 // Leaves room for the words of any message here, and for any description of errno.
 constexpr std::size_t max_subject_length = max_message_length - 100;
 
-constexpr MSGDEF define(OsError number, MSGCLASS msg_class, std::string_view text) {
+constexpr MessageDefinition define(OsError number, MessageClass msg_class, std::string_view text) {
   return {static_cast<int>(number), msg_class, text};
 }
 
 using enum OsError;
 
 // clang-format off
-constexpr MSGDEF definitions[] = {
+constexpr MessageDefinition definitions[] = {
   define(bad_access,           class_unset,   "'open_file(*)' failed: out of range FILEACCESS(*)"),
   define(open_failed,          class_error,   "error opening file \"*\" - *"),
   define(close_failed,         class_warning, "error closing file \"*\" - *"),
@@ -81,7 +81,7 @@ constexpr struct { int number; const char* text; } errno_names[] = {
 
 }  // namespace
 
-constinit const MESSAGEGROUP unix_interface{"UNIX interface", table_size, definitions};
+constinit const MessageGroup unix_interface{"UNIX interface", table_size, definitions};
 
 std::string errno_text() {
   const int number = errno;
@@ -90,11 +90,11 @@ std::string errno_text() {
   return "failed with \"errno\" = " + std::to_string(number);
 }
 
-void raise_os_error(OsError number, const MsgParams& params, const MSGPROC& error) {
+void raise_os_error(OsError number, const MsgParams& params, const MessageProcedure& error) {
   error(make_message(static_cast<int>(number), unix_interface), params);
 }
 
-void raise_errno(OsError number, std::string_view subject, const MSGPROC& error) {
+void raise_errno(OsError number, std::string_view subject, const MessageProcedure& error) {
   const std::string reason = errno_text();
   const char* const omission = subject.size() > max_subject_length ? "..." : "";
   raise_os_error(number, {std::string(subject.substr(0, max_subject_length)) + omission, reason},

@@ -29,15 +29,15 @@ enum class OsError {
   not_implemented = 100,
 };
 
-extern const MESSAGEGROUP unix_interface;
+extern const MessageGroup unix_interface;
 
 // Describes the current value of errno.
 std::string errno_text();
 
-void raise_os_error(OsError number, const MsgParams& params, const MSGPROC& error);
+void raise_os_error(OsError number, const MsgParams& params, const MessageProcedure& error);
 
 // Raises a message whose two parameters are `subject` and the description of errno. A subject that
 // would make the message too long to translate is cut short.
-void raise_errno(OsError number, std::string_view subject, const MSGPROC& error);
+void raise_errno(OsError number, std::string_view subject, const MessageProcedure& error);
 
 }  // namespace osif

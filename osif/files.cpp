@@ -15,21 +15,22 @@
 namespace osif {
 namespace {
 
-using Stream = decltype(OSFILE::stream);
+using Stream = decltype(OsFile::stream);
 
-IOSTATUS nil_file_error(OsError number, const MSGPROC& error) {
+IoStatus nil_file_error(OsError number, const MessageProcedure& error) {
   raise_os_error(number, {}, error);
   return io_error;
 }
 
-IOSTATUS checked(bool succeeded, OsError number, std::string_view subject, const MSGPROC& error) {
+IoStatus checked(bool succeeded, OsError number, std::string_view subject,
+                 const MessageProcedure& error) {
   if (succeeded) return io_done;
   raise_errno(number, subject, error);
   return io_error;
 }
 
 // "e" keeps the file from child programs.
-const char* open_mode(FILEACCESS access) {
+const char* open_mode(FileAccess access) {
   switch (access) {
     case read_access: return "re";
     case write_access: return "we";
@@ -68,7 +69,8 @@ int next_char(std::FILE* stream) {
 
 // Hands `store` the characters of the line, at most `room` of them.
 template <typename Store>
-IOSTATUS read_chars(const OSFILE& file, std::size_t room, Store store, const MSGPROC& error) {
+IoStatus read_chars(const OsFile& file, std::size_t room, Store store,
+                    const MessageProcedure& error) {
   if (!file) return nil_file_error(OsError::read_line_nil_file, error);
   std::FILE* const stream = file.stream.get();
   std::clearerr(stream);
@@ -87,52 +89,54 @@ IOSTATUS read_chars(const OSFILE& file, std::size_t room, Store store, const MSG
 // A stream drops its buffer when a signal interrupts a write, so while that can happen the text
 // goes past the buffer. Writes to a disk are never interrupted.
 bool may_be_interrupted(std::FILE* stream) {
-  FILEDETAILS details;
+  FileDetails details;
   return signals_are_caught() && fstat(fileno(stream), &details) == 0 && !S_ISREG(details.st_mode);
 }
 
 }  // namespace
 
-const OSFILE stdin_file{"<stdin>", Stream(stdin)};
-const OSFILE stdout_file{"<stdout>", Stream(stdout)};
-const OSFILE stderr_file{"<stderr>", Stream(stderr)};
+const OsFile stdin_file{"<stdin>", Stream(stdin)};
+const OsFile stdout_file{"<stdout>", Stream(stdout)};
+const OsFile stderr_file{"<stderr>", Stream(stderr)};
 
-void OSFILE::Closer::operator()(std::FILE* stream) const {
+void OsFile::Closer::operator()(std::FILE* stream) const {
   if (stream != stdin && stream != stdout && stream != stderr) std::fclose(stream);
 }
 
-OSFILE open_file(const std::string& name, FILEACCESS access, const MSGPROC& error) {
+OsFile open_file(const std::string& name, FileAccess access, const MessageProcedure& error) {
   Stream stream(std::fopen(name.c_str(), open_mode(access)));
   if (stream) return {name, std::move(stream)};
   raise_errno(OsError::open_failed, name, error);
   return {};
 }
 
-IOSTATUS close_file(OSFILE& file, const MSGPROC& error) {
+IoStatus close_file(OsFile& file, const MessageProcedure& error) {
   if (!file) return nil_file_error(OsError::close_nil_file, error);
   const std::string name = std::exchange(file.name, {});
   return checked(std::fclose(file.stream.release()) == 0, OsError::close_failed, name, error);
 }
 
-const std::string& file_name(const OSFILE& file) { return file.name; }
+const std::string& file_name(const OsFile& file) { return file.name; }
 
-bool is_terminal(const OSFILE&) { return true; }
+bool is_terminal(const OsFile&) { return true; }
 
-IOSTATUS read_line(const OSFILE& file, std::span<char> buffer, int& count, const MSGPROC& error) {
+IoStatus read_line(const OsFile& file, std::span<char> buffer, int& count,
+                   const MessageProcedure& error) {
   int stored = 0;
-  const IOSTATUS status = read_chars(
+  const IoStatus status = read_chars(
       file, buffer.empty() ? 0 : buffer.size() - 1, [&](char c) { buffer[stored++] = c; }, error);
   if (status != io_error) count = stored;
   return status;
 }
 
-IOSTATUS read_line(const OSFILE& file, std::string& line, const MSGPROC& error) {
+IoStatus read_line(const OsFile& file, std::string& line, const MessageProcedure& error) {
   line.clear();
   return read_chars(
       file, std::numeric_limits<std::size_t>::max(), [&](char c) { line += c; }, error);
 }
 
-IOSTATUS read_buf(const OSFILE& file, std::span<char> buffer, int& count, const MSGPROC& error) {
+IoStatus read_buf(const OsFile& file, std::span<char> buffer, int& count,
+                  const MessageProcedure& error) {
   if (!file) return nil_file_error(OsError::read_buf_nil_file, error);
   std::FILE* const stream = file.stream.get();
   std::clearerr(stream);
@@ -157,7 +161,7 @@ bool write_all(int descriptor, std::string_view text) {
   return true;
 }
 
-IOSTATUS write_buf(const OSFILE& file, std::string_view text, const MSGPROC& error) {
+IoStatus write_buf(const OsFile& file, std::string_view text, const MessageProcedure& error) {
   if (!file) return nil_file_error(OsError::write_nil_file, error);
   if (text.empty()) return io_done;
   std::FILE* const stream = file.stream.get();
@@ -167,35 +171,36 @@ IOSTATUS write_buf(const OSFILE& file, std::string_view text, const MSGPROC& err
   return checked(written, OsError::write_failed, file.name, error);
 }
 
-IOSTATUS update_disk(const OSFILE& file, const MSGPROC& error) {
+IoStatus update_disk(const OsFile& file, const MessageProcedure& error) {
   if (!file) return nil_file_error(OsError::update_disk_nil_file, error);
   return checked(std::fflush(file.stream.get()) == 0, OsError::update_disk_failed, file.name,
                  error);
 }
 
-IOSTATUS set_pos(const OSFILE& file, std::int64_t position, const MSGPROC& error) {
+IoStatus set_pos(const OsFile& file, std::int64_t position, const MessageProcedure& error) {
   if (!file) return nil_file_error(OsError::set_pos_nil_file, error);
   return checked(std::fseek(file.stream.get(), position, SEEK_SET) == 0, OsError::set_pos_failed,
                  file.name, error);
 }
 
-IOSTATUS get_file_position(const OSFILE& file, std::int64_t& position, const MSGPROC& error) {
+IoStatus get_file_position(const OsFile& file, std::int64_t& position,
+                           const MessageProcedure& error) {
   errno = EBADF;
   position = file ? std::ftell(file.stream.get()) : -1;
   return checked(position >= 0, OsError::operation_failed, "get_file_position", error);
 }
 
 // Only an ordinary file is read whole. A directory fails in the read, as it always has.
-std::optional<std::string> read_file(const std::string& name, const MSGPROC& error) {
+std::optional<std::string> read_file(const std::string& name, const MessageProcedure& error) {
   if (is_device_or_pipe(name)) {
     raise_os_error(OsError::open_failed, {name, "not an ordinary file"}, error);
     return std::nullopt;
   }
-  const OSFILE file = open_file(name, read_access, error);
+  const OsFile file = open_file(name, read_access, error);
   if (!file) return std::nullopt;
   std::string text;
   char chunk[1 << 16];
-  for (IOSTATUS status = io_done; status == io_done;) {
+  for (IoStatus status = io_done; status == io_done;) {
     int count = 0;
     status = read_buf(file, chunk, count, error);
     if (status == io_error) return std::nullopt;
@@ -204,7 +209,7 @@ std::optional<std::string> read_file(const std::string& name, const MSGPROC& err
   return text;
 }
 
-std::optional<std::string> read_text_file(const std::string& name, const MSGPROC& error) {
+std::optional<std::string> read_text_file(const std::string& name, const MessageProcedure& error) {
   std::optional<std::string> text = read_file(name, error);
   if (!text || text->find('\r') == text->npos) return text;
   std::string lines;
@@ -213,17 +218,18 @@ std::optional<std::string> read_text_file(const std::string& name, const MSGPROC
   return lines;
 }
 
-IOSTATUS delete_file(const std::string& name, const MSGPROC& error) {
+IoStatus delete_file(const std::string& name, const MessageProcedure& error) {
   return checked(std::remove(name.c_str()) == 0, OsError::delete_failed, name, error);
 }
 
-IOSTATUS rename_file(const std::string& from, const std::string& to, const MSGPROC& error) {
+IoStatus rename_file(const std::string& from, const std::string& to,
+                     const MessageProcedure& error) {
   return checked(std::rename(from.c_str(), to.c_str()) == 0, OsError::operation_failed,
                  "rename_file", error);
 }
 
 std::string make_temp_filename(const std::string& directory, const std::string& prefix,
-                               const MSGPROC& error) {
+                               const MessageProcedure& error) {
   std::string name = directory.empty() ? get_env("TMPDIR") : directory;
   if (name.empty()) name = P_tmpdir;
   if (!name.ends_with('/')) name += '/';
@@ -237,8 +243,9 @@ std::string make_temp_filename(const std::string& directory, const std::string& 
   return name;
 }
 
-std::optional<FILEDETAILS> get_file_details(const std::string& name, const MSGPROC& error) {
-  FILEDETAILS details;
+std::optional<FileDetails> get_file_details(const std::string& name,
+                                            const MessageProcedure& error) {
+  FileDetails details;
   if (stat(name.c_str(), &details) == 0) return details;
   if (errno == EACCES)
     error(direct_error,
@@ -249,12 +256,12 @@ std::optional<FILEDETAILS> get_file_details(const std::string& name, const MSGPR
 }
 
 bool is_device_or_pipe(const std::string& name) {
-  const std::optional<FILEDETAILS> details = get_file_details(name, ignore_msg);
+  const std::optional<FileDetails> details = get_file_details(name, ignore_msg);
   return details && !S_ISREG(details->st_mode) && !S_ISDIR(details->st_mode);
 }
 
-std::optional<FILEDETAILS> get_file_details(const OSFILE& file, const MSGPROC& error) {
-  FILEDETAILS details;
+std::optional<FileDetails> get_file_details(const OsFile& file, const MessageProcedure& error) {
+  FileDetails details;
   if (file && fstat(fileno(file.stream.get()), &details) == 0) return details;
   error(direct_unset, {"get_file_details:  'fstat' failed on file parameter"});
   return std::nullopt;
@@ -262,19 +269,19 @@ std::optional<FILEDETAILS> get_file_details(const OSFILE& file, const MSGPROC& e
 
 void DirectoryCloser::operator()(DIR* directory) const { closedir(directory); }
 
-OSDIR open_dir(const std::string& name, const MSGPROC& error) {
-  OSDIR directory(opendir(name.c_str()));
+OsDirectory open_dir(const std::string& name, const MessageProcedure& error) {
+  OsDirectory directory(opendir(name.c_str()));
   if (!directory) raise_errno(OsError::operation_failed, "open_dir", error);
   return directory;
 }
 
-void close_dir(OSDIR& directory, const MSGPROC& error) {
+void close_dir(OsDirectory& directory, const MessageProcedure& error) {
   errno = EBADF;
   checked(directory && closedir(directory.release()) == 0, OsError::operation_failed, "close_dir",
           error);
 }
 
-std::string read_dir(const OSDIR& directory, const MSGPROC& error) {
+std::string read_dir(const OsDirectory& directory, const MessageProcedure& error) {
   errno = directory ? ENOENT : EBADF;  // The end of a directory leaves errno alone.
   if (const dirent* entry = directory ? readdir(directory.get()) : nullptr) return entry->d_name;
   raise_errno(OsError::operation_failed, "read_dir", error);

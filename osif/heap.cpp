@@ -13,13 +13,13 @@ int saved_threshold = 0;
 
 }  // namespace
 
-void set_gc_params(const std::vector<GCPARAM>& settings, const MSGPROC& error) {
-  for (const GCPARAM& setting : settings)
+void set_gc_params(const std::vector<GcParam>& settings, const MessageProcedure& error) {
+  for (const GcParam& setting : settings)
     if (Agc_param(("SET " + setting.keyword).c_str(), setting.value) != setting.value)
       raise_os_error(OsError::operation_failed, {"set_gc_params", setting.keyword}, error);
 }
 
-int get_gc_param(const std::string& keyword, const MSGPROC& error) {
+int get_gc_param(const std::string& keyword, const MessageProcedure& error) {
   const int value = Agc_param(("GET " + keyword).c_str(), 0);
   if (value == refused) raise_os_error(OsError::operation_failed, {"get_gc_param", keyword}, error);
   return value;

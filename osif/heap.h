@@ -11,16 +11,16 @@
 
 namespace osif {
 
-struct GCPARAM {
+struct GcParam {
   std::string keyword;
   int value;
 };
 
 // Reports each refusal and goes on with the next setting.
-void set_gc_params(const std::vector<GCPARAM>& settings, const MSGPROC& error);
+void set_gc_params(const std::vector<GcParam>& settings, const MessageProcedure& error);
 
 // The heap refuses with -1, so a parameter that has that value is reported too.
-int get_gc_param(const std::string& keyword, const MSGPROC& error);
+int get_gc_param(const std::string& keyword, const MessageProcedure& error);
 
 // Put "THRESHOLD FUNCTION" aside and back. This heap has no such parameter, and says so to
 // `os_msgproc`.

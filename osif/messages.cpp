@@ -7,23 +7,23 @@
 namespace osif {
 
 int message_level = 0;
-MSGPROC os_msgproc = ignore_msg;
+MessageProcedure os_msgproc = ignore_msg;
 
 namespace {
 
-constexpr MSGDEF unset_definition{-1, class_unset, "????"};
+constexpr MessageDefinition unset_definition{-1, class_unset, "????"};
 
-bool in_range(int number, const MESSAGEGROUP& group) { return number >= 1 && number <= group.size; }
+bool in_range(int number, const MessageGroup& group) { return number >= 1 && number <= group.size; }
 
-const MSGDEF& definition_of(int number, const MESSAGEGROUP& group) {
+const MessageDefinition& definition_of(int number, const MessageGroup& group) {
   for (auto it = group.definitions.rbegin(); it != group.definitions.rend(); ++it)
     if (it->number == number) return *it;
   return unset_definition;
 }
 
-bool has(const MSGREF& message, MSGCLASS bit) { return (message.msg_class & bit) != 0; }
+bool has(const MessageRef& message, MessageClass bit) { return (message.msg_class & bit) != 0; }
 
-bool is_visible(const MSGREF& message) {
+bool is_visible(const MessageRef& message) {
   return !has(message, class_bit::verbose) ||
          message_level >= (has(message, class_bit::minor) ? 2 : 1);
 }
@@ -44,67 +44,67 @@ const char* fill_placeholders(std::string_view pattern, const MsgParams& params,
   return next == params.end() ? nullptr : "too many parameters";
 }
 
-void print(const OSFILE& file, const MSGENTRY& entry) {
+void print(const OsFile& file, const MessageEntry& entry) {
   write_buf(file, msg_wants_newline(entry) ? entry.text + '\n' : entry.text, ignore_msg);
 }
 
 }  // namespace
 
-MSGREF make_message(int number, const MESSAGEGROUP& group) {
+MessageRef make_message(int number, const MessageGroup& group) {
   if (!in_range(number, group)) return {number, &group, class_unset};
-  const MSGDEF& definition = definition_of(number, group);
+  const MessageDefinition& definition = definition_of(number, group);
   return {definition.number, definition.number == number ? &group : &direct_call,
           definition.msg_class};
 }
 
-bool msg_in_group(const MSGREF& message, const MESSAGEGROUP& group) {
+bool msg_in_group(const MessageRef& message, const MessageGroup& group) {
   return message.group == &group;
 }
 
-MSGENTRY translate_msg(const MSGREF& message, const MsgParams& params) {
+MessageEntry translate_msg(const MessageRef& message, const MsgParams& params) {
   const auto failure = [&](const char* reason) {
-    return MSGENTRY{{message.number, message.group, class_unset},
-                    "translate_msg:  " + std::string(message.group->name) + " - " + reason};
+    return MessageEntry{{message.number, message.group, class_unset},
+                        "translate_msg:  " + std::string(message.group->name) + " - " + reason};
   };
   if (msg_in_group(message, direct_call))
-    return params.size() == 1 ? MSGENTRY{message, params[0]} : failure("UPB params must be 1");
+    return params.size() == 1 ? MessageEntry{message, params[0]} : failure("UPB params must be 1");
   if (message.number < 0) return failure("unset message number");
   if (!in_range(message.number, *message.group)) return failure("number out of range");
 
-  MSGENTRY entry{make_message(message.number, *message.group), ""};
+  MessageEntry entry{make_message(message.number, *message.group), ""};
   const char* reason =
       fill_placeholders(definition_of(message.number, *message.group).text, params, entry.text);
   return reason ? failure(reason) : entry;
 }
 
-bool msg_to_stderr(const MSGREF& message) {
+bool msg_to_stderr(const MessageRef& message) {
   return msg_is_unset(message) || has(message, class_bit::to_stderr) || msg_is_error(message);
 }
 
-bool msg_is_unset(const MSGREF& message) { return message.msg_class == class_unset; }
+bool msg_is_unset(const MessageRef& message) { return message.msg_class == class_unset; }
 
-bool msg_is_fatal(const MSGREF& message) {
+bool msg_is_fatal(const MessageRef& message) {
   return msg_is_unset(message) || has(message, class_bit::fatal);
 }
 
-bool msg_is_error(const MSGREF& message) {
+bool msg_is_error(const MessageRef& message) {
   return has(message, class_bit::error) && is_visible(message);
 }
 
-bool msg_is_warning(const MSGREF& message) {
+bool msg_is_warning(const MessageRef& message) {
   return has(message, class_bit::warning) && is_visible(message);
 }
 
-bool msg_is_info(const MSGREF& message) {
+bool msg_is_info(const MessageRef& message) {
   return has(message, class_bit::info) && is_visible(message);
 }
 
-bool msg_wants_newline(const MSGREF& message) { return !has(message, class_bit::no_newline); }
+bool msg_wants_newline(const MessageRef& message) { return !has(message, class_bit::no_newline); }
 
-bool msg_is_verbose(const MSGREF& message) { return has(message, class_bit::verbose); }
+bool msg_is_verbose(const MessageRef& message) { return has(message, class_bit::verbose); }
 
-void default_msgproc(const MSGREF& message, const MsgParams& params) {
-  const MSGENTRY entry = translate_msg(message, params);
+void default_msgproc(const MessageRef& message, const MsgParams& params) {
+  const MessageEntry entry = translate_msg(message, params);
   if (msg_to_stderr(entry)) {
     update_disk(stdout_file, ignore_msg);  // Keeps the two streams in order where they meet.
     print(stderr_file, entry);
@@ -114,6 +114,6 @@ void default_msgproc(const MSGREF& message, const MsgParams& params) {
   }
 }
 
-void ignore_msg(const MSGREF&, const MsgParams&) {}
+void ignore_msg(const MessageRef&, const MsgParams&) {}
 
 }  // namespace osif

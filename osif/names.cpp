@@ -14,8 +14,8 @@ constexpr std::string_view variable_delimiters = "$.,:;`+*/=|<>(){}[] \"'\\";
 constexpr std::string_view quotes = "\"'`";
 
 // A name with an undefined variable is tried once more, completed from the default.
-FILENAMEPARTS match_file_name(std::string_view name, std::string_view default_name, bool retry,
-                              const MSGPROC& error) {
+FileNameParts match_file_name(std::string_view name, std::string_view default_name, bool retry,
+                              const MessageProcedure& error) {
   std::string expanded;
   switch (shell_expand(name, expanded, error)) {
     case Expansion::expanded:
@@ -36,16 +36,16 @@ FILENAMEPARTS match_file_name(std::string_view name, std::string_view default_na
 
 }  // namespace
 
-FILENAMEPARTS split_file_name(std::string_view name) {
+FileNameParts split_file_name(std::string_view name) {
   const std::size_t start = name.find_last_of("/:") + 1;
   const std::size_t dot = std::min(name.find('.', start), name.size());
   return {std::string(name), std::string(name.substr(0, start)),
           std::string(name.substr(start, dot - start)), std::string(name.substr(dot))};
 }
 
-FILENAMEPARTS merge_file_names(std::string_view name, std::string_view default_name) {
-  FILENAMEPARTS parts = split_file_name(name);
-  const FILENAMEPARTS defaults = split_file_name(default_name);
+FileNameParts merge_file_names(std::string_view name, std::string_view default_name) {
+  FileNameParts parts = split_file_name(name);
+  const FileNameParts defaults = split_file_name(default_name);
   if (parts.directory.empty()) parts.directory = defaults.directory;
   if (parts.name.empty()) parts.name = defaults.name;
   if (parts.extension.empty()) parts.extension = defaults.extension;
@@ -53,9 +53,9 @@ FILENAMEPARTS merge_file_names(std::string_view name, std::string_view default_n
   return parts;
 }
 
-FILENAMEPARTS expand_file_name(std::string_view name, std::string_view default_name,
-                               const MSGPROC& error) {
-  FILENAMEPARTS parts = match_file_name(name, default_name, true, error);
+FileNameParts expand_file_name(std::string_view name, std::string_view default_name,
+                               const MessageProcedure& error) {
+  FileNameParts parts = match_file_name(name, default_name, true, error);
   if (parts.name.empty()) error(direct_error, {"Null file name " + in_quotes(parts.whole)});
   return parts;
 }
@@ -106,7 +106,7 @@ Expansion expand_env_vars(std::string_view text, std::string& result, bool undef
   return several ? Expansion::several : Expansion::expanded;
 }
 
-Expansion shell_expand(std::string_view text, std::string& result, const MSGPROC& error) {
+Expansion shell_expand(std::string_view text, std::string& result, const MessageProcedure& error) {
   std::string expanded;
   const Expansion outcome = expand_env_vars(text, expanded, false);
   if (outcome == Expansion::undefined)

@@ -12,21 +12,21 @@
 namespace osif {
 
 // `whole` is the other three together.
-struct FILENAMEPARTS {
+struct FileNameParts {
   std::string whole;
   std::string directory;  // Up to and including the last "/" or ":".
   std::string name;
   std::string extension;  // From the first "." after the directory.
 };
 
-FILENAMEPARTS split_file_name(std::string_view name);
+FileNameParts split_file_name(std::string_view name);
 
 // Takes each part that `name` lacks from `default_name`.
-FILENAMEPARTS merge_file_names(std::string_view name, std::string_view default_name);
+FileNameParts merge_file_names(std::string_view name, std::string_view default_name);
 
 // Substitutes variables, then merges with the default. After a failure all parts are empty.
-FILENAMEPARTS expand_file_name(std::string_view name, std::string_view default_name,
-                               const MSGPROC& error);
+FileNameParts expand_file_name(std::string_view name, std::string_view default_name,
+                               const MessageProcedure& error);
 
 // `first`, then the blank-separated words of `line`, in which ", ' and ` quote.
 std::vector<std::string> split_words(std::string_view first, std::string_view line);
@@ -45,6 +45,6 @@ enum class Expansion {
 Expansion expand_env_vars(std::string_view text, std::string& result, bool undefined_allowed);
 
 // Reports `undefined` and `too_long`, and empties `result` for them.
-Expansion shell_expand(std::string_view text, std::string& result, const MSGPROC& error);
+Expansion shell_expand(std::string_view text, std::string& result, const MessageProcedure& error);
 
 }  // namespace osif

@@ -66,7 +66,7 @@ int run_command_line(std::string_view line) {
   return failure ? refuse(failure) : wait_for(child);
 }
 
-int execute_command(std::string_view command, const MSGPROC& error) {
+int execute_command(std::string_view command, const MessageProcedure& error) {
   std::string line(command);
   if (line.empty()) line = get_env("COMSPEC");
   if (line.empty()) line = "/bin/sh";
@@ -84,7 +84,8 @@ const std::vector<std::string>& get_args() {
   return cached_args;
 }
 
-const std::vector<std::string>& prompt_args(std::string_view prompt, const MSGPROC& error) {
+const std::vector<std::string>& prompt_args(std::string_view prompt,
+                                            const MessageProcedure& error) {
   const std::string program = get_args().front();
   write_buf(stdout_file, prompt, os_msgproc);
   update_disk(stdout_file, os_msgproc);

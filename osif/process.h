@@ -17,13 +17,13 @@ namespace osif {
 int run_command_line(std::string_view line);
 
 // The same, but an empty command starts COMSPEC, else /bin/sh, and a failure to start is reported.
-int execute_command(std::string_view command, const MSGPROC& error);
+int execute_command(std::string_view command, const MessageProcedure& error);
 
 // The program's name, then its arguments.
 const std::vector<std::string>& get_args();
 
 // Asks for a line and makes its words the arguments.
-const std::vector<std::string>& prompt_args(std::string_view prompt, const MSGPROC& error);
+const std::vector<std::string>& prompt_args(std::string_view prompt, const MessageProcedure& error);
 
 // "" if the variable is not set.
 std::string get_env(const std::string& name);

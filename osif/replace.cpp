@@ -59,7 +59,7 @@ int create_beside(const fs::path& target, mode_t mode, std::string& name) {
 // file that is not there.
 int open_stand_in(const std::string& target, std::optional<mode_t> permissions,
                   std::string& temporary) {
-  FILEDETAILS old;
+  FileDetails old;
   const bool found = lstat(target.c_str(), &old) == 0;
   if (!found || S_ISLNK(old.st_mode)) {
     if ((!found && errno != ENOENT) || target.empty()) return -1;
@@ -81,10 +81,10 @@ int open_stand_in(const std::string& target, std::optional<mode_t> permissions,
 }
 
 bool write_and_close(int descriptor, std::string_view content, bool sync,
-                     std::optional<FILEDETAILS>& written) {
+                     std::optional<FileDetails>& written) {
   const HeldSignals held;
   if (write_all(descriptor, content) && (!sync || fsync(descriptor) == 0)) {
-    if (FILEDETAILS details; fstat(descriptor, &details) == 0) written = details;
+    if (FileDetails details; fstat(descriptor, &details) == 0) written = details;
     return close(descriptor) == 0;
   }
   const int cause = errno;
@@ -107,8 +107,8 @@ bool sync_directory_of(const fs::path& file) {
 
 }  // namespace
 
-StagedFile::StagedFile(const std::string& name, std::string_view content, const MSGPROC& error,
-                       const Staging& how)
+StagedFile::StagedFile(const std::string& name, std::string_view content,
+                       const MessageProcedure& error, const Staging& how)
     : name_(name), target_(follow_links(name, how.links_within_directory)), durable_(how.durable) {
   const int descriptor = open_stand_in(target_, how.permissions, temporary_);
   const bool temporary = !temporary_.empty();
@@ -135,7 +135,7 @@ StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
 
 StagedFile::~StagedFile() { discard(); }
 
-IOSTATUS StagedFile::commit(const MSGPROC& error) {
+IoStatus StagedFile::commit(const MessageProcedure& error) {
   if (!*this) return io_error;
   if (temporary_.empty()) return conclude(true, error);
   const bool placed = std::rename(temporary_.c_str(), target_.c_str()) == 0;
@@ -143,7 +143,7 @@ IOSTATUS StagedFile::commit(const MSGPROC& error) {
   return conclude(placed && (!durable_ || sync_directory_of(target_)), error);
 }
 
-IOSTATUS StagedFile::commit_new(const MSGPROC& error) {
+IoStatus StagedFile::commit_new(const MessageProcedure& error) {
   if (temporary_.empty()) return commit(error);
   if (link(temporary_.c_str(), target_.c_str()) == 0)
     return conclude(!durable_ || sync_directory_of(target_), error);
@@ -161,15 +161,15 @@ void StagedFile::discard() {
   errno = cause;
 }
 
-IOSTATUS StagedFile::conclude(bool placed, const MSGPROC& error) {
+IoStatus StagedFile::conclude(bool placed, const MessageProcedure& error) {
   discard();
   if (placed) return io_done;
   raise_errno(OsError::write_failed, name_, error);
   return io_error;
 }
 
-IOSTATUS replace_file(const std::string& name, std::string_view content, const MSGPROC& error,
-                      const Staging& how) {
+IoStatus replace_file(const std::string& name, std::string_view content,
+                      const MessageProcedure& error, const Staging& how) {
   return StagedFile(name, content, error, how).commit(error);
 }
 

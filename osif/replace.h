@@ -37,7 +37,7 @@ struct Staging {
 class StagedFile {
  public:
   StagedFile() = default;
-  StagedFile(const std::string& name, std::string_view content, const MSGPROC& error,
+  StagedFile(const std::string& name, std::string_view content, const MessageProcedure& error,
              const Staging& how = {});
   StagedFile(StagedFile&& other) noexcept;
   StagedFile& operator=(StagedFile&& other) noexcept;
@@ -46,29 +46,29 @@ class StagedFile {
   // False if the staging failed.
   explicit operator bool() const { return !target_.empty(); }
 
-  IOSTATUS commit(const MSGPROC& error);
+  IoStatus commit(const MessageProcedure& error);
 
   // Like `commit`, but fails if the name is already taken.
-  IOSTATUS commit_new(const MSGPROC& error);
+  IoStatus commit_new(const MessageProcedure& error);
 
   // The file as it was written, which the name leads to once it has been committed. None for a
   // device, or if the staging failed.
-  const std::optional<FILEDETAILS>& written() const { return written_; }
+  const std::optional<FileDetails>& written() const { return written_; }
 
  private:
   void discard();
-  IOSTATUS conclude(bool placed, const MSGPROC& error);
+  IoStatus conclude(bool placed, const MessageProcedure& error);
 
   std::string name_;       // As the caller gave it, for messages.
   std::string target_;     // With symbolic links followed.
   std::string temporary_;  // Empty for a device, which has been written directly.
   bool durable_ = false;
-  std::optional<FILEDETAILS> written_;
+  std::optional<FileDetails> written_;
 };
 
 // Stages and commits.
-IOSTATUS replace_file(const std::string& name, std::string_view content, const MSGPROC& error,
-                      const Staging& how = {});
+IoStatus replace_file(const std::string& name, std::string_view content,
+                      const MessageProcedure& error, const Staging& how = {});
 
 // Whether two names lead to one file, or would once it is written.
 bool same_file(const std::string& a, const std::string& b);

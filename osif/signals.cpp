@@ -50,7 +50,7 @@ constexpr SignalRow signal_table[] = {
 // clang-format on
 
 constexpr auto definitions = [] {
-  std::array<MSGDEF, std::size(signal_table)> result{};
+  std::array<MessageDefinition, std::size(signal_table)> result{};
   auto next = result.begin();
   for (const SignalRow& row : signal_table)
     *next++ = {static_cast<int>(row.signal), class_out_info, row.text};
@@ -58,7 +58,7 @@ constexpr auto definitions = [] {
 }();
 
 // Handlers take no argument of ours, so what they need is global. Indexed by our numbers.
-std::array<MSGPROC, last_signal + 1> procedures;
+std::array<MessageProcedure, last_signal + 1> procedures;
 std::array<std::atomic<int>, last_signal + 1> arrivals;
 std::atomic<bool> any_arrivals;
 std::atomic<bool> at_check_points;
@@ -78,7 +78,7 @@ int own_number(int host) {
 }
 
 void call_procedure(int number) {
-  const MSGPROC procedure = procedures[number];  // It may put another in its place.
+  const MessageProcedure procedure = procedures[number];  // It may put another in its place.
   procedure(make_message(number, os_signals), {});
 }
 
@@ -101,7 +101,7 @@ bool install(Signal signal, void (*handler)(int)) {
 }
 
 // The handler must never find a procedure half assigned.
-bool attach(Signal signal, const MSGPROC& proc) {
+bool attach(Signal signal, const MessageProcedure& proc) {
   sigset_t all, before;
   sigfillset(&all);
   sigprocmask(SIG_BLOCK, &all, &before);
@@ -112,31 +112,32 @@ bool attach(Signal signal, const MSGPROC& proc) {
   return installed;
 }
 
-void refuse(const char* operation, const char* lead, Signal signal, const MSGPROC& error) {
+void refuse(const char* operation, const char* lead, Signal signal, const MessageProcedure& error) {
   raise_os_error(OsError::operation_failed,
                  {operation, lead + std::to_string(static_cast<int>(signal))}, error);
 }
 
 }  // namespace
 
-constinit const MESSAGEGROUP os_signals{"OS signals", last_signal, definitions};
+constinit const MessageGroup os_signals{"OS signals", last_signal, definitions};
 
-void set_sigmsgproc(const std::vector<Signal>& signals, const MSGPROC& proc, const MSGPROC& error) {
+void set_sigmsgproc(const std::vector<Signal>& signals, const MessageProcedure& proc,
+                    const MessageProcedure& error) {
   for (const Signal signal : signals)
     if (!attach(signal, proc)) refuse("set_sigmsgproc", "signal no ", signal, error);
 }
 
-void set_sigignore(const std::vector<Signal>& signals, const MSGPROC& error) {
+void set_sigignore(const std::vector<Signal>& signals, const MessageProcedure& error) {
   for (const Signal signal : signals)
     if (!install(signal, SIG_IGN)) refuse("set_sigignore", "signal no ", signal, error);
 }
 
-void set_sigdefault(const std::vector<Signal>& signals, const MSGPROC& error) {
+void set_sigdefault(const std::vector<Signal>& signals, const MessageProcedure& error) {
   for (const Signal signal : signals)
     if (!install(signal, SIG_DFL)) refuse("set_sigdefault", "signal no ", signal, error);
 }
 
-MSGPROC get_sigmsgproc(Signal signal, const MSGPROC& error) {
+MessageProcedure get_sigmsgproc(Signal signal, const MessageProcedure& error) {
   const int number = static_cast<int>(signal);
   if (number >= 1 && number <= last_signal)
     return procedures[number] ? procedures[number] : ignore_msg;

@@ -42,13 +42,14 @@ enum class Signal {
 };
 constexpr int last_signal = 31;
 
-extern const MESSAGEGROUP os_signals;
+extern const MessageGroup os_signals;
 
 // The procedure is called with the signal's message in `os_signals` and no parameters.
-void set_sigmsgproc(const std::vector<Signal>& signals, const MSGPROC& proc, const MSGPROC& error);
-void set_sigignore(const std::vector<Signal>& signals, const MSGPROC& error);
-void set_sigdefault(const std::vector<Signal>& signals, const MSGPROC& error);
-MSGPROC get_sigmsgproc(Signal signal, const MSGPROC& error);
+void set_sigmsgproc(const std::vector<Signal>& signals, const MessageProcedure& proc,
+                    const MessageProcedure& error);
+void set_sigignore(const std::vector<Signal>& signals, const MessageProcedure& error);
+void set_sigdefault(const std::vector<Signal>& signals, const MessageProcedure& error);
+MessageProcedure get_sigmsgproc(Signal signal, const MessageProcedure& error);
 
 // Makes `os_msgproc` every signal's procedure, without catching any.
 void signal_defaults();

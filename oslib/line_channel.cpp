@@ -6,21 +6,21 @@
 namespace oslib {
 namespace {
 
-LINECHANNEL new_channel(Columns width, Buffering buffering) {
-  LINECHANNEL channel;
+LineChannel new_channel(Columns width, Buffering buffering) {
+  LineChannel channel;
   channel.width = channel.max_width = std::max<Columns>(width, 1);
   channel.buffered = buffering == Buffering::buffered;
   return channel;
 }
 
 // Leaves the channel at the start of the next line, and gives what has not been handed on yet.
-std::string finish_line(LINECHANNEL& channel) {
+std::string finish_line(LineChannel& channel) {
   ++channel.line;
   channel.after_number = false;
   return take_line(channel);
 }
 
-void read_next_line(LINECHANNEL& channel) {
+void read_next_line(LineChannel& channel) {
   std::string& line = channel.buffer;
   line.clear();
   do {
@@ -45,14 +45,14 @@ void read_next_line(LINECHANNEL& channel) {
 
 }  // namespace
 
-LINECHANNEL make_channel(Columns width, Buffering buffering, LINECHANNEL::Output output) {
-  LINECHANNEL channel = new_channel(width, buffering);
+LineChannel make_channel(Columns width, Buffering buffering, LineChannel::Output output) {
+  LineChannel channel = new_channel(width, buffering);
   channel.output = std::move(output);
   return channel;
 }
 
-LINECHANNEL make_channel(Columns width, Buffering buffering, LINECHANNEL::Reader reader) {
-  LINECHANNEL channel = new_channel(width, buffering);
+LineChannel make_channel(Columns width, Buffering buffering, LineChannel::Reader reader) {
+  LineChannel channel = new_channel(width, buffering);
   channel.output = [](std::string_view) {};
   channel.reader = std::move(reader);
   channel.line = 0;
@@ -60,24 +60,24 @@ LINECHANNEL make_channel(Columns width, Buffering buffering, LINECHANNEL::Reader
   return channel;
 }
 
-void newline(LINECHANNEL& channel) {
+void newline(LineChannel& channel) {
   if (channel.reader)
     read_next_line(channel);
   else
     channel.output(finish_line(channel) + newline_char);
 }
 
-void flush_line(LINECHANNEL& channel) {
+void flush_line(LineChannel& channel) {
   const std::string text = finish_line(channel);
   if (channel.buffered) channel.output(text);
 }
 
-std::string take_line(LINECHANNEL& channel) {
+std::string take_line(LineChannel& channel) {
   channel.column = 1;
   return std::exchange(channel.buffer, {});
 }
 
-Columns set_width(LINECHANNEL& channel, Columns width) {
+Columns set_width(LineChannel& channel, Columns width) {
   if (channel.buffered || channel.reader) width = std::min(width, channel.max_width);
   return channel.width = std::max<Columns>(width, 1);
 }

@@ -23,7 +23,7 @@ std::string upper_hex(std::uint32_t value, int digits) {
   return osif::upper_case(osif::hex_text(value, digits));
 }
 
-void put_unwrapped(LINECHANNEL& channel, std::string_view text) {
+void put_unwrapped(LineChannel& channel, std::string_view text) {
   if (text.empty()) return;
   channel.column += std::ssize(text);
   if (channel.buffered)
@@ -33,7 +33,7 @@ void put_unwrapped(LINECHANNEL& channel, std::string_view text) {
 }
 
 // Puts the part of an overlong text that belongs on this line, and gives the rest.
-std::string_view put_until_break(LINECHANNEL& channel, std::string_view text, bool line_is_empty) {
+std::string_view put_until_break(LineChannel& channel, std::string_view text, bool line_is_empty) {
   const std::string_view fitting = text.substr(0, std::max<Columns>(room_left(channel), 0));
   const std::size_t blank = fitting.rfind(' ');
   if (blank != fitting.npos) {
@@ -45,12 +45,12 @@ std::string_view put_until_break(LINECHANNEL& channel, std::string_view text, bo
   return text.substr(fitting.size());
 }
 
-void put_number(LINECHANNEL& channel, const std::string& text) {
+void put_number(LineChannel& channel, const std::string& text) {
   put_text(channel, channel.after_number && !text.starts_with(' ') ? ' ' + text : text);
   channel.after_number = true;
 }
 
-void put_blanks(LINECHANNEL& channel, Columns count) {
+void put_blanks(LineChannel& channel, Columns count) {
   if (count <= 0) return;
   if (channel.column + count > channel.width)
     newline(channel);
@@ -58,7 +58,7 @@ void put_blanks(LINECHANNEL& channel, Columns count) {
     put_text(channel, char_repeat(' ', count));
 }
 
-void put_tab(LINECHANNEL& channel, Columns stop) {
+void put_tab(LineChannel& channel, Columns stop) {
   if (stop > 1)
     put_blanks(channel, stop - (channel.column - 1) % stop);
   else if (room_left(channel) <= 0)
@@ -76,18 +76,18 @@ struct ItemWriter {
   void operator()(ShortBits bits) const { put_number(channel, hex_text(bits.value)); }
   void operator()(const Layout& layout) const { layout(channel); }
 
-  LINECHANNEL& channel;
+  LineChannel& channel;
 };
 
 }  // namespace
 
-void put_item(LINECHANNEL& channel, const PUTITEM& item) { std::visit(ItemWriter{channel}, item); }
+void put_item(LineChannel& channel, const PutItem& item) { std::visit(ItemWriter{channel}, item); }
 
-void put_items(LINECHANNEL& channel, Items items) {
-  for (const PUTITEM& item : items) put_item(channel, item);
+void put_items(LineChannel& channel, Items items) {
+  for (const PutItem& item : items) put_item(channel, item);
 }
 
-void put_text(LINECHANNEL& channel, std::string_view text) {
+void put_text(LineChannel& channel, std::string_view text) {
   while (!text.empty()) {
     channel.after_number = false;
 
@@ -101,45 +101,45 @@ void put_text(LINECHANNEL& channel, std::string_view text) {
   }
 }
 
-void put_line(LINECHANNEL& channel, std::string_view text) {
+void put_line(LineChannel& channel, std::string_view text) {
   put_text(channel, text);
   newline(channel);
 }
 
-void put_int(LINECHANNEL& channel, std::int64_t value, Columns width) {
+void put_int(LineChannel& channel, std::int64_t value, Columns width) {
   const std::string digits = std::to_string(value);
   put_number(channel, char_repeat(' ', width - std::ssize(digits)) + digits);
 }
 
-void put_hex(LINECHANNEL& channel, std::uint32_t value, int digits) {
+void put_hex(LineChannel& channel, std::uint32_t value, int digits) {
   put_number(channel, upper_hex(value, digits));
 }
 
-void put_real(LINECHANNEL& channel, double value, int width, int digits) {
+void put_real(LineChannel& channel, double value, int width, int digits) {
   put_number(channel, float_text(value, width, digits));
 }
 
 std::string items_to_string(Items items) {
   std::string text;
-  LINECHANNEL channel = make_channel(endless_width, Buffering::unbuffered,
+  LineChannel channel = make_channel(endless_width, Buffering::unbuffered,
                                      [&text](std::string_view piece) { text += piece; });
   put_items(channel, items);
   return text;
 }
 
 std::string_view items_to_buffer(std::span<char> buffer, Items items) {
-  LINECHANNEL channel =
+  LineChannel channel =
       make_channel(std::ssize(buffer) - 1, Buffering::buffered, [](std::string_view) {});
   put_items(channel, items);
   return {buffer.data(), channel.buffer.copy(buffer.data(), buffer.size())};
 }
 
 Layout int_in_width(std::int64_t value, Columns width) {
-  return [=](LINECHANNEL& channel) { put_int(channel, value, width); };
+  return [=](LineChannel& channel) { put_int(channel, value, width); };
 }
 
 Layout left_in_width(std::string_view text, Columns width) {
-  return [=](LINECHANNEL& channel) {
+  return [=](LineChannel& channel) {
     const Columns room = channel.width - channel.column - 1;
     put_text(channel, text);
 
@@ -149,7 +149,7 @@ Layout left_in_width(std::string_view text, Columns width) {
 }
 
 Layout right_in_width(std::string_view text, Columns width) {
-  return [=](LINECHANNEL& channel) {
+  return [=](LineChannel& channel) {
     if (width >= channel.width - channel.column) newline(channel);
     put_blanks(channel, width - std::ssize(text));
     put_text(channel, text);
@@ -157,11 +157,11 @@ Layout right_in_width(std::string_view text, Columns width) {
 }
 
 Layout tab_stop(Columns stop) {
-  return [=](LINECHANNEL& channel) { put_tab(channel, stop); };
+  return [=](LineChannel& channel) { put_tab(channel, stop); };
 }
 
 Layout to_column(Columns column) {
-  return [=](LINECHANNEL& channel) {
+  return [=](LineChannel& channel) {
     const Columns stop = std::max<Columns>(column, 0) % channel.width;
     if (channel.column == stop + 1) return;
     if (channel.column > stop + 1) newline(channel);
@@ -170,7 +170,7 @@ Layout to_column(Columns column) {
 }
 
 Layout column_or_blank(Columns column) {
-  return [=](LINECHANNEL& channel) {
+  return [=](LineChannel& channel) {
     if (column > channel.column)
       put_tab(channel, column);
     else if (room_left(channel) > 0)
@@ -179,7 +179,7 @@ Layout column_or_blank(Columns column) {
 }
 
 Layout blanks(Columns count) {
-  return [=](LINECHANNEL& channel) { put_blanks(channel, count); };
+  return [=](LineChannel& channel) { put_blanks(channel, count); };
 }
 
 Layout newlines(int count) {
@@ -187,16 +187,16 @@ Layout newlines(int count) {
 }
 
 Layout margin_item(Columns margin) {
-  return [=](LINECHANNEL& channel) {
+  return [=](LineChannel& channel) {
     const Columns widest = channel.width - min_text_width;
     channel.margin = std::max<Columns>(margin > widest ? widest : std::min(margin, max_margin), 0);
   };
 }
 
-void no_margin(LINECHANNEL& channel) { channel.margin = 0; }
+void no_margin(LineChannel& channel) { channel.margin = 0; }
 
-Layout generated_items(std::function<PUTITEM(int)> item, int count) {
-  return [item = std::move(item), count](LINECHANNEL& channel) {
+Layout generated_items(std::function<PutItem(int)> item, int count) {
+  return [item = std::move(item), count](LineChannel& channel) {
     for (int i = 0; i < count; ++i) put_item(channel, item(i + 1));
   };
 }

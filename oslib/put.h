@@ -28,23 +28,23 @@ struct ShortBits {
 };
 
 // Any procedure of the channel, such as `newline` and `no_margin`.
-using Layout = std::function<void(LINECHANNEL&)>;
+using Layout = std::function<void(LineChannel&)>;
 
 // A truth value is put as "T" or "F", and a real as in "-2.50000e-03".
-using PUTITEM = std::variant<std::string_view, char, std::int64_t, std::size_t, bool, double, Bits,
+using PutItem = std::variant<std::string_view, char, std::int64_t, std::size_t, bool, double, Bits,
                              ShortBits, Layout>;
-using Items = std::initializer_list<PUTITEM>;
+using Items = std::initializer_list<PutItem>;
 
-void put_item(LINECHANNEL& channel, const PUTITEM& item);
-void put_items(LINECHANNEL& channel, Items items);
+void put_item(LineChannel& channel, const PutItem& item);
+void put_items(LineChannel& channel, Items items);
 
 // Breaks lines at blanks, which are dropped there. Only a word longer than a line is split.
-void put_text(LINECHANNEL& channel, std::string_view text);
-void put_line(LINECHANNEL& channel, std::string_view text);
+void put_text(LineChannel& channel, std::string_view text);
+void put_line(LineChannel& channel, std::string_view text);
 
-void put_int(LINECHANNEL& channel, std::int64_t value, Columns width);
-void put_hex(LINECHANNEL& channel, std::uint32_t value, int digits);
-void put_real(LINECHANNEL& channel, double value, int width, int digits);
+void put_int(LineChannel& channel, std::int64_t value, Columns width);
+void put_hex(LineChannel& channel, std::uint32_t value, int digits);
+void put_real(LineChannel& channel, double value, int width, int digits);
 
 // The items as one line, however long.
 std::string items_to_string(Items items);
@@ -71,15 +71,15 @@ Layout newlines(int count);
 
 // The margin always leaves twenty columns for text.
 Layout margin_item(Columns margin);
-void no_margin(LINECHANNEL& channel);
+void no_margin(LineChannel& channel);
 
 // The items that `item` yields for 1 to `count`.
-Layout generated_items(std::function<PUTITEM(int)> item, int count);
+Layout generated_items(std::function<PutItem(int)> item, int count);
 
 // Each element of a row in turn.
 template <typename Row>
 Layout row_items(const Row& row) {
-  return [&row](LINECHANNEL& channel) {
+  return [&row](LineChannel& channel) {
     for (const auto& element : row) put_item(channel, element);
   };
 }

@@ -10,22 +10,22 @@ namespace {
 
 using oslib::newline;
 
-void report_to_current(const osif::MSGREF& message, const osif::MsgParams& params) {
+void report_to_current(const osif::MessageRef& message, const osif::MsgParams& params) {
   osif::os_msgproc(message, params);
 }
 
-bool ends_input(const osif::MSGREF& message) {
+bool ends_input(const osif::MessageRef& message) {
   return in_ioprocs_group(message) &&
          message.number == static_cast<int>(IoMessage::too_many_ends_of_file);
 }
 
 }  // namespace
 
-std::string program_banner(const PROGRAMDETAILS& details) {
+std::string program_banner(const ProgramDetails& details) {
   return details.title + ":  Version  " + details.version + "  -  " + details.date;
 }
 
-Toolkit::Toolkit(PROGRAMDETAILS program, Prompt prompt, const Streams& streams)
+Toolkit::Toolkit(ProgramDetails program, Prompt prompt, const Streams& streams)
     : details(std::move(program)),
       console(streams, details.title, test_mode),
       scanner([this] { return input.get_command_line(osif::os_msgproc); }, report_to_current),
@@ -37,18 +37,18 @@ Toolkit::Toolkit(PROGRAMDETAILS program, Prompt prompt, const Streams& streams)
                              "command", "commandcaller", "variables", "globalcommands"});
 }
 
-void Toolkit::toolkit_msgproc(const osif::MSGREF& message, const osif::MsgParams& params) {
-  const osif::MSGENTRY entry = translate_msg(message, params);
+void Toolkit::toolkit_msgproc(const osif::MessageRef& message, const osif::MsgParams& params) {
+  const osif::MessageEntry entry = translate_msg(message, params);
   console.show(entry);
   if (!msg_is_error(entry) && !msg_is_fatal(entry)) return;
 
   const Undisturbed undisturbed(console);
   console.end_partial_lines();
-  oslib::LINECHANNEL& channel = console.error_channel;
+  oslib::LineChannel& channel = console.error_channel;
   if (ends_input(message) && details.at_end_of_input) {
-    const ScopedValue<osif::MSGPROC> told(
-        osif::os_msgproc, [&](const osif::MSGREF& said, const osif::MsgParams& with) {
-          const osif::MSGENTRY translation = translate_msg(said, with);
+    const ScopedValue<osif::MessageProcedure> told(
+        osif::os_msgproc, [&](const osif::MessageRef& said, const osif::MsgParams& with) {
+          const osif::MessageEntry translation = translate_msg(said, with);
           if (msg_is_error(translation) || msg_is_fatal(translation))
             put_line(channel, translation.text);
           else

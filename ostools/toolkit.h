@@ -2,7 +2,7 @@
 //
 //     try {
 //       Toolkit toolkit({"Title", "1.0", "date"}, [] { return "Prompt"; });
-//       SESSION session(toolkit, make_compound(head, "Title", "Prompt", own_commands,
+//       Session session(toolkit, make_compound(head, "Title", "Prompt", own_commands,
 //                                              make_global_commands(toolkit, {"SYSDIR", ".ext"})));
 //       session.obey_commands();
 //     } catch (const ProgramExit& exit) {
@@ -27,7 +27,7 @@
 
 namespace ostools {
 
-struct PROGRAMDETAILS {
+struct ProgramDetails {
   std::string title = "ANON";
   std::string version;
   std::string date;
@@ -40,7 +40,7 @@ struct PROGRAMDETAILS {
   std::function<void()> at_end_of_input;
 };
 
-std::string program_banner(const PROGRAMDETAILS& details);
+std::string program_banner(const ProgramDetails& details);
 
 // Thrown, once the message has been printed, to end the program. For `main` to catch.
 struct ProgramExit {
@@ -50,13 +50,13 @@ constexpr int system_error_status = -1;
 
 class Toolkit {
  public:
-  Toolkit(PROGRAMDETAILS program, Prompt prompt, const Streams& streams = {});
+  Toolkit(ProgramDetails program, Prompt prompt, const Streams& streams = {});
 
   // Prints a notice and returns. Prints an error of any kind and ends the program, after
   // `at_end_of_input` if the error is that the input has ended.
-  void toolkit_msgproc(const osif::MSGREF& message, const osif::MsgParams& params);
+  void toolkit_msgproc(const osif::MessageRef& message, const osif::MsgParams& params);
 
-  const PROGRAMDETAILS details;
+  const ProgramDetails details;
   TestMode test_mode;
   Console console;
   Scanner scanner;
@@ -67,7 +67,7 @@ class Toolkit {
   bool debug_reader = false;  // The reading of parameters is traced.
 
  private:
-  ScopedValue<osif::MSGPROC> current_msgproc_;
+  ScopedValue<osif::MessageProcedure> current_msgproc_;
 };
 
 }  // namespace ostools

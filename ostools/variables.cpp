@@ -14,7 +14,7 @@ namespace {
 using osif::in_quotes;
 
 auto named(std::string_view name) {
-  return [name](const VARIABLEDEF& variable) { return variable.name == name; };
+  return [name](const VariableDefinition& variable) { return variable.name == name; };
 }
 
 std::optional<std::string_view> switch_value(std::string_view text, std::string_view current) {
@@ -27,22 +27,23 @@ std::optional<std::string_view> switch_value(std::string_view text, std::string_
 
 }  // namespace
 
-void report_variable(const VARIABLEDEF& variable, bool unchanged, const osif::MSGPROC& report) {
+void report_variable(const VariableDefinition& variable, bool unchanged,
+                     const osif::MessageProcedure& report) {
   const char* const verb = unchanged ? " remains " : " has been changed to ";
   report(osif::direct_out_warning,
          {"Variable " + variable.name + verb + in_quotes(variable.value)});
 }
 
-void no_change_action(const VARIABLEDEF&, bool, const osif::MSGPROC&) {}
+void no_change_action(const VariableDefinition&, bool, const osif::MessageProcedure&) {}
 
 void Variables::define_variable(std::string name, std::string text, VariableKind kind,
                                 OnChange on_change) {
   std::string value = kind == VariableKind::environment ? osif::get_env(text) : text;
-  const VARIABLEDEF& variable = *variables_.insert(
+  const VariableDefinition& variable = *variables_.insert(
       variables_.begin(),
       {std::move(name), std::move(text), std::move(value), kind, std::move(on_change)});
   variable.on_change(variable, false,
-                     [](const osif::MSGREF& message, const osif::MsgParams& params) {
+                     [](const osif::MessageRef& message, const osif::MsgParams& params) {
                        if (msg_to_stderr(message)) osif::os_msgproc(message, params);
                      });
 }
@@ -61,7 +62,7 @@ bool Variables::variable_undefined(std::string_view name) const {
 }
 
 void Variables::set_variable(const std::string& name, std::string_view text,
-                             const osif::MSGPROC& error) {
+                             const osif::MessageProcedure& error) {
   const auto variable = std::find_if(variables_.begin(), variables_.end(), named(name));
   if (variable == variables_.end())
     return error(osif::direct_error, {"variable " + in_quotes(name) + " is not known"});
@@ -76,8 +77,8 @@ void Variables::set_variable(const std::string& name, std::string_view text,
   variable->on_change(*variable, unchanged, error);
 }
 
-void Variables::print_variable(oslib::LINECHANNEL& channel, std::string_view name,
-                               const osif::MSGPROC& error) const {
+void Variables::print_variable(oslib::LineChannel& channel, std::string_view name,
+                               const osif::MessageProcedure& error) const {
   const auto print = [&](std::string_view name) {
     const std::string value = get_variable(name);
     if (value == unknown_value)
@@ -88,7 +89,7 @@ void Variables::print_variable(oslib::LINECHANNEL& channel, std::string_view nam
       put_items(channel, {"Variable ", name, " is set to \"", value, '"', oslib::newline});
   };
   if (!name.empty()) return print(name);
-  for (const VARIABLEDEF& variable : variables_) print(variable.name);
+  for (const VariableDefinition& variable : variables_) print(variable.name);
 }
 
 }  // namespace ostools

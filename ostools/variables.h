@@ -19,10 +19,11 @@ constexpr std::string_view on_value = "ON";
 constexpr std::string_view off_value = "OFF";
 constexpr std::string_view unknown_value = "notknown";
 
-struct VARIABLEDEF;
-using OnChange = std::function<void(const VARIABLEDEF&, bool unchanged, const osif::MSGPROC&)>;
+struct VariableDefinition;
+using OnChange =
+    std::function<void(const VariableDefinition&, bool unchanged, const osif::MessageProcedure&)>;
 
-struct VARIABLEDEF {
+struct VariableDefinition {
   std::string name;
   std::string initial_text;  // The first value, or the environment variable that holds it.
   std::string value;
@@ -30,8 +31,10 @@ struct VARIABLEDEF {
   OnChange on_change;
 };
 
-void report_variable(const VARIABLEDEF& variable, bool unchanged, const osif::MSGPROC& report);
-void no_change_action(const VARIABLEDEF& variable, bool unchanged, const osif::MSGPROC& report);
+void report_variable(const VariableDefinition& variable, bool unchanged,
+                     const osif::MessageProcedure& report);
+void no_change_action(const VariableDefinition& variable, bool unchanged,
+                      const osif::MessageProcedure& report);
 
 class Variables {
  public:
@@ -42,14 +45,15 @@ class Variables {
   bool variable_undefined(std::string_view name) const;
 
   // The empty text turns a switch over.
-  void set_variable(const std::string& name, std::string_view text, const osif::MSGPROC& error);
+  void set_variable(const std::string& name, std::string_view text,
+                    const osif::MessageProcedure& error);
 
   // The empty name prints them all, the newest first.
-  void print_variable(oslib::LINECHANNEL& channel, std::string_view name,
-                      const osif::MSGPROC& error) const;
+  void print_variable(oslib::LineChannel& channel, std::string_view name,
+                      const osif::MessageProcedure& error) const;
 
  private:
-  std::vector<VARIABLEDEF> variables_;  // The newest first.
+  std::vector<VariableDefinition> variables_;  // The newest first.
 };
 
 }  // namespace ostools

@@ -29,7 +29,7 @@ void register_components() {
   // clang-format on
 }
 
-auto writer_to(const osif::OSFILE& file) {
+auto writer_to(const osif::OsFile& file) {
   return [&file](std::string_view text) { osif::write_buf(file, text, osif::ignore_msg); };
 }
 

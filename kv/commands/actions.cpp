@@ -197,7 +197,7 @@ void detach_command(Project& project, std::string file) {
   std::string& detached_name = project.files.detached_name;
   if (file.empty()) file = detached_name;
   if (file.empty()) {
-    const osif::FILENAMEPARTS database = osif::split_file_name(project.files.database_name);
+    const osif::FileNameParts database = osif::split_file_name(project.files.database_name);
     file = database.directory + database.name;
   }
   if (file == detached_name) return console.say("Already detached to the given file, no change.");

@@ -102,7 +102,7 @@ const char* state_text(Changes changes) {
 
 void show_settings(const Project& project) {
   std::string heading = "Environment variables :- ";
-  for (const SYMBOLREC* setting : project.symbols.settings()) {
+  for (const SymbolRecord* setting : project.symbols.settings()) {
     project.console.say(heading, setting->name, " is ", setting->value);
     heading.assign(heading.size(), ' ');
   }
@@ -121,9 +121,9 @@ void show_module_command(Project& project, const Names& names) {
 
 void show_symbol_command(const Project& project, const Names& prefixes) {
   for (const std::string& prefix : prefixes.empty() ? Names{""} : prefixes) {
-    const std::vector<const SYMBOLREC*> group = project.symbols.group(prefix);
+    const std::vector<const SymbolRecord*> group = project.symbols.group(prefix);
     if (group.empty()) project.console.say(report_not_found("Symbol", prefix));
-    for (const SYMBOLREC* symbol : group)
+    for (const SymbolRecord* symbol : group)
       if (symbol->origin != Origin::built_in || project.diagnose)
         project.console.say(symbol->name, " = \"", symbol->value, "\"");
   }

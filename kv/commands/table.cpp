@@ -125,8 +125,8 @@ void debug_trap_command(Project& project) {
 struct Row {
   const char* name;
   const char* abbreviation;
-  ACCESSLEVEL access;
-  SYNTAX syntax;
+  AccessLevel access;
+  Syntax syntax;
   Obey* obey;
   const char* help;
 };
@@ -142,8 +142,8 @@ CommandRow commands_for(Project& project, std::initializer_list<Row> rows) {
   return commands;
 }
 
-SYNTAX one_or_more(Kind kind) { return make_repeated(kind); }
-SYNTAX any(Kind kind) { return make_repeated(make_optional(kind)); }
+Syntax one_or_more(Kind kind) { return make_repeated(kind); }
+Syntax any(Kind kind) { return make_repeated(make_optional(kind)); }
 
 // clang-format off
 CommandRow analyse_commands(Project& project) {
@@ -156,7 +156,7 @@ CommandRow analyse_commands(Project& project) {
 }
 
 CommandRow remove_commands(Project& project) {
-  const SYNTAX names = any(Kind::name);
+  const Syntax names = any(Kind::name);
   return commands_for(project, {
     {"COMPILE", "C", public_access, names, remove_from<Attribute::compile>,
      "Removes a module from the compile list"},
@@ -172,7 +172,7 @@ CommandRow remove_commands(Project& project) {
 }
 
 CommandRow set_commands(Project& project) {
-  const SYNTAX value_and_names = make_sequence({Kind::string, one_or_more(Kind::name)});
+  const Syntax value_and_names = make_sequence({Kind::string, one_or_more(Kind::name)});
   return commands_for(project, {
     {"DEBUG", "DBG", public_access, value_and_names, set<Attribute::debug, Case::lowered>,
      "Set debug state for the given modules"},
@@ -211,8 +211,8 @@ CommandRow show_commands(Project& project) {
 }
 
 CommandRow database_commands(Project& project) {
-  const SYNTAX name = make_optional(Kind::name);
-  const SYNTAX names = one_or_more(Kind::name);
+  const Syntax name = make_optional(Kind::name);
+  const Syntax names = one_or_more(Kind::name);
   return commands_for(project, {
     {"AFTER", "", public_access, name, on_lower_case_name<move_symbol_pointer, Side::after>,
      "Move symbol pointer after given symbol."},
@@ -240,9 +240,9 @@ CommandRow database_commands(Project& project) {
 }
 
 CommandRow build_commands(Project& project) {
-  const SYNTAX name = make_optional(Kind::name);
-  const SYNTAX names = one_or_more(Kind::name);
-  const SYNTAX any_names = any(Kind::name);
+  const Syntax name = make_optional(Kind::name);
+  const Syntax names = one_or_more(Kind::name);
+  const Syntax any_names = any(Kind::name);
   return commands_for(project, {
     {"CC", "", public_access, any_names, on_modules<cc>,
      "Prepare to do cc on one or more modules"},

@@ -5,14 +5,14 @@
 namespace kv {
 namespace {
 
-struct ATTRIBUTEREC {
+struct AttributeRecord {
   const char* name;
   std::optional<Setting> default_setting;  // Without one, the default is "off".
   bool permanent;
 };
 
 // clang-format off
-constexpr ATTRIBUTEREC attribute_table[] = {
+constexpr AttributeRecord attribute_table[] = {
   {"Compile",   std::nullopt,                    false},
   {"Link",      std::nullopt,                    false},
   {"Debug",     Setting::default_debug,          false},
@@ -24,7 +24,7 @@ constexpr ATTRIBUTEREC attribute_table[] = {
 };
 // clang-format on
 
-const ATTRIBUTEREC& row(Attribute attribute) {
+const AttributeRecord& row(Attribute attribute) {
   return attribute_table[static_cast<std::size_t>(attribute)];
 }
 

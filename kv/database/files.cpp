@@ -58,7 +58,7 @@ std::string open_initialise_file(Project& project) {
 }
 
 std::string path_to_write(const Project& project, const std::string& name, const FileKind& kind) {
-  const osif::FILENAMEPARTS parts = osif::expand_file_name(name, kind.extension, fail_on_error);
+  const osif::FileNameParts parts = osif::expand_file_name(name, kind.extension, fail_on_error);
   return project.diagnose ? parts.directory + parts.name + kind.diagnose_extension : parts.whole;
 }
 
@@ -93,7 +93,7 @@ void refuse_if_overtaken(const DatabaseFiles& files, const std::string& path) {
 // Once the name leads to this session's file, that is what a later save looks for, even if the
 // commit has failed after that.
 void commit(DatabaseFiles& files, osif::StagedFile& file, const std::string& path,
-            osif::IOSTATUS (osif::StagedFile::*how)(const osif::MSGPROC&)) {
+            osif::IoStatus (osif::StagedFile::*how)(const osif::MessageProcedure&)) {
   const std::optional<FileStamp> ours =
       file.written() ? std::optional(file_stamp(*file.written())) : std::nullopt;
   const auto note_if_ours = [&] {
@@ -198,7 +198,7 @@ void close_database(Project& project) {
     if (!files.detached_name.empty() && (files.saved_once || changes.modules))
       back_up(project, files.detached_name, detached_file);
   };
-  const auto tidyup_handler = [&](const osif::MSGREF& message, const osif::MsgParams& params) {
+  const auto tidyup_handler = [&](const osif::MessageRef& message, const osif::MsgParams& params) {
     project.console.say("Tidyup :- ", translate_msg(message, params).text);
     project.console.say("Continue to exit.");
   };

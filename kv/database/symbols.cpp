@@ -61,14 +61,14 @@ SymbolTable::SymbolTable() {
   }
 }
 
-const SYMBOLREC* SymbolTable::find_symbol(std::string_view name) const {
+const SymbolRecord* SymbolTable::find_symbol(std::string_view name) const {
   const auto found = by_name_.find(name);
   return found == by_name_.end() ? nullptr : &*found->second;
 }
 
-std::vector<const SYMBOLREC*> SymbolTable::group(std::string_view prefix) const {
-  std::vector<const SYMBOLREC*> members;
-  for (const SYMBOLREC& symbol : list_)
+std::vector<const SymbolRecord*> SymbolTable::group(std::string_view prefix) const {
+  std::vector<const SymbolRecord*> members;
+  for (const SymbolRecord& symbol : list_)
     if (symbol.name.starts_with(prefix)) members.push_back(&symbol);
   return members;
 }
@@ -83,7 +83,7 @@ void SymbolTable::set(Local local, std::string value) {
 
 bool SymbolTable::define_symbol(const std::string& name, const std::string& value) {
   note_change(Origin::environment);
-  if (const SYMBOLREC* old = find_symbol(name)) {
+  if (const SymbolRecord* old = find_symbol(name)) {
     if (old->local) return false;
     if (old->value == value) return true;
     note_change(old->origin);  // Its old file must drop it, or that value would win when read.
@@ -92,7 +92,7 @@ bool SymbolTable::define_symbol(const std::string& name, const std::string& valu
 }
 
 bool SymbolTable::load_symbol(const std::string& name, std::string value, Origin origin) {
-  SYMBOLREC& symbol = find_or_insert(name);
+  SymbolRecord& symbol = find_or_insert(name);
   if (symbol.local) return false;
   symbol.value = std::move(value);
   symbol.origin = origin;
@@ -100,7 +100,7 @@ bool SymbolTable::load_symbol(const std::string& name, std::string value, Origin
 }
 
 void SymbolTable::define_local(const std::string& name, std::string value) {
-  SYMBOLREC& symbol = find_or_insert(name);
+  SymbolRecord& symbol = find_or_insert(name);
   symbol.value = std::move(value);
   symbol.origin = Origin::built_in;
   symbol.local = true;
@@ -125,15 +125,15 @@ Undefined SymbolTable::undefine_symbol(const std::string& name) {
 }
 
 bool SymbolTable::set_symbol_pointer(std::string_view prefix, Side side) {
-  const std::vector<const SYMBOLREC*> members = group(prefix);
+  const std::vector<const SymbolRecord*> members = group(prefix);
   pointer_ = side == Side::before || members.empty() ? list_.begin()
                                                      : std::next(by_name_[members.back()->name]);
   return !members.empty();
 }
 
-SYMBOLREC& SymbolTable::find_or_insert(const std::string& name) {
+SymbolRecord& SymbolTable::find_or_insert(const std::string& name) {
   if (const auto found = by_name_.find(name); found != by_name_.end()) return *found->second;
-  const List::iterator symbol = list_.insert(pointer_, SYMBOLREC{name});
+  const List::iterator symbol = list_.insert(pointer_, SymbolRecord{name});
   by_name_.emplace(symbol->name, symbol);
   return *symbol;
 }

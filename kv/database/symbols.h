@@ -18,7 +18,7 @@ namespace kv {
 // Which file a definition belongs to. Only the first two are ever written.
 enum class Origin { environment, module_data, initialise_file, built_in };
 
-struct SYMBOLREC {
+struct SymbolRecord {
   std::string name;
   std::string value;
   Origin origin = Origin::built_in;
@@ -77,19 +77,19 @@ enum class Side { after, before };
 
 class SymbolTable {
  public:
-  using List = std::list<SYMBOLREC>;
+  using List = std::list<SymbolRecord>;
 
   SymbolTable();
   SymbolTable(const SymbolTable&) = delete;
   SymbolTable& operator=(const SymbolTable&) = delete;
 
   const List& all() const { return list_; }
-  const SYMBOLREC* find_symbol(std::string_view name) const;
+  const SymbolRecord* find_symbol(std::string_view name) const;
 
   // The symbols whose names begin with `prefix`.
-  std::vector<const SYMBOLREC*> group(std::string_view prefix) const;
+  std::vector<const SymbolRecord*> group(std::string_view prefix) const;
 
-  const std::array<SYMBOLREC*, setting_count>& settings() const { return settings_; }
+  const std::array<SymbolRecord*, setting_count>& settings() const { return settings_; }
   const std::string& operator[](Setting setting) const;
   void set(Local local, std::string value);
 
@@ -109,14 +109,14 @@ class SymbolTable {
   Changes changes;
 
  private:
-  SYMBOLREC& find_or_insert(const std::string& name);
+  SymbolRecord& find_or_insert(const std::string& name);
   void note_change(Origin origin);
 
   List list_;
   List::iterator pointer_ = list_.end();  // New symbols go in before this one.
   std::unordered_map<std::string_view, List::iterator> by_name_;
-  std::array<SYMBOLREC*, local_count> locals_;
-  std::array<SYMBOLREC*, setting_count> settings_;
+  std::array<SymbolRecord*, local_count> locals_;
+  std::array<SymbolRecord*, setting_count> settings_;
 };
 
 }  // namespace kv

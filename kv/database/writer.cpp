@@ -22,13 +22,13 @@ class Writer {
   }
 
   void initialise_records(const Project& project) {
-    for (const SYMBOLREC* symbol : project.symbols.group(initialise_prefix))
+    for (const SymbolRecord* symbol : project.symbols.group(initialise_prefix))
       if (symbol->local && !project.files.nested_initialise_symbols.contains(symbol->name))
         line("Initialise ", symbol->value);
   }
 
   void define_records(const SymbolTable& symbols, Origin origin) {
-    for (const SYMBOLREC& symbol : symbols.all())
+    for (const SymbolRecord& symbol : symbols.all())
       if (symbol.origin == origin) define_record(symbol);
   }
 
@@ -68,7 +68,7 @@ class Writer {
     return width - std::min(width, text_.size() - line_start_);
   }
 
-  void define_record(const SYMBOLREC& symbol) {
+  void define_record(const SymbolRecord& symbol) {
     constexpr std::string_view goes_on = "\"~";
     put("Define ", symbol.name, " \"");
     std::string_view rest = symbol.value;

@@ -17,9 +17,9 @@ constexpr std::string_view link_templates = "link";
 
 // A symbol whose name is the bare word is obeyed with the others, but does not count here.
 bool has_templates(const SymbolTable& symbols, std::string_view kind) {
-  const std::vector<const SYMBOLREC*> group = symbols.group(kind);
+  const std::vector<const SymbolRecord*> group = symbols.group(kind);
   return std::any_of(group.begin(), group.end(),
-                     [&](const SYMBOLREC* symbol) { return symbol->name != kind; });
+                     [&](const SymbolRecord* symbol) { return symbol->name != kind; });
 }
 
 bool is_pending(const ModuleRecord& module) { return module.attributes.has(Attribute::compile); }
@@ -157,7 +157,7 @@ class Engine {
   // as a failure of the command that it killed.
   bool obey_symbol(std::string_view kind) {
     GroupCursor cursor;
-    for (const SYMBOLREC* symbol : project_.symbols.group(kind)) {
+    for (const SymbolRecord* symbol : project_.symbols.group(kind)) {
       const bool ok = project_.obey_command(expand_template(project_.symbols, *symbol, cursor));
       console_.toolkit.interrupts.check_user_interrupt(fail_on_error);
       if (!ok) return false;

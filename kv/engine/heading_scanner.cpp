@@ -6,7 +6,7 @@
 namespace kv {
 namespace {
 
-using Kind = HEADINGSYMBOL::Kind;
+using Kind = HeadingSymbol::Kind;
 
 Kind kind_of(std::string_view bold_word) {
   if (bold_word == "PROGRAM") return Kind::program;
@@ -27,7 +27,7 @@ bool in_identifier(char c) {
 HeadingScanner::HeadingScanner(const std::string& path)
     : file_(osif::open_file(path, osif::read_access, fail_on_error)) {}
 
-HEADINGSYMBOL HeadingScanner::read_heading_symbol() {
+HeadingSymbol HeadingScanner::read_heading_symbol() {
   take_while(is_space);
   const char first = next_source_char();
   const StarPair star = star_;

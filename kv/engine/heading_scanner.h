@@ -9,7 +9,7 @@
 
 namespace kv {
 
-struct HEADINGSYMBOL {
+struct HeadingSymbol {
   enum class Kind { other, identifier, program, decs, use, context, void_, comma };
 
   Kind kind = Kind::other;
@@ -24,14 +24,14 @@ class HeadingScanner {
  public:
   explicit HeadingScanner(const std::string& path);
 
-  HEADINGSYMBOL read_heading_symbol();
+  HeadingSymbol read_heading_symbol();
 
  private:
   char next_source_char();
   std::string take_while(bool (*belongs)(char));
   void read_heading_line();
 
-  osif::OSFILE file_;
+  osif::OsFile file_;
   std::string line_;
   std::size_t position_ = 0;
   StarPair star_;

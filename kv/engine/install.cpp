@@ -15,7 +15,7 @@
 namespace kv {
 namespace {
 
-using Kind = HEADINGSYMBOL::Kind;
+using Kind = HeadingSymbol::Kind;
 
 // How far one command has got with the modules, by their numbers. No module is in two of these.
 struct Progress {
@@ -26,7 +26,7 @@ struct Progress {
 
 // The name without its directory, as a module records it.
 std::string source_file_name(const std::string& path) {
-  const osif::FILENAMEPARTS parts = osif::split_file_name(path);
+  const osif::FileNameParts parts = osif::split_file_name(path);
   return parts.extension == "." ? parts.name : parts.name + parts.extension;
 }
 
@@ -65,7 +65,7 @@ class Analyser {
  private:
   // These tell whether the heading goes on.
   bool read_heading_part() {
-    const HEADINGSYMBOL symbol = scanner_.read_heading_symbol();
+    const HeadingSymbol symbol = scanner_.read_heading_symbol();
     if (symbol.kind == Kind::program || symbol.kind == Kind::decs) return read_variant(symbol.kind);
     if (!heading_kind_) return false;
     if (symbol.kind == Kind::use) select_variant_uses(read_use_list());
@@ -76,7 +76,7 @@ class Analyser {
     if (heading_kind_ && heading_kind_ != kind)
       return report("All versions must be of the same type");
     heading_kind_ = kind;
-    const HEADINGSYMBOL name = scanner_.read_heading_symbol();
+    const HeadingSymbol name = scanner_.read_heading_symbol();
     if (name.kind != Kind::identifier) return report("Module name expected");
     return enter_heading_module(name.text, name.star, kind == Kind::decs);
   }
@@ -111,8 +111,8 @@ class Analyser {
   Links read_use_list() {
     Links uses;
     std::unordered_map<ModuleRecord*, std::size_t> places;
-    for (HEADINGSYMBOL before{Kind::comma};; before = scanner_.read_heading_symbol()) {
-      const HEADINGSYMBOL name = scanner_.read_heading_symbol();
+    for (HeadingSymbol before{Kind::comma};; before = scanner_.read_heading_symbol()) {
+      const HeadingSymbol name = scanner_.read_heading_symbol();
       const bool expected = before.kind == Kind::comma;
       if (expected && name.kind != Kind::identifier) report("Used module name expected");
       if (name.kind != Kind::identifier || !(expected || before.star.conditional())) return uses;
@@ -125,7 +125,7 @@ class Analyser {
     }
   }
 
-  ModuleRecord& used_module(const HEADINGSYMBOL& name) {
+  ModuleRecord& used_module(const HeadingSymbol& name) {
     const bool known = modules_.find_module(name.text);
     ModuleRecord& module = modules_.find_or_add(name.text);
     if (!known) module.star = name.star;

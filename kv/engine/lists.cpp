@@ -123,10 +123,10 @@ bool module_with_source(Project& project, ModuleRecord& module, Sources layout) 
 }
 
 void list_symbol_group(const Project& project, std::string_view prefix, std::string_view title) {
-  const std::vector<const SYMBOLREC*> group = project.symbols.group(prefix);
+  const std::vector<const SymbolRecord*> group = project.symbols.group(prefix);
   if (group.empty()) project.console.say("No ", title, ".");
   std::string heading = osif::capitalise(title) + " :- ";
-  for (const SYMBOLREC* symbol : group) {
+  for (const SymbolRecord* symbol : group) {
     project.console.say(heading, symbol->value);
     heading.assign(heading.size(), ' ');
   }

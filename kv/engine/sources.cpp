@@ -11,7 +11,7 @@ struct Found {
   std::string file;
 };
 
-void expand_dir_value(const SymbolTable& symbols, const SYMBOLREC& symbol, ExpansionLimit& limit,
+void expand_dir_value(const SymbolTable& symbols, const SymbolRecord& symbol, ExpansionLimit& limit,
                       std::string& directory) {
   const ExpansionLimit::Nesting nesting(limit, symbol.value.size());
   std::optional<std::string> quoted_name;
@@ -23,7 +23,7 @@ void expand_dir_value(const SymbolTable& symbols, const SYMBOLREC& symbol, Expan
       escaped = true;
     } else if (!quoted_name) {
       quoted_name.emplace();
-    } else if (const SYMBOLREC* named = symbols.find_symbol(*std::exchange(quoted_name, {}))) {
+    } else if (const SymbolRecord* named = symbols.find_symbol(*std::exchange(quoted_name, {}))) {
       expand_dir_value(symbols, *named, limit, directory);
     }
   }
@@ -31,7 +31,7 @@ void expand_dir_value(const SymbolTable& symbols, const SYMBOLREC& symbol, Expan
 
 std::optional<Found> search_dir_group(const SymbolTable& symbols, const std::string& file,
                                       Directories directories) {
-  for (const SYMBOLREC* symbol : symbols.group("dir")) {
+  for (const SymbolRecord* symbol : symbols.group("dir")) {
     ExpansionLimit limit(*symbol);
     std::string directory;
     expand_dir_value(symbols, *symbol, limit, directory);

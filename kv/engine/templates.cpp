@@ -32,12 +32,12 @@ struct Scan {
 // The state that a template shares with the values quoted in it.
 class Expansion {
  public:
-  Expansion(SymbolTable& symbols, const SYMBOLREC& outermost, GroupCursor& cursor)
+  Expansion(SymbolTable& symbols, const SymbolRecord& outermost, GroupCursor& cursor)
       : symbols_(symbols), cursor_(cursor), limit_(outermost) {}
 
   std::string finish() { return std::move(command_); }
 
-  void expand(const SYMBOLREC& symbol) {
+  void expand(const SymbolRecord& symbol) {
     const ExpansionLimit::Nesting nesting(limit_, symbol.value.size());
     Scan scan{symbol.value};
     while (!symbol.literal && scan.position < scan.text.size()) {
@@ -125,7 +125,7 @@ class Expansion {
     scan.quoted = !scan.quoted;
     if (scan.quoted) return emit_segment(scan);
     const std::string_view name = scan.take_segment();
-    if (const SYMBOLREC* symbol = cursor_.find_template_symbol(symbols_, name)) expand(*symbol);
+    if (const SymbolRecord* symbol = cursor_.find_template_symbol(symbols_, name)) expand(*symbol);
   }
 
   void open_parameter(Scan& scan) {
@@ -142,7 +142,7 @@ class Expansion {
   }
 
   void set_parameter_symbols(const std::string& parameter) {
-    const osif::FILENAMEPARTS parts = osif::expand_file_name(parameter, "", fail_on_error);
+    const osif::FileNameParts parts = osif::expand_file_name(parameter, "", fail_on_error);
     symbols_.set(Local::exists, file_exists(parts.whole) ? "true" : "false");
     symbols_.set(Local::param, parameter);
     symbols_.set(Local::filename, parts.whole);
@@ -193,8 +193,8 @@ ExpansionLimit::Nesting::Nesting(ExpansionLimit& limit, std::size_t steps) : lim
   limit_.spend(steps);
 }
 
-const SYMBOLREC* GroupCursor::find_template_symbol(const SymbolTable& symbols,
-                                                   std::string_view name) {
+const SymbolRecord* GroupCursor::find_template_symbol(const SymbolTable& symbols,
+                                                      std::string_view name) {
   if (name.empty()) return nullptr;
   if (name.ends_with('>') || name.ends_with('<'))
     return step(symbols.all(), name.substr(0, name.size() - 1), name.ends_with('>'));
@@ -202,8 +202,8 @@ const SYMBOLREC* GroupCursor::find_template_symbol(const SymbolTable& symbols,
 }
 
 // The end of the list stands both before its first symbol and after its last.
-const SYMBOLREC* GroupCursor::step(const SymbolTable::List& list, std::string_view prefix,
-                                   bool forwards) {
+const SymbolRecord* GroupCursor::step(const SymbolTable::List& list, std::string_view prefix,
+                                      bool forwards) {
   auto at = current_ && prefix == prefix_ ? *current_ : list.end();
   do {
     if (forwards)
@@ -217,7 +217,7 @@ const SYMBOLREC* GroupCursor::step(const SymbolTable::List& list, std::string_vi
   return current_ ? &*at : nullptr;
 }
 
-std::string expand_template(SymbolTable& symbols, const SYMBOLREC& symbol, GroupCursor& cursor) {
+std::string expand_template(SymbolTable& symbols, const SymbolRecord& symbol, GroupCursor& cursor) {
   Expansion expansion(symbols, symbol, cursor);
   expansion.expand(symbol);
   return expansion.finish();

@@ -21,7 +21,7 @@ namespace kv {
 // Makes an error of an expansion that would never end.
 class ExpansionLimit {
  public:
-  explicit ExpansionLimit(const SYMBOLREC& outermost) : outermost_(outermost) {}
+  explicit ExpansionLimit(const SymbolRecord& outermost) : outermost_(outermost) {}
 
   void spend(std::size_t steps);
 
@@ -36,7 +36,7 @@ class ExpansionLimit {
   };
 
  private:
-  const SYMBOLREC& outermost_;
+  const SymbolRecord& outermost_;
   std::size_t steps_ = 0;
   int depth_ = 0;
 };
@@ -44,15 +44,15 @@ class ExpansionLimit {
 // How far the templates of one build step have stepped through a group of symbols.
 class GroupCursor {
  public:
-  const SYMBOLREC* find_template_symbol(const SymbolTable& symbols, std::string_view name);
+  const SymbolRecord* find_template_symbol(const SymbolTable& symbols, std::string_view name);
 
  private:
-  const SYMBOLREC* step(const SymbolTable::List& list, std::string_view prefix, bool forwards);
+  const SymbolRecord* step(const SymbolTable::List& list, std::string_view prefix, bool forwards);
 
   std::string prefix_;
   std::optional<SymbolTable::List::const_iterator> current_;
 };
 
-std::string expand_template(SymbolTable& symbols, const SYMBOLREC& symbol, GroupCursor& cursor);
+std::string expand_template(SymbolTable& symbols, const SymbolRecord& symbol, GroupCursor& cursor);
 
 }  // namespace kv

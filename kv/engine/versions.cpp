@@ -39,7 +39,7 @@ std::string unquote_answer(const std::string& reply) {
 }
 
 std::string lib_directory(const SymbolTable& symbols) {
-  const std::vector<const SYMBOLREC*> libraries = symbols.group("lib");
+  const std::vector<const SymbolRecord*> libraries = symbols.group("lib");
   const std::string first = libraries.empty() ? "" : libraries.front()->value;
   if (first.empty() || first.ends_with('/')) return first;
   return osif::expand_file_name(first, "", fail_on_error).directory;

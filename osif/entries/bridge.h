@@ -57,7 +57,7 @@ void deliver(const T& value, void* result) {
 // A procedure of the program, as one of the library's. Whoever stores one must also keep the
 // procedure value where the collector sees it.
 struct Forward {
-  void operator()(const MSGREF& message, const MsgParams& params) const;
+  void operator()(const MessageRef& message, const MsgParams& params) const;
 
   A_MSGPROC procedure;
 };
@@ -68,7 +68,7 @@ struct Report {
   A_STRINGROW params;
   Report* next;
 };
-Report* make_report(const MSGREF& message, const MsgParams& params);
+Report* make_report(const MessageRef& message, const MsgParams& params);
 void pass_on(const Report* reports, A_MSGPROC procedure);
 
 // Runs `operation` with an error procedure that only takes notes, and then passes them to `error`.
@@ -76,7 +76,7 @@ template <typename Operation>
 auto reporting(A_MSGPROC error, const Operation& operation) {
   Report* first = nullptr;
   Report** last = &first;
-  const auto note = [&last](const MSGREF& message, const MsgParams& params) {
+  const auto note = [&last](const MessageRef& message, const MsgParams& params) {
     *last = make_report(message, params);
     last = &(*last)->next;
   };

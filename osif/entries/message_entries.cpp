@@ -10,13 +10,13 @@ namespace {
 
 // The library's groups as a program sees them: a name and a size, with the definitions kept here.
 struct OwnGroup {
-  explicit OwnGroup(const MESSAGEGROUP& group)
+  explicit OwnGroup(const MessageGroup& group)
       : native(group),
         face{A_string_view(group.name.data(), static_cast<A68_INT>(group.name.size())),
              group.size,
              {nullptr, A_TYPE_WORD(face.definitions), {A_dimension(0, 1)}}} {}
 
-  const MESSAGEGROUP& native;
+  const MessageGroup& native;
   A_MESSAGEGROUP face;
 };
 OwnGroup own_groups[] = {OwnGroup(direct_call), OwnGroup(unix_interface), OwnGroup(os_signals)};
@@ -27,41 +27,43 @@ class Borrowed {
   explicit Borrowed(const A_MESSAGEGROUP* group) : face_(group) {
     if (!face_) return;
     definitions_ = vector_of(group->definitions, [](const A_MSGDEF& definition) {
-      return MSGDEF{definition.number, definition.msg_class, view_of(definition.text)};
+      return MessageDefinition{definition.number, definition.msg_class, view_of(definition.text)};
     });
     copy_ = {view_of(group->name), group->size, definitions_};
   }
   Borrowed(const Borrowed&) = delete;
 
-  const MESSAGEGROUP& native() const {
+  const MessageGroup& native() const {
     for (const OwnGroup& own : own_groups)
       if (face_ == &own.face) return own.native;
     return face_ ? copy_ : direct_call;
   }
 
-  MSGREF native(A_MSGREF message) const { return {message.number, &native(), message.msg_class}; }
+  MessageRef native(A_MSGREF message) const {
+    return {message.number, &native(), message.msg_class};
+  }
 
-  A_MSGREF face(const MSGREF& message) const;
+  A_MSGREF face(const MessageRef& message) const;
 
  private:
   const A_MESSAGEGROUP* face_;
-  std::vector<MSGDEF> definitions_;
-  MESSAGEGROUP copy_{};
+  std::vector<MessageDefinition> definitions_;
+  MessageGroup copy_{};
 };
 
 // Null unless it is one of the library's.
-A_MESSAGEGROUP* own_face(const MESSAGEGROUP& group) {
+A_MESSAGEGROUP* own_face(const MessageGroup& group) {
   for (OwnGroup& own : own_groups)
     if (&own.native == &group) return &own.face;
   return nullptr;
 }
 
-A_MSGREF Borrowed::face(const MSGREF& message) const {
+A_MSGREF Borrowed::face(const MessageRef& message) const {
   const A_MESSAGEGROUP* const own = own_face(*message.group);
   return {message.number, own ? own : face_, message.msg_class};
 }
 
-MSGREF class_only(A_MSGREF message) { return osif::direct_message(message.msg_class); }
+MessageRef class_only(A_MSGREF message) { return osif::direct_message(message.msg_class); }
 
 void call(A_MSGPROC procedure, A_MSGREF message, A_STRINGROW params) {
   A_CALLPROC(procedure, (message, params), (message, params, procedure.nonlocals));
@@ -85,7 +87,7 @@ A_STRINGROW to_a68(const std::vector<std::string>& texts) {
   return {strings, A_TYPE_WORD(A_STRINGROW), {A_dimension(count, 1)}};
 }
 
-Report* make_report(const MSGREF& message, const MsgParams& params) {
+Report* make_report(const MessageRef& message, const MsgParams& params) {
   return on_heap(
       Report{{message.number, own_face(*message.group), message.msg_class}, to_a68(params)});
 }
@@ -94,7 +96,7 @@ void pass_on(const Report* reports, A_MSGPROC procedure) {
   for (; reports; reports = reports->next) call(procedure, reports->message, reports->params);
 }
 
-void Forward::operator()(const MSGREF& message, const MsgParams& params) const {
+void Forward::operator()(const MessageRef& message, const MsgParams& params) const {
   pass_on(make_report(message, params), procedure);
 }
 
@@ -153,7 +155,7 @@ void make_message(A68_INT number, const void* group, void* result) {
 
 void translate_msg(A_MSGREF message, A_STRINGROW params, void* result) {
   const Borrowed borrowed(message.group);
-  const osif::MSGENTRY entry =
+  const osif::MessageEntry entry =
       osif::translate_msg(borrowed.native(message), vector_of(params, string_of));
   deliver(A_MSGENTRY{borrowed.face(entry), to_a68(entry.text)}, result);
 }

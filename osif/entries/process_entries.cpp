@@ -7,7 +7,7 @@
 #include "osif/signals.h"
 
 using namespace osif::bridge;
-using osif::MSGPROC;
+using osif::MessageProcedure;
 
 namespace {
 
@@ -27,8 +27,9 @@ void keep_in_sight(const std::vector<osif::Signal>& signals, A_MSGPROC procedure
 }  // namespace
 
 A68_INT execute_command(A68_VC command, A_MSGPROC error) {
-  return reporting(error,
-                   [&](const MSGPROC& to) { return osif::execute_command(view_of(command), to); });
+  return reporting(error, [&](const MessageProcedure& to) {
+    return osif::execute_command(view_of(command), to);
+  });
 }
 
 A68_INT run_command_line(const char* line) { return osif::run_command_line(line); }
@@ -40,7 +41,7 @@ void get_args(void* result) {
 
 void prompt_args(A68_VC prompt, A_MSGPROC error, void* result) {
   init_osif();
-  reporting(error, [&](const MSGPROC& to) { osif::prompt_args(view_of(prompt), to); });
+  reporting(error, [&](const MessageProcedure& to) { osif::prompt_args(view_of(prompt), to); });
   get_args(result);
 }
 
@@ -60,7 +61,7 @@ void current_directory(A68_VC* result) { *result = to_a68(osif::current_director
 
 void set_sigmsgproc(A_INTROW signals, A_MSGPROC procedure, A_MSGPROC error) {
   init_osif();
-  reporting(error, [&](const MSGPROC& to) {
+  reporting(error, [&](const MessageProcedure& to) {
     const std::vector<osif::Signal> numbers = vector_of(signals, signal_of);
     osif::set_sigmsgproc(numbers, Forward{procedure}, to);
     keep_in_sight(numbers, procedure);
@@ -68,19 +69,21 @@ void set_sigmsgproc(A_INTROW signals, A_MSGPROC procedure, A_MSGPROC error) {
 }
 
 void set_sigignore(A_INTROW signals, A_MSGPROC error) {
-  reporting(error,
-            [&](const MSGPROC& to) { osif::set_sigignore(vector_of(signals, signal_of), to); });
+  reporting(error, [&](const MessageProcedure& to) {
+    osif::set_sigignore(vector_of(signals, signal_of), to);
+  });
 }
 
 void set_sigdefault(A_INTROW signals, A_MSGPROC error) {
-  reporting(error,
-            [&](const MSGPROC& to) { osif::set_sigdefault(vector_of(signals, signal_of), to); });
+  reporting(error, [&](const MessageProcedure& to) {
+    osif::set_sigdefault(vector_of(signals, signal_of), to);
+  });
 }
 
 void get_sigmsgproc(A68_INT signal, A_MSGPROC error, void* result) {
   init_osif();
-  reporting(error, [&](const MSGPROC& to) {
-    const MSGPROC procedure = osif::get_sigmsgproc(signal_of(signal), to);
+  reporting(error, [&](const MessageProcedure& to) {
+    const MessageProcedure procedure = osif::get_sigmsgproc(signal_of(signal), to);
     const Forward* const own = procedure.target<Forward>();
     const A_MSGPROC standard{{.fn_global = is_signal(signal) ? A_default_msgproc : A_ignore_msg}};
     deliver(own ? own->procedure : standard, result);
@@ -96,15 +99,17 @@ void signal_defaults() {
 
 void set_gc_params(A_GCPARAMROW settings, A_MSGPROC error) {
   const auto setting_of = [](const A_GCPARAM& setting) {
-    return osif::GCPARAM{string_of(setting.keyword), setting.value};
+    return osif::GcParam{string_of(setting.keyword), setting.value};
   };
-  reporting(error,
-            [&](const MSGPROC& to) { osif::set_gc_params(vector_of(settings, setting_of), to); });
+  reporting(error, [&](const MessageProcedure& to) {
+    osif::set_gc_params(vector_of(settings, setting_of), to);
+  });
 }
 
 A68_INT get_gc_param(A68_VC keyword, A_MSGPROC error) {
-  return reporting(error,
-                   [&](const MSGPROC& to) { return osif::get_gc_param(string_of(keyword), to); });
+  return reporting(error, [&](const MessageProcedure& to) {
+    return osif::get_gc_param(string_of(keyword), to);
+  });
 }
 
 void gc_statistics() {

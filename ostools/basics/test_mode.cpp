@@ -5,13 +5,13 @@
 
 namespace ostools {
 
-void TestMode::set_test_mode(OPTIONS switches) {
+void TestMode::set_test_mode(ToolkitOptions switches) {
   switches_ = switches;
   if (shares_option(switches_, suppress_gc_diagnostics)) osif::set_gc_diagnostics(0);
 }
 
 void TestMode::set_test_mode(bool all) {
-  OPTIONS switches;
+  ToolkitOptions switches;
   if (all)
     for (const TestSwitch& test_switch : test_switches) add_options(switches, test_switch.option);
   set_test_mode(switches);
@@ -37,7 +37,7 @@ std::string TestMode::test_name(std::string_view file_name) const {
   return std::string(shares_option(switches_, suppress_file_names) ? "*file*" : file_name);
 }
 
-std::string TestMode::test_file_name(const osif::OSFILE& file) const {
+std::string TestMode::test_file_name(const osif::OsFile& file) const {
   return test_name(osif::file_name(file));
 }
 

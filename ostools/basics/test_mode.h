@@ -11,14 +11,14 @@
 
 namespace ostools {
 
-constexpr OPTIONS suppress_suspension = option(1);
-constexpr OPTIONS suppress_versions = option(2);
-constexpr OPTIONS suppress_times = option(3);
-constexpr OPTIONS suppress_file_names = option(4);
-constexpr OPTIONS suppress_gc_diagnostics = option(5);
+constexpr ToolkitOptions suppress_suspension = option(1);
+constexpr ToolkitOptions suppress_versions = option(2);
+constexpr ToolkitOptions suppress_times = option(3);
+constexpr ToolkitOptions suppress_file_names = option(4);
+constexpr ToolkitOptions suppress_gc_diagnostics = option(5);
 
 struct TestSwitch {
-  OPTIONS option;
+  ToolkitOptions option;
   std::string_view description;
 };
 
@@ -32,7 +32,7 @@ constexpr TestSwitch test_switches[] = {
 
 class TestMode {
  public:
-  void set_test_mode(OPTIONS switches);
+  void set_test_mode(ToolkitOptions switches);
   void set_test_mode(bool all);
 
   // Switches cannot be named in a text: this is a system error.
@@ -42,10 +42,10 @@ class TestMode {
   std::string version_text(int number) const;
   std::int64_t test_time(std::int64_t time) const;
   std::string test_name(std::string_view file_name) const;
-  std::string test_file_name(const osif::OSFILE& file) const;
+  std::string test_file_name(const osif::OsFile& file) const;
 
  private:
-  OPTIONS switches_;
+  ToolkitOptions switches_;
 };
 
 }  // namespace ostools

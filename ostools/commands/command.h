@@ -26,8 +26,8 @@
 
 namespace ostools {
 
-class SESSION;
-struct COMMAND;
+class Session;
+struct Command;
 
 namespace access_bit {
 constexpr unsigned usable = 1;
@@ -36,7 +36,7 @@ constexpr unsigned not_hidden = 4;   // Listed by HELP without `show_hidden`.
 constexpr unsigned not_secret = 8;   // Known to HELP without `show_secret`.
 }  // namespace access_bit
 
-enum class ACCESSLEVEL : unsigned {
+enum class AccessLevel : unsigned {
   no_access = 0,
   secret_private_access = access_bit::usable | access_bit::not_hidden,
   hidden_private_access = access_bit::usable | access_bit::not_secret,
@@ -45,24 +45,24 @@ enum class ACCESSLEVEL : unsigned {
   hidden_access = hidden_private_access | access_bit::not_private,
   public_access = private_access | access_bit::not_private,
 };
-using enum ACCESSLEVEL;
+using enum AccessLevel;
 
-enum class COMMANDRESULT {
+enum class CommandResult {
   result_continue,
   result_leave,  // Leave the current level.
   result_exit,   // Leave every level.
   result_ended,  // The outermost level has been left.
 };
-using enum COMMANDRESULT;
+using enum CommandResult;
 
 // A command being obeyed.
 struct Call {
-  SESSION& session;
+  Session& session;
   Parameters args;
-  const PARSEVALUE& parse;  // The same parameters, for an action that needs their shape.
+  const ParseValue& parse;  // The same parameters, for an action that needs their shape.
 
   // An error reported here is shown after the command, and abandons it by an exception.
-  const osif::MSGPROC& error;
+  const osif::MessageProcedure& error;
   void fail(std::string text) const { error(osif::direct_error, {std::move(text)}); }
 };
 
@@ -70,76 +70,76 @@ using Action = std::function<void(Call&)>;
 inline void no_action(Call&) {}
 
 // A text, some lines, or a procedure that prints it.
-using HelpProcedure = std::function<void(const SESSION&, const COMMAND&, oslib::LINECHANNEL&)>;
+using HelpProcedure = std::function<void(const Session&, const Command&, oslib::LineChannel&)>;
 using Help = std::variant<std::string, std::vector<std::string>, HelpProcedure>;
 
-struct COMMAND {
+struct Command {
   std::string name;          // In upper case.
   std::string abbreviation;  // Empty if it has none.
-  ACCESSLEVEL access = public_access;
-  SYNTAX syntax = no_parameters;
+  AccessLevel access = public_access;
+  Syntax syntax = no_parameters;
   Action action = no_action;
   Help help;
-  COMMANDRESULT result = result_continue;
+  CommandResult result = result_continue;
 };
 
-inline bool has_abbreviation(const COMMAND& command) { return !command.abbreviation.empty(); }
+inline bool has_abbreviation(const Command& command) { return !command.abbreviation.empty(); }
 
-struct GROUPCOMMAND;
-struct COMPOUNDCOMMAND;
+struct GroupCommand;
+struct CompoundCommand;
 
 // A simple command, a group or a compound.
-class COMMANDITEM {
+class CommandItem {
  public:
-  COMMANDITEM(std::string name, std::string abbreviation, ACCESSLEVEL access, SYNTAX syntax,
-              Action action, Help help, COMMANDRESULT result = result_continue);
-  COMMANDITEM(COMMAND command);
-  COMMANDITEM(GROUPCOMMAND group);
-  COMMANDITEM(COMPOUNDCOMMAND compound);
+  CommandItem(std::string name, std::string abbreviation, AccessLevel access, Syntax syntax,
+              Action action, Help help, CommandResult result = result_continue);
+  CommandItem(Command command);
+  CommandItem(GroupCommand group);
+  CommandItem(CompoundCommand compound);
 
   // The simple command itself, or the head of the other two.
-  const COMMAND& command() const { return *command_; }
+  const Command& command() const { return *command_; }
 
   // Null for an item of another sort.
-  const GROUPCOMMAND* group() const { return group_; }
-  const COMPOUNDCOMMAND* compound() const { return compound_; }
+  const GroupCommand* group() const { return group_; }
+  const CompoundCommand* compound() const { return compound_; }
 
  private:
-  std::shared_ptr<const COMMAND> command_;  // Keeps alive the whole of which it is the head.
-  const GROUPCOMMAND* group_ = nullptr;
-  const COMPOUNDCOMMAND* compound_ = nullptr;
+  std::shared_ptr<const Command> command_;  // Keeps alive the whole of which it is the head.
+  const GroupCommand* group_ = nullptr;
+  const CompoundCommand* compound_ = nullptr;
 };
 
-using CommandRow = std::vector<COMMANDITEM>;
+using CommandRow = std::vector<CommandItem>;
 
-struct GROUPCOMMAND {
-  COMMAND head;
+struct GroupCommand {
+  Command head;
   CommandRow members;
 };
 
-struct COMPOUNDCOMMAND {
-  COMMAND head;        // Obeyed on entering the level.
+struct CompoundCommand {
+  Command head;        // Obeyed on entering the level.
   std::string title;   // What HELP calls the level.
   std::string prompt;  // For the program's prompt procedure.
   CommandRow local;    // Searched first.
   CommandRow global;
-  COMMAND postlude;  // Obeyed on leaving it.
+  Command postlude;  // Obeyed on leaving it.
 };
 
 // These sort their rows by name. Of two items of one name, the earlier is the one that is found.
-GROUPCOMMAND make_group(std::string name, std::string abbreviation, ACCESSLEVEL access,
+GroupCommand make_group(std::string name, std::string abbreviation, AccessLevel access,
                         CommandRow members);
-COMPOUNDCOMMAND make_compound(COMMAND head, std::string title, std::string prompt, CommandRow local,
+CompoundCommand make_compound(Command head, std::string title, std::string prompt, CommandRow local,
                               CommandRow global, Action postlude = no_action);
 
 // Appends `b` to `a`, except that a group which has its like in `a` is merged into that.
 CommandRow merge_command_lists(CommandRow a, const CommandRow& b);
-CommandRow add_command(CommandRow row, COMMANDITEM item);
+CommandRow add_command(CommandRow row, CommandItem item);
 CommandRow& merge_into(CommandRow& row, const CommandRow& more);
-CommandRow& add_command_into(CommandRow& row, COMMANDITEM item);
+CommandRow& add_command_into(CommandRow& row, CommandItem item);
 
 // A command that no longer exists, and says so. `replacement` may be empty.
-COMMAND make_withdrawn_command(std::string name, std::string abbreviation,
+Command make_withdrawn_command(std::string name, std::string abbreviation,
                                std::string_view replacement);
 
 }  // namespace ostools

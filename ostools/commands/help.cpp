@@ -7,7 +7,7 @@ namespace ostools {
 namespace {
 
 using oslib::Columns;
-using oslib::LINECHANNEL;
+using oslib::LineChannel;
 using oslib::newline;
 
 // The syntax of a group's member starts after this column, as does the second entry of a line.
@@ -21,15 +21,15 @@ Columns compact_syntax_column(const std::string& name) {
   return last_stop;
 }
 
-bool fits_second_half(const LINECHANNEL& channel, const std::string& entry) {
+bool fits_second_half(const LineChannel& channel, const std::string& entry) {
   const Columns column = channel_position(channel);
   return 1 < column && column < half_line - 1 && std::ssize(entry) <= half_line;
 }
 
-void list_row(const SESSION& session, LINECHANNEL& channel, const FullName& group,
+void list_row(const Session& session, LineChannel& channel, const FullName& group,
               const CommandRow& row, bool compact) {
-  for (const COMMANDITEM& item : row) {
-    const COMMAND& command = item.command();
+  for (const CommandItem& item : row) {
+    const Command& command = item.command();
     if (!session.permissions.is_listed(command)) continue;
     std::string entry = display_name(join_group_name(group, command), item.group());
     if (!command.syntax.takes_nothing())
@@ -45,7 +45,7 @@ void list_row(const SESSION& session, LINECHANNEL& channel, const FullName& grou
 }
 
 // What follows a command's name: its syntax, unless it is a group, and its help.
-void command_help(const SESSION& session, LINECHANNEL& channel, const COMMAND& command, bool dots) {
+void command_help(const Session& session, LineChannel& channel, const Command& command, bool dots) {
   if (!dots)
     put_items(channel, {"   ", command.syntax.takes_nothing()
                                    ? "- has no arguments"
@@ -66,7 +66,7 @@ void command_help(const SESSION& session, LINECHANNEL& channel, const COMMAND& c
 struct HelpSearch {
   bool find_help(std::string_view word, const FullName& group, const CommandRow& row) const {
     bool found = false;
-    for (const COMMANDITEM& item : row) {
+    for (const CommandItem& item : row) {
       if (!session.permissions.is_visible(item.command())) continue;
       const FullName name = join_group_name(group, item.command());
       if (name_matches(word, item.command())) {
@@ -79,7 +79,7 @@ struct HelpSearch {
     return found;
   }
 
-  void show(const FullName& name, const COMMANDITEM& item) const {
+  void show(const FullName& name, const CommandItem& item) const {
     help_entry(session, channel, name, item.command(), item.group());
     if (item.group()) {
       put_items(channel, {"The ", scope, " commands available starting \"",
@@ -92,17 +92,17 @@ struct HelpSearch {
     }
   }
 
-  const SESSION& session;
-  LINECHANNEL& channel;
+  const Session& session;
+  LineChannel& channel;
   std::string_view scope;
   bool detail;
 };
 
 }  // namespace
 
-void help_command(const SESSION& session, LINECHANNEL& channel, std::string_view name, bool detail,
-                  const osif::MSGPROC& error) {
-  const COMPOUNDCOMMAND& level = session.level();
+void help_command(const Session& session, LineChannel& channel, std::string_view name, bool detail,
+                  const osif::MessageProcedure& error) {
+  const CompoundCommand& level = session.level();
   if (name.empty()) {
     put_items(channel, {newline, "The commands available in ", level.title, " are:", newline});
     return help_list(session, channel, level);
@@ -115,7 +115,7 @@ void help_command(const SESSION& session, LINECHANNEL& channel, std::string_view
           {osif::in_quotes(osif::lower_case(name)) + " is not known in " + level.title});
 }
 
-FullName join_group_name(const FullName& group, const COMMAND& member) {
+FullName join_group_name(const FullName& group, const Command& member) {
   const std::string& shortest = group.abbreviation.empty() ? group.name : group.abbreviation;
   return {group.name + member.name, has_abbreviation(member) ? shortest + member.abbreviation : ""};
 }
@@ -127,18 +127,18 @@ std::string display_name(const FullName& name, bool dots) {
   return mask_private_words(osif::lower_case(text));
 }
 
-void help_entry(const SESSION& session, LINECHANNEL& channel, const FullName& name,
-                const COMMAND& command, bool dots) {
+void help_entry(const Session& session, LineChannel& channel, const FullName& name,
+                const Command& command, bool dots) {
   put_items(channel, {newline, display_name(name, dots)});
   command_help(session, channel, command, dots);
 }
 
-void help_list(const SESSION& session, LINECHANNEL& channel, const FullName& group,
+void help_list(const Session& session, LineChannel& channel, const FullName& group,
                const CommandRow& members) {
   list_row(session, channel, group, members, /*compact=*/false);
 }
 
-void help_list(const SESSION& session, LINECHANNEL& channel, const COMPOUNDCOMMAND& level) {
+void help_list(const Session& session, LineChannel& channel, const CompoundCommand& level) {
   for (const CommandRow* row : {&level.local, &level.global})
     list_row(session, channel, {}, *row, /*compact=*/true);
 }

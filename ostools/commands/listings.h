@@ -9,8 +9,8 @@
 namespace ostools {
 
 // The empty name lists them all.
-void list_readers(const SESSION& session, oslib::LINECHANNEL& channel, std::string_view name,
-                  bool with_help, const osif::MSGPROC& error);
+void list_readers(const Session& session, oslib::LineChannel& channel, std::string_view name,
+                  bool with_help, const osif::MessageProcedure& error);
 
 struct ListingStyle {
   bool skip_repeats;  // Otherwise a command that is met again is listed with a mark.
@@ -18,7 +18,7 @@ struct ListingStyle {
 };
 
 // Everything that can be reached from the current level.
-void list_all_commands(const SESSION& session, oslib::LINECHANNEL& channel, ListingStyle style,
-                       const osif::MSGPROC& error);
+void list_all_commands(const Session& session, oslib::LineChannel& channel, ListingStyle style,
+                       const osif::MessageProcedure& error);
 
 }  // namespace ostools

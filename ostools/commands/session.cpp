@@ -14,7 +14,7 @@ namespace {
 struct CommandAbandoned {};
 
 // Members of groups go by their own names here, so DONT CHECKSYNTAX is among these.
-bool obeyed_while_checking(const COMMAND& command) {
+bool obeyed_while_checking(const Command& command) {
   constexpr std::string_view names[] = {"CHECKSYNTAX", "REMOVEFILE", "INPUT", "INPUTS",
                                         "OFFLINE",     "ONLINE",     "HELP"};
   return std::find(std::begin(names), std::end(names), command.name) != std::end(names);
@@ -22,66 +22,66 @@ bool obeyed_while_checking(const COMMAND& command) {
 
 // A message can be too long for its group because of what the user typed. That is no fault of the
 // program, and must not cost the user the session.
-bool overflowed(const osif::MSGREF& message, const osif::MSGENTRY& translation) {
+bool overflowed(const osif::MessageRef& message, const osif::MessageEntry& translation) {
   return !msg_is_unset(message) && msg_is_unset(translation) &&
          translation.text.ends_with("message too long");
 }
 
 }  // namespace
 
-SESSION::SESSION(Toolkit& toolkit, COMPOUNDCOMMAND outermost, ReaderList readers,
-                 const PARSEVALUE& first)
+Session::Session(Toolkit& toolkit, CompoundCommand outermost, ReaderList readers,
+                 const ParseValue& first)
     : toolkit(toolkit),
       readers(std::move(readers), osif::os_msgproc),
       outermost_(std::move(outermost)),
       levels_{{&outermost_}},
-      command_error_(std::bind_front(&SESSION::command_error, this)),
+      command_error_(std::bind_front(&Session::command_error, this)),
       program_error_(std::bind_front(&Toolkit::toolkit_msgproc, &toolkit)) {
   call_command(outermost_.head, first, program_error_);
 }
 
-COMMANDRESULT SESSION::obey_commands() {
+CommandResult Session::obey_commands() {
   const ScopedValue handler(osif::os_msgproc, command_error_);
   const ScopedValue in_commands(toolkit.console.may_abandon, true);
   for (;;) {
     try {
-      if (const COMMANDRESULT result = obey_one_command(); result != result_continue) return result;
+      if (const CommandResult result = obey_one_command(); result != result_continue) return result;
     } catch (const CommandAbandoned&) {
       continue;
     }
   }
 }
 
-COMMANDRESULT SESSION::obey_one_command() {
+CommandResult Session::obey_one_command() {
   const std::string word = toolkit.scanner.read_command_name().value_or("");
   toolkit.interrupts.clear_user_interrupts();
 
-  const COMMANDITEM* item = find_command(permissions, word, level().local);
+  const CommandItem* item = find_command(permissions, word, level().local);
   if (!item) item = find_command(permissions, word, level().global);
   if (!item) {
     command_error(osif::direct_error, {not_recognised});
     return result_continue;
   }
 
-  const COMMANDRESULT result = obey(*item);
+  const CommandResult result = obey(*item);
   if (result == result_leave) return leave_environment();
   if (result == result_exit)
     while (leave_environment() == result_continue) continue;
   return result;
 }
 
-COMMANDRESULT SESSION::obey(const COMMANDITEM& item) {
-  const PARSEVALUE value =
+CommandResult Session::obey(const CommandItem& item) {
+  const ParseValue value =
       read_parameters(toolkit.scanner, readers, item.command().syntax,
                       toolkit.debug_reader ? &toolkit.console.screen_channel : nullptr);
-  const COMMANDRESULT result = call_command(item.command(), value, command_error_);
+  const CommandResult result = call_command(item.command(), value, command_error_);
   if (item.compound() && result == result_continue)
     levels_.push_back({item.compound(), toolkit.scanner.command_lines()});
   return result;
 }
 
-COMMANDRESULT SESSION::leave_environment() {
-  const COMMAND& postlude = level().postlude;
+CommandResult Session::leave_environment() {
+  const Command& postlude = level().postlude;
   if (depth() == 1) {
     call_command(postlude, {}, program_error_);
     return result_ended;
@@ -92,8 +92,8 @@ COMMANDRESULT SESSION::leave_environment() {
   return result_continue;
 }
 
-COMMANDRESULT SESSION::call_command(const COMMAND& command, const PARSEVALUE& value,
-                                    const osif::MSGPROC& error) {
+CommandResult Session::call_command(const Command& command, const ParseValue& value,
+                                    const osif::MessageProcedure& error) {
   if (monitor_parameters) print_parameters(value);
   if (checking_syntax() && !obeyed_while_checking(command)) return result_continue;
   Call call{*this, Parameters(value, error), value, error};
@@ -101,24 +101,24 @@ COMMANDRESULT SESSION::call_command(const COMMAND& command, const PARSEVALUE& va
   return command.result;
 }
 
-void SESSION::print_parameters(const PARSEVALUE& value) {
+void Session::print_parameters(const ParseValue& value) {
   constexpr oslib::Columns number_width = 3, text_tab = 20;
-  for (const PARAMETER& parameter : to_parameter_row(value))
+  for (const Parameter& parameter : to_parameter_row(value))
     toolkit.console.say(
         {oslib::right_in_width(std::to_string(number_of(parameter.kind)), number_width), ' ',
          syntax_text(parameter.kind, readers), oslib::tab_stop(text_tab),
          mask_private_words(parameter.text)});
 }
 
-void SESSION::start_syntax_check() { syntax_check_depth_ = depth(); }
+void Session::start_syntax_check() { syntax_check_depth_ = depth(); }
 
-void SESSION::stop_syntax_check() {
+void Session::stop_syntax_check() {
   levels_.resize(std::min(depth(), syntax_check_depth_.value_or(depth())));
   syntax_check_depth_.reset();
 }
 
-void SESSION::command_error(const osif::MSGREF& message, const osif::MsgParams& params) {
-  osif::MSGENTRY entry = translate_msg(message, params);
+void Session::command_error(const osif::MessageRef& message, const osif::MsgParams& params) {
+  osif::MessageEntry entry = translate_msg(message, params);
   if (overflowed(message, entry)) entry.msg_class = osif::class_error;
   if (!msg_is_error(entry) && !msg_is_fatal(entry)) return toolkit.console.show(entry);
 
@@ -129,7 +129,7 @@ void SESSION::command_error(const osif::MSGREF& message, const osif::MsgParams& 
   throw CommandAbandoned{};
 }
 
-void SESSION::report_command_error(const std::string& text) {
+void Session::report_command_error(const std::string& text) {
   std::vector<std::string> lines =
       pending_lines_.empty() ? toolkit.scanner.command_lines() : pending_lines_;
   lines.back() += " ? - " + text;
@@ -141,7 +141,7 @@ void SESSION::report_command_error(const std::string& text) {
   for (const std::string& line : lines) put_line(console.error_channel, mask_private_words(line));
 
   toolkit.input.suspend_input_file(
-      [this](const osif::MSGREF& message, const osif::MsgParams& params) {
+      [this](const osif::MessageRef& message, const osif::MsgParams& params) {
         if (!overflowed(message, translate_msg(message, params))) program_error_(message, params);
       });
 }

@@ -19,19 +19,19 @@ namespace ostools {
 // The answer to a word that names no command.
 constexpr const char* not_recognised = "Command not recognised";
 
-class SESSION {
+class Session {
  public:
   // Obeys the head of the outermost compound, with `first` as its parameters.
-  SESSION(Toolkit& toolkit, COMPOUNDCOMMAND outermost, ReaderList readers = kernel_readers(),
-          const PARSEVALUE& first = {});
-  SESSION(const SESSION&) = delete;
-  SESSION& operator=(const SESSION&) = delete;
+  Session(Toolkit& toolkit, CompoundCommand outermost, ReaderList readers = kernel_readers(),
+          const ParseValue& first = {});
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
   // Gives `result_exit`, or `result_ended` when the outermost level is left. That level stays open,
   // so another call goes on there.
-  COMMANDRESULT obey_commands();
+  CommandResult obey_commands();
 
-  const COMPOUNDCOMMAND& level() const { return *levels_.back().compound; }
+  const CompoundCommand& level() const { return *levels_.back().compound; }
   std::size_t depth() const { return levels_.size(); }
 
   // While the syntax is being checked, commands are read and levels entered, but only the commands
@@ -46,30 +46,30 @@ class SESSION {
   bool monitor_parameters = false;  // They are printed before each command is obeyed.
 
  private:
-  struct SESSIONLEVEL {
-    const COMPOUNDCOMMAND* compound;
+  struct SessionLevel {
+    const CompoundCommand* compound;
     std::vector<std::string> opening_lines;  // Of the command that opened it.
   };
 
-  COMMANDRESULT obey_one_command();
-  COMMANDRESULT obey(const COMMANDITEM& item);
-  COMMANDRESULT leave_environment();
-  COMMANDRESULT call_command(const COMMAND& command, const PARSEVALUE& value,
-                             const osif::MSGPROC& error);
-  void print_parameters(const PARSEVALUE& value);
+  CommandResult obey_one_command();
+  CommandResult obey(const CommandItem& item);
+  CommandResult leave_environment();
+  CommandResult call_command(const Command& command, const ParseValue& value,
+                             const osif::MessageProcedure& error);
+  void print_parameters(const ParseValue& value);
 
-  void command_error(const osif::MSGREF& message, const osif::MsgParams& params);
+  void command_error(const osif::MessageRef& message, const osif::MsgParams& params);
   void report_command_error(const std::string& text);
 
-  const COMPOUNDCOMMAND outermost_;
-  std::vector<SESSIONLEVEL> levels_;
+  const CompoundCommand outermost_;
+  std::vector<SessionLevel> levels_;
   std::optional<std::size_t> syntax_check_depth_;
 
   // While a level is being left, the command that opened it, which is blamed for any error.
   std::vector<std::string> pending_lines_;
 
-  const osif::MSGPROC command_error_;
-  const osif::MSGPROC program_error_;
+  const osif::MessageProcedure command_error_;
+  const osif::MessageProcedure program_error_;
 };
 
 }  // namespace ostools

@@ -21,7 +21,7 @@ int run_os_command(Call& call, const std::string& command) {
   console.put_heading(command.empty() ? std::string(os_name) + " sub-process" : command);
   newline(console.screen_channel);
   const int status = osif::execute_command(
-      command, [&](const osif::MSGREF& message, const osif::MsgParams& params) {
+      command, [&](const osif::MessageRef& message, const osif::MsgParams& params) {
         if (msg_to_stderr(message)) console.put_heading(level);
         call.error(message, params);
       });
@@ -41,16 +41,16 @@ void edit_file(const std::string& extension, Call& call) {
 
 // A listing stops where the file ended when it began. The file may be the log, which otherwise
 // would grow by each line listed until the disk was full.
-std::int64_t listing_limit(const osif::OSFILE& file) {
+std::int64_t listing_limit(const osif::OsFile& file) {
   const auto details = osif::get_file_details(file, osif::ignore_msg);
   const bool has_size = details && S_ISREG(details->st_mode) && details->st_size > 0;
   return has_size ? details->st_size : std::numeric_limits<std::int64_t>::max();
 }
 
-void list_file(Call& call, const osif::OSFILE& file) {
+void list_file(Call& call, const osif::OsFile& file) {
   constexpr std::size_t piece_size = 4096;
   Toolkit& toolkit = toolkit_of(call);
-  oslib::LINECHANNEL& screen = toolkit.console.screen_channel;
+  oslib::LineChannel& screen = toolkit.console.screen_channel;
   const std::int64_t limit = listing_limit(file);
   put_items(screen,
             {"File  \"", toolkit.test_mode.test_file_name(file), "\":", oslib::newlines(2)});
@@ -59,7 +59,7 @@ void list_file(Call& call, const osif::OSFILE& file) {
   for (std::int64_t position = 0; position < limit;) {
     toolkit.interrupts.check_user_interrupt(call.error);
     int count = 0;
-    const osif::IOSTATUS status = osif::read_line(file, piece, count, call.error);
+    const osif::IoStatus status = osif::read_line(file, piece, count, call.error);
     if (status == osif::io_end_of_file) break;
     if (status == osif::io_error) return call.fail("Read failed - closing file");
     put_text(screen, std::string_view(piece.data(), count));
@@ -69,13 +69,13 @@ void list_file(Call& call, const osif::OSFILE& file) {
   toolkit.console.end_partial_lines();
 }
 
-osif::OSFILE open_text_file(Call& call) {
+osif::OsFile open_text_file(Call& call) {
   return osif::open_file(call.args.get_filename(text_extension).whole, osif::read_access,
                          call.error);
 }
 
 void type(Call& call) {
-  if (const osif::OSFILE file = open_text_file(call)) list_file(call, file);
+  if (const osif::OsFile file = open_text_file(call)) list_file(call, file);
 }
 
 // Switches paging off at the end of its scope, unless it was on at the start.
@@ -92,7 +92,7 @@ class TemporaryPaging {
 };
 
 void more(Call& call) {
-  const osif::OSFILE file = open_text_file(call);
+  const osif::OsFile file = open_text_file(call);
   if (!file) return;
   const TemporaryPaging paging(console_of(call));
   console_of(call).set_page_length(number_or_zero(call), call.error);
@@ -102,8 +102,8 @@ void more(Call& call) {
 }  // namespace
 
 CommandRow host_commands(const std::string& title, const GlobalSettings& settings) {
-  const SYNTAX optional_text = make_optional(Kind::text);
-  const SYNTAX file_and_length = make_sequence({Kind::filename, make_optional(Kind::number)});
+  const Syntax optional_text = make_optional(Kind::text);
+  const Syntax file_and_length = make_sequence({Kind::filename, make_optional(Kind::number)});
   const Action edit = std::bind_front(edit_file, settings.edit_extension);
   const std::string os(os_name);
   // clang-format off

@@ -39,7 +39,7 @@ void page(Call& call) { console_of(call).set_page_length(number_or_zero(call), c
 void dont_page(Call& call) { console_of(call).stop_paging(); }
 void set_width(Call& call) { console_of(call).set_output_width(number_or_zero(call), call.error); }
 
-void width_help(const SESSION& session, const COMMAND&, oslib::LINECHANNEL& channel) {
+void width_help(const Session& session, const Command&, oslib::LineChannel& channel) {
   put_items(channel, {"Sets the maximum length of lines written to the screen or to the log or "
                       "output files - with no parameter, the width is reset to its default ",
                       "value.  (Current width is ", session.toolkit.console.output_width(), ")",
@@ -66,8 +66,8 @@ void set_diagnostic_level(Call& call) {
 }  // namespace
 
 CommandRow input_output_commands() {
-  const SYNTAX optional_number = make_optional(Kind::number);
-  const SYNTAX optional_text = make_optional(Kind::text);
+  const Syntax optional_number = make_optional(Kind::number);
+  const Syntax optional_text = make_optional(Kind::text);
   // clang-format off
   return {
     {"INPUT",      "IN",  public_access, Kind::filename,  input,

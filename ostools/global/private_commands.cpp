@@ -39,7 +39,7 @@ void list_commands(Call& call) {
                       call.error);
 }
 
-void listing_help(const SESSION& session, const COMMAND&, oslib::LINECHANNEL& channel) {
+void listing_help(const Session& session, const Command&, oslib::LineChannel& channel) {
   put_items(channel, {"Gives details of all the commands avaliable in ",
                       session.toolkit.details.title, ":", oslib::newline});
   put_line(channel, "LOW       display command names once only.");
@@ -105,8 +105,8 @@ void overwrite_heap(Call& call) {
 }  // namespace
 
 CommandRow private_commands(const TestMode& test_mode) {
-  constexpr ACCESSLEVEL locked = secret_private_access;
-  const SYNTAX on_off = make_optional(Kind::on_off);
+  constexpr AccessLevel locked = secret_private_access;
+  const Syntax on_off = make_optional(Kind::on_off);
   const std::string clock_name = make_clock_name(seconds_now(test_mode));
   const std::string statistics_help = "Gives a summary of the ALGOL68 HEAP memory statistics";
   // clang-format off

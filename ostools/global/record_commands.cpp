@@ -14,7 +14,7 @@ using oslib::column_or_blank;
 using oslib::Columns;
 
 // Who is running which program, and when, to the minute: the start of a line of either log.
-std::string log_entry(const PROGRAMDETAILS& program) {
+std::string log_entry(const ProgramDetails& program) {
   constexpr Columns user_column = 36, version_column = 54;
   std::string now = date_time_str(osif::time_now());
   now.erase(now.rfind(':'));
@@ -23,7 +23,7 @@ std::string log_entry(const PROGRAMDETAILS& program) {
                                  program.date, "  ", program.version});
 }
 
-bool append_line(osif::OSFILE file, const std::string& line, const osif::MSGPROC& error) {
+bool append_line(osif::OsFile file, const std::string& line, const osif::MessageProcedure& error) {
   return file && write_through(file, line + oslib::newline_char, error) == osif::io_done &&
          osif::close_file(file, error) == osif::io_done;
 }
@@ -31,7 +31,7 @@ bool append_line(osif::OSFILE file, const std::string& line, const osif::MSGPROC
 void send_report(const std::string& sysdir_variable, Call& call) {
   constexpr Columns message_column = 80;
   const Toolkit& toolkit = toolkit_of(call);
-  osif::OSFILE file;
+  osif::OsFile file;
   if (!toolkit.variables.variable_undefined(sysdir_variable))
     file = osif::open_file(toolkit.variables.get_variable(sysdir_variable) + "report.log",
                            osif::append_access, osif::ignore_msg);
@@ -51,7 +51,7 @@ void record(Call& call) {
 }
 
 // A module's line loses the maker's tag, and has its name and revision set in columns.
-void print_config_line(oslib::LINECHANNEL& channel, std::string_view line) {
+void print_config_line(oslib::LineChannel& channel, std::string_view line) {
   constexpr std::string_view maker_tag = "QUOR ";
   constexpr Columns revision_column = 20, revision_width = 8;
   if (line == maker_tag || !line.starts_with(maker_tag)) return put_line(channel, line);
@@ -66,7 +66,7 @@ void print_config_line(oslib::LINECHANNEL& channel, std::string_view line) {
 }
 
 void print_configuration(Call& call) {
-  oslib::LINECHANNEL& channel = console_of(call).output_channel;
+  oslib::LineChannel& channel = console_of(call).output_channel;
   put_items(channel, {"Module configuration information:", oslib::newlines(2)});
   osif::for_each_module_line(std::bind_front(print_config_line, std::ref(channel)));
 }
@@ -80,7 +80,7 @@ void append_usage_record(const Toolkit& toolkit, const GlobalSettings& settings)
 }
 
 CommandRow record_commands(const std::string& title, const GlobalSettings& settings) {
-  const SYNTAX file_and_text = make_sequence({Kind::filename, Kind::text});
+  const Syntax file_and_text = make_sequence({Kind::filename, Kind::text});
   const Action report = std::bind_front(send_report, settings.sysdir_variable);
   const Action print_issue = [print = settings.print_issue](Call&) { print(); };
   // clang-format off

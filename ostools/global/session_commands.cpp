@@ -7,7 +7,7 @@
 namespace ostools {
 namespace {
 
-using oslib::LINECHANNEL;
+using oslib::LineChannel;
 using oslib::newline;
 
 void help(Call& call) {
@@ -18,7 +18,7 @@ void help(Call& call) {
   } while (!call.args.empty());
 }
 
-void help_help(const SESSION& session, const COMMAND&, LINECHANNEL& channel) {
+void help_help(const Session& session, const Command&, LineChannel& channel) {
   newline(channel);
   put_line(channel,
            "With no argument, help displays two lists of the commands available in the selected " +
@@ -91,9 +91,9 @@ void dont_monitor(Call& call) {
 }
 
 // The commands that leave a level differ only in how their help names that.
-COMMAND leaving(std::string name, ACCESSLEVEL access, std::string_view verb,
+Command leaving(std::string name, AccessLevel access, std::string_view verb,
                 std::string_view ending = " session and returns to the calling environment") {
-  const auto help = [=](const SESSION& session, const COMMAND&, LINECHANNEL& channel) {
+  const auto help = [=](const Session& session, const Command&, LineChannel& channel) {
     put_items(channel, {verb, " the current ", session.level().title, ending, newline});
   };
   return {.name = std::move(name), .access = access, .help = help, .result = result_leave};
@@ -102,9 +102,9 @@ COMMAND leaving(std::string name, ACCESSLEVEL access, std::string_view verb,
 }  // namespace
 
 CommandRow session_commands(const std::string& title) {
-  const SYNTAX any_commands = make_optional(make_repeated(Kind::command_name));
-  const SYNTAX any_strings = make_optional(make_repeated(Kind::string));
-  const SYNTAX on_off = make_optional(Kind::on_off);
+  const Syntax any_commands = make_optional(make_repeated(Kind::command_name));
+  const Syntax any_strings = make_optional(make_repeated(Kind::string));
+  const Syntax on_off = make_optional(Kind::on_off);
   const std::string reveal_help = "Enables help of test and withdrawn facilities";
   // clang-format off
   return {

@@ -22,19 +22,19 @@ void append_usage_record(const Toolkit& toolkit, const GlobalSettings& settings)
 
 constexpr const char* edit_variable = "edit";
 
-inline GROUPCOMMAND dont_group(CommandRow members) {
+inline GroupCommand dont_group(CommandRow members) {
   return make_group("DONT", "D", public_access, std::move(members));
 }
-inline GROUPCOMMAND dont_show_group(CommandRow members) {
+inline GroupCommand dont_show_group(CommandRow members) {
   return make_group("SHOW", "S", public_access, std::move(members));
 }
-inline GROUPCOMMAND print_group(CommandRow members) {
+inline GroupCommand print_group(CommandRow members) {
   return make_group("PRINT", "P", public_access, std::move(members));
 }
-inline GROUPCOMMAND set_group(CommandRow members) {
+inline GroupCommand set_group(CommandRow members) {
   return make_group("SET", "S", hidden_access, std::move(members));
 }
-inline GROUPCOMMAND show_group(CommandRow members) {
+inline GroupCommand show_group(CommandRow members) {
   return make_group("SHOW", "S", hidden_access, std::move(members));
 }
 

@@ -32,17 +32,18 @@ void dont_show_time(Call& call) {
 void define_global_variables(Toolkit& toolkit, const GlobalSettings& settings) {
   Variables& variables = toolkit.variables;
   variables.define_variable(edit_variable, "edit", VariableKind::text, report_variable);
-  variables.define_variable(showtime_variable, std::string(off_value), VariableKind::on_off,
-                            [&toolkit](const VARIABLEDEF& variable, bool, const osif::MSGPROC&) {
-                              toolkit.input.show_time = variable.value == on_value;
-                            });
+  variables.define_variable(
+      showtime_variable, std::string(off_value), VariableKind::on_off,
+      [&toolkit](const VariableDefinition& variable, bool, const osif::MessageProcedure&) {
+        toolkit.input.show_time = variable.value == on_value;
+      });
   variables.define_variable(settings.sysdir_variable, settings.sysdir_variable,
                             VariableKind::environment, no_change_action);
 }
 
 CommandRow variable_commands(const std::string& title) {
-  const SYNTAX name_and_value = make_sequence({Kind::name, make_optional(Kind::text)});
-  const SYNTAX any_names = make_optional(make_repeated(Kind::name));
+  const Syntax name_and_value = make_sequence({Kind::name, make_optional(Kind::text)});
+  const Syntax any_names = make_optional(make_repeated(Kind::name));
   const std::string purpose = title +
                               " variables are used to define operating system commands and certain "
                               "working environment parameters within " +

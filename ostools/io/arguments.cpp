@@ -42,7 +42,7 @@ bool file_name_argument(Console& console, std::string_view argument, std::string
     return refuse({argument, " ? - ", kind, " file name has already been specified"});
 
   bool failed = false;
-  const auto note_failure = [&failed](const osif::MSGREF& message, const osif::MsgParams&) {
+  const auto note_failure = [&failed](const osif::MessageRef& message, const osif::MsgParams&) {
     failed = failed || msg_to_stderr(message);
   };
   result = osif::expand_file_name(argument, default_name, note_failure).whole;

@@ -13,7 +13,7 @@ namespace ostools {
 namespace {
 
 using oslib::Columns;
-using oslib::LINECHANNEL;
+using oslib::LineChannel;
 using oslib::newline;
 
 constexpr int min_width = 40;
@@ -39,12 +39,12 @@ Console::Console(const Streams& streams, std::string title, const TestMode& test
   });
 }
 
-LINECHANNEL Console::channel_to(LINECHANNEL::Output output) const {
+LineChannel Console::channel_to(LineChannel::Output output) const {
   return oslib::make_channel(width_, oslib::Buffering::buffered, std::move(output));
 }
 
-LINECHANNEL Console::dialogue_channel(bool at_terminal) {
-  LINECHANNEL channel = channel_to([this, at_terminal](std::string_view text) {
+LineChannel Console::dialogue_channel(bool at_terminal) {
+  LineChannel channel = channel_to([this, at_terminal](std::string_view text) {
     route(text, at_terminal ? &streams_.out : nullptr, false);
   });
   channel.margin = screen_channel.margin;
@@ -52,7 +52,7 @@ LINECHANNEL Console::dialogue_channel(bool at_terminal) {
 }
 
 // The line reaches every destination before anything that may throw.
-void Console::route(std::string_view text, const osif::OSFILE* terminal, bool to_output_file) {
+void Console::route(std::string_view text, const osif::OsFile* terminal, bool to_output_file) {
   if (terminal) write_through(*terminal, text, osif::ignore_msg);
   const std::optional<Loss> lost_log = write_copy(log_, text);
   const std::optional<Loss> lost_output = to_output_file ? write_copy(output_, text) : std::nullopt;
@@ -78,8 +78,8 @@ void Console::say(oslib::Items items) {
   newline(screen_channel);
 }
 
-void Console::show(const osif::MSGENTRY& message) {
-  const auto show_on = [&message](LINECHANNEL& channel) {
+void Console::show(const osif::MessageEntry& message) {
+  const auto show_on = [&message](LineChannel& channel) {
     put_text(channel, message.text);
     if (msg_wants_newline(message)) newline(channel);
   };
@@ -101,20 +101,20 @@ void Console::put_heading(std::string_view title) {
 }
 
 void Console::end_partial_lines() {
-  for (LINECHANNEL* channel : {&screen_channel, &output_channel})
+  for (LineChannel* channel : {&screen_channel, &output_channel})
     if (channel_position(*channel) > 1) newline(*channel);
 }
 
 void Console::put_prompt(std::string_view prompt, bool at_terminal) {
   newline(screen_channel);
-  LINECHANNEL channel = dialogue_channel(at_terminal || show_input);
+  LineChannel channel = dialogue_channel(at_terminal || show_input);
   put_text(channel, prompt);
   flush_line(channel);
 }
 
 void Console::echo_command_line(std::string_view line) {
   if (show_input || log_flag()) {
-    LINECHANNEL channel = dialogue_channel(show_input);
+    LineChannel channel = dialogue_channel(show_input);
     put_line(channel, mask_private_words(line));
   }
   page_count_ = 1;
@@ -142,19 +142,19 @@ std::optional<std::string> Console::read_whole_line() {
   return line;
 }
 
-void Console::start_log(const std::string& name, const osif::MSGPROC& error) {
+void Console::start_log(const std::string& name, const osif::MessageProcedure& error) {
   if (start_copy(log_, name, error)) newline(screen_channel);
 }
 
-void Console::start_output(const std::string& name, const osif::MSGPROC& error) {
+void Console::start_output(const std::string& name, const osif::MessageProcedure& error) {
   if (start_copy(output_, name, error)) newline(output_channel);
 }
 
-void Console::stop_log(const osif::MSGPROC& error) { stop_copy(log_, error); }
-void Console::stop_output(const osif::MSGPROC& error) { stop_copy(output_, error); }
+void Console::stop_log(const osif::MessageProcedure& error) { stop_copy(log_, error); }
+void Console::stop_output(const osif::MessageProcedure& error) { stop_copy(output_, error); }
 
 // The notice of the start is copied like any other line, and so becomes the file's heading.
-bool Console::start_copy(Copy& copy, const std::string& name, const osif::MSGPROC& error) {
+bool Console::start_copy(Copy& copy, const std::string& name, const osif::MessageProcedure& error) {
   if (copy.file) {
     error(ioprocs_msg(copy.already_open), {});
     return false;
@@ -166,9 +166,9 @@ bool Console::start_copy(Copy& copy, const std::string& name, const osif::MSGPRO
   return true;
 }
 
-void Console::stop_copy(Copy& copy, const osif::MSGPROC& error) {
+void Console::stop_copy(Copy& copy, const osif::MessageProcedure& error) {
   if (!copy.file) return error(ioprocs_msg(copy.not_open), {});
-  osif::OSFILE file = std::exchange(copy.file, {});
+  osif::OsFile file = std::exchange(copy.file, {});
   const std::string name = test_mode_.test_file_name(file);
   osif::close_file(file, error);
   error(ioprocs_msg(copy.closed), {name});
@@ -179,32 +179,33 @@ std::optional<Console::Loss> Console::write_copy(Copy& copy, std::string_view te
   if (!copy.file) return std::nullopt;
   const osif::HeldSignals held;
   std::optional<Loss> loss;
-  write_through(copy.file, text, [&](const osif::MSGREF& message, const osif::MsgParams& params) {
-    loss = {copy.write_failed, test_mode_.test_file_name(copy.file),
-            translate_msg(message, params).text};
-  });
+  write_through(copy.file, text,
+                [&](const osif::MessageRef& message, const osif::MsgParams& params) {
+                  loss = {copy.write_failed, test_mode_.test_file_name(copy.file),
+                          translate_msg(message, params).text};
+                });
   if (loss) copy.file = {};
   return loss;
 }
 
 void Console::report_loss(const Loss& loss, bool abandon) {
-  const osif::MSGREF message = ioprocs_msg(loss.message);
+  const osif::MessageRef message = ioprocs_msg(loss.message);
   const osif::MsgParams params = {"*****", loss.name};
   if (abandon) return osif::os_msgproc(message, params);
   put_line(error_channel, translate_msg(message, params).text);
   put_line(error_channel, loss.cause);
 }
 
-void Console::set_output_width(int width, const osif::MSGPROC& error) {
+void Console::set_output_width(int width, const osif::MessageProcedure& error) {
   if (width == 0) width = default_width;
   if (width < min_width) return error(ioprocs_msg(IoMessage::width_too_narrow), {});
   width_ = width;
-  for (LINECHANNEL* channel : {&screen_channel, &output_channel, &error_channel})
+  for (LineChannel* channel : {&screen_channel, &output_channel, &error_channel})
     channel->width = channel->max_width = width;
   error(ioprocs_msg(IoMessage::width), {std::to_string(width)});
 }
 
-void Console::set_page_length(int length, const osif::MSGPROC& error) {
+void Console::set_page_length(int length, const osif::MessageProcedure& error) {
   if (length == 0) length = default_page_length;
   if (length < min_page_length) return error(ioprocs_msg(IoMessage::page_too_short), {});
   page_length_ = length;
@@ -212,10 +213,10 @@ void Console::set_page_length(int length, const osif::MSGPROC& error) {
   error(ioprocs_msg(IoMessage::page_length), {std::to_string(length)});
 }
 
-osif::IOSTATUS write_through(const osif::OSFILE& file, std::string_view text,
-                             const osif::MSGPROC& error) {
+osif::IoStatus write_through(const osif::OsFile& file, std::string_view text,
+                             const osif::MessageProcedure& error) {
   if (osif::write_buf(file, text, error) != osif::io_done) return osif::io_error;
-  return osif::update_disk(file, [&error](const osif::MSGREF&, const osif::MsgParams& params) {
+  return osif::update_disk(file, [&error](const osif::MessageRef&, const osif::MsgParams& params) {
     osif::raise_os_error(osif::OsError::write_failed, params, error);
   });
 }

@@ -21,9 +21,9 @@ namespace ostools {
 
 // What stands for the terminal.
 struct Streams {
-  const osif::OSFILE& in = osif::stdin_file;
-  const osif::OSFILE& out = osif::stdout_file;
-  const osif::OSFILE& err = osif::stderr_file;
+  const osif::OsFile& in = osif::stdin_file;
+  const osif::OsFile& out = osif::stdout_file;
+  const osif::OsFile& err = osif::stderr_file;
 };
 
 class Console {
@@ -32,9 +32,9 @@ class Console {
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
-  oslib::LINECHANNEL screen_channel;  // Dialogue and notices.
-  oslib::LINECHANNEL output_channel;  // Results.
-  oslib::LINECHANNEL error_channel;
+  oslib::LineChannel screen_channel;  // Dialogue and notices.
+  oslib::LineChannel output_channel;  // Results.
+  oslib::LineChannel error_channel;
 
   bool show_input = false;   // Command lines and their prompts are echoed on the terminal.
   bool show_output = false;  // The terminal gets `output_channel` even beside an output file.
@@ -47,7 +47,7 @@ class Console {
   void say(oslib::Items items);
 
   // Prints a warning or information where its class says, and nothing else.
-  void show(const osif::MSGENTRY& message);
+  void show(const osif::MessageEntry& message);
 
   void put_heading(std::string_view title);
 
@@ -64,7 +64,7 @@ class Console {
   bool is_interactive() const;
   std::optional<std::string> read_reply(std::string_view prompt);
   std::optional<std::string> read_whole_line();
-  const osif::OSFILE& terminal() const { return streams_.in; }
+  const osif::OsFile& terminal() const { return streams_.in; }
 
   // Whether someone there would hear a bell: a file or a pipe is not to get one. The toolkit's
   // own test of a terminal says yes to all.
@@ -72,16 +72,16 @@ class Console {
   bool errors_at_terminal() const;
 
   // These empty a file that exists.
-  void start_log(const std::string& name, const osif::MSGPROC& error);
-  void start_output(const std::string& name, const osif::MSGPROC& error);
-  void stop_log(const osif::MSGPROC& error);
-  void stop_output(const osif::MSGPROC& error);
+  void start_log(const std::string& name, const osif::MessageProcedure& error);
+  void start_output(const std::string& name, const osif::MessageProcedure& error);
+  void stop_log(const osif::MessageProcedure& error);
+  void stop_output(const osif::MessageProcedure& error);
   bool log_flag() const { return static_cast<bool>(log_.file); }
   bool not_writing_output() const { return !output_.file; }
 
   // Zero asks for the default.
-  void set_output_width(int width, const osif::MSGPROC& error);
-  void set_page_length(int length, const osif::MSGPROC& error);
+  void set_output_width(int width, const osif::MessageProcedure& error);
+  void set_page_length(int length, const osif::MessageProcedure& error);
   void stop_paging() { paging_ = false; }
   int output_width() const { return width_; }
   bool is_paging() const { return paging_; }
@@ -93,7 +93,7 @@ class Console {
   // The log or the output file, with the messages about it.
   struct Copy {
     IoMessage already_open, started, not_open, closed, write_failed;
-    osif::OSFILE file;
+    osif::OsFile file;
   };
 
   // Why a copy had to be given up.
@@ -103,14 +103,14 @@ class Console {
     std::string cause;
   };
 
-  oslib::LINECHANNEL channel_to(oslib::LINECHANNEL::Output output) const;
-  oslib::LINECHANNEL dialogue_channel(bool at_terminal);
-  void route(std::string_view text, const osif::OSFILE* terminal, bool to_output_file);
+  oslib::LineChannel channel_to(oslib::LineChannel::Output output) const;
+  oslib::LineChannel dialogue_channel(bool at_terminal);
+  void route(std::string_view text, const osif::OsFile* terminal, bool to_output_file);
   void count_terminal_line();
   void ask(std::string_view prompt) const;
 
-  bool start_copy(Copy& copy, const std::string& name, const osif::MSGPROC& error);
-  void stop_copy(Copy& copy, const osif::MSGPROC& error);
+  bool start_copy(Copy& copy, const std::string& name, const osif::MessageProcedure& error);
+  void stop_copy(Copy& copy, const osif::MessageProcedure& error);
   std::optional<Loss> write_copy(Copy& copy, std::string_view text);
   void report_loss(const Loss& loss, bool abandon);
 
@@ -137,7 +137,7 @@ class Undisturbed {
 };
 
 // Writes and flushes, so that a full disk shows as a failure of this write.
-osif::IOSTATUS write_through(const osif::OSFILE& file, std::string_view text,
-                             const osif::MSGPROC& error);
+osif::IoStatus write_through(const osif::OsFile& file, std::string_view text,
+                             const osif::MessageProcedure& error);
 
 }  // namespace ostools

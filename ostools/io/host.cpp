@@ -6,7 +6,7 @@ namespace {
 using osif::class_error;
 
 // The tens say what a message is about: opening, locking, transfers, names, processes, the host.
-constexpr osif::MSGDEF definitions[] = {
+constexpr osif::MessageDefinition definitions[] = {
     {1, class_error, R"(File "*" cannot be opened exclusively)"},
     {2, class_error, R"(File "*" is in use by another process)"},
     {3, class_error, R"(File "*" is already open)"},
@@ -36,7 +36,7 @@ constexpr osif::MSGDEF definitions[] = {
     {57, class_error, R"(The quota "*" has been exceeded)"},
 };
 
-constexpr osif::MESSAGEGROUP osinterface{"osinterface", std::end(definitions)[-1].number,
+constexpr osif::MessageGroup osinterface{"osinterface", std::end(definitions)[-1].number,
                                          definitions};
 
 }  // namespace
@@ -47,9 +47,9 @@ void memory_statistics(const std::function<void(std::string_view line)>& output)
   output("No memory statistics available");
 }
 
-osif::MSGREF osinterface_msg(int number) { return osif::make_message(number, osinterface); }
+osif::MessageRef osinterface_msg(int number) { return osif::make_message(number, osinterface); }
 
-bool in_osinterface_group(const osif::MSGREF& message) {
+bool in_osinterface_group(const osif::MessageRef& message) {
   return osif::msg_in_group(message, osinterface);
 }
 

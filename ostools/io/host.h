@@ -14,7 +14,7 @@ constexpr std::string_view os_name = "UNIX";
 std::string_view host_details();
 void memory_statistics(const std::function<void(std::string_view line)>& output);
 
-osif::MSGREF osinterface_msg(int number);
-bool in_osinterface_group(const osif::MSGREF& message);
+osif::MessageRef osinterface_msg(int number);
+bool in_osinterface_group(const osif::MessageRef& message);
 
 }  // namespace ostools

@@ -32,7 +32,7 @@ constexpr FaultSignal fault_signals[] = {
 // ever.
 class FaultTrap {
  public:
-  FaultTrap(const osif::MSGPROC& on_fault, const osif::MSGPROC& error) {
+  FaultTrap(const osif::MessageProcedure& on_fault, const osif::MessageProcedure& error) {
     for (const FaultSignal& fault : fault_signals) {
       Saved& saved = saved_.emplace_back(Saved{fault, get_sigmsgproc(fault.signal, error)});
       sigaction(fault.host_number, nullptr, &saved.action);
@@ -51,7 +51,7 @@ class FaultTrap {
  private:
   struct Saved {
     FaultSignal fault;
-    osif::MSGPROC procedure;
+    osif::MessageProcedure procedure;
     struct sigaction action;
   };
 
@@ -65,7 +65,7 @@ Interrupts::Interrupts(bool trap) : trapped_(trap) {
   osif::deliver_signals_at_check_points();
   osif::set_sigmsgproc(
       {osif::Signal::interrupt},
-      [this](const osif::MSGREF&, const osif::MsgParams&) { interrupt_msgproc(); },
+      [this](const osif::MessageRef&, const osif::MsgParams&) { interrupt_msgproc(); },
       osif::ignore_msg);
 }
 
@@ -82,7 +82,7 @@ void Interrupts::interrupt_msgproc() {
                       "possibly been left in an unsafe state - consider aborting *****"});
 }
 
-void Interrupts::check_user_interrupt(const osif::MSGPROC& error) {
+void Interrupts::check_user_interrupt(const osif::MessageProcedure& error) {
   if (user_interrupt_pending())
     error(osif::direct_error, {"Operation aborted after user interrupt"});
 }
@@ -92,16 +92,17 @@ bool Interrupts::user_interrupt_pending() {
   return std::exchange(interrupt_count_, 0) > 0;
 }
 
-void obey_trapping_faults(const std::function<void(const osif::MSGPROC&)>& action,
-                          const osif::MSGPROC& error) {
+void obey_trapping_faults(const std::function<void(const osif::MessageProcedure&)>& action,
+                          const osif::MessageProcedure& error) {
   // A copy, since `error` may be the very variable that is about to be replaced.
-  const osif::MSGPROC report = error;
+  const osif::MessageProcedure report = error;
 
   sigjmp_buf recovery;
-  FaultTrap trap([&recovery](const osif::MSGREF& fault,
+  FaultTrap trap([&recovery](const osif::MessageRef& fault,
                              const osif::MsgParams&) { siglongjmp(recovery, fault.number); },
                  report);
-  const osif::MSGPROC wrapper = [&](const osif::MSGREF& message, const osif::MsgParams& params) {
+  const osif::MessageProcedure wrapper = [&](const osif::MessageRef& message,
+                                             const osif::MsgParams& params) {
     if (msg_to_stderr(message)) trap.release();
     report(message, params);
   };
@@ -109,7 +110,7 @@ void obey_trapping_faults(const std::function<void(const osif::MSGPROC&)>& actio
 
   const int fault = sigsetjmp(recovery, /*savemask=*/true);
   if (fault == 0) return action(wrapper);
-  const osif::MSGENTRY name = translate_msg(make_message(fault, osif::os_signals), {});
+  const osif::MessageEntry name = translate_msg(make_message(fault, osif::os_signals), {});
   wrapper(osif::direct_out_warning, {"Received signal:  " + name.text});
   wrapper(osif::direct_error, {"***** The current operation has been aborted and has possibly been "
                                "left in an unsafe state - consider quiting *****"});

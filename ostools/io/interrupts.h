@@ -20,7 +20,7 @@ class Interrupts {
   Interrupts& operator=(const Interrupts&) = delete;
 
   // The check point: reports an error if there has been an interrupt.
-  void check_user_interrupt(const osif::MSGPROC& error);
+  void check_user_interrupt(const osif::MessageProcedure& error);
 
   // Whether there has been one since the last time of asking.
   bool user_interrupt_pending();
@@ -34,7 +34,7 @@ class Interrupts {
 };
 
 // Makes a fault in `action` an error. The action is then left without running its destructors.
-void obey_trapping_faults(const std::function<void(const osif::MSGPROC&)>& action,
-                          const osif::MSGPROC& error);
+void obey_trapping_faults(const std::function<void(const osif::MessageProcedure&)>& action,
+                          const osif::MessageProcedure& error);
 
 }  // namespace ostools

@@ -5,17 +5,18 @@ namespace {
 
 using enum IoMessage;
 
-constexpr osif::MSGCLASS fatal = osif::class_fatal;
-constexpr osif::MSGCLASS error = osif::class_error;
-constexpr osif::MSGCLASS notice = osif::class_out_warning;
-constexpr osif::MSGCLASS verbose = osif::class_verbose_warning;
+constexpr osif::MessageClass fatal = osif::class_fatal;
+constexpr osif::MessageClass error = osif::class_error;
+constexpr osif::MessageClass notice = osif::class_out_warning;
+constexpr osif::MessageClass verbose = osif::class_verbose_warning;
 
-constexpr osif::MSGDEF define(IoMessage number, osif::MSGCLASS msg_class, std::string_view text) {
+constexpr osif::MessageDefinition define(IoMessage number, osif::MessageClass msg_class,
+                                         std::string_view text) {
   return {static_cast<int>(number), msg_class, text};
 }
 
 // clang-format off
-constexpr osif::MSGDEF definitions[] = {
+constexpr osif::MessageDefinition definitions[] = {
   define(log_write_failed,      error,   R"(* Error writing to log file - closing file "*")"),
   define(output_write_failed,   error,   R"(* Error writing to output file - closing file "*")"),
   define(input_closed,          notice,  R"(Input file "*" closed )"),
@@ -56,15 +57,15 @@ constexpr osif::MSGDEF definitions[] = {
 };
 // clang-format on
 
-constexpr osif::MESSAGEGROUP ioprocs{"ioprocs", std::size(definitions), definitions};
+constexpr osif::MessageGroup ioprocs{"ioprocs", std::size(definitions), definitions};
 
 }  // namespace
 
-osif::MSGREF ioprocs_msg(IoMessage number) {
+osif::MessageRef ioprocs_msg(IoMessage number) {
   return osif::make_message(static_cast<int>(number), ioprocs);
 }
 
-bool in_ioprocs_group(const osif::MSGREF& reference) {
+bool in_ioprocs_group(const osif::MessageRef& reference) {
   return osif::msg_in_group(reference, ioprocs);
 }
 

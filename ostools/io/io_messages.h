@@ -43,7 +43,7 @@ enum class IoMessage {
   file_width = 35,
 };
 
-osif::MSGREF ioprocs_msg(IoMessage number);
-bool in_ioprocs_group(const osif::MSGREF& message);
+osif::MessageRef ioprocs_msg(IoMessage number);
+bool in_ioprocs_group(const osif::MessageRef& message);
 
 }  // namespace ostools

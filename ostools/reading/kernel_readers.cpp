@@ -132,7 +132,7 @@ Item read_character(Scanner& scanner) {
   return scanner.check_item_end(std::string(1, c), "<character>");
 }
 
-READERDEF symbol(Kind number, char c) {
+ReaderDefinition symbol(Kind number, char c) {
   return {number, std::string(1, c), [c](Scanner& scanner) { return scanner.read_symbol(c); }};
 }
 
@@ -189,7 +189,7 @@ Item finish_item(Scanner& scanner, Item item, std::string_view kind_name, std::s
 }
 
 ReaderList kernel_readers() {
-  const SYNTAX any_name = make_alternatives({Kind::identifier, Kind::fnname});
+  const Syntax any_name = make_alternatives({Kind::identifier, Kind::fnname});
   const std::string name_help = "An IRKO function name or an IRKO identifier.";
   // clang-format off
   return {

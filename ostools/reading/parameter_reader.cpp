@@ -12,17 +12,17 @@
 namespace ostools {
 namespace {
 
-PARSEVALUE wrong_sort() { return {{Kind::wrong_sort}}; }
-bool is_wrong_sort(const PARSEVALUE& value) { return value.leaf.kind == Kind::wrong_sort; }
+ParseValue wrong_sort() { return {{Kind::wrong_sort}}; }
+bool is_wrong_sort(const ParseValue& value) { return value.leaf.kind == Kind::wrong_sort; }
 
-PARSEVALUE list_of(PARSEVALUE first, int choice = 0) {
-  PARSEVALUE list{.choice = choice};
+ParseValue list_of(ParseValue first, int choice = 0) {
+  ParseValue list{.choice = choice};
   list.values.push_back(std::move(first));
   return list;
 }
 
 // The list once through, neither optional nor repeated.
-SYNTAX bare(SYNTAX list) {
+Syntax bare(Syntax list) {
   list.is_optional = list.is_repeated = false;
   return list;
 }
@@ -30,23 +30,23 @@ SYNTAX bare(SYNTAX list) {
 // Where an item is `mandatory` its absence is reported; otherwise the caller decides.
 class ParameterReader {
  public:
-  ParameterReader(Scanner& scanner, const ReaderTable& readers, oslib::LINECHANNEL* trace)
+  ParameterReader(Scanner& scanner, const ReaderTable& readers, oslib::LineChannel* trace)
       : scanner_(scanner), readers_(readers), trace_(trace) {}
 
-  PARSEVALUE read(const SYNTAX& syntax) {
+  ParseValue read(const Syntax& syntax) {
     if (trace_) trace({"Reading ", text_of(syntax)});
-    PARSEVALUE value = read_to_end(syntax);
+    ParseValue value = read_to_end(syntax);
     if (trace_) trace({"End"});
-    return value.was_read() ? std::move(value) : PARSEVALUE{};
+    return value.was_read() ? std::move(value) : ParseValue{};
   }
 
  private:
-  PARSEVALUE read_to_end(const SYNTAX& syntax) {
+  ParseValue read_to_end(const Syntax& syntax) {
     if (syntax.takes_nothing()) {
       if (scanner_.skip_parameter()) scanner_.report("This command does not have parameters");
       return {};
     }
-    PARSEVALUE value = read_rule(syntax, true);
+    ParseValue value = read_rule(syntax, true);
     if (!syntax.is_list() && !value.was_read())
       report_wrong_sort(syntax, value);
     else if (scanner_.skip_parameter())
@@ -54,38 +54,38 @@ class ParameterReader {
     return value;
   }
 
-  PARSEVALUE read_rule(const SYNTAX& syntax, bool mandatory) {
+  ParseValue read_rule(const Syntax& syntax, bool mandatory) {
     const auto step = deeper();
     if (trace_) trace({mandatory, " Read rule ", text_of(syntax)});
     if (!syntax.is_list()) return read_kind(syntax.kind, mandatory);
 
-    PARSEVALUE value = read_once(syntax, mandatory && !syntax.is_optional);
+    ParseValue value = read_once(syntax, mandatory && !syntax.is_optional);
     if (!value.was_read()) return value;
-    PARSEVALUE list = list_of(std::move(value));
+    ParseValue list = list_of(std::move(value));
     if (syntax.is_repeated) read_repetition(syntax, list.values);
     return list;
   }
 
-  PARSEVALUE read_kind(Kind kind, bool mandatory) {
-    const READERDEF* definition = readers_.find(kind);
+  ParseValue read_kind(Kind kind, bool mandatory) {
+    const ReaderDefinition* definition = readers_.find(kind);
     if (!definition) {
       scanner_.report_system_error("read_rule - illegal reader: " +
                                    std::to_string(number_of(kind)));
       return wrong_sort();
     }
-    if (const SYNTAX* syntax = std::get_if<SYNTAX>(&definition->reader))
+    if (const Syntax* syntax = std::get_if<Syntax>(&definition->reader))
       return read_rule(*syntax, mandatory);
 
     Item item = std::get<ReadingProcedure>(definition->reader)(scanner_);
     if (!has_text(item)) {
       if (trace_) trace({item ? "Nothing read" : "Wrong sort of parameter"});
-      return item ? PARSEVALUE{} : wrong_sort();
+      return item ? ParseValue{} : wrong_sort();
     }
     if (trace_) trace({number_of(kind), ' ', osif::in_quotes(mask_private_words(*item))});
     return {{kind, std::move(*item)}};
   }
 
-  PARSEVALUE read_once(const SYNTAX& list, bool mandatory) {
+  ParseValue read_once(const Syntax& list, bool mandatory) {
     const auto step = deeper();
     if (trace_)
       trace(
@@ -95,8 +95,8 @@ class ParameterReader {
   }
 
   // The end of the command is the same to every alternative, so it stops the search too.
-  PARSEVALUE read_alternatives(const SYNTAX& list, bool mandatory) {
-    PARSEVALUE value = wrong_sort();
+  ParseValue read_alternatives(const Syntax& list, bool mandatory) {
+    ParseValue value = wrong_sort();
     for (int choice = 0; choice < std::ssize(list.items) && is_wrong_sort(value); ++choice) {
       value = read_rule(list.items[choice], false);
       if (value.was_read()) return list_of(std::move(value), choice);
@@ -106,11 +106,11 @@ class ParameterReader {
   }
 
   // Once one item has been read, the sequence is there and the others are due.
-  PARSEVALUE read_product(const SYNTAX& list, bool mandatory) {
-    PARSEVALUE product;
-    for (const SYNTAX& item : list.items) {
+  ParseValue read_product(const Syntax& list, bool mandatory) {
+    ParseValue product;
+    for (const Syntax& item : list.items) {
       const bool due = mandatory || product.was_read();
-      PARSEVALUE value = read_rule(item, due);
+      ParseValue value = read_rule(item, due);
       if (value.was_read()) {
         product.values.push_back(std::move(value));
       } else if (!item.is_optional) {
@@ -121,24 +121,24 @@ class ParameterReader {
     return product;
   }
 
-  void read_repetition(const SYNTAX& list, std::vector<PARSEVALUE>& values) {
+  void read_repetition(const Syntax& list, std::vector<ParseValue>& values) {
     const auto step = deeper();
     if (trace_) trace({"More than one ", text_of(list)});
-    for (PARSEVALUE value; (value = read_once(list, false)).was_read();)
+    for (ParseValue value; (value = read_once(list, false)).was_read();)
       values.push_back(std::move(value));
   }
 
-  void report_wrong_sort(const SYNTAX& expected, const PARSEVALUE& found) {
+  void report_wrong_sort(const Syntax& expected, const ParseValue& found) {
     if (!is_wrong_sort(found)) return scanner_.report(text_of(expected) + " expected");
     scanner_.skip_to_separator();
     scanner_.report(wrong_sort_text(expected));
   }
 
-  std::string wrong_sort_text(const SYNTAX& expected) const {
+  std::string wrong_sort_text(const Syntax& expected) const {
     return "Wrong sort of parameter - " + text_of(expected) + " expected";
   }
 
-  std::string text_of(const SYNTAX& syntax) const { return syntax_text(syntax, readers_); }
+  std::string text_of(const Syntax& syntax) const { return syntax_text(syntax, readers_); }
 
   ScopedValue<int> deeper() { return {indentation_, indentation_ + 2}; }
 
@@ -150,14 +150,14 @@ class ParameterReader {
 
   Scanner& scanner_;
   const ReaderTable& readers_;
-  oslib::LINECHANNEL* trace_;
+  oslib::LineChannel* trace_;
   int indentation_ = 0;
 };
 
 }  // namespace
 
-PARSEVALUE read_parameters(Scanner& scanner, const ReaderTable& readers, const SYNTAX& syntax,
-                           oslib::LINECHANNEL* trace) {
+ParseValue read_parameters(Scanner& scanner, const ReaderTable& readers, const Syntax& syntax,
+                           oslib::LineChannel* trace) {
   return ParameterReader(scanner, readers, trace).read(syntax);
 }
 

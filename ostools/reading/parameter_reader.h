@@ -12,7 +12,7 @@
 namespace ostools {
 
 // Reads up to the comma that ends the command. Each step is shown on `trace`, if there is one.
-PARSEVALUE read_parameters(Scanner& scanner, const ReaderTable& readers, const SYNTAX& syntax,
-                           oslib::LINECHANNEL* trace = nullptr);
+ParseValue read_parameters(Scanner& scanner, const ReaderTable& readers, const Syntax& syntax,
+                           oslib::LineChannel* trace = nullptr);
 
 }  // namespace ostools

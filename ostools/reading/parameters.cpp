@@ -9,9 +9,9 @@
 namespace ostools {
 namespace {
 
-void append_parameters(std::vector<PARAMETER>& row, const PARSEVALUE& value) {
+void append_parameters(std::vector<Parameter>& row, const ParseValue& value) {
   if (value.leaf.kind > Kind::none) row.push_back(value.leaf);
-  for (const PARSEVALUE& inner : value.values) append_parameters(row, inner);
+  for (const ParseValue& inner : value.values) append_parameters(row, inner);
 }
 
 // The readers give only well-formed numbers.
@@ -22,13 +22,13 @@ int number_in(std::string_view text) {
 
 }  // namespace
 
-std::vector<PARAMETER> to_parameter_row(const PARSEVALUE& value) {
-  std::vector<PARAMETER> row;
+std::vector<Parameter> to_parameter_row(const ParseValue& value) {
+  std::vector<Parameter> row;
   append_parameters(row, value);
   return row;
 }
 
-Parameters::Parameters(const PARSEVALUE& value, const osif::MSGPROC& error)
+Parameters::Parameters(const ParseValue& value, const osif::MessageProcedure& error)
     : row_(to_parameter_row(value)), error_(error) {}
 
 void Parameters::check_no(Kind expected) const {
@@ -51,7 +51,7 @@ bool Parameters::skip(Kind kind) {
 int Parameters::get_number() { return number_in(get(Kind::number)); }
 char Parameters::get_character() { return get(Kind::character)[0]; }
 
-osif::FILENAMEPARTS Parameters::get_filename(std::string_view default_name) {
+osif::FileNameParts Parameters::get_filename(std::string_view default_name) {
   return osif::expand_file_name(get(Kind::filename), default_name, error_);
 }
 

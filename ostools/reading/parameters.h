@@ -16,22 +16,22 @@
 
 namespace ostools {
 
-struct PARAMETER {
+struct Parameter {
   Kind kind = Kind::none;
   std::string text;
 };
 
 // The parameters in the shape of their syntax: one of them, or a list.
-struct PARSEVALUE {
-  PARAMETER leaf;
-  std::vector<PARSEVALUE> values;
+struct ParseValue {
+  Parameter leaf;
+  std::vector<ParseValue> values;
   int choice = 0;  // Which of the alternatives was taken, from 0.
 
   bool was_read() const { return !values.empty() || leaf.kind > Kind::none; }
 };
 
 // Every parameter that was read, in order.
-std::vector<PARAMETER> to_parameter_row(const PARSEVALUE& value);
+std::vector<Parameter> to_parameter_row(const ParseValue& value);
 
 struct Trim {
   int low, high;
@@ -45,7 +45,7 @@ struct ContextImports {
 // one that is not there, is a system error: the action does not agree with its syntax.
 class Parameters {
  public:
-  Parameters(const PARSEVALUE& value, const osif::MSGPROC& error);
+  Parameters(const ParseValue& value, const osif::MessageProcedure& error);
 
   // Whether all have been taken, or none was given.
   bool empty() const { return next_ == row_.size(); }
@@ -98,7 +98,7 @@ class Parameters {
   char get_character();
 
   // With its $NAMEs substituted, and completed from the default.
-  osif::FILENAMEPARTS get_filename(std::string_view default_name);
+  osif::FileNameParts get_filename(std::string_view default_name);
 
   // As many as follow, which may be none.
   std::vector<std::string> get_names();
@@ -120,9 +120,9 @@ class Parameters {
   Kind next_kind() const { return empty() ? Kind::none : row_[next_].kind; }
   void check_no(Kind expected) const;
 
-  std::vector<PARAMETER> row_;
+  std::vector<Parameter> row_;
   std::size_t next_ = 0;
-  const osif::MSGPROC& error_;
+  const osif::MessageProcedure& error_;
 };
 
 }  // namespace ostools

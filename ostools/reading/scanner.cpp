@@ -15,7 +15,7 @@ bool in_word(char c) { return is_letter(c) || is_digit(c) || is_visible_space(c)
 
 }  // namespace
 
-Scanner::Scanner(LineSource get_line, osif::MSGPROC error)
+Scanner::Scanner(LineSource get_line, osif::MessageProcedure error)
     : get_line_(std::move(get_line)), error_(std::move(error)) {}
 
 void Scanner::fetch_line() {

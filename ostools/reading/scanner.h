@@ -40,7 +40,7 @@ class Scanner {
   using LineSource = std::function<std::string()>;
   using CharClass = bool (*)(char);
 
-  Scanner(LineSource get_line, osif::MSGPROC error);
+  Scanner(LineSource get_line, osif::MessageProcedure error);
 
   // Skips the commas before the name, of which there must be one.
   Item read_command_name();
@@ -101,7 +101,7 @@ class Scanner {
   char next_non_blank_between_commands();
 
   LineSource get_line_;
-  osif::MSGPROC error_;
+  osif::MessageProcedure error_;
   std::string line_ = ",";                  // Never empty: its last character is the end mark.
   std::size_t position_ = 0;                // How many of its characters have been read.
   std::size_t item_start_ = 0;              // The position before the current item.

@@ -10,7 +10,7 @@ namespace {
 
 constexpr oslib::Columns grammar_tab = 12;
 
-SYNTAX as_list(SYNTAX syntax) {
+Syntax as_list(Syntax syntax) {
   return syntax.is_list() ? std::move(syntax) : make_sequence({std::move(syntax)});
 }
 
@@ -25,10 +25,10 @@ std::string as_one_item(std::string text) {
   return text;
 }
 
-std::string items_text(const SYNTAX& list, const ReaderTable& readers) {
+std::string items_text(const Syntax& list, const ReaderTable& readers) {
   if (list.items.size() == 1) return syntax_text(list.items.front(), readers);
   std::string text;
-  for (const SYNTAX& item : list.items) {
+  for (const Syntax& item : list.items) {
     if (&item != &list.items.front()) text += list.is_alternatives ? " | " : " ";
     text += as_one_item(syntax_text(item, readers));
   }
@@ -37,41 +37,42 @@ std::string items_text(const SYNTAX& list, const ReaderTable& readers) {
 
 }  // namespace
 
-SYNTAX make_sequence(std::vector<SYNTAX> items) {
-  SYNTAX list;
+Syntax make_sequence(std::vector<Syntax> items) {
+  Syntax list;
   list.items = std::move(items);
   return list;
 }
 
-SYNTAX make_alternatives(std::vector<SYNTAX> items) {
-  SYNTAX list = make_sequence(std::move(items));
+Syntax make_alternatives(std::vector<Syntax> items) {
+  Syntax list = make_sequence(std::move(items));
   list.is_alternatives = true;
   return list;
 }
 
-SYNTAX make_optional(SYNTAX syntax) {
-  SYNTAX list = as_list(std::move(syntax));
+Syntax make_optional(Syntax syntax) {
+  Syntax list = as_list(std::move(syntax));
   list.is_optional = true;
   return list;
 }
 
-SYNTAX make_repeated(SYNTAX syntax) {
-  SYNTAX list = as_list(std::move(syntax));
+Syntax make_repeated(Syntax syntax) {
+  Syntax list = as_list(std::move(syntax));
   list.is_repeated = true;
   return list;
 }
 
 void add_readers(ReaderList& list, ReaderList readers) {
-  for (READERDEF& reader : readers) {
+  for (ReaderDefinition& reader : readers) {
     reader.number = Kind{number_of(list.empty() ? Kind::none : list.back().number) + 1};
     list.push_back(std::move(reader));
   }
 }
 
-ReaderTable::ReaderTable(ReaderList list, const osif::MSGPROC& error) {
-  std::stable_sort(list.begin(), list.end(),
-                   [](const READERDEF& a, const READERDEF& b) { return a.number < b.number; });
-  for (READERDEF& reader : list) {
+ReaderTable::ReaderTable(ReaderList list, const osif::MessageProcedure& error) {
+  std::stable_sort(
+      list.begin(), list.end(),
+      [](const ReaderDefinition& a, const ReaderDefinition& b) { return a.number < b.number; });
+  for (ReaderDefinition& reader : list) {
     if (find(reader.number))
       error(osif::direct_unset, {"initialise_commands:  duplicate reader"});
     else
@@ -79,16 +80,17 @@ ReaderTable::ReaderTable(ReaderList list, const osif::MSGPROC& error) {
   }
 }
 
-const READERDEF* ReaderTable::find(Kind number) const {
-  const auto reader = std::partition_point(readers_.begin(), readers_.end(),
-                                           [=](const READERDEF& r) { return r.number < number; });
+const ReaderDefinition* ReaderTable::find(Kind number) const {
+  const auto reader =
+      std::partition_point(readers_.begin(), readers_.end(),
+                           [=](const ReaderDefinition& r) { return r.number < number; });
   return reader != readers_.end() && reader->number == number ? &*reader : nullptr;
 }
 
-std::string syntax_text(const SYNTAX& syntax, const ReaderTable& readers) {
+std::string syntax_text(const Syntax& syntax, const ReaderTable& readers) {
   if (syntax.takes_nothing()) return "";
   if (!syntax.is_list()) {
-    const READERDEF* reader = readers.find(syntax.kind);
+    const ReaderDefinition* reader = readers.find(syntax.kind);
     return reader ? reader->name : "illegal";
   }
   std::string text = items_text(syntax, readers);
@@ -96,10 +98,10 @@ std::string syntax_text(const SYNTAX& syntax, const ReaderTable& readers) {
   return syntax.is_repeated ? as_one_item(text) + '*' : text;
 }
 
-void print_reader_grammar(oslib::LINECHANNEL& channel, const ReaderTable& readers) {
-  for (const READERDEF& reader : readers.all()) {
+void print_reader_grammar(oslib::LineChannel& channel, const ReaderTable& readers) {
+  for (const ReaderDefinition& reader : readers.all()) {
     put_text(channel, reader.name);
-    if (const SYNTAX* syntax = std::get_if<SYNTAX>(&reader.reader); syntax && syntax->is_list())
+    if (const Syntax* syntax = std::get_if<Syntax>(&reader.reader); syntax && syntax->is_list())
       put_items(channel, {oslib::tab_stop(grammar_tab), "::= ", syntax_text(*syntax, readers)});
     newline(channel);
     if (!reader.help.empty()) put_items(channel, {reader.help, oslib::newlines(2)});

@@ -48,14 +48,14 @@ enum class Kind {
 constexpr int number_of(Kind kind) { return static_cast<int>(kind); }
 
 // One kind, or a list of items.
-struct SYNTAX {
-  SYNTAX(Kind kind = Kind::none) : kind(kind) {}
+struct Syntax {
+  Syntax(Kind kind = Kind::none) : kind(kind) {}
 
   bool is_list() const { return !items.empty(); }
   bool takes_nothing() const { return !is_list() && kind == Kind::none; }
 
   Kind kind;
-  std::vector<SYNTAX> items;
+  std::vector<Syntax> items;
   bool is_alternatives = false;  // One of the items, not each in turn.
   bool is_optional = false;
   bool is_repeated = false;  // Once or more.
@@ -63,22 +63,22 @@ struct SYNTAX {
 
 constexpr Kind no_parameters = Kind::none;
 
-SYNTAX make_sequence(std::vector<SYNTAX> items);
-SYNTAX make_alternatives(std::vector<SYNTAX> items);
-SYNTAX make_optional(SYNTAX syntax);
-SYNTAX make_repeated(SYNTAX syntax);
+Syntax make_sequence(std::vector<Syntax> items);
+Syntax make_alternatives(std::vector<Syntax> items);
+Syntax make_optional(Syntax syntax);
+Syntax make_repeated(Syntax syntax);
 
 using ReadingProcedure = std::function<Item(Scanner&)>;
 
 // A kind is read by a procedure, or as a syntax over other kinds.
-struct READERDEF {
+struct ReaderDefinition {
   Kind number;
   std::string name;
-  std::variant<ReadingProcedure, SYNTAX> reader;
+  std::variant<ReadingProcedure, Syntax> reader;
   std::string help;
 };
 
-using ReaderList = std::vector<READERDEF>;
+using ReaderList = std::vector<ReaderDefinition>;
 
 // Appends the readers, numbering them on from the last in the list.
 void add_readers(ReaderList& list, ReaderList readers);
@@ -87,9 +87,9 @@ void add_readers(ReaderList& list, ReaderList readers);
 class ReaderTable {
  public:
   // A second reader of one number is a system error, and is left out.
-  ReaderTable(ReaderList list, const osif::MSGPROC& error);
+  ReaderTable(ReaderList list, const osif::MessageProcedure& error);
 
-  const READERDEF* find(Kind number) const;
+  const ReaderDefinition* find(Kind number) const;
   const ReaderList& all() const { return readers_; }
 
  private:
@@ -97,8 +97,8 @@ class ReaderTable {
 };
 
 // As in "{<name> | <string>}* [<text>]".
-std::string syntax_text(const SYNTAX& syntax, const ReaderTable& readers);
+std::string syntax_text(const Syntax& syntax, const ReaderTable& readers);
 
-void print_reader_grammar(oslib::LINECHANNEL& channel, const ReaderTable& readers);
+void print_reader_grammar(oslib::LineChannel& channel, const ReaderTable& readers);
 
 }  // namespace ostools

@@ -32,19 +32,19 @@ TEST_F(Files, LinesComeInPiecesThatFitTheBuffer) {
   };
   for (const auto& [content, expected] : cases) {
     box.write("f", content);
-    const OSFILE file = open_file(at("f"), read_access, log);
+    const OsFile file = open_file(at("f"), read_access, log);
     std::string pieces;
     char buffer[4];
     int count;
-    for (IOSTATUS status; (status = read_line(file, buffer, count, log)) != io_end_of_file;)
+    for (IoStatus status; (status = read_line(file, buffer, count, log)) != io_end_of_file;)
       pieces += std::string(buffer, count) + (status == io_done ? '|' : '+');
     EXPECT_EQ(pieces, expected);
   }
 }
 
 TEST_F(Files, TheEndOfAFileIsNotRemembered) {
-  const OSFILE writer = open_file(at("f"), append_access, log);
-  const OSFILE reader = open_file(at("f"), read_access, log);
+  const OsFile writer = open_file(at("f"), append_access, log);
+  const OsFile reader = open_file(at("f"), read_access, log);
   std::string line;
   EXPECT_EQ(read_line(reader, line, log), io_end_of_file);
   write_buf(writer, std::string(100000, 'x') + "\n", log);
@@ -54,7 +54,7 @@ TEST_F(Files, TheEndOfAFileIsNotRemembered) {
 }
 
 TEST_F(Files, BlocksAreReadFromAnyPosition) {
-  const OSFILE file = open_file(at("f"), write_update_access, log);
+  const OsFile file = open_file(at("f"), write_update_access, log);
   write_buf(file, "0123456789", log);
   set_pos(file, 6, log);
   char buffer[8];
@@ -69,7 +69,7 @@ TEST_F(Files, BlocksAreReadFromAnyPosition) {
 
 TEST_F(Files, AFailureIsToldInTheResultAndToTheProcedure) {
   EXPECT_FALSE(open_file("/no/such", read_access, log));
-  OSFILE full = open_file("/dev/full", write_access, log);
+  OsFile full = open_file("/dev/full", write_access, log);
   EXPECT_EQ(write_buf(full, "short", log), io_done);
   EXPECT_EQ(close_file(full, log), io_error);
   EXPECT_EQ(write_buf(full, "", log), io_error);
@@ -104,7 +104,7 @@ TEST_F(Files, AWholeFileIsReadOnlyFromAnOrdinaryFile) {
 TEST_F(Files, ADirectoryListsItsTemporaryFiles) {
   const fs::path first = make_temp_filename(box.path(), "t", log);
   const fs::path second = make_temp_filename(box.path(), "t", log);
-  const OSDIR directory = open_dir(box.path(), log);
+  const OsDirectory directory = open_dir(box.path(), log);
   std::set<std::string> names;
   for (std::string name; !(name = read_dir(directory, ignore_msg)).empty();) names.insert(name);
   EXPECT_EQ(names, (std::set<std::string>{".", "..", first.filename(), second.filename()}));

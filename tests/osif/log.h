@@ -10,8 +10,8 @@ namespace test {
 
 class Log {
  public:
-  operator osif::MSGPROC() {
-    return [this](const osif::MSGREF& message, const osif::MsgParams& params) {
+  operator osif::MessageProcedure() {
+    return [this](const osif::MessageRef& message, const osif::MsgParams& params) {
       text_ += translate_msg(message, params).text + "\n";
     };
   }

@@ -13,20 +13,20 @@
 namespace osif {
 namespace {
 
-constexpr MSGDEF definitions[] = {
+constexpr MessageDefinition definitions[] = {
     {1, class_info, "replaced"},
     {1, class_error, "* and *"},
     {3, class_info, "<*"},
     {9, class_info, "outside"},
 };
-constexpr MESSAGEGROUP group{"g", 4, definitions};
+constexpr MessageGroup group{"g", 4, definitions};
 
 TEST(Messages, TranslationFillsPlaceholdersOrSaysWhyNot) {
   const std::string longest(max_message_length - 1, 'x');
   const struct {
-    MSGREF message;
+    MessageRef message;
     MsgParams params;
-    MSGCLASS msg_class;
+    MessageClass msg_class;
     std::string text;
   } cases[] = {
       {make_message(1, group), {"a*", "b"}, class_error, "a* and b"},
@@ -41,7 +41,7 @@ TEST(Messages, TranslationFillsPlaceholdersOrSaysWhyNot) {
       {make_message(16, os_signals), {}, class_out_info, "user defined signal 1"},
   };
   for (const auto& c : cases) {
-    const MSGENTRY entry = translate_msg(c.message, c.params);
+    const MessageEntry entry = translate_msg(c.message, c.params);
     EXPECT_EQ(entry.text, c.text);
     EXPECT_EQ(entry.msg_class, c.msg_class) << c.text;
   }

@@ -52,7 +52,7 @@ class Signals : public testing::Test {
   }
 
   // A pipe to or from a shell that signals three times before it does anything else.
-  OSFILE nagging_pipe(const std::string& then, const char* direction) const {
+  OsFile nagging_pipe(const std::string& then, const char* direction) const {
     const std::string fifo = box.path() / "fifo";
     box.run("mkfifo fifo; sh nag '" + then + "' " + direction + "fifo &");
     return open_file(fifo, *direction == '>' ? read_access : write_access, ignore_msg);
@@ -91,7 +91,7 @@ TEST_F(Signals, AReadGoesOnAfterThem) {
 }
 
 TEST_F(Signals, AWriteLosesNothingToThem) {
-  OSFILE pipe = nagging_pipe("wc -c >n; mv n count", "<");
+  OsFile pipe = nagging_pipe("wc -c >n; mv n count", "<");
   for (int i = 0; i < 1000; ++i)
     EXPECT_EQ(write_buf(pipe, std::string(300, 'x'), ignore_msg), io_done);
   EXPECT_EQ(close_file(pipe, ignore_msg), io_done);

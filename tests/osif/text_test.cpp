@@ -51,7 +51,7 @@ TEST(Names, EachMissingPartComesFromTheDefault) {
       {".profile", "x", "|x|.profile"},
   };
   for (const auto& [name, default_name, expected] : cases) {
-    const FILENAMEPARTS parts = merge_file_names(name, default_name);
+    const FileNameParts parts = merge_file_names(name, default_name);
     EXPECT_EQ(parts.directory + "|" + parts.name + "|" + parts.extension, expected);
   }
 }

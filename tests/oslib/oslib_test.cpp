@@ -15,7 +15,7 @@ std::string printed(Columns width, Items items) {
   std::string texts[2];
   for (const Buffering buffering : {Buffering::unbuffered, Buffering::buffered}) {
     std::string& text = texts[buffering == Buffering::buffered];
-    LINECHANNEL channel = make_channel(width, buffering, [&](std::string_view s) { text += s; });
+    LineChannel channel = make_channel(width, buffering, [&](std::string_view s) { text += s; });
     put_items(channel, items);
     flush_line(channel);
   }
@@ -88,9 +88,9 @@ TEST(LineChannel, OnlyABufferedOneReadsLinesWiderThanItself) {
   const std::string long_line(50, 'x');
   for (const Buffering buffering : {Buffering::buffered, Buffering::unbuffered}) {
     std::string text = "short\r\n" + long_line + "\n";
-    osif::OSFILE file{"text"};
+    osif::OsFile file{"text"};
     file.stream.reset(fmemopen(text.data(), text.size(), "r"));
-    LINECHANNEL channel = make_channel(20, buffering, [&](std::span<char> space, int& count) {
+    LineChannel channel = make_channel(20, buffering, [&](std::span<char> space, int& count) {
       return osif::read_line(file, space, count, osif::ignore_msg);
     });
     newline(channel);

@@ -16,9 +16,10 @@ using testing::ElementsAre;
 // Collects what is reported to the current error procedure.
 struct Reports {
   std::vector<std::string> texts;
-  ScopedValue<osif::MSGPROC> current{osif::os_msgproc, [this](auto& message, auto& params) {
-                                       texts.push_back(translate_msg(message, params).text);
-                                     }};
+  ScopedValue<osif::MessageProcedure> current{
+      osif::os_msgproc, [this](auto& message, auto& params) {
+        texts.push_back(translate_msg(message, params).text);
+      }};
 };
 
 TEST(Basics, ReadsIntegers) {
@@ -94,18 +95,18 @@ TEST(HiddenWords, TheClockNameLastsADay) {
 
 TEST(Commands, OnlyLikeGroupsAreMerged) {
   const auto group = [](const char* abbreviation, const char* member) {
-    return make_group("SHOW", abbreviation, public_access, {COMMAND{member}});
+    return make_group("SHOW", abbreviation, public_access, {Command{member}});
   };
-  const CommandRow first = {COMMAND{"GO"}, group("S", "B")};
+  const CommandRow first = {Command{"GO"}, group("S", "B")};
   const CommandRow row =
-      merge_command_lists(first, {group("SH", "C"), group("S", "A"), COMMAND{"GO"}});
+      merge_command_lists(first, {group("SH", "C"), group("S", "A"), Command{"GO"}});
   ASSERT_EQ(row.size(), 4);
   EXPECT_EQ(row[1].group()->members.size(), 2);
   EXPECT_EQ(first[1].group()->members.size(), 1);
   EXPECT_TRUE(find_command({}, "SA", row) && find_command({}, "SHC", row));
   EXPECT_FALSE(find_command({}, "SC", row));
 
-  const COMPOUNDCOMMAND level = make_compound({}, "", "", row, {});
+  const CompoundCommand level = make_compound({}, "", "", row, {});
   EXPECT_EQ(&find_command({}, "GO", level.local)->command(), &first[0].command());
 }
 

@@ -34,7 +34,7 @@ std::string make_procedure_value(Emitter& e, std::string_view function, Mode mod
 // An object of the outermost level that holds its identifier's value, as the descriptor of a fixed
 // row does, is set once, by code of that level, which cannot run while a routine does: the routine
 // may read it on entry. What a variable refers to may be assigned from anywhere.
-bool is_settled_outermost(const Emitter& e, const IDINFO& id, Decno decno) {
+bool is_settled_outermost(const Emitter& e, const IdentifierInfo& id, Decno decno) {
   return id.level == global_level && e.levels.current() != global_level && !id.renewed &&
          !id.macro && !id.imported && !is_library_decno(decno) && decno != alien_decno &&
          id.representation_mode == e.types.value_representation(id.mode) &&
@@ -43,7 +43,7 @@ bool is_settled_outermost(const Emitter& e, const IDINFO& id, Decno decno) {
 
 // The C compiler may keep such a copy in a register, where it must read an object outside all
 // functions again after every store through a pointer.
-std::string entry_copy(Emitter& e, const IDINFO& id) {
+std::string entry_copy(Emitter& e, const IdentifierInfo& id) {
   const auto [copy, added] = e.levels.entry_copies().try_emplace(id.c_name);
   if (added) {
     copy->second = e.driver.names.next_unique_name();
@@ -56,7 +56,7 @@ std::string entry_copy(Emitter& e, const IDINFO& id) {
 
 std::string identifier_text(Emitter& e, const Value& value, Decno decno) {
   ASSERT("VALUES: GETCRAGMENT: invalid id no", decno <= routine_base || is_library_decno(decno));
-  const IDINFO& id = e.symbols.id_info(decno);
+  const IdentifierInfo& id = e.symbols.id_info(decno);
   const bool non_local = value.flags.has(ValueFlag::non_local);
   if (id.c_function) {
     ASSERT("VALUES: GETCFRAGMENT: non-local used gproc", !non_local);
@@ -74,7 +74,7 @@ std::string identifier_text(Emitter& e, const Value& value, Decno decno) {
 }
 
 std::string routine_text(Emitter& e, const Value& value, Decno rdenno) {
-  const ROUTINEENTRY& routine = e.symbols.routine(rdenno);
+  const RoutineInfo& routine = e.symbols.routine(rdenno);
   if (routine.global) return make_procedure_value(e, routine.c_name, routine.mode);
   if (is_read_on_entry(e, routine.mode)) return routine.c_name;
   return as_seen_from_here(value, routine.c_name);
@@ -87,7 +87,7 @@ std::string temporary_text(const Emitter& e, const Value& value, const Temporary
 }
 
 std::string label_text(Emitter& e, const Value& value, int number) {
-  const LABELINFO& label = e.symbols.label(number);
+  const LabelInfo& label = e.symbols.label(number);
   if (label.level == e.levels.current()) return label.c_name;
   return as_seen_from_here(value, label.jump_buffer_name);
 }
@@ -192,7 +192,7 @@ std::string Emitter::hold(Value& value, std::string_view purpose) {
 
 bool Emitter::is_fixed(const Value& value) const {
   if (const auto* id = value.as<Identifier>()) {
-    const IDINFO& info = symbols.id_info(id->decno);
+    const IdentifierInfo& info = symbols.id_info(id->decno);
     if (info.c_function) return true;
     const Mode variable = value.flags.has(ValueFlag::non_local)
                               ? types.value_representation(info.mode)

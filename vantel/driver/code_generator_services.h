@@ -20,7 +20,7 @@ namespace vantel {
 // Everything the code generator may use of the driver. It outlives the generator.
 struct CodeGeneratorServices {
   const Options& options;
-  const CONFIGINFO& config;
+  const ConfigInfo& config;
   const SourcePosition& position;
   const Console& console;
   const Tracer& tracer;

@@ -29,7 +29,7 @@ void print_folded(std::string_view text, const Console& console) {
 
 }  // namespace
 
-Translation::Translation(const Options& options, CONFIGINFO& config, const Console& console,
+Translation::Translation(const Options& options, ConfigInfo& config, const Console& console,
                          SourcePosition& position, Diagnostics& diagnostics)
     : options_(options),
       console_(console),

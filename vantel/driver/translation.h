@@ -15,7 +15,7 @@ namespace vantel {
 
 class Translation {
  public:
-  Translation(const Options& options, CONFIGINFO& config, const Console& console,
+  Translation(const Options& options, ConfigInfo& config, const Console& console,
               SourcePosition& position, Diagnostics& diagnostics);
 
   void run(const Halves& halves);

@@ -14,7 +14,7 @@ int run_translator(const std::vector<std::string>& arguments, const Halves& halv
   SourcePosition position;
   Diagnostics diagnostics(console, position);
   try {
-    CONFIGINFO config{.arguments = arguments};
+    ConfigInfo config{.arguments = arguments};
     const std::optional<Options> options = read_options(config, console, diagnostics);
     if (!options) return EXIT_SUCCESS;
 

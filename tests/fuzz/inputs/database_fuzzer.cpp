@@ -57,7 +57,7 @@ Understood understood(const kv::Project& project) {
         text += " +" + project.attribute_value(*module, attribute);
     what.modules[module->name] = text;
   }
-  for (const kv::SYMBOLREC& symbol : project.symbols.all())
+  for (const kv::SymbolRecord& symbol : project.symbols.all())
     if (symbol.origin == kv::Origin::environment || symbol.origin == kv::Origin::module_data) {
       require(is_word(symbol.name), "a symbol whose name is not a word");
       what.symbols[symbol.name] = symbol.value;

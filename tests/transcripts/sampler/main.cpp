@@ -19,8 +19,8 @@ using namespace ostools;
 Console& console(Call& call) { return call.session.toolkit.console; }
 
 void echo(Call& call) {
-  oslib::LINECHANNEL& screen = console(call).screen_channel;
-  for (const PARAMETER& parameter : to_parameter_row(call.parse))
+  oslib::LineChannel& screen = console(call).screen_channel;
+  for (const Parameter& parameter : to_parameter_row(call.parse))
     put_items(screen, {number_of(parameter.kind), '[', parameter.text, "] "});
   put_line(screen, ".");
 }
@@ -73,7 +73,7 @@ void wait_for_interrupt(Call& call) {
 }
 
 void fault(Call& call) {
-  obey_trapping_faults([](const osif::MSGPROC&) { std::raise(SIGBUS); }, call.error);
+  obey_trapping_faults([](const osif::MessageProcedure&) { std::raise(SIGBUS); }, call.error);
 }
 
 void untrapped_fault(Call&) { std::raise(SIGTRAP); }
@@ -101,7 +101,7 @@ ReaderList readers() {
 }
 
 CommandRow kind_commands() {
-  const SYNTAX mixed = make_sequence(
+  const Syntax mixed = make_sequence(
       {make_alternatives({Kind::number, Kind::name}), make_optional(Kind::trim), Kind::character});
   // clang-format off
   return {
@@ -117,8 +117,8 @@ CommandRow kind_commands() {
 }
 
 // Two levels, of which the inner cannot be left without an error if it is the sticky one.
-COMPOUNDCOMMAND room(const CommandRow& global) {
-  const COMMANDITEM abort{"ABORT", "", public_access, no_parameters, no_action, "", result_exit};
+CompoundCommand room(const CommandRow& global) {
+  const CommandItem abort{"ABORT", "", public_access, no_parameters, no_action, "", result_exit};
   const Action stick = [](Call& call) { call.fail("The door sticks"); };
   const CommandRow local = {
       abort,
@@ -131,7 +131,7 @@ COMPOUNDCOMMAND room(const CommandRow& global) {
 }
 
 CommandRow commands(const CommandRow& global) {
-  const SYNTAX place =
+  const Syntax place =
       make_sequence({make_optional(Kind::left_paren), make_optional(Kind::contextname),
                      make_optional(Kind::importsname), make_optional(Kind::right_paren)});
   // clang-format off
@@ -182,7 +182,7 @@ void take_arguments(Toolkit& toolkit) {
 
 int main(int argc, char** argv) try {
   osif::start_program(argc, argv);
-  std::optional<SESSION> session;
+  std::optional<Session> session;
   Toolkit toolkit({.title = "Sampler", .version = "1.2", .date = "today", .trap_interrupts = true},
                   [&session] { return session->level().prompt; });
   toolkit.test_mode.set_test_mode(suppress_times);

@@ -16,12 +16,12 @@ struct Macro {
 std::optional<Macro> parameter_macro(Emitter& e, const Value& parameter) {
   const bool non_local = parameter.flags.has(ValueFlag::non_local);
   if (const RoutineValue* value = parameter.as<RoutineValue>()) {
-    const ROUTINEENTRY& routine = e.symbols.routine(value->rdenno);
+    const RoutineInfo& routine = e.symbols.routine(value->rdenno);
     if (is_invented(routine.name)) return std::nullopt;
     return Macro{c_spelling(routine.name), non_local ? nl_text(routine.c_name) : routine.c_name};
   }
   if (const Identifier* value = parameter.as<Identifier>()) {
-    const IDINFO& id = e.symbols.id_info(value->decno);
+    const IdentifierInfo& id = e.symbols.id_info(value->decno);
     if (!non_local) return Macro{c_spelling(id.name), id.c_name};
     const bool by_address = id.representation_mode != e.types.value_representation(id.mode);
     return Macro{c_spelling(id.name),

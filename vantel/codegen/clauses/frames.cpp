@@ -31,7 +31,7 @@ void declare_word_list(Emitter& e, std::string_view name, const std::vector<std:
 }
 
 void declare_configuration(Emitter& e) {
-  const CONFIGINFO& config = e.driver.config;
+  const ConfigInfo& config = e.driver.config;
   std::vector<std::string> environment;
   for (const EnvironmentVariable& variable : config.environment)
     environment.push_back(concat(variable.name, '=', variable.value));
@@ -46,7 +46,7 @@ void declare_configuration(Emitter& e) {
 }
 
 void initialise_configuration(Emitter& e) {
-  const CONFIGINFO& config = e.driver.config;
+  const ConfigInfo& config = e.driver.config;
   const std::optional<std::int64_t> change_time = e.driver.module.spec_change_time();
   const auto set = [&](std::string_view field, std::string_view text) {
     e.levels.code(concat("A_config.", field, " = ", c_string(text), ';'));
@@ -65,7 +65,7 @@ void initialise_configuration(Emitter& e) {
 // The modules that this one uses are initialised before it.
 void start_module(Emitter& e, const KeepList& keep_list) {
   e.driver.used_modules.write_decs_init_calls(
-      [&](const IMPORTEDDECL& import) { external_dec(e, import, keep_list); });
+      [&](const ImportedDeclaration& import) { external_dec(e, import, keep_list); });
   declare_configuration(e);
   initialise_configuration(e);
 }

@@ -75,13 +75,13 @@ struct Walk {
 };
 
 // The identifier is a descriptor of one dimension fewer, which slides along the first.
-Walk walk_by_slices(const std::string& row, int dimensions, const IDINFO& id) {
+Walk walk_by_slices(const std::string& row, int dimensions, const IdentifierInfo& id) {
   return {.start = call_text(row_macro(dimensions, "STRIP"), {row, id.c_name}),
           .cursor = id.c_name + ".data"};
 }
 
 // The cursor points at an element. The identifier can be the cursor if it is a name, and a pointer.
-Walk walk_by_elements(Emitter& e, const std::string& row, Mode mode, const IDINFO& id) {
+Walk walk_by_elements(Emitter& e, const std::string& row, Mode mode, const IdentifierInfo& id) {
   Walk walk{.cursor = id.c_name};
   if (!mode.is_ref() || e.modes.is_ref_fixed_row(id.mode)) {
     const auto purpose = mode.is_ref() ? "forall control - ref [][]x" : "forall control - []x";
@@ -105,7 +105,7 @@ Walk plan_walk(Emitter& e, ForallItem& item) {
   const Mode mode = item.row.mode;
   std::string row = descriptor_text(e, item.row, "forall yield");
   if (e.modes.is_ref_flex(mode)) row = bracket(std::move(row));
-  const IDINFO& id = e.symbols.id_info(item.identifier);
+  const IdentifierInfo& id = e.symbols.id_info(item.identifier);
   const int dimensions = e.modes.dimensions(mode);
   Walk walk =
       dimensions > 1 ? walk_by_slices(row, dimensions, id) : walk_by_elements(e, row, mode, id);

@@ -66,7 +66,7 @@ bool keeps_to_rows(const Emitter& e, Mode mode, OperatorTree& tree) {
 
 // An identifier that holds the same value for as long as it is in scope. The macro of an INT
 // identity stands for a denotation or for another such identifier.
-bool is_fixed_identifier(Decno decno, const IDINFO& id) {
+bool is_fixed_identifier(Decno decno, const IdentifierInfo& id) {
   return is_identifier_decno(decno) && (!id.macro || id.mode == int_mode) && !id.c_function &&
          id.alien_text.empty();
 }
@@ -76,7 +76,7 @@ bool is_fixed_identifier(Decno decno, const IDINFO& id) {
 std::optional<std::size_t> fixed_row_serial(Emitter& e, const Value& row) {
   const auto* id = row.as<Identifier>();
   if (!id) return {};
-  const IDINFO& info = e.symbols.id_info(id->decno);
+  const IdentifierInfo& info = e.symbols.id_info(id->decno);
   const auto fixed = [&](Mode mode) { return mode.ref_depth() <= 1 && e.modes.is_fixed_row(mode); };
   if (!fixed(row.mode) || !fixed(info.mode) || !is_fixed_identifier(id->decno, info)) return {};
   return info.serial;
@@ -153,7 +153,7 @@ std::optional<SubscriptForm> identifier_form(Emitter& e, const Value& value, Dec
   for (const HeldLoop& loop : e.held_loops)
     if (loop.counter == decno && at_this_level(e, loop))
       return SubscriptForm{.loop = loop.number, .base = e.cfragment(value)};
-  const IDINFO& info = e.symbols.id_info(decno);
+  const IdentifierInfo& info = e.symbols.id_info(decno);
   if (info.mode != int_mode || !is_fixed_identifier(decno, info)) return {};
   return SubscriptForm{.base = e.cfragment(value), .serial = info.serial};
 }

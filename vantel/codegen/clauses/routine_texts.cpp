@@ -45,7 +45,7 @@ bool ClauseTranslator::needs_environment(const Routine& routine) {
   bool needs = false;
   if (routine.lifetime > Routine::module_lifetime) {
     // A number that is taken, but not declared yet, is one of the range that is being translated.
-    const IDINFO& id = e_.symbols.id_info(routine.lifetime);
+    const IdentifierInfo& id = e_.symbols.id_info(routine.lifetime);
     needs = id.name.empty() ? here : id.level != global_level || id.renewed;
   }
   while (const Labdec* label = reader_.look_ahead<Labdec>()) {

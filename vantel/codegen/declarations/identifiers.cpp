@@ -17,7 +17,7 @@ bool looks_like_run_time_name(std::string_view name) {
   return name.starts_with("a_") || name.starts_with("a68") || name.starts_with("agc_");
 }
 
-void set_unique_name(IDINFO& id, std::string unique_name) {
+void set_unique_name(IdentifierInfo& id, std::string unique_name) {
   id.c_name = unique_c_name(id.name, unique_name);
   id.unique_name = std::move(unique_name);
 }
@@ -30,16 +30,16 @@ std::string choose_unique_name(Emitter& e, bool identity, const KeptDeclaration*
 }
 
 // Whether `id` can be a macro for the identifier numbered `other`, which is its value.
-bool can_rename(Emitter& e, const IDINFO& id, Decno other) {
+bool can_rename(Emitter& e, const IdentifierInfo& id, Decno other) {
   if (other == alien_decno) return true;
-  const IDINFO& named = e.symbols.id_info(other);
+  const IdentifierInfo& named = e.symbols.id_info(other);
   if (named.mode != id.mode || named.level != global_level || named.renewed) return false;
   // Importers must see the other identifier too, and they take a macro for a name to be a variable.
   return !id.kept || (named.kept && !named.imported &&
                       named.representation_mode == e.types.object_representation(id.mode));
 }
 
-std::optional<std::string> literal_text(Emitter& e, const IDINFO& id, const Value& value) {
+std::optional<std::string> literal_text(Emitter& e, const IdentifierInfo& id, const Value& value) {
   if (!value.is_simple()) return std::nullopt;
   // The cast in a NIL may name a type by a number that holds only in this module.
   if (value.flags.has(ValueFlag::nil))
@@ -48,18 +48,18 @@ std::optional<std::string> literal_text(Emitter& e, const IDINFO& id, const Valu
   return e.cfragment(value);
 }
 
-std::string definition(const IDINFO& id, const std::string& text) {
+std::string definition(const IdentifierInfo& id, const std::string& text) {
   return concat("#define ", id.c_name, ' ', text);
 }
 
-void declare_macro(Emitter& e, IDINFO& id, const std::string& text) {
+void declare_macro(Emitter& e, IdentifierInfo& id, const std::string& text) {
   id.macro = true;
   id.definition_text = definition(id, text);
   e.levels.declaration(id.definition_text);
 }
 
-void declare_renaming(Emitter& e, IDINFO& id, Decno other, const KeptDeclaration* kept) {
-  IDINFO& named = e.symbols.id_info(other);
+void declare_renaming(Emitter& e, IdentifierInfo& id, Decno other, const KeptDeclaration* kept) {
+  IdentifierInfo& named = e.symbols.id_info(other);
   id.representation_mode = named.representation_mode;
   id.c_function = named.c_function;
   id.placement = named.placement;  // A routine that uses the macro reaches the other by its name.
@@ -75,7 +75,8 @@ void declare_renaming(Emitter& e, IDINFO& id, Decno other, const KeptDeclaration
   declare_macro(e, id, named.c_name);
 }
 
-void declare_identity(Emitter& e, IDINFO& id, const Value& value, const KeptDeclaration* kept) {
+void declare_identity(Emitter& e, IdentifierInfo& id, const Value& value,
+                      const KeptDeclaration* kept) {
   const Identifier* other = value.as<Identifier>();
   if (other && can_rename(e, id, other->decno))
     declare_renaming(e, id, other->decno, kept);
@@ -86,7 +87,7 @@ void declare_identity(Emitter& e, IDINFO& id, const Value& value, const KeptDecl
 }
 
 // `id` holds a copy of `united`, but numbers its members in its own way.
-void renumber_member(Emitter& e, const IDINFO& id, const Value& united) {
+void renumber_member(Emitter& e, const IdentifierInfo& id, const Value& united) {
   const std::vector<Mode>& part = e.modes.member_modes(id.mode);
   const std::vector<Mode>& whole = e.modes.member_modes(united.mode);
   const std::optional<int> offset = member_offset(part, whole);
@@ -98,15 +99,16 @@ void renumber_member(Emitter& e, const IDINFO& id, const Value& united) {
 }
 
 // Whether a variable of the outermost level may yet become one of the main function.
-bool may_be_placed_in_main(Emitter& e, const IDINFO& id) {
+bool may_be_placed_in_main(Emitter& e, const IdentifierInfo& id) {
   return id.level == global_level && !e.driver.module.is_decs() && !id.kept &&
          fits_registers(e, id.representation_mode);
 }
 
 }  // namespace
 
-IDINFO& declare_identifier(Emitter& e, const Transiddec& declaration, const KeptDeclaration* kept) {
-  IDINFO& id = e.symbols.new_identifier(declaration.decno);
+IdentifierInfo& declare_identifier(Emitter& e, const Transiddec& declaration,
+                                   const KeptDeclaration* kept) {
+  IdentifierInfo& id = e.symbols.new_identifier(declaration.decno);
   id.mode = declaration.mode;
   id.representation_mode = holds_its_value(declaration.type)
                                ? e.types.value_representation(id.mode)
@@ -125,7 +127,7 @@ IDINFO& declare_identifier(Emitter& e, const Transiddec& declaration, const Kept
   return id;
 }
 
-void declare_variable(Emitter& e, IDINFO& id, const Value* value) {
+void declare_variable(Emitter& e, IdentifierInfo& id, const Value* value) {
   // Copying follows the rows in a value, even those in a union that has not been set. C clears
   // what lies outside all functions.
   const bool must_be_cleared =
@@ -154,7 +156,7 @@ void transiddec(Emitter& e, const Transiddec& declaration, const Value* value,
       return declare_identity(e, declare_identifier(e, declaration, kept), *value, kept);
     case DeclarationType::variable:
     case DeclarationType::initialised_variable: {
-      IDINFO& id = declare_identifier(e, declaration, kept);
+      IdentifierInfo& id = declare_identifier(e, declaration, kept);
       id.generated = true;
       return declare_variable(e, id, value);
     }
@@ -173,7 +175,7 @@ void transiddec(Emitter& e, const Transiddec& declaration, const Value* value,
 void ccdec(Emitter& e, const Transiddec& declaration, const Value& united, int member) {
   ASSERT("ccdec: not a choice dec", declaration.type == DeclarationType::conformity);
   ASSERT("ccdec: invalid mode index", member != 0);
-  IDINFO& id = declare_identifier(e, declaration);
+  IdentifierInfo& id = declare_identifier(e, declaration);
   if (member > 0) {
     const Value value = fragment(id.mode, no_flags,
                                  concat(e.cfragment(united), ".data.mode", std::to_string(member)));

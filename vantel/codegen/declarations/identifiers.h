@@ -21,10 +21,10 @@ void transiddec(Emitter& e, const Transiddec& declaration, const Value* value = 
 void ccdec(Emitter& e, const Transiddec& declaration, const Value& united, int member);
 
 // Makes the entry for an identifier of the current level, without writing any C.
-IDINFO& declare_identifier(Emitter& e, const Transiddec& declaration,
-                           const KeptDeclaration* kept = nullptr);
+IdentifierInfo& declare_identifier(Emitter& e, const Transiddec& declaration,
+                                   const KeptDeclaration* kept = nullptr);
 
 // Writes the C variable of an identifier that has its entry, and its initialisation if given.
-void declare_variable(Emitter& e, IDINFO& id, const Value* value);
+void declare_variable(Emitter& e, IdentifierInfo& id, const Value* value);
 
 }  // namespace vantel::codegen

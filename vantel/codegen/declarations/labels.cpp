@@ -10,7 +10,7 @@ void labdec(Emitter& e, const Labdec& label) {
     e.levels.code(e.symbols.label(label.label).c_name + ':');
     e.levels.note_label();
   } else if (label.alias == Labdec::own_label) {
-    LABELINFO entry{.number = label.label, .level = e.levels.current()};
+    LabelInfo entry{.number = label.label, .level = e.levels.current()};
     entry.jump_buffer_name = unique_c_name(label.name, e.driver.names.next_unique_name());
     entry.c_name = unique_c_name(label.name, e.driver.names.next_unique_name());
     e.symbols.declare_label(std::move(entry));
@@ -19,7 +19,7 @@ void labdec(Emitter& e, const Labdec& label) {
   }
 }
 
-void label_setup(Emitter& e, LABELINFO& label) {
+void label_setup(Emitter& e, LabelInfo& label) {
   if (std::exchange(label.has_jump_buffer, true)) return;
   const std::string buffer = concat("A68_jmp_buf ", label.jump_buffer_name, ';');
   if (label.level == global_level)

@@ -10,6 +10,6 @@ namespace vantel::codegen {
 void labdec(Emitter& e, const Labdec& label);
 
 // Gives the label its jump buffer, if it has none yet.
-void label_setup(Emitter& e, LABELINFO& label);
+void label_setup(Emitter& e, LabelInfo& label);
 
 }  // namespace vantel::codegen

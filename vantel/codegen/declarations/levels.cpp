@@ -40,7 +40,7 @@ int Levels::place_in_main(std::string as_static, std::string as_local) {
 // The declarations of the outermost level all come before any function, and the main function's
 // block head before its statements, whenever they are written.
 void Levels::settle_places() {
-  for (const PLACEMENT& placement : placements_) {
+  for (const Placement& placement : placements_) {
     if (placement.reached)
       declaration(global_level, placement.static_text);
     else

@@ -113,7 +113,7 @@ class Levels {
   void settle_places();
 
  private:
-  struct LEVEL {
+  struct Level {
     Decno routine = no_decno;
     bool has_jump_buffer = false;
     bool has_rowed_name = false;
@@ -124,16 +124,16 @@ class Levels {
     std::unordered_map<std::string, std::string> entry_copies;
   };
 
-  struct PLACEMENT {
+  struct Placement {
     std::string static_text;
     std::string local_text;
     bool reached = false;
   };
 
   CStreams& streams_;
-  std::vector<LEVEL> open_;
+  std::vector<Level> open_;
   int deepest_ = global_level;
-  std::vector<PLACEMENT> placements_;
+  std::vector<Placement> placements_;
 };
 
 }  // namespace vantel::codegen

@@ -5,7 +5,7 @@
 namespace vantel::codegen {
 namespace {
 
-std::string function_prototype(Emitter& e, const IDINFO& id) {
+std::string function_prototype(Emitter& e, const IdentifierInfo& id) {
   Mode result = e.modes.result_mode(id.mode);
   std::vector<std::string> parameters;
   for (Mode parameter : e.modes.parameter_modes(id.mode))
@@ -26,17 +26,17 @@ bool describes(const Emitter& e, const KeptCForm& entry, Mode mode) {
 
 // An imported macro may name another identifier of its own module, which the users of this one do
 // not see. They get a variable that holds its value.
-bool needs_a_copy(const IDINFO& id) {
+bool needs_a_copy(const IdentifierInfo& id) {
   return id.imported && id.macro && id.needed_by_macro && id.alien_text.empty();
 }
 
-IDINFO declare_copy(Emitter& e, const KeptDeclaration& kept) {
-  const IDINFO& original = e.symbols.id_info(kept.decno);
-  IDINFO copy{.mode = original.mode,
-              .representation_mode = e.types.value_representation(original.mode),
-              .name = original.name,
-              .identity = true,
-              .kept = true};
+IdentifierInfo declare_copy(Emitter& e, const KeptDeclaration& kept) {
+  const IdentifierInfo& original = e.symbols.id_info(kept.decno);
+  IdentifierInfo copy{.mode = original.mode,
+                      .representation_mode = e.types.value_representation(original.mode),
+                      .name = original.name,
+                      .identity = true,
+                      .kept = true};
   const bool was_a_copy = kept.previous && kept.previous->uname != original.unique_name;
   copy.unique_name = was_a_copy ? kept.previous->uname : e.driver.names.next_unique_name();
   copy.c_name = unique_c_name(copy.name, copy.unique_name);
@@ -47,13 +47,13 @@ IDINFO declare_copy(Emitter& e, const KeptDeclaration& kept) {
 
 KeptCForm kept_entry(Emitter& e, const KeptDeclaration& kept) {
   if (is_routine_decno(kept.decno)) {
-    const ROUTINEENTRY& routine = e.symbols.routine(kept.decno);
+    const RoutineInfo& routine = e.symbols.routine(kept.decno);
     return {.uname = routine.unique_name, .c_function = routine.global};
   }
   ASSERT("kept decno is a library id", !is_library_decno(kept.decno));
-  const IDINFO& declared = e.symbols.id_info(kept.decno);
+  const IdentifierInfo& declared = e.symbols.id_info(kept.decno);
   ASSERT("Brix/trans keeplist inconsistency", declared.kept);
-  const IDINFO id = needs_a_copy(declared) ? declare_copy(e, kept) : declared;
+  const IdentifierInfo id = needs_a_copy(declared) ? declare_copy(e, kept) : declared;
   return {.uname = id.unique_name,
           .macro = id.macro,
           .identity = id.identity,
@@ -66,7 +66,7 @@ KeptCForm kept_entry(Emitter& e, const KeptDeclaration& kept) {
 
 }  // namespace
 
-void external_dec(Emitter& e, const IMPORTEDDECL& import, const KeepList& keep_list) {
+void external_dec(Emitter& e, const ImportedDeclaration& import, const KeepList& keep_list) {
   ASSERT("external dec: invalid decno",
          is_identifier_decno(import.decno) || is_library_decno(import.decno));
   const KeptCForm& entry = import.kept;
@@ -93,7 +93,7 @@ void external_dec(Emitter& e, const IMPORTEDDECL& import, const KeepList& keep_l
 
 void external_c_dec(Emitter& e, Decno d) {
   ASSERT("external c dec: invalid decno", is_identifier_decno(d) || is_library_decno(d));
-  const IDINFO& id = e.symbols.id_info(d);
+  const IdentifierInfo& id = e.symbols.id_info(d);
   // Every main function tests for A_prelude without naming the identifier that brings it.
   if (!id.used && !id.needed_by_macro && !id.definition_text.ends_with("A_prelude")) return;
 

@@ -10,7 +10,7 @@
 namespace vantel::codegen {
 
 // Makes the entry for an imported identifier.
-void external_dec(Emitter& e, const IMPORTEDDECL& import, const KeepList& keep_list);
+void external_dec(Emitter& e, const ImportedDeclaration& import, const KeepList& keep_list);
 
 // Writes its C declaration, if the module has turned out to need it.
 void external_c_dec(Emitter& e, Decno d);

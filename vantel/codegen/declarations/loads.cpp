@@ -25,7 +25,7 @@ Value reach(Emitter& e, Decno d, Value value, int declaring_level, bool settled)
 }
 
 Value load_identifier(Emitter& e, Decno d) {
-  IDINFO& id = e.symbols.id_info(d);
+  IdentifierInfo& id = e.symbols.id_info(d);
   id.used = true;
   if (id.placement >= 0 && e.levels.current() != global_level)
     e.levels.note_reached_from_routine(id.placement);
@@ -34,7 +34,7 @@ Value load_identifier(Emitter& e, Decno d) {
 }
 
 Value load_routine(Emitter& e, Decno d) {
-  const ROUTINEENTRY& routine = e.symbols.routine(d);
+  const RoutineInfo& routine = e.symbols.routine(d);
   return reach(e, d, {routine.mode, no_flags, RoutineValue{d}}, routine.declaration_level,
                routine.global);
 }
@@ -54,7 +54,7 @@ std::string_view skip_any(std::string_view text, std::string_view characters) {
 }
 
 // What stands for the C definition of an ALIEN that comes without one.
-std::string implied_definition(Emitter& e, const IDINFO& alien) {
+std::string implied_definition(Emitter& e, const IdentifierInfo& alien) {
   if (!e.driver.options.oldalien) {
     e.driver.diagnostics.warning_message(Message::alien_without_definition, {alien.name});
     return concat("/* no definition of ALIEN supplied for ", c_comment_text(alien.name), " */");
@@ -112,7 +112,7 @@ Value load_value(Emitter& e, const LoadDeclared& load) {
 }
 
 Value load_value(Emitter& e, const LoadLabel& load) {
-  LABELINFO& label = e.symbols.label(load.label);
+  LabelInfo& label = e.symbols.label(load.label);
   if (label.level != e.levels.current()) label_setup(e, label);
   return reach(e, label_base + label.number, {jump_mode, no_flags, Label{label.number}},
                label.level, label.level == global_level);
@@ -125,7 +125,7 @@ Value load_value(Emitter& e, const LoadAlien& load) {
       text.substr(0, text.find_first_of(e.driver.options.oldalien ? " \n" : "\n"));
   const std::string_view definition = skip_any(text.substr(name.size()), " \n");
 
-  IDINFO& alien = e.symbols.id_info(alien_decno) = {};
+  IdentifierInfo& alien = e.symbols.id_info(alien_decno) = {};
   alien.mode = load.mode;
   alien.representation_mode = e.types.object_representation(load.mode);
   alien.name = alien.c_name = name;

@@ -7,7 +7,7 @@ std::string remark(const Emitter& e, std::string_view text) {
   return std::string(e.driver.options.verbose ? text : "");
 }
 
-void name_routine(Emitter& e, ROUTINEENTRY& entry, const KeptDeclaration* kept) {
+void name_routine(Emitter& e, RoutineInfo& entry, const KeptDeclaration* kept) {
   UniqueNames& names = e.driver.names;
   const KeptCForm* previous = kept ? kept->previous : nullptr;
   const bool was_a_routine = previous && !previous->macro && !previous->identity;
@@ -18,11 +18,11 @@ void name_routine(Emitter& e, ROUTINEENTRY& entry, const KeptDeclaration* kept) 
   entry.env_name = unique_c_name(entry.name, names.next_unique_name());
 }
 
-std::string routine_header(Emitter& e, const ROUTINEENTRY& entry,
+std::string routine_header(Emitter& e, const RoutineInfo& entry,
                            const std::vector<Decno>& parameters, bool kept) {
   std::vector<std::string> list;
   for (Decno parameter : parameters) {
-    const IDINFO& id = e.symbols.id_info(parameter);
+    const IdentifierInfo& id = e.symbols.id_info(parameter);
     list.push_back(concat(e.types.c_plain_type(id.representation_mode), ' ', id.c_name));
   }
   Mode result = e.modes.result_mode(entry.mode);
@@ -42,7 +42,7 @@ void declare_local(Emitter& e, int level, const std::string& type, const std::st
   e.levels.note_local(level, name);
 }
 
-void make_closure(Emitter& e, const ROUTINEENTRY& entry) {
+void make_closure(Emitter& e, const RoutineInfo& entry) {
   const Options& options = e.driver.options;
   const int level = entry.declaration_level;
   declare_local(e, level, e.types.c_value_type(entry.mode), entry.c_name,
@@ -63,7 +63,7 @@ void make_closure(Emitter& e, const ROUTINEENTRY& entry) {
                 concat(macro, "( ", entry.c_name, ", ", entry.fn_name, ", ", environment, " );"));
 }
 
-void open_environment(Emitter& e, const ROUTINEENTRY& entry) {
+void open_environment(Emitter& e, const RoutineInfo& entry) {
   e.levels.code(concat("#define NL(x) (((", entry.env_name, " *)NonLocals)->x)"));
   e.levels.environment("typedef struct" + remark(e, "   /* env of non-global proc */"));
   e.levels.environment(e.driver.options.mark_closures ? "{ A68_INT mark;" : "{");
@@ -71,7 +71,7 @@ void open_environment(Emitter& e, const ROUTINEENTRY& entry) {
 
 // `value` is what the maker of the routine whose body is `level` sees.
 void copy_non_local(Emitter& e, int level, const std::string& name, const Value& value) {
-  const ROUTINEENTRY& user = e.symbols.routine(e.levels.routine(level));
+  const RoutineInfo& user = e.symbols.routine(e.levels.routine(level));
   ASSERT("IDENTIFIERS - global routine uses a non-local", !user.global);
   e.levels.environment(level, concat(e.types.c_value_type(value.mode), ' ', name, ';'));
   if (const std::string padding = e.types.field_padding(value.mode); !padding.empty())
@@ -91,7 +91,7 @@ void copy_non_local(Emitter& e, int level, const std::string& name, const Value&
 
 void declare_routine(Emitter& e, const Routine& routine, const std::vector<Decno>& parameters,
                      bool global, const KeptDeclaration* kept) {
-  ROUTINEENTRY& entry = e.symbols.routine(routine.rdenno);
+  RoutineInfo& entry = e.symbols.routine(routine.rdenno);
   entry.mode = routine.mode;
   entry.name = routine.name;
   entry.declaration_level = e.levels.current() - 1;
@@ -108,7 +108,7 @@ void declare_routine(Emitter& e, const Routine& routine, const std::vector<Decno
 }
 
 void close_environment(Emitter& e) {
-  const ROUTINEENTRY& entry = e.symbols.routine(e.levels.routine(e.levels.current()));
+  const RoutineInfo& entry = e.symbols.routine(e.levels.routine(e.levels.current()));
   if (entry.global) return;
   if (!e.levels.uses_non_locals()) e.levels.environment("int dummy;");
   e.levels.environment(concat("} ", entry.env_name, ';'));

@@ -10,32 +10,32 @@ Symbols::Scope::~Scope() {
     symbols_.identifiers_[hidden.back().first] = std::move(hidden.back().second);
 }
 
-IDINFO& Symbols::new_identifier(Decno d) {
-  IDINFO& entry = id_info(d);
+IdentifierInfo& Symbols::new_identifier(Decno d) {
+  IdentifierInfo& entry = id_info(d);
   hidden_.emplace_back(d, std::exchange(entry, {}));
   entry.serial = declarations_++;
   return entry;
 }
 
-IDINFO& Symbols::id_info(Decno d) {
+IdentifierInfo& Symbols::id_info(Decno d) {
   ASSERT("id info: out of range decno",
          d == alien_decno || is_identifier_decno(d) || is_library_decno(d));
   return identifiers_[d];
 }
 
-ROUTINEENTRY& Symbols::routine(Decno d) {
+RoutineInfo& Symbols::routine(Decno d) {
   ASSERT("IDTABLE: rd fn name: invalid rdenno", is_routine_decno(d));
   return routines_[d];
 }
 
-LABELINFO& Symbols::label(int number) {
+LabelInfo& Symbols::label(int number) {
   if (!label_declared(number))
     fail_assertion("VALUES - GETCFRAGMENT: attempt to evaluate undeclared label" +
                    std::to_string(number));
   return labels_[roots_[number]];
 }
 
-void Symbols::declare_label(LABELINFO label) {
+void Symbols::declare_label(LabelInfo label) {
   roots_[label.number] = label.number;
   labels_[label.number] = label;
 }

@@ -18,7 +18,7 @@
 
 namespace vantel::codegen {
 
-struct IDINFO {
+struct IdentifierInfo {
   Mode mode;
   Mode representation_mode;  // Of the C object: a variable of mode REF INT is an INT.
   int level = 0;
@@ -49,7 +49,7 @@ struct IDINFO {
   std::string alien_text;       // The C that declares the ALIEN which the macro names.
 };
 
-struct ROUTINEENTRY {
+struct RoutineInfo {
   Mode mode;
   int declaration_level = 0;
   bool global = false;  // It needs no environment.
@@ -60,7 +60,7 @@ struct ROUTINEENTRY {
   std::string env_name;  // The type of the environment, if there is one.
 };
 
-struct LABELINFO {
+struct LabelInfo {
   int number = 0;  // Of the label itself, not of the alias by which it was found.
   int level = 0;
   bool has_jump_buffer = false;
@@ -82,27 +82,27 @@ class Symbols {
     std::size_t mark_;
   };
 
-  IDINFO& new_identifier(Decno d);
+  IdentifierInfo& new_identifier(Decno d);
   // The serial number that the next identifier will have.
   std::size_t next_serial() const { return declarations_; }
   // The entry of alien_decno describes the ALIEN loaded last.
-  IDINFO& id_info(Decno d);
-  ROUTINEENTRY& routine(Decno d);
+  IdentifierInfo& id_info(Decno d);
+  RoutineInfo& routine(Decno d);
   // All the aliases of a label share its entry.
-  LABELINFO& label(int number);
+  LabelInfo& label(int number);
 
   bool label_declared(int number) const { return roots_.contains(number); }
-  void declare_label(LABELINFO label);
+  void declare_label(LabelInfo label);
   void declare_alias(int number, int of);
 
   // The C name of an identifier, a routine or a label's jump buffer. Empty for any other number.
   std::string decno_name(Decno d) const;
 
  private:
-  std::unordered_map<Decno, IDINFO> identifiers_;
-  std::vector<std::pair<Decno, IDINFO>> hidden_;
-  std::unordered_map<Decno, ROUTINEENTRY> routines_;
-  std::unordered_map<int, LABELINFO> labels_;
+  std::unordered_map<Decno, IdentifierInfo> identifiers_;
+  std::vector<std::pair<Decno, IdentifierInfo>> hidden_;
+  std::unordered_map<Decno, RoutineInfo> routines_;
+  std::unordered_map<int, LabelInfo> labels_;
   std::unordered_map<int, int> roots_;
   std::size_t declarations_ = 0;
 };

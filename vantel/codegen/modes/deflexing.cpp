@@ -11,7 +11,7 @@ ModeKind without_flex(ModeKind kind) {
   return kind == ModeKind::flex_vector ? ModeKind::vector : kind;
 }
 
-bool is_fixed_row(const MODEINFO& info) {
+bool is_fixed_row(const ModeInfo& info) {
   return info.kind == ModeKind::array || info.kind == ModeKind::vector;
 }
 
@@ -20,12 +20,12 @@ bool can_hold_flex(ModeKind kind) { return kind >= ModeKind::union_ && kind != M
 // Names each class after the first of its modes to be met.
 class Classifier {
  public:
-  explicit Classifier(const std::vector<MODEINFO>& entries)
+  explicit Classifier(const std::vector<ModeInfo>& entries)
       : entries_(entries), classes_(entries.size()) {}
 
   Mode class_of(Mode m) {
     if (m.is_ref() || m == xtype_mode || m == ytype_mode) return m;
-    const MODEINFO& info = entries_[m.index()];
+    const ModeInfo& info = entries_[m.index()];
     if (!can_hold_flex(info.kind)) return m;
     Mode& known = classes_[m.index()];
     if (known) return known;
@@ -40,14 +40,14 @@ class Classifier {
  private:
   using Shape = std::tuple<ModeKind, int, std::vector<Mode>, std::vector<std::string>>;
 
-  const std::vector<MODEINFO>& entries_;
+  const std::vector<ModeInfo>& entries_;
   std::vector<Mode> classes_;
   std::map<Shape, Mode> shapes_;
 };
 
 }  // namespace
 
-void find_deflexed_modes(std::vector<MODEINFO>& entries) {
+void find_deflexed_modes(std::vector<ModeInfo>& entries) {
   const int count = static_cast<int>(entries.size());
   Classifier classifier(entries);
 

@@ -10,6 +10,6 @@
 namespace vantel::codegen {
 
 // Sets `deflexed` in every entry to the mode that stands for its class.
-void find_deflexed_modes(std::vector<MODEINFO>& entries);
+void find_deflexed_modes(std::vector<ModeInfo>& entries);
 
 }  // namespace vantel::codegen

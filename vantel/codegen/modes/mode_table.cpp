@@ -20,8 +20,8 @@ Mode innermost_element(const RowMode& row, const std::vector<ModeEntry>& entries
   return element;
 }
 
-MODEINFO struct_entry(const StructMode& structure) {
-  MODEINFO info{ModeKind::struct_};
+ModeInfo struct_entry(const StructMode& structure) {
+  ModeInfo info{ModeKind::struct_};
   for (const StructField& field : structure.fields) {
     info.members.push_back(field.mode);
     info.field_names.push_back(field.name);
@@ -29,41 +29,41 @@ MODEINFO struct_entry(const StructMode& structure) {
   return info;
 }
 
-MODEINFO initialise_mode(const ModeEntry& entry, const std::vector<ModeEntry>& entries) {
+ModeInfo initialise_mode(const ModeEntry& entry, const std::vector<ModeEntry>& entries) {
   using enum ModeKind;
   return match(
       entry,
       [](const StandardMode& m) {
-        return MODEINFO{primitive, m.plain};
+        return ModeInfo{primitive, m.plain};
       },
-      [](const UnionMode& m) { return MODEINFO{.kind = union_, .members = m.members}; },
+      [](const UnionMode& m) { return ModeInfo{.kind = union_, .members = m.members}; },
       [](const ProcMode& m) {
-        return MODEINFO{proc, m.result};
+        return ModeInfo{proc, m.result};
       },
       [](const ProcpMode& m) {
-        return MODEINFO{procp, m.result, 0, m.parameters};
+        return ModeInfo{procp, m.result, 0, m.parameters};
       },
       [](const StructMode& m) { return struct_entry(m); },
       [](const IstructMode& m) {
-        return MODEINFO{istruct, m.element, m.count};
+        return ModeInfo{istruct, m.element, m.count};
       },
       [](const VectorMode& m) {
-        return MODEINFO{m.flex ? flex_vector : vector, m.element, 1};
+        return ModeInfo{m.flex ? flex_vector : vector, m.element, 1};
       },
       [&](const RowMode& m) {
-        return MODEINFO{m.flex ? flex_array : array, innermost_element(m, entries), m.dimensions};
+        return ModeInfo{m.flex ? flex_array : array, innermost_element(m, entries), m.dimensions};
       },
       [](const StraightMode& m) {
-        return MODEINFO{straight, m.base};
+        return ModeInfo{straight, m.base};
       },
-      [](const ReplacedMode&) { return MODEINFO{}; },
-      [](const PlaceholderMode&) -> MODEINFO { fatal_message(Message::invalid_mode_entry); });
+      [](const ReplacedMode&) { return ModeInfo{}; },
+      [](const PlaceholderMode&) -> ModeInfo { fatal_message(Message::invalid_mode_entry); });
 }
 
 // Settles whether a mode is dynamic, and says so.
-bool finalise_mode(Mode m, std::vector<MODEINFO>& entries, std::vector<bool>& finalised) {
+bool finalise_mode(Mode m, std::vector<ModeInfo>& entries, std::vector<bool>& finalised) {
   if (m.is_ref()) return false;
-  MODEINFO& info = entries[m.index()];
+  ModeInfo& info = entries[m.index()];
   if (finalised[m.index()]) return info.dynamic;
   finalised[m.index()] = true;
   const auto is_dynamic = [&](Mode part) { return finalise_mode(part, entries, finalised); };
@@ -89,7 +89,7 @@ ModeTable::ModeTable(const std::vector<ModeEntry>& entries, LengthNaming naming)
   find_deflexed_modes(entries_);
 }
 
-const MODEINFO& ModeTable::entry(Mode m) const {
+const ModeInfo& ModeTable::entry(Mode m) const {
   ASSERT("MODES - mode is not in the table", m.number() >= 0 && m.index() <= size());
   return entries_[m.index()];
 }
@@ -145,7 +145,7 @@ std::string ModeTable::short_mode_names(const std::vector<Mode>& modes) const {
 std::string ModeTable::mode_to_text(Mode m) const {
   if (m.is_ref()) return message_text(Message::word_ref) + mode_to_text(m.referent());
   if (m <= last_named_mode || kind(m) == ModeKind::primitive) return short_mode_name(m);
-  const MODEINFO& info = entry(m);
+  const ModeInfo& info = entry(m);
   if (info.kind == ModeKind::unset) return "?";
 
   const int place = static_cast<int>(info.kind) - static_cast<int>(ModeKind::proc);

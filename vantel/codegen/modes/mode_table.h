@@ -29,7 +29,7 @@ enum class ModeKind {
   straight,
 };
 
-struct MODEINFO {
+struct ModeInfo {
   ModeKind kind = ModeKind::unset;
   Mode mode;      // A result, an innermost element, a base, or the plain length of a primitive.
   int count = 0;  // Dimensions, or the elements of an istruct.
@@ -86,11 +86,11 @@ class ModeTable {
   std::string mode_to_text(Mode m) const;  // One level deep.
 
  private:
-  const MODEINFO& entry(Mode m) const;
+  const ModeInfo& entry(Mode m) const;
   bool is_either(Mode m, ModeKind a, ModeKind b) const { return kind(m) == a || kind(m) == b; }
   std::string short_mode_names(const std::vector<Mode>& modes) const;
 
-  std::vector<MODEINFO> entries_;  // By index, from 0.
+  std::vector<ModeInfo> entries_;  // By index, from 0.
   LengthNaming naming_;
 };
 

@@ -57,7 +57,7 @@ std::string trimscript_text(Emitter& e, const Trimmer& trimmer, OperatorTree& tr
 std::string index_macro_name(const Emitter& e, const Value& row) {
   const auto* id = row.as<Identifier>();
   if (id && is_identifier_decno(id->decno) && e.modes.is_any_array(row.mode)) {
-    const IDINFO& info = e.symbols.id_info(id->decno);
+    const IdentifierInfo& info = e.symbols.id_info(id->decno);
     if (info.generated && e.modes.is_ref_fixed_row(info.mode))
       return concat("A_D", std::to_string(e.modes.dimensions(row.mode)), "INDEX");
   }

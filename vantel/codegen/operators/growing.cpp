@@ -6,7 +6,7 @@
 namespace vantel::codegen {
 namespace {
 
-bool may_grow(const Emitter& e, const IDINFO& id) {
+bool may_grow(const Emitter& e, const IdentifierInfo& id) {
   return id.variable && !id.kept && !id.imported && !id.macro && id.alien_text.empty() &&
          e.modes.is_ref_flex(id.mode) && e.modes.is_any_vector(id.mode) &&
          e.modes.element_mode(id.mode) == char_mode;
@@ -84,7 +84,7 @@ void note_harmless(Emitter& e, const Identifier& id) { variable_of(e, id).harmle
 }  // namespace
 
 int note_load(Emitter& e, Decno decno) {
-  const IDINFO& id = e.symbols.id_info(decno);
+  const IdentifierInfo& id = e.symbols.id_info(decno);
   if (!may_grow(e, id)) return 0;
   GrowingString& string = e.growing_strings.variables[id.serial];
   string.level = id.level;

@@ -11,7 +11,7 @@
 namespace vantel {
 
 // Opened without waiting, since a FIFO would wait for a writer, and then made to wait again.
-osif::OSFILE open_input(const std::string& name) {
+osif::OsFile open_input(const std::string& name) {
   const int descriptor = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) return {};
   struct stat details;
@@ -23,20 +23,20 @@ osif::OSFILE open_input(const std::string& name) {
     close(descriptor);
     return {};
   }
-  return {name, std::unique_ptr<std::FILE, osif::OSFILE::Closer>(stream)};
+  return {name, std::unique_ptr<std::FILE, osif::OsFile::Closer>(stream)};
 }
 
-osif::OSFILE open_along_path(const SearchPath& path, const std::string& name,
+osif::OsFile open_along_path(const SearchPath& path, const std::string& name,
                              std::optional<Message> refusal) {
   for (const std::string& directory : path) {
     const std::string candidate = directory + "/" + name;
-    if (osif::OSFILE file = open_input(candidate)) return file;
+    if (osif::OsFile file = open_input(candidate)) return file;
     if (refusal && osif::is_device_or_pipe(candidate)) fatal_message(*refusal);
   }
   return {};
 }
 
-std::optional<std::string> read_text(const osif::OSFILE& file, std::size_t limit) {
+std::optional<std::string> read_text(const osif::OsFile& file, std::size_t limit) {
   std::string text;
   char buffer[BUFSIZ];
   for (auto status = osif::io_done; status == osif::io_done && text.size() < limit;) {

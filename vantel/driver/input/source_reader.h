@@ -28,7 +28,7 @@ class SourceReader {
   const StarEditFlags flags_;
   SourcePosition& position_;
   Diagnostics& diagnostics_;
-  osif::OSFILE file_;
+  osif::OsFile file_;
   std::string line_;
 };
 

@@ -22,7 +22,7 @@ class ModuleFinder;
 
 class CurrentModule {
  public:
-  CurrentModule(const Options& options, const CONFIGINFO& config, Diagnostics& diagnostics,
+  CurrentModule(const Options& options, const ConfigInfo& config, Diagnostics& diagnostics,
                 UniqueNames& names, ModuleFinder& finder, CStreams& streams)
       : options_(options),
         config_(config),
@@ -69,7 +69,7 @@ class CurrentModule {
   void renew_names_taken_over(ModuleSpec& spec);
 
   const Options& options_;
-  const CONFIGINFO& config_;
+  const ConfigInfo& config_;
   Diagnostics& diagnostics_;
   UniqueNames& names_;
   ModuleFinder& finder_;

@@ -9,7 +9,7 @@
 namespace vantel {
 namespace {
 
-std::vector<std::string> modinfo_files_in(const osif::OSDIR& directory) {
+std::vector<std::string> modinfo_files_in(const osif::OsDirectory& directory) {
   std::vector<std::string> names;
   for (std::string name; !(name = osif::read_dir(directory, osif::ignore_msg)).empty();)
     if (name.ends_with(modinfo_extension) && name != modinfo_extension) names.push_back(name);
@@ -57,7 +57,7 @@ std::optional<std::string> Library::library_lookup(const std::string& name, Soug
 }
 
 void Library::scan_library() {
-  const osif::OSDIR directory = osif::open_dir(path_.front(), osif::ignore_msg);
+  const osif::OsDirectory directory = osif::open_dir(path_.front(), osif::ignore_msg);
   if (!directory) {
     diagnostics_.warning_message(Message::cannot_open_library, {path_.front()});
     path_.clear();
@@ -72,7 +72,7 @@ void Library::scan_library() {
 void Library::add_lib_module(const std::string& file_name) {
   trace_(trace_of::entries, "add_lib_module(" + file_name + ")");
   const std::string module = file_name.substr(0, file_name.size() - modinfo_extension.size());
-  const osif::OSFILE file = open_along_path(path_, file_name);
+  const osif::OsFile file = open_along_path(path_, file_name);
   if (!file || module.size() > max_name_length)
     return diagnostics_.warning_message(Message::cannot_read_library_module, {file_name});
 

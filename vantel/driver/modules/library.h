@@ -19,7 +19,7 @@ namespace vantel {
 
 class Library {
  public:
-  using Reader = std::function<ModuleDetails(const std::string& module, const osif::OSFILE&)>;
+  using Reader = std::function<ModuleDetails(const std::string& module, const osif::OsFile&)>;
 
   Library(const Options& options, const Console& console, Diagnostics& diagnostics, Reader reader);
 
@@ -27,14 +27,14 @@ class Library {
   std::optional<std::string> library_lookup(const std::string& name, SoughtName kind);
 
  private:
-  struct LIBENTRY {
+  struct LibraryEntry {
     std::string name;
     std::string module;
   };
 
   struct Table {
     std::string_view title;
-    std::vector<LIBENTRY> entries;
+    std::vector<LibraryEntry> entries;
     std::unordered_map<std::string, std::size_t> last_entry;
   };
 

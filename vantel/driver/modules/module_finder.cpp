@@ -11,14 +11,14 @@ ModuleDetails missing_module(const std::string& name) { return {.heading = {.nam
 
 }  // namespace
 
-ModuleFinder::ModuleFinder(const Options& options, CONFIGINFO& config, const Console& console,
+ModuleFinder::ModuleFinder(const Options& options, ConfigInfo& config, const Console& console,
                            Diagnostics& diagnostics)
     : options_(options),
       config_(config),
       diagnostics_(diagnostics),
       trace_("modules", options, console),
       library_(options, console, diagnostics,
-               [this](const std::string& module, const osif::OSFILE& file) {
+               [this](const std::string& module, const osif::OsFile& file) {
                  return read_modinfo(module, file, ModinfoExtent::up_to_specstring);
                }) {}
 
@@ -34,13 +34,13 @@ ModuleDetails ModuleFinder::get_modinfo(const std::string& name, const SearchPat
 
   const std::string file_name = name.substr(0, options_.file_name_length).append(modinfo_extension);
   trace_(trace_of::steps, "get modinfo(" + file_name + ")");
-  const osif::OSFILE file = open_along_path(path, file_name, Message::invalid_keeplist);
+  const osif::OsFile file = open_along_path(path, file_name, Message::invalid_keeplist);
   if (!file) return missing_module(name);
   config_.modinfo_files.insert(config_.modinfo_files.begin(), file.name);
   return read_modinfo(name, file, ModinfoExtent::whole);
 }
 
-ModuleDetails ModuleFinder::read_modinfo(const std::string& name, const osif::OSFILE& file,
+ModuleDetails ModuleFinder::read_modinfo(const std::string& name, const osif::OsFile& file,
                                          ModinfoExtent extent) {
   const std::optional<std::string> text = read_text(file);
   if (!text) fatal_message(Message::invalid_keeplist);

@@ -12,7 +12,7 @@ namespace vantel {
 
 class ModuleFinder {
  public:
-  ModuleFinder(const Options& options, CONFIGINFO& config, const Console& console,
+  ModuleFinder(const Options& options, ConfigInfo& config, const Console& console,
                Diagnostics& diagnostics);
   ModuleFinder(const ModuleFinder&) = delete;
   ModuleFinder& operator=(const ModuleFinder&) = delete;
@@ -23,11 +23,11 @@ class ModuleFinder {
 
  private:
   ModuleDetails get_modinfo(const std::string& name, const SearchPath& path);
-  ModuleDetails read_modinfo(const std::string& name, const osif::OSFILE& file,
+  ModuleDetails read_modinfo(const std::string& name, const osif::OsFile& file,
                              ModinfoExtent extent);
 
   const Options& options_;
-  CONFIGINFO& config_;
+  ConfigInfo& config_;
   Diagnostics& diagnostics_;
   ComponentTrace trace_;
   Library library_;

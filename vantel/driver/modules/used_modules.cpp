@@ -16,7 +16,7 @@ void UsedModules::add_imported_decl(const Import& import) {
   }
   ASSERT("import from no module", !used_.empty());
 
-  USEDMODULE& module = used_.back();
+  UsedModuleEntry& module = used_.back();
   if (module.imports.size() == module.keep_list.size()) fatal_message(Message::invalid_keeplist);
   const KeptCForm& kept = module.keep_list[module.imports.size()];
   module.imports.push_back(
@@ -25,12 +25,12 @@ void UsedModules::add_imported_decl(const Import& import) {
 
 std::vector<std::string> UsedModules::unames() const {
   std::vector<std::string> names;
-  for (const USEDMODULE& module : used_) names.push_back(module.uname);
+  for (const UsedModuleEntry& module : used_) names.push_back(module.uname);
   return names;
 }
 
 void UsedModules::write_decs_init_calls(
-    const std::function<void(const IMPORTEDDECL&)>& external_dec) const {
+    const std::function<void(const ImportedDeclaration&)>& external_dec) const {
   if (used_.empty()) return;
   constexpr int declarations = declarations_stream(0);
 
@@ -38,7 +38,7 @@ void UsedModules::write_decs_init_calls(
     streams_.put_line(declarations, newline, "/* --- DECS initialisation functions --- */");
   for (auto module = used_.rbegin(); module != used_.rend(); ++module) {
     streams_.put_line(declarations, "extern void ", module->uname, "(void);", remark(module->name));
-    for (const IMPORTEDDECL& import : module->imports) external_dec(import);
+    for (const ImportedDeclaration& import : module->imports) external_dec(import);
     streams_.put_line(code_stream(0), module->uname, "();", remark("USE " + module->name));
   }
   if (options_.verbose)
@@ -49,7 +49,7 @@ void UsedModules::write_imports(const std::function<void(Decno)>& external_c_dec
   for (auto module = used_.rbegin(); module != used_.rend(); ++module) {
     if (options_.verbose)
       streams_.put_line(import_stream, newline, "/* --- Imports from ", module->name, " --- */");
-    for (const IMPORTEDDECL& import : module->imports) external_c_dec(import.decno);
+    for (const ImportedDeclaration& import : module->imports) external_c_dec(import.decno);
     if (options_.verbose)
       streams_.put_line(import_stream, "/* --- End of imports from ", module->name, " --- */",
                         newline);

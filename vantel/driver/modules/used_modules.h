@@ -16,7 +16,7 @@
 
 namespace vantel {
 
-struct IMPORTEDDECL {
+struct ImportedDeclaration {
   std::string name;  // "anonymous" for the generator of a kept mode.
   Mode mode;
   Decno decno;
@@ -36,17 +36,18 @@ class UsedModules {
   std::vector<std::string> unames() const;
 
   // Declares and calls the modules' initialisers at level 0, and hands over each import.
-  void write_decs_init_calls(const std::function<void(const IMPORTEDDECL&)>& external_dec) const;
+  void write_decs_init_calls(
+      const std::function<void(const ImportedDeclaration&)>& external_dec) const;
 
   // Writes the import sections, for which `external_c_dec` writes each declaration.
   void write_imports(const std::function<void(Decno)>& external_c_dec) const;
 
  private:
-  struct USEDMODULE {
+  struct UsedModuleEntry {
     std::string name;  // Fit to stand in a comment.
     std::string uname;
     std::vector<KeptCForm> keep_list;
-    std::vector<IMPORTEDDECL> imports;
+    std::vector<ImportedDeclaration> imports;
   };
 
   std::string remark(const std::string& text) const;
@@ -55,7 +56,7 @@ class UsedModules {
   Diagnostics& diagnostics_;
   CStreams& streams_;
   std::optional<ModuleDetails> announced_;
-  std::vector<USEDMODULE> used_;  // The last one comes first in the C text.
+  std::vector<UsedModuleEntry> used_;  // The last one comes first in the C text.
 };
 
 }  // namespace vantel

@@ -31,7 +31,7 @@ SearchPath search_path(std::string_view list, const std::string& last) {
   return path;
 }
 
-void read_environment_variables(Options& options, CONFIGINFO& config, Diagnostics& diagnostics) {
+void read_environment_variables(Options& options, ConfigInfo& config, Diagnostics& diagnostics) {
   const auto read = [&config](const std::string& name) {
     config.environment.insert(config.environment.begin(), {name, osif::get_env(name)});
     return config.environment.front().value;
@@ -181,7 +181,7 @@ void obey_option(Scan& scan) {
 
 }  // namespace
 
-std::optional<Options> read_options(CONFIGINFO& config, const Console& console,
+std::optional<Options> read_options(ConfigInfo& config, const Console& console,
                                     Diagnostics& diagnostics) {
   config.translation_time = osif::time_now();
   config.current_directory = osif::current_directory();

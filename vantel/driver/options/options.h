@@ -84,7 +84,7 @@ struct EnvironmentVariable {
   std::string value;
 };
 
-struct CONFIGINFO {
+struct ConfigInfo {
   std::int64_t translation_time = 0;
   std::string current_directory;
   std::string name_seed;

@@ -14,7 +14,7 @@ namespace {
 // From this debug level on, the temporary files are left for inspection.
 constexpr int keep_files_level = 5;
 
-void stream_write_error(const osif::MSGREF& message, const osif::MsgParams& params) {
+void stream_write_error(const osif::MessageRef& message, const osif::MsgParams& params) {
   fatal_message(Message::stream_write_error, {osif::translate_msg(message, params).text});
 }
 
@@ -132,7 +132,7 @@ void CStreams::create_file(int stream) {
     directory_ = name;
   }
   const std::string name = stream_file_name(stream);
-  osif::OSFILE& file = streams_[stream].file;
+  osif::OsFile& file = streams_[stream].file;
   file = osif::open_file(name, osif::write_access, osif::ignore_msg);
   if (!file) fatal_message(Message::cannot_create_stream, {name});
   temporary_files_.push_back(name);
@@ -148,7 +148,7 @@ void CStreams::read_back(int stream) {
   Stream& entry = streams_[stream];
   osif::close_file(entry.file, stream_write_error);
 
-  const osif::OSFILE file = open_input(stream_file_name(stream));
+  const osif::OsFile file = open_input(stream_file_name(stream));
   if (!file) fatal_message(Message::cannot_read_stream, {std::to_string(stream)});
   std::optional<std::string> text = read_text(file, entry.spilled);
   if (!text || text->size() != entry.spilled)

@@ -70,7 +70,7 @@ class CStreams {
   struct Stream {
     bool opened = false;
     std::string text;         // What is not in the file.
-    osif::OSFILE file;        // Nil for a stream in memory.
+    osif::OsFile file;        // Nil for a stream in memory.
     std::size_t spilled = 0;  // The length of the file.
     std::vector<Switch> switches;
     std::vector<std::string> held;  // The innermost hold last.

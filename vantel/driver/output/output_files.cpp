@@ -19,7 +19,7 @@ struct OutputFile {
   std::string name_in_write_error;
 
   // As an error procedure of the library.
-  void operator()(const osif::MSGREF& message, const osif::MsgParams& params) const {
+  void operator()(const osif::MessageRef& message, const osif::MsgParams& params) const {
     if (message.number == static_cast<int>(osif::OsError::open_failed))
       fatal_message(cannot_create, {name});
     fatal_message(cannot_write, {name_in_write_error, osif::translate_msg(message, params).text});
@@ -32,7 +32,7 @@ constexpr osif::Staging durably{.durable = true, .links_within_directory = true}
 // A file that already holds the text is left alone, and with it its time, so that make sees no
 // change.
 bool already_holds(const std::string& name, const std::string& text) {
-  const osif::OSFILE file = open_input(name);
+  const osif::OsFile file = open_input(name);
   return file && read_text(file, text.size() + 1) == text;
 }
 

@@ -74,7 +74,7 @@ std::string UniqueNames::uname_header() const {
 bool UniqueNames::write_back_seed() {
   if (config_.name_seed_origin != SeedOrigin::seed_file) return true;
   std::string failure;
-  const auto record = [&failure](const osif::MSGREF& message, const osif::MsgParams& params) {
+  const auto record = [&failure](const osif::MessageRef& message, const osif::MsgParams& params) {
     failure = osif::translate_msg(message, params).text;
   };
   if (osif::replace_file(options_.seed_file, counter_, record, {.durable = true}) == osif::io_done)
@@ -97,7 +97,7 @@ std::optional<std::string> UniqueNames::read_seed_from_file() {
     diagnostics_.warning_message(Message::cannot_read_seed, {"no seed file is named"});
     return std::nullopt;
   }
-  const osif::OSFILE file = open_input(name);
+  const osif::OsFile file = open_input(name);
   if (!file) {
     std::error_code unknown;
     const bool absent =
@@ -114,7 +114,7 @@ std::optional<std::string> UniqueNames::read_seed_from_file() {
 }
 
 std::optional<std::string> UniqueNames::read_seed_from_c_file() {
-  const osif::OSFILE file = open_along_path(options_.c_path, options_.base_name() + ".c");
+  const osif::OsFile file = open_along_path(options_.c_path, options_.base_name() + ".c");
   const std::optional<std::string> header = file ? read_text(file, header_length) : std::nullopt;
   if (header && header->size() == header_length && header->starts_with(header_start))
     return header->substr(header_start.size(), unique_name_length);

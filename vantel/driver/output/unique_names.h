@@ -24,7 +24,7 @@ std::string_view name_seed_origin_text(SeedOrigin origin);
 
 class UniqueNames {
  public:
-  UniqueNames(const Options& options, CONFIGINFO& config, Diagnostics& diagnostics)
+  UniqueNames(const Options& options, ConfigInfo& config, Diagnostics& diagnostics)
       : options_(options), config_(config), diagnostics_(diagnostics) {}
 
   // Starts the counter from the origin that the options choose, or else, with warnings, from
@@ -49,7 +49,7 @@ class UniqueNames {
   void advance();
 
   const Options& options_;
-  CONFIGINFO& config_;
+  ConfigInfo& config_;
   Diagnostics& diagnostics_;
   std::string counter_;
   std::unordered_set<std::string> reserved_;

@@ -12,7 +12,7 @@ using Stage = Generator::Stage;
 
 constexpr ClauseFlags compgen = ClauseFlag::compgen;
 
-SHAPE new_shape(Compilation& c, Mode mode, std::vector<SHAPE> components) {
+Shape new_shape(Compilation& c, Mode mode, std::vector<Shape> components) {
   c.generators.push_back({Stage::wanted, no_decno, std::move(components)});
   return {mode, &c.generators.back()};
 }
@@ -22,7 +22,7 @@ bool has_bounds(const ModeTable& modes, Mode mode) {
 }
 
 // A structure may have got its generator for an indication that then turned out to have no bounds.
-bool needs_generation(Compilation& c, const SHAPE& shape) {
+bool needs_generation(Compilation& c, const Shape& shape) {
   if (!shape.generator || shape.generator->stage == Stage::undefined) return false;
   return shape.generator->stage != Stage::wanted || c.modes.mode_class(shape.mode).has_rows();
 }
@@ -31,7 +31,7 @@ bool needs_generation(Compilation& c, const SHAPE& shape) {
 // assigning to a component gives that component its bounds.
 class GeneratorWriter {
  public:
-  GeneratorWriter(Compilation& c, const SHAPE& shape, RoutineFlags flags, Decno lifetime)
+  GeneratorWriter(Compilation& c, const Shape& shape, RoutineFlags flags, Decno lifetime)
       : c_(c),
         mode_(shape.mode),
         components_(shape.generator->components),
@@ -53,7 +53,7 @@ class GeneratorWriter {
   }
 
   // Puts the routine of a shape that is still without one.
-  static void provide(Compilation& c, const SHAPE& shape, RoutineFlags flags, Decno lifetime) {
+  static void provide(Compilation& c, const Shape& shape, RoutineFlags flags, Decno lifetime) {
     if (!needs_generation(c, shape) || shape.generator->stage != Stage::wanted) return;
     shape.generator->decno = GeneratorWriter(c, shape, flags, lifetime).write();
     shape.generator->stage = Stage::routine;
@@ -64,7 +64,7 @@ class GeneratorWriter {
     c_.out.splice_segment();
     c_.out.load(is_local_);
     c_.out.oper(TreeOp::dyngrab, c_.modes.normalise_mode(mode_));
-    const SHAPE& element = components_.front();
+    const Shape& element = components_.front();
     if (!needs_generation(c_, element)) return;
 
     const Mode flexible = c_.modes.flex_form(mode_);
@@ -76,7 +76,7 @@ class GeneratorWriter {
   }
 
   void write_structure() {
-    for (const SHAPE& component : components_) provide(c_, component, {}, lifetime_);
+    for (const Shape& component : components_) provide(c_, component, {}, lifetime_);
     const Mode flexible = c_.modes.flex_form(mode_);
     const Decno object = routine_.declare(DeclarationType::variable, flexible.ref());
     if (const auto* istruct = c_.modes.as<IstructMode>(flexible)) {
@@ -92,7 +92,7 @@ class GeneratorWriter {
 
   void initialise_fields(Decno object) {
     int number = 0;
-    for (const SHAPE& field : components_) {
+    for (const Shape& field : components_) {
       ++number;
       if (!needs_generation(c_, field)) continue;
       c_.out.load(object);
@@ -102,7 +102,7 @@ class GeneratorWriter {
   }
 
   // Loops over the name of a row that has just been put, one dimension at a time.
-  void initialise_elements(Mode row, const SHAPE& element) {
+  void initialise_elements(Mode row, const Shape& element) {
     const Mode slice = components_of(c_.modes[row]).front();
     c_.out.warn(Warning::forall);
     c_.out.clause(ClausePart::forall, no_mode, compgen, 1);
@@ -119,7 +119,7 @@ class GeneratorWriter {
   }
 
   // Assigns a new object to the name that has just been put.
-  void initialise(const SHAPE& component) {
+  void initialise(const Shape& component) {
     c_.out.warn(Warning::assign);
     load_generator(c_, component);
     c_.out.load(is_local_);
@@ -136,7 +136,7 @@ class GeneratorWriter {
 
   Compilation& c_;
   Mode mode_;
-  const std::vector<SHAPE>& components_;
+  const std::vector<Shape>& components_;
   Decno lifetime_;
   MadeRoutine routine_;
   Decno is_local_;
@@ -157,17 +157,17 @@ void declare_generator_variable(Compilation& c, const Identifier& variable) {
 
 }  // namespace
 
-SHAPE row_shape(Compilation& c, Mode mode, SHAPE innermost_element) {
+Shape row_shape(Compilation& c, Mode mode, Shape innermost_element) {
   return new_shape(c, mode, {innermost_element});
 }
 
-SHAPE structure_shape(Compilation& c, Mode mode, std::vector<SHAPE> components) {
-  if (std::ranges::none_of(components, &SHAPE::generator)) return {mode};
+Shape structure_shape(Compilation& c, Mode mode, std::vector<Shape> components) {
+  if (std::ranges::none_of(components, &Shape::generator)) return {mode};
   return new_shape(c, mode, std::move(components));
 }
 
-SHAPE generating_shape(Compilation& c, const BoldWord& indication, bool in_mode_declaration) {
-  const SHAPE shape = *indication.as_mode();
+Shape generating_shape(Compilation& c, const BoldWord& indication, bool in_mode_declaration) {
+  const Shape shape = *indication.as_mode();
   if (!shape.generator) return shape;
   c.scopes.propagate_max(indication.level, indication.lifetime);
   const Stage stage = shape.generator->stage;
@@ -176,7 +176,7 @@ SHAPE generating_shape(Compilation& c, const BoldWord& indication, bool in_mode_
   return {fault_mode};
 }
 
-void generate_generator_routine(Compilation& c, const SHAPE& shape, bool as_value) {
+void generate_generator_routine(Compilation& c, const Shape& shape, bool as_value) {
   if (!needs_generation(c, shape)) return;
   if (shape.generator->stage == Stage::wanted) {
     const RoutineFlags flags = as_value ? RoutineFlag::val : RoutineFlags();
@@ -186,7 +186,7 @@ void generate_generator_routine(Compilation& c, const SHAPE& shape, bool as_valu
   }
 }
 
-void load_generator(Compilation& c, const SHAPE& shape) {
+void load_generator(Compilation& c, const Shape& shape) {
   c.out.load(shape.generator->decno);
   if (shape.generator->stage == Stage::variable)
     c.out.oper(TreeOp::deref, c.modes.generator_proc_mode(shape.mode));
@@ -199,9 +199,9 @@ void call_generator(Compilation& c, Mode mode, Storage storage) {
   c.out.call(mode, is_local ? CallKind::local_generator : CallKind::heap_generator);
 }
 
-void generate_mode_declaration(Compilation& c, const std::vector<SHAPE*>& indications) {
-  std::vector<SHAPE> owners;
-  for (SHAPE* shape : indications) {
+void generate_mode_declaration(Compilation& c, const std::vector<Shape*>& indications) {
+  std::vector<Shape> owners;
+  for (Shape* shape : indications) {
     if (!needs_generation(c, *shape)) shape->generator = nullptr;
     if (!shape->generator || shape->generator->stage != Stage::wanted) continue;
     const Identifier variable = c.new_anonymous(c.modes.generator_proc_mode(shape->mode).ref());
@@ -210,7 +210,7 @@ void generate_mode_declaration(Compilation& c, const std::vector<SHAPE*>& indica
     shape->generator->decno = variable.decno;
     owners.push_back(*shape);
   }
-  for (const SHAPE& shape : owners) {
+  for (const Shape& shape : owners) {
     c.out.load(shape.generator->decno);
     c.out.warn(Warning::assign);
     GeneratorWriter(c, shape, RoutineFlag::val, c.range().declaration_count).write();

@@ -68,7 +68,7 @@ class Importer {
   }
 
   void declare_indication(const KeptDeclaration& kept) {
-    SHAPE shape{kept.mode};
+    Shape shape{kept.mode};
     if (kept.has_generator) {
       const Decno routine = import_value(kept.name, c_.modes.generator_proc_mode(kept.mode));
       shape.generator =

@@ -25,7 +25,7 @@ class SpecEncoder {
     put_mode(identifier.mode);
   }
 
-  void encode_indication(const std::string& name, const SHAPE& shape) {
+  void encode_indication(const std::string& name, const Shape& shape) {
     encode_mode(shape.mode);
     const Generator* generator = shape.generator;
     if (generator) encode_mode(c_.modes.find_procp_mode(shape.mode, {bool_mode}));
@@ -186,7 +186,7 @@ EncodedSpec Keeplist::encode_spec(Compilation& c) const {
   for (const Item& item : items_) {
     if (item.identifier)
       encoder.encode_identifier(*item.identifier);
-    else if (const SHAPE* shape = item.word->as_mode())
+    else if (const Shape* shape = item.word->as_mode())
       encoder.encode_indication(item.word->name, *shape);
     else if (item.version)
       encoder.encode_operator(item.word->name, item.word->as_operator()->priority, *item.version);

@@ -13,7 +13,7 @@ void ModeGroup::declare_indication(const std::string& name) {
   BoldWord* word = c_.scopes.bold_word_declared_here(name);
   if (!word || std::ranges::find(undefined_, word->as_mode()) == undefined_.end()) {
     if (word) c_.reporter.report(Message::already_used_at_level, name);
-    const SHAPE placeholder{c_.modes.append(PlaceholderMode{}), &c_.generators.emplace_back()};
+    const Shape placeholder{c_.modes.append(PlaceholderMode{}), &c_.generators.emplace_back()};
     word = &c_.scopes.make(
         BoldWord{name, c_.range().level, c_.range().declaration_count, placeholder});
     c_.scopes.local.bold_words.enter(*word);
@@ -24,8 +24,8 @@ void ModeGroup::declare_indication(const std::string& name) {
   count_before_declarer_ = c_.modes.count();
 }
 
-void ModeGroup::define(SHAPE declarer) {
-  const SHAPE placeholder = *current_;
+void ModeGroup::define(Shape declarer) {
+  const Shape placeholder = *current_;
   std::erase(undefined_, current_);
   if (declarer.mode.without_refs() == placeholder.mode) {
     c_.reporter.report(Message::mode_defined_as_itself);
@@ -84,20 +84,20 @@ void ModeGroup::replace(Mode from, Mode to) {
 
 template <class Visit>
 void ModeGroup::for_each_shape(Visit visit) {
-  for (SHAPE* indication : indications_) visit(*indication);
+  for (Shape* indication : indications_) visit(*indication);
   for (std::size_t i = first_generator_; i < c_.generators.size(); ++i)
-    for (SHAPE& component : c_.generators[i].components) visit(component);
+    for (Shape& component : c_.generators[i].components) visit(component);
 }
 
 void ModeGroup::renumber(Renumbering change) {
-  for_each_shape([&](SHAPE& shape) {
+  for_each_shape([&](Shape& shape) {
     change.apply(shape.mode);
     if (shape.mode == fault_mode) shape.generator = nullptr;
   });
 }
 
 void ModeGroup::substitute_generator(const Generator* undefined, Generator* generator) {
-  for_each_shape([&](SHAPE& shape) {
+  for_each_shape([&](Shape& shape) {
     if (shape.generator == undefined) shape.generator = generator;
   });
 }

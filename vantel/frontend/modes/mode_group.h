@@ -20,7 +20,7 @@ class ModeGroup {
   void declare_indication(const std::string& name);
 
   // Gives the indication declared last the declarer that has just been read.
-  void define(SHAPE declarer);
+  void define(Shape declarer);
 
   // Completes the modes and puts their generator routines.
   void finish();
@@ -37,10 +37,10 @@ class ModeGroup {
   Compilation& c_;
   Mode first_;
   std::size_t first_generator_;
-  std::vector<SHAPE*> indications_;
-  std::vector<SHAPE*> undefined_;
-  std::vector<SHAPE*> generating_;  // In the order of their bounds.
-  SHAPE* current_ = nullptr;
+  std::vector<Shape*> indications_;
+  std::vector<Shape*> undefined_;
+  std::vector<Shape*> generating_;  // In the order of their bounds.
+  Shape* current_ = nullptr;
   int count_before_declarer_ = 0;
 };
 

@@ -12,7 +12,7 @@ namespace vantel::frontend {
 struct Generator;
 
 // Copies of a shape share its generator, so its bounds are compiled into one routine only.
-struct SHAPE {
+struct Shape {
   Mode mode = fault_mode;
   Generator* generator = nullptr;  // Null when there is nothing to evaluate.
 };
@@ -27,7 +27,7 @@ struct Generator {
 
   Stage stage = Stage::undefined;
   Decno decno = no_decno;
-  std::vector<SHAPE> components;  // One for each field, or that of the innermost element.
+  std::vector<Shape> components;  // One for each field, or that of the innermost element.
 };
 
 }  // namespace vantel::frontend

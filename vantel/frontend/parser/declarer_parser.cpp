@@ -63,7 +63,7 @@ class DeclarerParser {
 
   struct Field {
     std::string name;
-    SHAPE shape;
+    Shape shape;
   };
 
   void perform(DeclarerAction action);
@@ -94,8 +94,8 @@ class DeclarerParser {
   const bool defining_;
   const Nesting nesting_;
 
-  SHAPE shape_;                    // Of the declarer that ended last.
-  std::vector<SHAPE> components_;  // What that one was made of.
+  Shape shape_;                    // Of the declarer that ended last.
+  std::vector<Shape> components_;  // What that one was made of.
   Bounds bounds_ = Bounds::none;
   int length_ = 0;
 
@@ -175,7 +175,7 @@ void DeclarerParser::perform(DeclarerAction action) {
 void DeclarerParser::indication(bool actual) {
   const BoldWord& word = p_.need(p_.reader.word().entry);
   const Mode named = p_.need(word.as_mode()).mode;
-  shape_ = actual ? generating_shape(c_, word, defining_) : SHAPE{named};
+  shape_ = actual ? generating_shape(c_, word, defining_) : Shape{named};
 }
 
 void DeclarerParser::flex_indication() {
@@ -202,7 +202,7 @@ void DeclarerParser::row() {
 }
 
 DeclarerParser::Field DeclarerParser::field() const {
-  return {p_.reader.tag(), generates() ? shape_ : SHAPE{mode()}};
+  return {p_.reader.tag(), generates() ? shape_ : Shape{mode()}};
 }
 
 void DeclarerParser::structure() {

@@ -17,7 +17,7 @@ namespace vantel::frontend {
 enum class Bounds { none, formal, actual };
 
 struct Declarer {
-  SHAPE shape;
+  Shape shape;
   Bounds bounds = Bounds::none;
   int length = 0;  // Of its last size words, which may turn out to belong to a number.
 };

@@ -54,12 +54,12 @@ struct BoldWord {
   std::string name;
   int level = 0;
   Decno lifetime = no_decno;
-  std::variant<UndeclaredWord, Operator, SHAPE> meaning;
+  std::variant<UndeclaredWord, Operator, Shape> meaning;
 
   Operator* as_operator() { return std::get_if<Operator>(&meaning); }
   const Operator* as_operator() const { return std::get_if<Operator>(&meaning); }
-  SHAPE* as_mode() { return std::get_if<SHAPE>(&meaning); }
-  const SHAPE* as_mode() const { return std::get_if<SHAPE>(&meaning); }
+  Shape* as_mode() { return std::get_if<Shape>(&meaning); }
+  const Shape* as_mode() const { return std::get_if<Shape>(&meaning); }
 };
 
 // A routine text that is being compiled.

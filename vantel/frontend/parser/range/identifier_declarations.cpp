@@ -55,7 +55,7 @@ void RangeParser::variable_declaration() {
   entry.mode = entry.mode.ref();
   if (!variable_is_generated()) return;
 
-  const SHAPE& shape = declarer_.shape;
+  const Shape& shape = declarer_.shape;
   if (shape.generator) {
     load_generator(c_, shape);
     call_generator(c_, shape.mode, heap_ ? Storage::heap : Storage::local);

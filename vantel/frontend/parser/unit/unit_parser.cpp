@@ -211,7 +211,7 @@ void UnitParser::generator() {
   const Storage storage = std::exchange(heap_, false) ? Storage::heap : Storage::local;
   if (storage == Storage::local) c_.range().flags |= ClauseFlag::locgen;
 
-  const SHAPE& shape = declarer_.shape;
+  const Shape& shape = declarer_.shape;
   if (shape.generator) call_generator(c_, shape.mode, storage);
   c_.out.oper(shape.generator ? TreeOp::statgrab : TreeOp::static_generator, shape.mode.ref(),
               static_cast<int>(storage));
