@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+
 #include "tests/driver/recorder.h"
 #include "vantel/driver/output/c_strings.h"
 
@@ -28,6 +31,31 @@ TEST(Messages, WordsNumberedTextsSparesAndStrangers) {
       {905, "(905) UNKNOWN MESSAGE"},
   };
   for (const auto& [number, text] : cases) EXPECT_EQ(message_text(Message(number)), text);
+}
+
+// A row of the table is all that a message needs: each shows its own text, each spare number
+// its own number or nothing.
+TEST(Messages, EveryRowOfTheTableIsShown) {
+  const std::pair<Message, std::string> rows[] = {
+#define MESSAGE(name, number, text) {Message::name, "(" #number ") " text},
+#define WORD(name, number, text) {Message::name, text},
+#define SPARE(first, last, shown)
+#include "vantel/driver/messages.def"
+  };
+  for (const auto& [message, text] : rows) EXPECT_EQ(message_text(message), text);
+
+  constexpr bool numbered = true, bare = false;
+  const std::tuple<int, int, bool> spares[] = {
+#define MESSAGE(name, number, text)
+#define WORD(name, number, text)
+#define SPARE(first, last, shown) {first, last, shown},
+#include "vantel/driver/messages.def"
+  };
+  for (const auto& [first, last, shown] : spares) {
+    for (int number = first; number <= last; ++number) {
+      EXPECT_EQ(message_text(Message(number)), shown ? "(" + std::to_string(number) + ") " : "");
+    }
+  }
 }
 
 TEST(Messages, OnlyTheWordsForLengthsFollowTheNaming) {

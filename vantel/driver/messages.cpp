@@ -1,7 +1,7 @@
 #include "vantel/driver/messages.h"
 
 #include <algorithm>
-#include <span>
+#include <iterator>
 #include <string_view>
 
 namespace vantel {
@@ -9,429 +9,38 @@ namespace {
 
 using enum Message;
 
+enum class Shown { numbered, bare };
+
+// The numbers `first` to `last` of one row: one message, or a run of spare numbers.
 struct Entry {
-  Message message;
-  std::string_view text;  // Without the number.
-};
-
-// clang-format off
-constexpr Entry entries[] = {
-  {word_open_row, "["},
-  {word_close_row, "] "},
-  {word_struct_open, "STRUCT ("},
-  {word_proc, "PROC "},
-  {word_bar, "!"},
-  {word_then, "THEN"},
-  {word_in, "IN"},
-  {word_else, "ELSE"},
-  {word_out, "OUT"},
-  {word_close, ")"},
-  {word_end, "END"},
-  {word_fi, "FI"},
-  {word_esac, "ESAC"},
-  {word_program, "program"},
-  {word_default_context, "$"},
-  {word_anonymous, "!anonymous"},
-  {word_generator, "!generator"},
-  {word_assignment, "!assignment"},
-  {word_straight_routine, "!straight"},
-  {word_format_routine, "!format"},
-  {word_blank, " "},
-  {word_re, "re"},
-  {word_im, "im"},
-  {word_collateral, "collateral"},
-  {word_skip, "SKIP"},
-  {word_nil, "NIL"},
-  {word_goto, "GOTO"},
-  {word_void, "VOID"},
-  {word_flex, "FLEX "},
-  {word_bool, "BOOL"},
-  {word_char, "CHAR"},
-  {word_format, "FORMAT"},
-  {word_bits_lowered, "LONG BITS"},
-  {word_bits, "BITS"},
-  {word_bits_raised, "SHORT BITS"},
-  {word_bits_raised_twice, "SHORT SHORT BITS"},
-  {word_int_lowered, "LONG INT"},
-  {word_int, "INT"},
-  {word_int_raised, "SHORT INT"},
-  {word_int_raised_twice, "SHORT SHORT INT"},
-  {word_real_lowered, "LONG REAL"},
-  {word_real, "REAL"},
-  {word_real_raised, "SHORT REAL"},
-  {word_real_raised_twice, "SHORT SHORT REAL"},
-  {word_compl_lowered, "LONG COMPL"},
-  {word_compl, "COMPL"},
-  {word_compl_raised, "SHORT COMPL"},
-  {word_compl_raised_twice, "SHORT SHORT COMPL"},
-  {word_ref, "REF "},
-  {word_union_open, "UNION ("},
-  {word_proc_open, "PROC ("},
-  {word_xtype, "XTYPE"},
-  {word_ytype, "YTYPE"},
-  {word_vector, "VECTOR[ ] "},
-  {word_straight, "STRAIGHT "},
-  {word_ellipsis, ", . . "},
-
-  {too_many_errors, "compilation abandoned - too many errors"},
-  {character_not_recognised, "character not recognised"},
-  {illegal_radix, "illegal radix"},
-  {string_over_newline, "string goes over newline"},
-  {illegal_radix_character, "illegal character in radix string"},
-  {illegal_symbol_after_r, "illegal symbol after r"},
-  {missing_strop, "missing strop symbol"},
-  {decs_no_calls, "decs module restriction - no procedure calls"},
-  {ambiguous_uniting, ".1 can be united to .2 in more than one way"},
-  {cannot_coerce, ".1 cannot be coerced to .2"},
-  {cannot_coerce_collateral, "collateral cannot be coerced to .1"},
-  {end_of_file_in_comment, "end of file inside comment or pragmat"},
-  {comment_mismatch, "comment mismatch"},
-  {end_of_file, "end of file"},
-  {symbol_not_recognised, ".3 not recognised"},
-  {brackets_mismatch, "brackets mismatch"},
-  {finish_expected, "FINISH expected here"},
-  {symbol_expected, ".3 expected here"},
-  {decs_kept_ref, "decs module cannot access kept object whose mode contains REF"},
-  {decs_kept_straight, "decs module cannot access kept object whose mode contains STRAIGHT"},
-  {illegal_mode, ".1 is not a legal mode"},
-  {straight_assigned, "object of mode STRAIGHT cannot be assigned"},
-  {here_not_declared, "HERE .4 not declared or used twice"},
-  {formals_changed, "module .4 no longer has the same formals"},
-  {module_type_changed, "module .4 has changed type"},
-  {wrong_number_of_formals, "module .4 does not have this number of formals"},
-  {module_does_not_fit, "module .4 does not fit here"},
-  {not_a_formal, ".4 is not a formal of module"},
-  {not_accessible, ".4 not accessible here"},
-  {decs_in_wrong_context, "decs module .4 in wrong context"},
-  {identifier_not_declared, "identifier .4 not declared"},
-  {finish_not_expected, "FINISH not expected here"},
-  {too_many_syntax_errors, "compilation abandoned - too many syntax errors"},
-  {unexpected_symbol_in_mode, "unexpected symbol in mode"},
-  {zero_elements, "cannot have zero elements"},
-  {unexpected_symbol_in_format, "unexpected symbol in format"},
-  {replication_not_allowed, "replication not allowed here"},
-  {unexpected_symbol, "unexpected symbol"},
-  {bounds_in_result_mode, "bounds not needed in result mode"},
-  {enquiry_mode_required, "BOOL, INT or UNION required here, not .1"},
-  {bounds_required_in_generator, "bounds required in generators"},
-  {procp_required, "proc with parameters required here, not .1"},
-  {too_many_parameters, "too many parameters"},
-  {too_few_parameters, "too few parameters"},
-  {illegal_exponent, "illegal exponent"},
-  {ambiguous_operator, "more than one version of .3"},
-  {dyadic_not_declared, "op .3 not declared for .1 and .2"},
-  {monadic_not_declared, "op .3 not declared for .1"},
-  {decs_library_operators_only, "decs module restriction - library operators only"},
-  {bounds_not_required, "bounds not required here"},
-  {destination_not_ref, "lhs of assignment must be a reference"},
-  {selector_not_defined, "selector .4 not defined for struct"},
-  {cannot_select, ".1 cannot be selected"},
-  {illegal_modename, ".4 is not a legal modename"},
-  {cannot_index, ".1 cannot be indexed"},
-  {wrong_number_of_indices, "wrong number of indices"},
-  {only_one_index, "only one index needed"},
-  {straight_single_subscript, "straight must be indexed by a single subscript"},
-  {in_part_not_unit, "elements of in-parts must be units"},
-  {module_not_found, "module .4 not found"},
-  {operator_not_declared, "op .3 not declared for these modes"},
-  {already_used_at_level, ".3 already used at this level"},
-  {bounds_required_in_mode, "bounds required in mode declaration"},
-  {mode_defined_as_itself, "mode defined as (ref to) itself"},
-  {mode_not_declared, "mode .1 not declared"},
-  {semicolon_not_needed, "semicolon not needed here"},
-  {priority_out_of_range, "priority must lie between 1 and 9"},
-  {too_many_operands, "operator .3 has more than two operands"},
-  {label_after_while, "label not allowed after while"},
-  {operands_required, "operator .3 must have operands"},
-  {not_in_union, ".1 not in .2"},
-  {identifier_already_declared, "identifier .4 already declared"},
-  {heap_not_allowed, "HEAP not allowed here"},
-  {bounds_in_identity, "no bounds required in identity declaration"},
-  {bounds_required_in_variable, "bounds required in variable declaration"},
-  {declaration_after_label, "declaration not allowed after label"},
-  {label_declared_twice, "label .4 declared twice"},
-  {label_not_allowed, "label not allowed here"},
-  {forall_not_defined, "FORALL not defined for .1"},
-  {semicolon_after_declaration, "declaration must be followed by semicolon"},
-  {bounds_in_parameter, "bounds not allowed in parameter mode"},
-  {equals_required, "equals required here"},
-  {already_a_mode, ".3 already a mode at this level"},
-  {label_not_declared, "label .4 not declared"},
-  {needs_here, "needs: HERE .4"},
-  {undeclared_used_times, "undeclared .4 used .5 times"},
-  {selector_defined_twice, "selector .4 defined twice"},
-  {mixed_bounds, "mixed bounds"},
-  {already_kept, "already kept"},
-  {xtype_assigned, "objects of mode XTYPE and YTYPE cannot be assigned"},
-  {cannot_flex, ".1 cannot be flexed"},
-  {case_enquiry_required, "INT or UNION required after CASE"},
-  {if_enquiry_required, "BOOL required after IF"},
-  {decs_outer_label, "decs module restriction - label .4 is in outer level"},
-  {istruct_too_large, "istruct too large"},
-  {builtin_operator_kept, "built-in operators may not be kept"},
-  {hole_already_declared, "hole .4 already declared"},
-  {formal_used_twice, "formal .4 used twice"},
-  {is_decs_module, ".4 is a decs module"},
-  {collateral_not_unit, "elements of collaterals must be units"},
-  {no_opening_comment, "no opening comment symbol"},
-  {nested_mode_declaration, "nested mode declarations not allowed"},
-  {symbol_not_expected, ".3 not expected here"},
-  {priority_already_defined, "priority already defined at this level"},
-  {label_used_as_identifier, "label .4 already used as identifier"},
-  {too_many_modes, "too many modes"},
-  {syntax_stack_overflow, "syntax stack overflow"},
-  {too_many_brackets, "too many brackets"},
-  {mode_too_complicated, "mode too complicated"},
-  {too_many_identifiers, "too many identifiers"},
-  {too_many_routines, "too many routines"},
-  {too_many_library_identifiers, "too many library identifiers"},
-  {biop_not_implemented, "BIOP ^a not implemented"},
-  {biop_operand_not_supported, "Operand MODE not supported by BIOP ^a"},
-
-  {source_not_found, "The source file could not be found"},
-  {line_too_long, "This line is longer than 160 characters - it has been truncated"},
-  {invalid_keeplist, "Invalid module keeplist information"},
-  {invalid_previous_modinfo, "An existing version of module '^a' has invalid module information; remove ^a to start afresh"},
-  {call_side_effects, "Call of PROC ^a has ^a parameters, ^a with possible side effects"},
-  {trimscript_side_effects, "Trimscript of ^a has possible side effects"},
-
-  {bad_trace_level, "Bad trace level - ^a"},
-  {unrecognised_option, "Unrecognised option - \"^a\""},
-  {invalid_qualifier, "Invalid qualifier - ^a"},
-  {missing_keyword, "Missing keyword - ^a"},
-  {usage, "Usage: quarvel [options] file"},
-  {buffer_limit_out_of_range, "Out of range buffer_limit - ^a"},
-  {option_not_implemented, "Option \"^a\" is not yet implemented"},
-  {non_numeric_argument, "Non-numeric argument - ^a"},
-  {null_string, "Null string"},
-  {unspecified_level, "Unspecified (debug_)level"},
-  {unknown_debug_module, "Unknown debug module \"^a\" ignored"},
-  {unspecified_debug_modules, "Unspecified debug_modules"},
-  {bad_staredit_in_environment, "Staredit flag \"^a\" (from A68_STAREDIT) not in [0-9][A-Z]"},
-  {bad_staredit_in_option, "Staredit flag \"^a\" (from -staredit option) not in [0-9][A-Z]"},
-  {staredit_in_environment, "Staredit flags \"^a\" found in A68_STAREDIT"},
-  {unrecognised_stream_policy, "Unrecognised C stream policy \"^a\""},
-  {invalid_seed_option, "Invalid unique name seed \"^a\""},
-
-  {invalid_program, "Invalid program ( detected by translator)"},
-  {bits_too_big, "Bits denotation too big"},
-  {int_too_big, "Int denotation too big"},
-  {real_too_big, "Real denotation too big"},
-  {real_too_small, "Real denotation too small, zero assumed"},
-  {radix_element_too_big, "Radix string element too big"},
-  {ref_to_ref_struct, "Ref mode cannot be coerced to ref struct 1 mode"},
-  {skip_for_value, "Skip used for a value of a non-void mode"},
-  {bool_voided, "Bool voided, ':=' mistyped perhaps"},
-  {procp_voided, "Proc with parameters voided, parameters of call forgotten perhaps"},
-  {result_voided_here, "A result has been voided here"},
-  {too_many_dimensions, "Too many dimensions in a row, system limit is 15"},
-  {alien_mode_not_supported, "Alien of this mode not supported by compiler"},
-  {vector_too_big, "Vector too big"},
-  {row_too_big, "Row too big"},
-  {implied_out_skip, "Selecting implied OUT SKIP will result in an error at runtime"},
-  {implied_else_skip, "Selecting implied ELSE SKIP will result in an error at runtime"},
-  {missing_out_part, "A case clause with no OUT-part is required to deliver a non-void value"},
-  {missing_else_part,
-   "A conditional clause with no ELSE-part is required to deliver a non-void value"},
-  {compatible_with_previous, "Compatible with previous version of module"},
-  {incompatible_with_previous, "Incompatible with previous version of module"},
-  {previous_not_decs, "Previous version is not a DECS module"},
-  {previous_is_decs, "Previous version is a DECS module"},
-  {not_in_previous, "'^a' not found in previous version of module"},
-  {differs_from_previous, "'^a' ^a incompatible with previous version"},
-  {forall_bounds_mismatch, "FORALL array bounds do not match"},
-  {bad_dimension_number, "Incorrect dimension number in bound operator"},
-  {previous_is_partial_composition, "Previous version is a partial composition"},
-  {keeplist_order_changed, "Keeplist order has changed"},
-  {previous_holes_differ, "Previous version has a different number of holes"},
-  {previous_local_context_differs, "Local context does not match that of previous version"},
-  {previous_prelude_context_differs, "Prelude context does not match that of previous version"},
-  {module_found_in_segment, "module '^a' found in segment '^a'"},
-  {module_name_mismatch, "module name does not match source filename"},
-  {seeking_module, "Attempting to find Algol68 module '^a'^/^a"},
-  {dynamic_program_result, "Program result cannot be a dynamic mode"},
-  {decs_wrong_context, "Decs module in wrong context"},
-  {decs_incompatible_context, "Decs module in incompatible context"},
-  {prelude_context_incompatible, "module '^a' context incompatible with prelude context"},
-  {local_context_incompatible, "module '^a' context incompatible with local context"},
-  {previous_is_compilation, "Previous version is a compilation module"},
-  {struct_too_big, "Struct mode too big"},
-  {istruct_too_big, "Istruct mode too big"},
-  {symbol_table_too_large,
-   "The symbol table is too large to add a name properly, DRENK may not be able to find it"},
-  {is_always_false, "IS test will always deliver FALSE here"},
-  {is_always_true, "IS test will always deliver TRUE here"},
-  {isnt_always_false, "ISNT test will always deliver FALSE here"},
-  {isnt_always_true, "ISNT test will always deliver TRUE here"},
-  {stack_frame_too_big, "Stack frame required is too big"},
-
-  {mark_routine_begin, "ROUTINE BEGIN"},
-  {mark_decs, "DECS"},
-  {mark_if, "IF"},
-  {mark_case, "CASE"},
-  {mark_caseu, "CASE {conformity}"},
-  {mark_begin, "BEGIN"},
-  {mark_coll_begin, "("},
-  {mark_for, "FOR"},
-  {mark_forall, "FORALL"},
-  {mark_then, "THEN"},
-  {mark_in, "IN"},
-  {mark_inu, "IN {conformity}"},
-  {mark_ic_comma, "COMMA"},
-  {mark_cc_comma, "COMMA {conformity}"},
-  {mark_exit, "EXIT"},
-  {mark_out, "OUT"},
-  {mark_outu, "OUT {conformity}"},
-  {mark_else, "ELSE"},
-  {mark_coll_comma, ","},
-  {mark_semi, ";"},
-  {mark_do, "DO"},
-  {mark_while, "WHILE"},
-  {mark_fi, "FI"},
-  {mark_esac, "ESAC"},
-  {mark_esacu, "ESAC {conformity}"},
-  {mark_end, "END"},
-  {mark_coll_end, ")"},
-  {mark_od, "OD"},
-  {mark_routine_end, "ROUTINE END"},
-  {mark_finish, "FINISH"},
-
-  {piece_proc, "PROC "},
-  {piece_procp, "PROC("},
-  {piece_union, "UNION("},
-  {piece_struct, "STRUCT("},
-  {piece_istruct, "STRUCT "},
-  {piece_row, "["},
-  {piece_vector, "VECTOR ["},
-  {piece_flex_row, "FLEX ["},
-  {piece_flex_vector, "FLEX VECTOR ["},
-  {piece_straight, "STRAIGHT "},
-  {piece_close_parameters, ") "},
-
-  {illegal_load_code, "Compiler error: SHELL (next imperative) - illegal stream imperative (load)"},
-  {illegal_stream_code,
-   "Compiler error: SHELL (next imperative) - illegal stream imperative (miscellaneous)"},
-  {second_lookahead,
-   "Compiler error: TRANSLATOR (look ahead) - more than one stream 'lookahead' attempted"},
-  {routine_end_in_enclosed,
-   "Compiler error: TRANSLATOR (enclosed clause) - routinend in enclosed clause"},
-  {finish_in_enclosed, "Compiler error: TRANSLATOR (enclosed clause) - finish in enclosed clause"},
-  {illegal_separator,
-   "Compiler error: TRANSLATOR (enclosed clause) - illegal stream imperative (separator)"},
-  {illegal_terminator,
-   "Compiler error: TRANSLATOR (enclosed clause) - illegal stream imperative (terminator)"},
-  {cc_module_as_proc, "Compiler error: TRANSLATOR (module) - cc module compiled as proc module"},
-  {setting_non_label, "Compiler error: IDENTIFIERS (labdec) - setting non label"},
-  {invalid_mode_entry, "Compiler error: MODES (initialise mode) - invalid mode in REF [] MDES"},
-  {unset_mode_length,
-   "Compiler error: MODES (finalise mode) - 'unset' length invalid for mode type"},
-  {deref_of_non_ref, "Compiler error: MODES (deref) - attempt to dereference non-REF mode"},
-  {invalid_bits_radix, "Compiler error: LOAD (chars to L bits) - invalid radix"},
-  {biop_value_not_implemented,
-   "Compiler error: BIOP IDENTIFIER (biop identifier) - biop identifier value not implemented"},
-  {internal_assertion, "Compiler error: internal assertion failure"},
-  {table_overflow, "Compiler error: table overflow"},
-  {only_opers_allowed, "Compiler error: (Various evaluation procs) - Only opers allowed"},
-  {cannot_add_deref, "Compiler error: VALUES (add deref) - cannot add deref to this type of value"},
-  {address_without_bit, "Compiler error: ADDRESS (address simple) - address should contain abit"},
-  {unknown_pointer, "Compiler error: ADDRESS (address simple) - unknown high level pointer"},
-  {illegal_choice_starter, "Compiler error: CLAUSES (choice begin) - illegal starter for choice"},
-  {invalid_in_serial,
-   "Compiler error: TRANSLATOR (serial clause) - invalid imperative in <serial clause>"},
-  {invalid_in_choice,
-   "Compiler error: TRANSLATOR (choice clause) - invalid imperative in <choice clause>"},
-  {invalid_in_collateral,
-   "Compiler error: TRANSLATOR (collateral clause) - invalid imperative in <collateral clause>"},
-  {enquiry_missing,
-   "Compiler error: CLAUSES (evaluate result) - enquiry result does not contain ENQUIRY"},
-  {assertion_failure, "Compiler error: ENVIRONMENT (ASSERT) - assertion failure"},
-  {invalid_choice_separator, "Compiler error: TRANSLATOR - invalid separator in <choice clause>"},
-  {invalid_in_loop, "Compiler error: TRANSLATOR - invalid imperative in <loop clause>"},
-  {uchoice_expected,
-   "Compiler error: TRANSLATOR (uchoice imperative) - UCHOICE expected after IN or COMMA"},
-  {transiddec_expected,
-   "Compiler error: TRANSLATOR (transiddec imperative) - TRANSIDDEC expected after UCHOICE"},
-  {unexpected_uchoice, "Compiler error: TRANSLATOR (phrase) - unexpected UCHOICE in <phrase>"},
-  {optbool_extra_expected,
-   "Compiler error: CLAUSES (optbool oper) - extra of optbool value must be REF OPTBOOL"},
-  {identifier_table_exceeded,
-   "Compiler error: IDENTIFIERS (initialise ids) - identifier table size exceeded)"},
-  {routine_table_exceeded,
-   "Compiler error: IDENTIFIERS (initialise ids) - routine table size exceeded)"},
-
-  {cannot_create_modinfo, "Cannot create modinfo file - ^a"},
-  {cannot_create_stream, "Cannot create stream - ^a"},
-  {cannot_create_c_file, "Cannot create c body file - ^a"},
-  {cannot_read_stream, "Cannot open stream for reading - ^a"},
-  {non_numeric_cedit, "Non-numeric cedit /^a/ in stream ^a"},
-  {stream_out_of_range, "Out of range stream number ^a in stream ^a"},
-  {stream_uninitialised, "Cannot read from uninitialised stream ^a"},
-  {c_file_write_error, "write error on ^a \"^a\""},
-  {coutput_initialised_twice, "init coutput called twice"},
-  {coutput_not_initialised, "(^a) - init not called previously"},
-  {coutput_closed, "(^a) - close called previously"},
-  {illegal_c_output, "illegal c output data"},
-  {stream_write_error, "write error on stream file \"^a\""},
-  {illegal_modinfo_data, "illegal modinfo data"},
-  {stream_read_error, "read error on stream file \"^a\""},
-  {duplicate_conformity, "Bad case conformity - two choices for mode ^a"},
-  {output_file_full, "Output file full - ^a"},
-  {unexpected_end_of_file, "Unexpected end of file in ^a"},
-
-  {value_stack_not_single, "Value stack has more than one value on it"},
-  {unique_name_wraparound, "Unique name wraparound"},
-  {cannot_read_seed, "Cannot open unique name seed file for reading - ^a"},
-  {cannot_write_seed, "Cannot write unique name seed file - ^a"},
-  {invalid_seed_character, "Invalid character in unique name seed"},
-  {context_must_be_void, "vantel restriction: module must be CONTEXT VOID"},
-  {closures_not_supported, "vantel restriction: closures not supported"},
-  {composition_not_supported, "vantel restriction: composition not supported"},
-  {holes_not_supported, "vantel restriction: holes not supported"},
-  {format_not_supported, "vantel restriction: FORMAT not supported"},
-  {proc_modules_not_supported, "vantel restriction: PROC modules not supported"},
-  {uninitialised_reference, "uninitialised reference variable"},
-  {up_to_date, "up to date - no translation necessary"},
-  {cannot_read_c_file_seed, "Cannot open existing C file for reading name seed"},
-  {using_default_seed, "Using unique name \"AAAAAAA\""},
-  {invalid_seed_file, "Invalid unique name in seed file"},
-  {unrecognised_c_header, "Unrecognised C file header"},
-  {cannot_open_library, "Cannot open ^a as library directory"},
-  {cannot_read_library_module, "Cannot read ^a as library module information file"},
-
-  {goto_in_proc_context, "Goto in proc context not implemented"},
-  {goto_in_non_void_context, "Goto in non-void context not yet implemented"},
-  {code_parameter_not_identifier, "Parameter of code insert is not an identifier"},
-  {result_voided, "result voided"},
-  {alien_without_definition, "no C definition supplied for \"^a\" in ALIEN declaration"},
-};
-// clang-format on
-
-constexpr bool by_number(const Entry& a, const Entry& b) { return a.message < b.message; }
-static_assert(std::is_sorted(std::begin(entries), std::end(entries), by_number));
-
-struct NumberRange {
   int first;
   int last;
+  Shown shown;
+  std::string_view text;  // Without the number; empty for spares.
 };
 
-// The numbers that belong to the table. One that has no entry is spare.
-constexpr NumberRange known[] = {{43, 214},  {250, 264}, {270, 286}, {300, 355}, {501, 673},
-                                 {700, 716}, {720, 720}, {750, 751}, {799, 817}, {900, 904}};
+constexpr Entry entries[] = {
+#define MESSAGE(name, number, text) {number, number, Shown::numbered, text},
+#define WORD(name, number, text) {number, number, Shown::bare, text},
+#define SPARE(first, last, shown) {first, last, Shown::shown, ""},
+#include "vantel/driver/messages.def"
+};
 
-// The numbers that are not shown in front of their texts: those of words, and some spare ones.
-constexpr NumberRange unnumbered[] = {{43, 100},  {330, 333}, {339, 339}, {346, 346}, {349, 349},
-                                      {501, 599}, {603, 604}, {644, 644}, {651, 651}};
-
-bool contains(std::span<const NumberRange> ranges, int number) {
-  return std::any_of(ranges.begin(), ranges.end(), [number](NumberRange range) {
-    return range.first <= number && number <= range.last;
-  });
+// Rows rise and do not overlap, so no number names two messages and a lookup can bisect.
+constexpr bool rows_rise() {
+  for (std::size_t row = 0; row < std::size(entries); ++row) {
+    if (entries[row].first > entries[row].last) return false;
+    if (row > 0 && entries[row - 1].last >= entries[row].first) return false;
+  }
+  return true;
 }
+static_assert(rows_rise());
 
-std::string_view entry_text(Message message) {
-  const Entry* entry =
-      std::lower_bound(std::begin(entries), std::end(entries), Entry{message}, by_number);
-  return entry != std::end(entries) && entry->message == message ? entry->text : "";
+const Entry* find_entry(int number) {
+  const Entry* after = std::upper_bound(std::begin(entries), std::end(entries), number,
+                                        [](int n, const Entry& entry) { return n < entry.first; });
+  if (after == std::begin(entries) || (after - 1)->last < number) return nullptr;
+  return after - 1;
 }
 
 std::string exchange_long_and_short(std::string_view mode_name) {
@@ -448,10 +57,11 @@ std::string exchange_long_and_short(std::string_view mode_name) {
 std::string message_text(Message message, LengthNaming naming) {
   const int number = static_cast<int>(message);
   const std::string prefix = "(" + std::to_string(number) + ") ";
-  if (!contains(known, number)) return prefix + "UNKNOWN MESSAGE";
+  const Entry* entry = find_entry(number);
+  if (entry == nullptr) return prefix + "UNKNOWN MESSAGE";
 
-  const std::string_view text = entry_text(message);
-  if (!contains(unnumbered, number)) return prefix + std::string(text);
+  const std::string_view text = entry->text;
+  if (entry->shown == Shown::numbered) return prefix + std::string(text);
 
   const bool has_lengths = message >= word_bits_lowered && message <= word_compl_raised_twice;
   if (has_lengths && naming == LengthNaming::long_raises) return exchange_long_and_short(text);
