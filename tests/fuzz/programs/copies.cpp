@@ -172,6 +172,7 @@ enum class Spoiler { none, read_back, second_store, same_element, sum, element_n
 struct Plan {
   int loops;
   Spoiler spoiler;
+  bool downwards;  // The innermost loop's counter; the others' are chosen with their ranges.
   std::vector<Access> stores;
   std::vector<std::vector<std::optional<Access>>> terms;  // Of each store's formula, if elements.
   std::optional<Reach> element_name;                      // That is read in the body.
@@ -195,6 +196,20 @@ Reach term_reach(Generator& g, const std::vector<Reach>& reaches, const std::vec
   return g.dice.pick(!others.empty() && g.dice.one_in(2) ? others : read);
 }
 
+// Another name of the row that the store writes is read mostly where the store has been a turn or
+// two before, and now and then where it will be.
+Access read_access(Generator& g, const std::vector<Reach>& reaches, const Plan& plan,
+                   const Access& store) {
+  const Reach reach = term_reach(g, reaches, plan.stores, store);
+  if (reach.symbol.number == store.reach.symbol.number || root(g, reach) != root(g, store.reach) ||
+      reach.row != store.reach.row || g.dice.one_in(3))
+    return counted_access(g, reach, plan.loops, 2, true);
+  Access near{reach, store.subscripts};
+  const int behind = g.dice.pick(std::vector{-2, -1, -1, 1});
+  near.subscripts.back().offset += plan.downwards ? -behind : behind;
+  return near;
+}
+
 Plan nest_plan(Generator& g, const std::vector<Reach>& reaches, const std::vector<Reach>& written) {
   const int dimensions = static_cast<int>(reaches[0].dimensions());
   // A sum of REAL elements shows the order in which they are added.
@@ -202,7 +217,8 @@ Plan nest_plan(Generator& g, const std::vector<Reach>& reaches, const std::vecto
   Plan plan{dimensions + g.dice.one_in(dimensions == 1 ? 4 : 8),
             !g.dice.one_in(4)          ? Spoiler::none
             : real && g.dice.one_in(2) ? Spoiler::sum
-                                       : Spoiler(g.dice.between(1, int(Spoiler::plus)))};
+                                       : Spoiler(g.dice.between(1, int(Spoiler::plus))),
+            g.dice.one_in(5)};
   plan.stores.push_back(counted_access(g, g.dice.pick(written), plan.loops, 1, false));
   if (g.dice.one_in(4))
     plan.stores.push_back(counted_access(g, g.dice.pick(written), plan.loops, 1, false));
@@ -223,9 +239,7 @@ Plan nest_plan(Generator& g, const std::vector<Reach>& reaches, const std::vecto
     std::vector<std::optional<Access>>& formula = plan.terms.emplace_back();
     for (int n = g.dice.between(1, 3); n > 0; --n)
       formula.push_back(g.dice.one_in(5) ? std::nullopt
-                                         : std::optional(counted_access(
-                                               g, term_reach(g, reaches, plan.stores, store),
-                                               plan.loops, 2, true)));
+                                         : std::optional(read_access(g, reaches, plan, store)));
     if (plan.spoiler == Spoiler::read_back) {
       Access back = store;
       back.subscripts.back().offset += g.dice.pick(std::vector{-2, -1, -1, 1});
@@ -241,15 +255,36 @@ Plan nest_plan(Generator& g, const std::vector<Reach>& reaches, const std::vecto
   return plan;
 }
 
+// A bound of a row in one of its dimensions, plus a constant.
+struct BoundPart {
+  Reach reach;
+  std::size_t dimension;
+  bool upper;
+  int offset;
+};
+
+// The values of a loop's parts, and the bounds that may give its first and its last.
 struct Range {
   int from;
   int by;
   int to;
-  std::optional<Reach> upper_of;  // A row whose upper bound in the loop's dimension is `to`.
+  std::optional<BoundPart> from_part, to_part;
 };
 
+// A row's bound, if one of the rows that the loop's counter subscripts will do.
+std::optional<BoundPart> bound_part(Generator& g, const std::vector<BoundPart>& candidates,
+                                    bool upper, int value) {
+  if (candidates.empty() || g.dice.one_in(3)) return {};
+  BoundPart part = g.dice.pick(candidates);
+  const Bounds bounds = part.reach.row->bounds[part.dimension];
+  part.upper = upper;
+  part.offset = value - (upper ? bounds.upper : bounds.lower);
+  return part;
+}
+
 // Each loop's range keeps every subscript within its bounds on every turn, so that the nest is
-// proved, unless no range can.
+// proved, unless no range can. Where a part is a row's bound, the C compiler does not see what the
+// loop's range is, and cannot take its turns one by one.
 std::vector<Range> ranges_for(Generator& g, const Plan& plan) {
   std::vector<Access> accesses = plan.stores;
   for (const auto& formula : plan.terms)
@@ -257,32 +292,29 @@ std::vector<Range> ranges_for(Generator& g, const Plan& plan) {
       if (term) accesses.push_back(*term);
   constexpr int none = std::numeric_limits<int>::max();
   std::vector<Bounds> allowed(plan.loops, {-none, none});
-  std::vector<std::optional<Reach>> upper_of(plan.loops);
+  std::vector<std::vector<BoundPart>> candidates(plan.loops);
   for (const Access& access : accesses)
     for (std::size_t k = 0; k < access.subscripts.size(); ++k)
       if (const Subscript subscript = access.subscripts[k]; subscript.loop) {
         const Bounds bounds = access.reach.row->bounds[k];
         Bounds& range = allowed[*subscript.loop];
         range.lower = std::max(range.lower, bounds.lower - subscript.offset);
-        if (bounds.upper - subscript.offset > range.upper) continue;
-        range.upper = bounds.upper - subscript.offset;
-        upper_of[*subscript.loop] = subscript.offset == 0 && k + 1 == access.subscripts.size()
-                                        ? std::optional(access.reach)
-                                        : std::nullopt;
+        range.upper = std::min(range.upper, bounds.upper - subscript.offset);
+        candidates[*subscript.loop].push_back({access.reach, k, false, 0});
       }
   std::vector<Range> ranges;
   for (int n = 0; n < plan.loops; ++n) {
     Bounds bounds = allowed[n];
     if (bounds.lower == -none) bounds = {1, g.dice.between(1, 3)};  // It only repeats the others.
-    if (g.dice.one_in(5)) bounds.lower += g.dice.between(0, 2);
-    const bool shortened = g.dice.one_in(5);
-    if (shortened) bounds.upper -= g.dice.between(1, 2);
+    if (g.dice.one_in(5) && bounds.extent() > 4) bounds.lower += g.dice.between(1, 2);
+    if (g.dice.one_in(5) && bounds.extent() > 4) bounds.upper -= g.dice.between(1, 2);
     const int by = g.dice.one_in(6) ? 2 : 1;
-    if (g.dice.one_in(5))
-      ranges.push_back({bounds.upper, -by, bounds.lower});
-    else
-      ranges.push_back({bounds.lower, by, bounds.upper,
-                        shortened || g.dice.one_in(2) ? std::nullopt : upper_of[n]});
+    const bool down = n + 1 == plan.loops ? plan.downwards : g.dice.one_in(5);
+    Range range{down ? bounds.upper : bounds.lower, down ? -by : by,
+                down ? bounds.lower : bounds.upper};
+    range.from_part = bound_part(g, candidates[n], down, range.from);
+    range.to_part = bound_part(g, candidates[n], !down, range.to);
+    ranges.push_back(range);
   }
   return ranges;
 }
@@ -344,27 +376,35 @@ Unit sum_of_thirds(const Unit& total, const Unit& term) {
       });
 }
 
-Unit upper_bound(Generator& g, const Reach& reach) {
-  const Unit row = identifier(g, reach.symbol);
-  const auto upper = [](Machine& m, const Value& row) {
-    return Value{(row.name ? m.row_of(row.name) : row.row).bounds.back().upper};
+Unit bound_unit(Generator& g, const BoundPart& part) {
+  const Unit row = identifier(g, part.reach.symbol);
+  const auto bound = [part](Machine& m, const Value& row) {
+    const Bounds bounds = (row.name ? m.row_of(row.name) : row.row).bounds[part.dimension];
+    return Value{part.upper ? bounds.upper : bounds.lower};
   };
   const Mode integer = g.modes.integer();
-  if (reach.dimensions() == 1) return monadic(integer, "UPB", row, upper);
-  return dyadic(integer, int_denotation(g, static_cast<int>(reach.dimensions())), "UPB",
-                priority_of_upb, row,
-                [=](Machine& m, const Value&, const Value& row) { return upper(m, row); });
+  const std::string symbol = part.upper ? "UPB" : "LWB";
+  const Unit whole =
+      part.reach.dimensions() == 1
+          ? monadic(integer, symbol, row, bound)
+          : dyadic(integer, int_denotation(g, static_cast<int>(part.dimension) + 1), symbol,
+                   priority_of_upb, row,
+                   [=](Machine& m, const Value&, const Value& row) { return bound(m, row); });
+  return int_offset(g, whole, part.offset);
 }
 
 Unit loop(Generator& g, const Symbol& counter, const Range& range, const Unit& body) {
   std::string text = "FOR " + counter.name + " ";
-  if (range.from != 1) text += "FROM " + at(Level::unit, int_denotation(g, range.from)) + " ";
+  const Unit from =
+      range.from_part ? bound_unit(g, *range.from_part) : int_denotation(g, range.from);
+  const Unit to = range.to_part ? bound_unit(g, *range.to_part) : int_denotation(g, range.to);
+  if (range.from != 1 || range.from_part) text += "FROM " + at(Level::unit, from) + " ";
   if (range.by != 1) text += "BY " + at(Level::unit, int_denotation(g, range.by)) + " ";
-  const Unit to = range.upper_of ? upper_bound(g, *range.upper_of) : int_denotation(g, range.to);
   text += "TO " + at(Level::unit, to) + " DO " + body.text + " OD";
   return {g.modes.none(), text, Level::unit, [=](Machine& m) {
+            const std::int64_t first = from(m).whole;
             const std::int64_t last = to(m).whole;
-            for (std::int64_t i = range.from; range.by > 0 ? i <= last : i >= last; i += range.by)
+            for (std::int64_t i = first; range.by > 0 ? i <= last : i >= last; i += range.by)
               m.in_range([&](Machine&) {
                 m.bind(counter.number, {i});
                 return body(m);
@@ -475,32 +515,51 @@ Attempt alias_declaration(Generator& g, const std::vector<Reach>& reaches, bool 
   return alias;
 }
 
-// Procedures in scope that take a name of a row and a row or its name, and yield nothing.
-std::vector<Symbol> copying_routines(Generator& g, Mode row) {
+// Procedures in scope that take a name of a row and a row of its mode or its name, and yield
+// nothing.
+std::vector<Symbol> copying_routines(Generator& g) {
   std::vector<Symbol> found;
   for (const Symbol& symbol : g.visible(Role::identifier)) {
     const Mode mode = symbol.mode;
-    if (mode->is(Kind::procedure) && mode->inner->is(Kind::none) && mode->parts.size() == 2 &&
-        mode->parts[0] == g.modes.name(row) && row_of(mode->parts[1]) == row)
+    if (!mode->is(Kind::procedure) || !mode->inner->is(Kind::none) || mode->parts.size() != 2)
+      continue;
+    const Mode row = row_of(mode->parts[1]);
+    if (row->is(Kind::row) && !row->flexible && is_copied(row->inner) &&
+        mode->parts[0] == g.modes.name(row))
       found.push_back(symbol);
   }
   return found;
 }
 
-// The routine, given one row twice, or two rows.
+// Whether the reach is a name of a row that holds one of the mode as a trim.
+bool holds(const Reach& reach, Mode row) {
+  if (!reach.is_name() || reach.row->inner != row->inner ||
+      reach.dimensions() != row->bounds.size())
+    return false;
+  for (std::size_t k = 0; k < row->bounds.size(); ++k)
+    if (reach.row->bounds[k].extent() < row->bounds[k].extent()) return false;
+  return true;
+}
+
+// A name of a row of the mode: the reach itself, or a trim of it.
+Unit argument(Generator& g, const Reach& reach, Mode row) {
+  if (reach.row == row && !g.dice.one_in(3)) return identifier(g, reach.symbol);
+  return sliced(g, identifier(g, reach.symbol), g.modes.name(row), false);
+}
+
+// The routine, given one row twice, or two that overlap, or two rows.
 Units routine_calls(Generator& g, const Symbol& routine, const std::vector<Reach>& reaches) {
   const Mode row = row_of(routine.mode->parts[1]);
   std::vector<Reach> fitting;
   for (const Reach& reach : reaches)
-    if (reach.row == row && reach.is_name()) fitting.push_back(reach);
+    if (holds(reach, row)) fitting.push_back(reach);
   if (fitting.empty()) return {};
   Units calls;
   for (int n = g.dice.between(1, 2); n > 0; --n) {
     const Reach first = g.dice.pick(fitting);
-    const Reach second = g.dice.one_in(2) ? first : g.dice.pick(fitting);
-    const Unit other = identifier(g, second.symbol);
+    const Unit other = argument(g, g.dice.one_in(3) ? g.dice.pick(fitting) : first, row);
     calls.push_back(call(g, identifier(g, routine),
-                         {identifier(g, first.symbol),
+                         {argument(g, first, row),
                           routine.mode->parts[1]->is(Kind::name) ? other : dereferenced(other)}));
   }
   return calls;
@@ -508,9 +567,11 @@ Units routine_calls(Generator& g, const Symbol& routine, const std::vector<Reach
 
 // A routine whose body is a nest that copies between its parameters.
 Unit copying_routine(Generator& g, Mode row) {
-  const Mode source = g.dice.one_in(3) ? row : g.modes.name(row);
+  const Mode source = g.dice.one_in(5) ? row : g.modes.name(row);
   const Mode mode = g.modes.procedure({g.modes.name(row), source}, g.modes.none());
   return identity_declaration(g, routine_with(g, mode, [&](const std::vector<Symbol>& parameters) {
+                                // It is mostly given one row twice.
+                                g.row_roots[parameters[1].number] = parameters[0].number;
                                 std::vector<Reach> reaches;
                                 for (const Symbol& parameter : parameters)
                                   reaches.push_back({parameter, row});
@@ -524,8 +585,8 @@ Unit copying_routine(Generator& g, Mode row) {
 Units shared_rows(Generator& g) {
   g.depth = -1;
   const Mode element = g.dice.one_in(4) ? g.modes.plain(Kind::real) : g.modes.integer();
-  // Long enough rows give the C compiler's copies of a loop room to run.
-  const int extent = g.dice.one_in(3) ? g.dice.between(3, 8) : g.dice.between(9, 24);
+  // The C compiler's copies of a loop that do several turns at once need rows long enough.
+  const int extent = g.dice.one_in(4) ? g.dice.between(3, 8) : g.dice.between(12, 32);
   std::vector<Bounds> bounds{any_bounds(g, extent)};
   if (g.dice.one_in(4)) {
     const int rows = g.dice.between(2, 4);
@@ -536,25 +597,33 @@ Units shared_rows(Generator& g) {
   for (int n = g.dice.between(2, 3); n > 0; --n)
     phrases.push_back(variable_declaration(g, filled_display(g, row)));
   if (bounds.size() == 1 && g.dice.one_in(2)) {
+    // A routine may be given two trims of it that overlap.
+    const Mode longer = g.modes.row(element, any_bounds(g, extent + g.dice.between(1, 2)));
+    phrases.push_back(variable_declaration(g, filled_display(g, longer)));
+  }
+  if (bounds.size() == 1 && g.dice.one_in(2)) {
     // Its columns have the bounds of the rows.
     const Mode table = g.modes.table(
         element,
         {bounds[0], any_bounds(g, g.dice.between(2, std::min(3, largest_elements / extent)))});
     phrases.push_back(variable_declaration(g, filled_display(g, table)));
   }
-  if (g.dice.one_in(2)) phrases.push_back(copying_routine(g, row));
+  if (!g.dice.one_in(4)) phrases.push_back(copying_routine(g, row));
   return phrases;
 }
 
 Units copying_phrases(Generator& g) {
   g.depth = -1;
-  const std::vector<Reach> all = rows_in_scope(g);
+  // Either a routine is called, or a nest is written here for a row that it writes.
+  const std::vector<Symbol> routines = copying_routines(g);
+  const std::optional<Symbol> routine =
+      !routines.empty() && g.dice.one_in(2) ? std::optional(g.dice.pick(routines)) : std::nullopt;
   std::vector<Reach> written;
-  std::ranges::copy_if(all, std::back_inserter(written), &Reach::is_name);
+  std::ranges::copy_if(rows_in_scope(g), std::back_inserter(written), &Reach::is_name);
   if (written.empty()) return {};
-  const Reach chosen = g.dice.pick(written);
-  const Mode element = chosen.row->inner;
-  const std::size_t dimensions = chosen.dimensions();
+  const Mode row = routine ? row_of(routine->mode->parts[1]) : g.dice.pick(written).row;
+  const Mode element = row->inner;
+  const std::size_t dimensions = row->bounds.size();
 
   Units phrases;
   for (int n = g.dice.between(0, 2); n > 0; --n) {
@@ -566,10 +635,7 @@ Units copying_phrases(Generator& g) {
       phrases.push_back(*alias);
   }
   const std::vector<Reach> reaches = of_shape(rows_in_scope(g), element, dimensions);
-  const std::vector<Symbol> routines = copying_routines(g, chosen.row);
-  const Units more = !routines.empty() && g.dice.one_in(2)
-                         ? routine_calls(g, g.dice.pick(routines), reaches)
-                         : copying_nest(g, reaches);
+  const Units more = routine ? routine_calls(g, *routine, reaches) : copying_nest(g, reaches);
   phrases.insert(phrases.end(), more.begin(), more.end());
   return phrases;
 }

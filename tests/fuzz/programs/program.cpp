@@ -122,7 +122,7 @@ class Writer {
   // Rows that nests of loops copy among, under their own names and others.
   void add_copying_phrases() {
     add_and_report([&] { return shared_rows(g_); });
-    for (int n = g_.dice.between(1, 3); n > 0; --n)
+    for (int n = g_.dice.between(1, 2); n > 0; --n)
       add_and_report([&] { return copying_phrases(g_); });
   }
 
