@@ -12,15 +12,18 @@ namespace {
 
 const ModuleDetails sample{
     .heading = {.name = "m", .type = ModuleHeading::decs},
-    .uname = "BAAAAAA",
-    .specs = {{.f = "m",
-               .nl = 4,
-               .ng = 5,
-               .spec = {0x01, 0x0a, 0xff},
-               .uname = "CAAAAAA",
+    .unique_name = "BAAAAAA",
+    .specs = {{.name = "m",
+               .local_level = 4,
+               .prelude_level = 5,
+               .encoded = {0x01, 0x0a, 0xff},
+               .unique_name = "CAAAAAA",
                .change_time = 5'000'000'000,
-               .keep_list = {{.uname = "QWERTYU", .identity = true, .name = "x", .value = "3\n\n"},
-                             {.uname = "DAAAAAA", .macro = true, .needed_by_macro = true}}}}};
+               .kept = {{.unique_name = "QWERTYU",
+                         .identity = true,
+                         .definition_text = "x",
+                         .alien_text = "3\n\n"},
+                        {.unique_name = "DAAAAAA", .macro = true, .needed_by_macro = true}}}}};
 
 const std::string m_line = padded_name("m") + "\n";
 const std::string no_context = padded_name("") + "\n" + padded_name("") + "\n0\n";
@@ -47,8 +50,8 @@ TEST(Modinfo, IsWrittenAndReadBack) {
   EXPECT_EQ(parse(with_returns), sample);
 
   ModuleDetails extreme = sample;
-  extreme.specs[0].spec.clear();
-  extreme.specs[0].keep_list[0].value = std::string(600, 'v');
+  extreme.specs[0].encoded.clear();
+  extreme.specs[0].kept[0].alien_text = std::string(600, 'v');
   EXPECT_EQ(parse(format_modinfo(extreme)), extreme);
 }
 

@@ -73,8 +73,8 @@ std::string identifier_text(Emitter& e, const Value& value, Decno decno) {
   return at_ref_level(level, id.c_name);
 }
 
-std::string routine_text(Emitter& e, const Value& value, Decno rdenno) {
-  const RoutineInfo& routine = e.symbols.routine(rdenno);
+std::string routine_text(Emitter& e, const Value& value, Decno decno) {
+  const RoutineInfo& routine = e.symbols.routine(decno);
   if (routine.global) return make_procedure_value(e, routine.c_name, routine.mode);
   if (is_read_on_entry(e, routine.mode)) return routine.c_name;
   return as_seen_from_here(value, routine.c_name);
@@ -117,10 +117,10 @@ bool fits_registers(const Emitter& e, Mode representation) {
 
 std::string Emitter::cfragment(const Value& value) {
   return match(
-      value.extra, [](const Fragment& ready) { return ready.text; },
+      value.form, [](const Fragment& ready) { return ready.text; },
       [](const Constant& constant) { return std::to_string(constant.value); },
       [&](const Identifier& id) { return identifier_text(*this, value, id.decno); },
-      [&](const RoutineValue& routine) { return routine_text(*this, value, routine.rdenno); },
+      [&](const RoutineValue& routine) { return routine_text(*this, value, routine.decno); },
       [&](const Temporary& temporary) { return temporary_text(*this, value, temporary); },
       [&](const Label& label) { return label_text(*this, value, label.number); },
       [](const SpecialValue& nse) { return nse_text(nse); },
@@ -138,7 +138,7 @@ std::string Emitter::bracketed_cfragment(const Value& value) {
 
 std::string Emitter::variable_text(Value& name, std::string_view purpose) {
   make_temporary(name, purpose);
-  return cfragment({deref(name.mode), name.flags, name.extra});
+  return cfragment({deref(name.mode), name.flags, name.form});
 }
 
 namespace {
@@ -175,7 +175,7 @@ void store_in_temporary(Emitter& e, Value& value, std::string_view purpose) {
   Temporary temporary = e.declare_temporary(value.mode, purpose);
   e.write_statement(concat(temporary.name, " = ", e.cfragment(value)));
   value.flags = (value.flags & ValueFlag::side_effects) | ValueFlag::primary;
-  value.extra = std::move(temporary);
+  value.form = std::move(temporary);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ std::optional<ModuleDetails> parse(std::string_view text) try {
 
 std::vector<SpecEntry> entries_of(const std::optional<ModuleDetails>& module) try {
   if (!module || module->specs.empty()) return {};
-  return spec_outline(module->specs.front().spec);
+  return spec_outline(module->specs.front().encoded);
 } catch (const FatalError&) {
   return {};
 }
@@ -86,7 +86,7 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
   constexpr std::size_t growth = 16;
   std::optional<ModuleDetails> module = parse(text_of(data, size));
   if (seed % 3 == 0 || !module || module->specs.empty()) return LLVMFuzzerMutate(data, size, room);
-  SpecBytes& spec = module->specs.front().spec;
+  SpecBytes& spec = module->specs.front().encoded;
   const std::size_t length = spec.size();
   spec.resize(length + growth);
   spec.resize(LLVMFuzzerMutate(spec.data(), length, spec.size()));

@@ -16,7 +16,7 @@ struct Macro {
 std::optional<Macro> parameter_macro(Emitter& e, const Value& parameter) {
   const bool non_local = parameter.flags.has(ValueFlag::non_local);
   if (const RoutineValue* value = parameter.as<RoutineValue>()) {
-    const RoutineInfo& routine = e.symbols.routine(value->rdenno);
+    const RoutineInfo& routine = e.symbols.routine(value->decno);
     if (is_invented(routine.name)) return std::nullopt;
     return Macro{c_spelling(routine.name), non_local ? nl_text(routine.c_name) : routine.c_name};
   }

@@ -498,7 +498,7 @@ void write_counted_loop(Emitter& e, int loop) {
 }
 
 void note_memory_use(Emitter& e, Value& value) {
-  auto* tree = std::get_if<OperatorTree>(&value.extra);
+  auto* tree = std::get_if<OperatorTree>(&value.form);
   if (tree && current_loop(e) && !keeps_to_rows(e, value.mode, *tree)) note_other_memory(e);
 }
 

@@ -22,7 +22,7 @@ bool fits(const Emitter& e, const Value& value, const Value& yield) {
 }  // namespace
 
 std::string place_of(Emitter& e, Value& yield, std::string_view purpose) {
-  if (yield.is<Empty>()) yield.extra = e.declare_temporary(yield.mode, purpose);
+  if (yield.is<Empty>()) yield.form = e.declare_temporary(yield.mode, purpose);
   ASSERT("evaluate result: unknown value OF answer", yield.is<Temporary>() || yield.is<Fragment>());
   return e.cfragment(yield);
 }
@@ -54,7 +54,7 @@ void evaluate_result(Emitter& e, OperandStack& stack, Value& yield) {
 void evaluate_simple_enquiry(Emitter& e, OperandStack& stack, Value& yield) {
   const Value value = evaluate_phrase(e, stack);
   ASSERT("evaluate simple enquiry: value of value stack has incorrect mode", fits(e, value, yield));
-  yield.extra = Fragment{e.cfragment(value)};
+  yield.form = Fragment{e.cfragment(value)};
 }
 
 // A temporary of another mode is a pointer that has been dereferenced.

@@ -15,9 +15,9 @@ namespace vantel::codegen {
 void ClauseTranslator::routine_text(Routine routine, OperandStack& stack) {
   const bool global = !needs_environment(routine);
   const Symbols::Scope scope(e_.symbols);
-  e_.levels.new_level(routine.rdenno);
+  e_.levels.new_level(routine.decno);
   declare_routine(e_, routine, formal_parameters(routine.mode), global,
-                  keep_list_.find(routine.rdenno));
+                  keep_list_.find(routine.decno));
   routine_entry(e_, routine);
 
   Value result = unplaced_yield(e_.modes.result_mode(routine.mode));
@@ -30,7 +30,7 @@ void ClauseTranslator::routine_text(Routine routine, OperandStack& stack) {
   routine_return(e_, routine, result);
   close_environment(e_);
   e_.levels.end_level();
-  if (routine.flags.has(RoutineFlag::val)) stack.push(load_value(e_, LoadDeclared{routine.rdenno}));
+  if (routine.flags.has(RoutineFlag::val)) stack.push(load_value(e_, LoadDeclared{routine.decno}));
 }
 
 // Whether the routine may use an outer identifier or label that is not the same for the whole run:

@@ -25,7 +25,7 @@ void set_unique_name(IdentifierInfo& id, std::string unique_name) {
 // An identity cannot stand in for what was a routine: its users would call the variable.
 std::string choose_unique_name(Emitter& e, bool identity, const KeptDeclaration* kept) {
   if (kept && kept->previous && (kept->previous->identity || !identity))
-    return kept->previous->uname;
+    return kept->previous->unique_name;
   return e.driver.names.next_unique_name();
 }
 
@@ -68,8 +68,8 @@ void declare_renaming(Emitter& e, IdentifierInfo& id, Decno other, const KeptDec
   if (other == alien_decno) {
     id.alien_text = named.alien_text;
     const KeptCForm* previous = kept ? kept->previous : nullptr;
-    if (previous &&
-        (previous->name != definition(id, named.c_name) || previous->value != id.alien_text))
+    if (previous && (previous->definition_text != definition(id, named.c_name) ||
+                     previous->alien_text != id.alien_text))
       set_unique_name(id, e.driver.names.next_unique_name());
   }
   declare_macro(e, id, named.c_name);

@@ -37,8 +37,8 @@ IdentifierInfo declare_copy(Emitter& e, const KeptDeclaration& kept) {
                       .name = original.name,
                       .identity = true,
                       .kept = true};
-  const bool was_a_copy = kept.previous && kept.previous->uname != original.unique_name;
-  copy.unique_name = was_a_copy ? kept.previous->uname : e.driver.names.next_unique_name();
+  const bool was_a_copy = kept.previous && kept.previous->unique_name != original.unique_name;
+  copy.unique_name = was_a_copy ? kept.previous->unique_name : e.driver.names.next_unique_name();
   copy.c_name = unique_c_name(copy.name, copy.unique_name);
   const Value value{original.mode, no_flags, Identifier{kept.decno}};
   declare_variable(e, copy, &value);
@@ -48,20 +48,20 @@ IdentifierInfo declare_copy(Emitter& e, const KeptDeclaration& kept) {
 KeptCForm kept_entry(Emitter& e, const KeptDeclaration& kept) {
   if (is_routine_decno(kept.decno)) {
     const RoutineInfo& routine = e.symbols.routine(kept.decno);
-    return {.uname = routine.unique_name, .c_function = routine.global};
+    return {.unique_name = routine.unique_name, .c_function = routine.global};
   }
   ASSERT("kept decno is a library id", !is_library_decno(kept.decno));
   const IdentifierInfo& declared = e.symbols.id_info(kept.decno);
   ASSERT("Brix/trans keeplist inconsistency", declared.kept);
   const IdentifierInfo id = needs_a_copy(declared) ? declare_copy(e, kept) : declared;
-  return {.uname = id.unique_name,
+  return {.unique_name = id.unique_name,
           .macro = id.macro,
           .identity = id.identity,
           .c_function = id.c_function,
           .anonymous = kept.holds_generator || id.anonymous,
           .needed_by_macro = id.needed_by_macro,
-          .name = id.definition_text,
-          .value = id.alien_text};
+          .definition_text = id.definition_text,
+          .alien_text = id.alien_text};
 }
 
 }  // namespace
@@ -77,8 +77,8 @@ void external_dec(Emitter& e, const ImportedDeclaration& import, const KeepList&
       .representation_mode = holds_its_value ? e.types.value_representation(import.mode)
                                              : e.types.object_representation(import.mode),
       .name = import.name,
-      .c_name = unique_c_name(import.name, entry.uname),
-      .unique_name = entry.uname,
+      .c_name = unique_c_name(import.name, entry.unique_name),
+      .unique_name = entry.unique_name,
       .identity = entry.identity,
       .kept = keep_list.find(import.decno) != nullptr,
       .imported = true,
@@ -86,8 +86,8 @@ void external_dec(Emitter& e, const ImportedDeclaration& import, const KeepList&
       .macro = entry.macro,
       .c_function = entry.c_function,
       .needed_by_macro = entry.needed_by_macro,
-      .definition_text = entry.name,
-      .alien_text = entry.value,
+      .definition_text = entry.definition_text,
+      .alien_text = entry.alien_text,
   };
 }
 

@@ -11,7 +11,7 @@ void name_routine(Emitter& e, RoutineInfo& entry, const KeptDeclaration* kept) {
   UniqueNames& names = e.driver.names;
   const KeptCForm* previous = kept ? kept->previous : nullptr;
   const bool was_a_routine = previous && !previous->macro && !previous->identity;
-  entry.unique_name = was_a_routine ? previous->uname : names.next_unique_name();
+  entry.unique_name = was_a_routine ? previous->unique_name : names.next_unique_name();
   entry.fn_name = entry.c_name = unique_c_name(entry.name, entry.unique_name);
   if (entry.global) return;
   entry.fn_name = unique_c_name(entry.name, names.next_unique_name());
@@ -91,7 +91,7 @@ void copy_non_local(Emitter& e, int level, const std::string& name, const Value&
 
 void declare_routine(Emitter& e, const Routine& routine, const std::vector<Decno>& parameters,
                      bool global, const KeptDeclaration* kept) {
-  RoutineInfo& entry = e.symbols.routine(routine.rdenno);
+  RoutineInfo& entry = e.symbols.routine(routine.decno);
   entry.mode = routine.mode;
   entry.name = routine.name;
   entry.declaration_level = e.levels.current() - 1;
@@ -121,7 +121,7 @@ void record_non_local(Emitter& e, Decno d, const Value& value, int declaring_lev
   for (int level = e.levels.current();
        level > declaring_level && e.levels.add_used_at_level(d, level); --level) {
     const ValueFlags seen_by_maker = level - 1 > declaring_level ? ValueFlag::non_local : no_flags;
-    copy_non_local(e, level, e.symbols.decno_name(d), {value.mode, seen_by_maker, value.extra});
+    copy_non_local(e, level, e.symbols.decno_name(d), {value.mode, seen_by_maker, value.form});
   }
 }
 

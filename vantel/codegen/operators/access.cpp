@@ -112,7 +112,7 @@ Value trim_index(Emitter& e, const Node& node) {
                             to_vector ? slice : dimension_text(slice, kept_dimensions++), of_vector,
                             to_vector};
       arguments.push_back(
-          trimscript_text(e, trimmer, std::get<OperatorTree>(position.extra), side_effects));
+          trimscript_text(e, trimmer, std::get<OperatorTree>(position.form), side_effects));
     } else {
       ASSERT("OPERATORS - trim index:rhs is not a trim or int", position.mode == int_mode);
       evaluate(e, position);

@@ -19,7 +19,7 @@ struct Callee {
 // The closure of a routine always has an environment.
 Callee callee_of(Emitter& e, Value& procedure) {
   if (const auto* value = procedure.as<RoutineValue>()) {
-    const RoutineInfo& routine = e.symbols.routine(value->rdenno);
+    const RoutineInfo& routine = e.symbols.routine(value->decno);
     if (routine.global) return {routine.c_name, true};
     return {routine.fn_name, true, concat('(', e.cfragment(procedure), ").nonlocals")};
   }

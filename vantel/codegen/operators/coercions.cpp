@@ -30,7 +30,7 @@ Value dereference(Emitter& e, const Node& node) {
   Value& name = node.operand();
   if (name.flags.has(ValueFlag::assignment) || name.is_identifier_or_temporary() ||
       e.modes.is_ref_fixed_row(name.mode))
-    return {node.mode, name.flags.without(ValueFlag::assignment), std::move(name.extra)};
+    return {node.mode, name.flags.without(ValueFlag::assignment), std::move(name.form)};
   return node.primary(concat("(*", e.bracketed_cfragment(name), ')'));
 }
 

@@ -35,7 +35,7 @@ Value static_generator(Emitter& e, const Node& node) {
 Value statgrab(Emitter& e, const Node& node) {
   Value& initial = node.operand();
   if (e.modes.is_ref_fixed_row(node.mode))
-    return {node.mode, initial.flags, std::move(initial.extra)};
+    return {node.mode, initial.flags, std::move(initial.form)};
   return node.macro(
       storage_macro(node) + "_STATIC",
       {e.types.c_value_type(deref(node.mode)),
@@ -46,7 +46,7 @@ Value dynamic_generator(Emitter& e, const Node& node) {
   ASSERT("OPERATORS - dynamic generator: rhs is not a boundpack",
          node.left().is_tree(TreeOp::boundpack));
   const Temporary descriptor = e.declare_temporary(node.mode, "OPERATORS - dynamic generator");
-  write_bounds(e, std::get<OperatorTree>(node.left().extra).operands, descriptor.name);
+  write_bounds(e, std::get<OperatorTree>(node.left().form).operands, descriptor.name);
 
   const auto allocation = [&](std::string_view storage) {
     return call_text(row_macro(e, node.mode, storage),

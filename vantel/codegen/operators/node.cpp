@@ -22,7 +22,7 @@ Value Node::assignment(Emitter& e, const Value& destination, std::string text) c
     return fragment(mode, ValueFlag::assignment | ValueFlag::side_effects, std::move(text));
   }
   e.write_statement(text);
-  return {mode, (destination.flags & ValueFlag::non_local) | side_effects(), destination.extra};
+  return {mode, (destination.flags & ValueFlag::non_local) | side_effects(), destination.form};
 }
 
 void check_dimensions(int dimensions) {

@@ -54,7 +54,7 @@ Operands operands_of(const OperatorTree& tree) {
 
 // The operand that is evaluated before anything else is done for the value, if there is one.
 Value* leading_operand(Value& value) {
-  auto* tree = std::get_if<OperatorTree>(&value.extra);
+  auto* tree = std::get_if<OperatorTree>(&value.form);
   if (!tree || operands_of(*tree) == Operands::none) return nullptr;
   Value& operand =
       operands_of(*tree) == Operands::last ? tree->operands.back() : tree->operands.front();
@@ -107,7 +107,7 @@ bool is_unwieldy(const Value& value) {
 // Finishes a value whose leading operand has been evaluated.
 void reduce(Emitter& e, Value& value) {
   write_held_statements(e, value);
-  if (auto* tree = std::get_if<OperatorTree>(&value.extra)) {
+  if (auto* tree = std::get_if<OperatorTree>(&value.form)) {
     evaluate_remaining_operands(e, *tree);
     const Node node{value.mode,
                     tree->param,
@@ -118,9 +118,9 @@ void reduce(Emitter& e, Value& value) {
     value = translate_operation(e, tree->op, node);
     if (is_unwieldy(value)) e.make_temporary(value);
   } else if (value.is<Empty>()) {
-    value.extra = Fragment{"/* VOID? */"};
+    value.form = Fragment{"/* VOID? */"};
   } else if (value.is_nse(SpecialValue::nil)) {
-    value.extra = Fragment{e.cfragment(value)};
+    value.form = Fragment{e.cfragment(value)};
   }
 }
 
@@ -181,11 +181,11 @@ Value held_clause(Emitter& e, Value value) {
 }
 
 void write_held_statements(Emitter& e, Value& value) {
-  auto* held = std::get_if<HeldClause>(&value.extra);
+  auto* held = std::get_if<HeldClause>(&value.form);
   if (!held) return;
   HeldClause clause = std::move(*held);
   e.levels.put_code(clause.code);
-  value.extra = std::visit([](auto& place) -> ValueForm { return std::move(place); }, clause.place);
+  value.form = std::visit([](auto& place) -> ValueForm { return std::move(place); }, clause.place);
 }
 
 Value evaluate_value_stack(Emitter& e, OperandStack& stack) {

@@ -9,7 +9,7 @@ OperatorTree::OperatorTree(TreeOp op, int param, std::vector<Value> operands)
 
 OperatorTree::~OperatorTree() {
   while (!operands.empty()) {
-    auto* tree = std::get_if<OperatorTree>(&operands.back().extra);
+    auto* tree = std::get_if<OperatorTree>(&operands.back().form);
     std::vector<Value> orphans;
     if (tree) orphans.swap(tree->operands);
     operands.pop_back();

@@ -54,7 +54,7 @@ struct Identifier {
 };
 
 struct RoutineValue {
-  Decno rdenno;
+  Decno decno;
 };
 
 struct Label {
@@ -98,16 +98,16 @@ using ValueForm = std::variant<Empty, Constant, Identifier, RoutineValue, Label,
 struct Value {
   Mode mode;
   ValueFlags flags;
-  ValueForm extra;
+  ValueForm form;
 
   template <class Kind>
   bool is() const {
-    return std::holds_alternative<Kind>(extra);
+    return std::holds_alternative<Kind>(form);
   }
   // Null when the value is of another kind.
   template <class Kind>
   const Kind* as() const {
-    return std::get_if<Kind>(&extra);
+    return std::get_if<Kind>(&form);
   }
 
   bool is_nse(SpecialValue which) const {

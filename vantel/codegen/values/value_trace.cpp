@@ -46,8 +46,8 @@ std::string extra_text(Symbols& symbols, const ValueForm& extra) {
       [](const Constant& constant) { return constant_text(constant.value); },
       [&](const Identifier& id) { return "identifier: " + symbols.decno_name(id.decno); },
       [&](const RoutineValue& routine) {
-        return concat(" routineinfo: ", symbols.decno_name(routine.rdenno), '(',
-                      std::to_string(routine.rdenno), ')');
+        return concat(" routineinfo: ", symbols.decno_name(routine.decno), '(',
+                      std::to_string(routine.decno), ')');
       },
       [&](const Label& label) { return "label: " + symbols.decno_name(label_base + label.number); },
       [](const Temporary& temporary) { return "temporary: " + temporary.name; },
@@ -73,7 +73,7 @@ TracedValue traced_tree(const Emitter& e, const Value& value, int depth) {
 }  // namespace
 
 std::string print_value(const Emitter& e, const Value& value) {
-  return concat("( ", e.modes.mode_to_text(value.mode), ", ", extra_text(e.symbols, value.extra),
+  return concat("( ", e.modes.mode_to_text(value.mode), ", ", extra_text(e.symbols, value.form),
                 " )");
 }
 

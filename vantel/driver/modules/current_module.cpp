@@ -20,7 +20,7 @@ bool begins_with(const List& list, const List& start) {
 void CurrentModule::check_module_context(const ModuleHeading& heading) {
   if (heading.name.substr(0, options_.file_name_length) != options_.base_name())
     diagnostics_.warning_message(Message::module_name_mismatch);
-  ASSERT("maxlevel > 0 (not context void)", heading.l.level == 0 && heading.g.level == 0);
+  ASSERT("maxlevel > 0 (not context void)", heading.local.level == 0 && heading.prelude.level == 0);
   ASSERT("holes not allowed", std::abs(heading.type) <= 1);
   details_.heading = heading;
   details_.specs.resize(std::abs(heading.type));
@@ -28,7 +28,7 @@ void CurrentModule::check_module_context(const ModuleHeading& heading) {
 
 // With no more than one spec, both the numbers 0 and 1 mean the first.
 void CurrentModule::enter_spec(const ModuleSpec& spec) {
-  ASSERT("no <= UPB specs", std::max(spec.no, 1) <= std::ssize(details_.specs));
+  ASSERT("no <= UPB specs", std::max(spec.number, 1) <= std::ssize(details_.specs));
   details_.specs.front() = spec;
 }
 
@@ -38,19 +38,22 @@ void CurrentModule::compare_with_previous_version() {
   previous_version_found_ = previous.heading.type != ModuleHeading::missing;
   if (!previous_version_found_) {
     finder_.trace()(trace_of::steps, "no previous version found");
-    details_.uname = names_.next_unique_name();
+    details_.unique_name = names_.next_unique_name();
     for (ModuleSpec& spec : details_.specs) renew(spec);
     return;
   }
 
   const bool same_keeplists = compare_keeplists(previous);
   previous_version_compatible_ = compare_contexts(previous) && same_keeplists;
-  previous_uname_ = previous.uname;
-  details_.uname = previous_version_compatible_ ? previous.uname : names_.next_unique_name();
-  names_.reserve(details_.uname);
+  previous_uname_ = previous.unique_name;
+  details_.unique_name =
+      previous_version_compatible_ ? previous.unique_name : names_.next_unique_name();
+  names_.reserve(details_.unique_name);
 }
 
-void CurrentModule::put_uname(int stream) { uname_in_c_ = streams_.put_revisable(stream, uname()); }
+void CurrentModule::put_uname(int stream) {
+  uname_in_c_ = streams_.put_revisable(stream, unique_name());
+}
 
 std::optional<std::int64_t> CurrentModule::spec_change_time() const {
   if (details_.specs.empty()) return std::nullopt;
@@ -64,9 +67,9 @@ const KeptCForm* CurrentModule::previous_kept_entry(std::size_t index) const {
 void CurrentModule::write_modinfo(std::vector<KeptCForm> keep_list) {
   ASSERT("MODULES: only one spec allowed", details_.specs.size() == 1);
   ModuleSpec& spec = details_.specs.front();
-  spec.keep_list = std::move(keep_list);
+  spec.kept = std::move(keep_list);
 
-  if (!begins_with(spec.keep_list, previous_keep_list_)) {
+  if (!begins_with(spec.kept, previous_keep_list_)) {
     previous_version_compatible_ = false;
     spec.change_time = config_.translation_time;
   }
@@ -78,25 +81,26 @@ void CurrentModule::write_modinfo(std::vector<KeptCForm> keep_list) {
   }
 
   finder_.trace()(trace_of::steps, "Writing spec...");
-  print_decoded_spec(spec.spec, finder_.trace());
+  print_decoded_spec(spec.encoded, finder_.trace());
   modinfo_ = format_modinfo(details_);
 }
 
 bool CurrentModule::compare_keeplists(const ModuleDetails& previous) {
   return details_.specs.empty() ||
-         compare_spec(details_.specs.front(), find_spec(previous, details_.specs.front().f));
+         compare_spec(details_.specs.front(), find_spec(previous, details_.specs.front().name));
 }
 
 bool CurrentModule::compare_spec(ModuleSpec& spec, const ModuleSpec* previous) {
   if (!previous) {
-    diagnostics_.error_message(Message::not_in_previous, {padded_name(spec.f)});
-  } else if (options_.keeplist ? begins_with(spec.spec, previous->spec)
-                               : spec.spec == previous->spec) {
+    diagnostics_.error_message(Message::not_in_previous, {padded_name(spec.name)});
+  } else if (options_.keeplist ? begins_with(spec.encoded, previous->encoded)
+                               : spec.encoded == previous->encoded) {
     take_over(spec, *previous);
-    if (spec.no != previous->no) diagnostics_.warning_message(Message::keeplist_order_changed);
-    return spec.no == previous->no;
+    if (spec.number != previous->number)
+      diagnostics_.warning_message(Message::keeplist_order_changed);
+    return spec.number == previous->number;
   } else {
-    diagnostics_.warning_message(Message::differs_from_previous, {spec.f, "keeplist"});
+    diagnostics_.warning_message(Message::differs_from_previous, {spec.name, "keeplist"});
   }
   renew(spec);
   return false;
@@ -109,8 +113,10 @@ bool CurrentModule::compare_contexts(const ModuleDetails& previous) {
     same = false;
   };
 
-  if (previous.lname != details_.lname) differs(Message::previous_local_context_differs);
-  if (previous.gname != details_.gname) differs(Message::previous_prelude_context_differs);
+  if (previous.local_unique_name != details_.local_unique_name)
+    differs(Message::previous_local_context_differs);
+  if (previous.prelude_unique_name != details_.prelude_unique_name)
+    differs(Message::previous_prelude_context_differs);
   if (previous.heading.type == details_.heading.type) return same;
 
   if (is_decs())
@@ -123,25 +129,25 @@ bool CurrentModule::compare_contexts(const ModuleDetails& previous) {
 }
 
 void CurrentModule::take_over(ModuleSpec& spec, const ModuleSpec& previous) {
-  spec.uname = previous_spec_uname_ = previous.uname;
+  spec.unique_name = previous_spec_uname_ = previous.unique_name;
   spec.change_time = previous.change_time;
-  previous_keep_list_ = previous.keep_list;
+  previous_keep_list_ = previous.kept;
 
-  names_.reserve(spec.uname);
-  for (const KeptCForm& entry : previous_keep_list_) names_.reserve(entry.uname);
+  names_.reserve(spec.unique_name);
+  for (const KeptCForm& entry : previous_keep_list_) names_.reserve(entry.unique_name);
 }
 
 // The names of the kept entries stay, for the C has used them: it is the initialiser's name that
 // every user calls.
 void CurrentModule::renew_names_taken_over(ModuleSpec& spec) {
-  if (spec.uname == previous_spec_uname_) spec.uname = names_.next_unique_name();
-  if (details_.uname != previous_uname_) return;
-  details_.uname = names_.next_unique_name();
-  if (uname_in_c_) streams_.revise(*uname_in_c_, details_.uname);
+  if (spec.unique_name == previous_spec_uname_) spec.unique_name = names_.next_unique_name();
+  if (details_.unique_name != previous_uname_) return;
+  details_.unique_name = names_.next_unique_name();
+  if (uname_in_c_) streams_.revise(*uname_in_c_, details_.unique_name);
 }
 
 void CurrentModule::renew(ModuleSpec& spec) {
-  spec.uname = names_.next_unique_name();
+  spec.unique_name = names_.next_unique_name();
   spec.change_time = config_.translation_time;
 }
 

@@ -42,7 +42,7 @@ class CurrentModule {
   void compare_with_previous_version();
 
   // Names the initialiser of a DECS module.
-  const std::string& uname() const { return details_.uname; }
+  const std::string& unique_name() const { return details_.unique_name; }
   // Puts that name into C, where it changes if the module turns out to be incompatible after all.
   void put_uname(int stream);
   std::optional<std::int64_t> spec_change_time() const;

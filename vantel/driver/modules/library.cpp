@@ -77,7 +77,7 @@ void Library::add_lib_module(const std::string& file_name) {
     return diagnostics_.warning_message(Message::cannot_read_library_module, {file_name});
 
   const ModuleDetails details = reader_(module, file);
-  if (details.specs.size() == 1) process_spec(details.specs.front().spec, module);
+  if (details.specs.size() == 1) process_spec(details.specs.front().encoded, module);
 }
 
 void Library::process_spec(const SpecBytes& spec, const std::string& module) {

@@ -63,13 +63,13 @@ std::optional<ModuleDetails> Parser::module() {
   trace_(trace_of::steps, "   version and magic are ok");
 
   ModuleDetails module;
-  module.uname = unique_name("   uname OF ym is ");
+  module.unique_name = unique_name("   uname OF ym is ");
   module.heading.name = fixed(max_name_length, "   name OF xmi is ");
-  module.heading.l = context("l");
-  module.heading.g = context("g");
+  module.heading.local = context("l");
+  module.heading.prelude = context("g");
   module.heading.type = integer("   type OF xmi is ");
-  module.lname = fixed(unique_name_length, "   lname OF ym is ");
-  module.gname = fixed(unique_name_length, "   gname OF ym is ");
+  module.local_unique_name = fixed(unique_name_length, "   lname OF ym is ");
+  module.prelude_unique_name = fixed(unique_name_length, "   gname OF ym is ");
   while (std::ssize(module.specs) < std::llabs(module.heading.type)) {
     trace_(trace_of::steps, "about to unpack spec");
     module.specs.push_back(unpack());
@@ -80,25 +80,25 @@ std::optional<ModuleDetails> Parser::module() {
 
 ModuleContext Parser::context(const std::string& field) {
   const std::string of_context = " OF " + field + " OF xmi is ";
-  return {.n = fixed(max_name_length, "   n" + of_context),
-          .f = fixed(max_name_length, "   f" + of_context),
+  return {.module = fixed(max_name_length, "   n" + of_context),
+          .hole = fixed(max_name_length, "   f" + of_context),
           .level = integer("   level" + of_context)};
 }
 
 ModuleSpec Parser::unpack() {
-  ModuleSpec spec{.f = fixed(max_name_length, "  f OF xspec is "),
-                  .no = integer("  no OF xspec is "),
-                  .nl = integer("  nl OF xspec is "),
-                  .ng = integer("  ng OF xspec is "),
-                  .spec = specstring()};
+  ModuleSpec spec{.name = fixed(max_name_length, "  f OF xspec is "),
+                  .number = integer("  no OF xspec is "),
+                  .local_level = integer("  nl OF xspec is "),
+                  .prelude_level = integer("  ng OF xspec is "),
+                  .encoded = specstring()};
   if (extent_ == ModinfoExtent::up_to_specstring) return spec;
-  if (trace_.shows(trace_of::entries + 1)) print_decoded_spec(spec.spec, trace_);
+  if (trace_.shows(trace_of::entries + 1)) print_decoded_spec(spec.encoded, trace_);
 
-  spec.uname = unique_name();
+  spec.unique_name = unique_name();
   spec.change_time = time();
   const int count = integer();
   require(count >= 0);
-  while (std::ssize(spec.keep_list) < count) spec.keep_list.push_back(kept_entry());
+  while (std::ssize(spec.kept) < count) spec.kept.push_back(kept_entry());
   return spec;
 }
 
@@ -123,12 +123,12 @@ KeptCForm Parser::kept_entry() {
   require(text.size() > unique_name_length + std::size(entry_flags));
 
   KeptCForm entry{std::string(text.substr(0, unique_name_length))};
-  require(is_unique_name(entry.uname));
+  require(is_unique_name(entry.unique_name));
   std::size_t column = unique_name_length;
   for (auto flag : entry_flags) entry.*flag = truth(text[column++]);
   const bool has_value = truth(text[column++]);
-  entry.name = text.substr(column);
-  if (has_value) entry.value = value();
+  entry.definition_text = text.substr(column);
+  if (has_value) entry.alien_text = value();
   return entry;
 }
 
@@ -206,20 +206,20 @@ std::string padded_uname(std::string uname) {
 char flag_letter(bool flag) { return flag ? 't' : 'f'; }
 
 void put_kept_entry(std::string& out, const KeptCForm& entry) {
-  out += padded_uname(entry.uname);
+  out += padded_uname(entry.unique_name);
   for (auto flag : entry_flags) out += flag_letter(entry.*flag);
-  out += flag_letter(!entry.value.empty());
-  put_field(out, entry.name);
-  if (!entry.value.empty()) put_fields(out, entry.value, value_terminator);
+  out += flag_letter(!entry.alien_text.empty());
+  put_field(out, entry.definition_text);
+  if (!entry.alien_text.empty()) put_fields(out, entry.alien_text, value_terminator);
 }
 
 void put_spec(std::string& out, const ModuleSpec& spec) {
   std::string digits;
-  for (std::uint8_t byte : spec.spec) digits += osif::hex_text(byte, 2);
-  put_fields(out, padded_name(spec.f), spec.no, spec.nl, spec.ng);
-  put_fields(out, specstring_type, std::ssize(spec.spec), digits);
-  put_fields(out, padded_uname(spec.uname), spec.change_time, std::ssize(spec.keep_list));
-  for (const KeptCForm& entry : spec.keep_list) put_kept_entry(out, entry);
+  for (std::uint8_t byte : spec.encoded) digits += osif::hex_text(byte, 2);
+  put_fields(out, padded_name(spec.name), spec.number, spec.local_level, spec.prelude_level);
+  put_fields(out, specstring_type, std::ssize(spec.encoded), digits);
+  put_fields(out, padded_uname(spec.unique_name), spec.change_time, std::ssize(spec.kept));
+  for (const KeptCForm& entry : spec.kept) put_kept_entry(out, entry);
 }
 
 }  // namespace
@@ -232,10 +232,12 @@ std::optional<ModuleDetails> parse_modinfo(std::string_view text, ModinfoExtent 
 std::string format_modinfo(const ModuleDetails& module) {
   const ModuleHeading& heading = module.heading;
   std::string out;
-  put_fields(out, format_version, magic, padded_uname(module.uname), padded_name(heading.name));
-  for (const ModuleContext& context : {heading.l, heading.g})
-    put_fields(out, padded_name(context.n), padded_name(context.f), context.level);
-  put_fields(out, heading.type, padded_uname(module.lname), padded_uname(module.gname));
+  put_fields(out, format_version, magic, padded_uname(module.unique_name),
+             padded_name(heading.name));
+  for (const ModuleContext& context : {heading.local, heading.prelude})
+    put_fields(out, padded_name(context.module), padded_name(context.hole), context.level);
+  put_fields(out, heading.type, padded_uname(module.local_unique_name),
+             padded_uname(module.prelude_unique_name));
   for (const ModuleSpec& spec : module.specs) put_spec(out, spec);
   return out;
 }

@@ -1,10 +1,13 @@
 // The module information file, which carries a DECS module's interface to the modules that use it
 // and to its own next translation. It is text, one field to a line:
 //
-//   8, mod_info, uname, name, local context (3 lines), prelude context (3), type, lname, gname
-//   for each spec:  f, no, nl, ng, 1, length, the bytes in hexadecimal, uname, change time, count
-//   for each entry: uname, five flags, whether a value follows, and the name, all on one line;
-//                   then the value, if any, on lines of its own and closed by "-----"
+//   8, mod_info, unique name, name, local context (3 lines), prelude context (3), type,
+//      local unique name, prelude unique name
+//   for each spec:  name, number, local level, prelude level, 1, length, the bytes in hexadecimal,
+//                   unique name, change time, count
+//   for each entry: unique name, five flags, whether an ALIEN text follows, and the definition
+//                   text, all on one line; then the ALIEN text, if any, on lines of its own
+//                   and closed by "-----"
 //
 // Names are padded with blanks to their full width, and a flag is "t" or "f".
 #pragma once

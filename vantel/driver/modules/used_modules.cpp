@@ -11,8 +11,8 @@ void UsedModules::add_imported_decl(const Import& import) {
 
   if (std::optional<ModuleDetails> module = std::exchange(announced_, std::nullopt)) {
     ASSERT("used module has no spec", !module->specs.empty());
-    used_.push_back({c_comment_text(module->heading.name), module->uname,
-                     std::move(module->specs.front().keep_list)});
+    used_.push_back({c_comment_text(module->heading.name), module->unique_name,
+                     std::move(module->specs.front().kept)});
   }
   ASSERT("import from no module", !used_.empty());
 

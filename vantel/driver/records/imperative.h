@@ -87,7 +87,7 @@ struct Routine {
   std::string name;
   RoutineFlags flags;
   Mode mode;
-  Decno rdenno;
+  Decno decno;
   Decno lifetime;  // The shortest-lived outer identifier that the routine uses.
 };
 
@@ -111,12 +111,12 @@ struct Labdec {
 
 // A module that takes part in a composition.
 struct ExternModule {
-  int moduleno;
+  int number;
   std::string name;
-  std::string uname;
-  std::string lname;
-  std::string gname;
-  std::vector<std::string> spec_unames;
+  std::string unique_name;
+  std::string local_unique_name;
+  std::string prelude_unique_name;
+  std::vector<std::string> spec_unique_names;
 };
 
 // These are put, and read back in another form or not at all.

@@ -17,36 +17,36 @@ using SpecBytes = std::vector<std::uint8_t>;
 
 // The C form of one kept declaration.
 struct KeptCForm {
-  std::string uname;
+  std::string unique_name;
   bool macro = false;
   bool identity = false;
   bool c_function = false;  // Of a routine: it is global and needs no environment.
   bool anonymous = false;   // It holds the generator of a kept mode.
   bool needed_by_macro = false;
-  std::string name;   // The "#define" line of a macro.
-  std::string value;  // The C text that comes with an ALIEN.
+  std::string definition_text;  // The "#define" line of a macro.
+  std::string alien_text;       // The C text that comes with an ALIEN.
 
   bool operator==(const KeptCForm&) const = default;
 };
 
 // One interface of a module. A DECS module has exactly one, under its own name.
 struct ModuleSpec {
-  std::string f;
-  int no = 0;
-  int nl = 0;
-  int ng = 0;
-  SpecBytes spec;
-  std::string uname;
+  std::string name;
+  int number = 0;
+  int local_level = 0;
+  int prelude_level = 0;
+  SpecBytes encoded;
+  std::string unique_name;
   std::int64_t change_time = 0;
-  std::vector<KeptCForm> keep_list;
+  std::vector<KeptCForm> kept;
 
   bool operator==(const ModuleSpec&) const = default;
 };
 
-// The hole `f` of the module `n`. CONTEXT VOID has level 0 and no names.
+// The hole `hole` of the module `module`. CONTEXT VOID has level 0 and no names.
 struct ModuleContext {
-  std::string n;
-  std::string f;
+  std::string module;
+  std::string hole;
   int level = 0;
 
   bool operator==(const ModuleContext&) const = default;
@@ -58,8 +58,8 @@ struct ModuleHeading {
   static constexpr int decs = -1;
 
   std::string name;
-  ModuleContext l;  // The local context.
-  ModuleContext g;  // The prelude context.
+  ModuleContext local;    // The local context.
+  ModuleContext prelude;  // The prelude context.
   int type = missing;
 
   bool operator==(const ModuleHeading&) const = default;
@@ -67,9 +67,9 @@ struct ModuleHeading {
 
 struct ModuleDetails {
   ModuleHeading heading;
-  std::string uname;  // Names the module's initialiser in C.
-  std::string lname;
-  std::string gname;
+  std::string unique_name;  // Names the module's initialiser in C.
+  std::string local_unique_name;
+  std::string prelude_unique_name;
   std::vector<ModuleSpec> specs;
 
   bool operator==(const ModuleDetails&) const = default;
@@ -81,7 +81,7 @@ enum class SoughtName { module, identifier, compound_operator, bold_word };
 
 inline const ModuleSpec* find_spec(const ModuleDetails& module, std::string_view spec_name) {
   for (const ModuleSpec& spec : module.specs)
-    if (spec.f == spec_name) return &spec;
+    if (spec.name == spec_name) return &spec;
   return nullptr;
 }
 

@@ -33,9 +33,9 @@ enum class Code {
   label_declaration = 194,   // label, name
   label_alias = 195,         // label, alias
   label_setting = 196,       // label
-  routine = 197,             // mode, flags, rdenno, lifetime, name
+  routine = 197,             // mode, flags, decno, lifetime, name
   voiding = 202,
-  extern_module = 204,       // moduleno, spec count, name, three unames, a uname for each spec
+  extern_module = 204,       // number, spec count, name, three unique names, one for each spec
   warn_base = 208,           // + warning
   transiddec_base = 224,     // + type; mode, decno, name
   starter_base = 240,        // + kind; mode, flags, param

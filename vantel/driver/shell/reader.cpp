@@ -103,7 +103,7 @@ Routine ShellReader::decode_routine() {
   Routine routine;
   routine.mode = read_mode();
   routine.flags = RoutineFlags::from_bits(read_int());
-  routine.rdenno = read_int();
+  routine.decno = read_int();
   routine.lifetime = read_int();
   routine.name = read_text();
   return routine;
@@ -119,7 +119,8 @@ ExternModule ShellReader::decode_extern_module() {
   const int moduleno = read_int();
   const int specs = read_int();
   ExternModule module{moduleno, read_text(), read_text(), read_text(), read_text()};
-  while (std::ssize(module.spec_unames) < specs) module.spec_unames.push_back(read_text());
+  while (std::ssize(module.spec_unique_names) < specs)
+    module.spec_unique_names.push_back(read_text());
   return module;
 }
 

@@ -131,7 +131,7 @@ void ShellWriter::encode(const Transiddec& declaration) {
 }
 
 void ShellWriter::encode(const Routine& routine) {
-  put(Code::routine, routine.mode.number(), as_int(routine.flags), routine.rdenno,
+  put(Code::routine, routine.mode.number(), as_int(routine.flags), routine.decno,
       std::max(routine.lifetime, Routine::module_lifetime), routine.name);
 }
 
@@ -156,9 +156,9 @@ void ShellWriter::encode(const ClauseItem& item) {
 }
 
 void ShellWriter::encode(const ExternModule& module) {
-  put(Code::extern_module, module.moduleno, static_cast<int>(module.spec_unames.size()),
-      module.name, module.uname, module.lname, module.gname);
-  for (const std::string& uname : module.spec_unames) streams_.put(uname);
+  put(Code::extern_module, module.number, static_cast<int>(module.spec_unique_names.size()),
+      module.name, module.unique_name, module.local_unique_name, module.prelude_unique_name);
+  for (const std::string& uname : module.spec_unique_names) streams_.put(uname);
 }
 
 }  // namespace vantel

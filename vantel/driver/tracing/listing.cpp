@@ -85,7 +85,7 @@ class Lister {
     return headed("routine", "name=" + in_quotes(routine.name) + bits_text(routine.flags) +
                                  " | mode" + mode_field(routine.mode) +
                                  lifetime_text(routine.lifetime) +
-                                 " | rdenno=" + to_string(routine.rdenno));
+                                 " | rdenno=" + to_string(routine.decno));
   }
 
   std::string operator()(const Warn& warn) const { return headed("warn", mnemonic(warn.what)); }
@@ -125,9 +125,10 @@ class Lister {
 
   std::string operator()(const ExternModule& module) const {
     return headed("composer:extern module",
-                  "moduleno=" + to_string(module.moduleno) + " | name=" + in_quotes(module.name) +
-                      " | uname=" + in_quotes(module.uname) + " | lname=" +
-                      in_quotes(module.lname) + " | gname=" + in_quotes(module.gname));
+                  "moduleno=" + to_string(module.number) + " | name=" + in_quotes(module.name) +
+                      " | uname=" + in_quotes(module.unique_name) +
+                      " | lname=" + in_quotes(module.local_unique_name) +
+                      " | gname=" + in_quotes(module.prelude_unique_name));
   }
 
  private:

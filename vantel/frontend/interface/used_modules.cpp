@@ -42,7 +42,7 @@ void search_used_modules(Compilation& c, const std::string& name, SoughtName sou
     if (!is_library) c.reporter.report(Message::not_accessible, name);
     return;
   }
-  if (module.heading.l.level != 0) {
+  if (module.heading.local.level != 0) {
     c.reporter.report(Message::decs_in_wrong_context, module.heading.name);
     return;
   }
@@ -52,23 +52,23 @@ void search_used_modules(Compilation& c, const std::string& name, SoughtName sou
   ++c.counters.module;
   c.out.put(UsedModule{module}, imports_stream);
   if (is_library) {
-    import_kept_declarations(c, spec->spec, c.scopes.global, c.counters.library_identifier);
+    import_kept_declarations(c, spec->encoded, c.scopes.global, c.counters.library_identifier);
     c.note_library_identifiers();
   } else {
-    import_kept_declarations(c, spec->spec, c.scopes.local, c.range().declaration_count);
+    import_kept_declarations(c, spec->encoded, c.scopes.local, c.range().declaration_count);
     c.note_identifiers(c.range().declaration_count);
   }
 }
 
 void use_module(Compilation& c, const ModuleDetails& program, const std::string& part) {
   const ModuleSpec* hole = find_spec(program, part);
-  if (!hole || hole->no < 1) {
+  if (!hole || hole->number < 1) {
     c.reporter.report(Message::formals_changed, program.heading.name);
     return;
   }
   ++c.counters.context_module;
   c.out.put(Unsupported::context, imports_stream);
-  import_kept_declarations(c, hole->spec, c.scopes.local, c.range().declaration_count);
+  import_kept_declarations(c, hole->encoded, c.scopes.local, c.range().declaration_count);
   c.note_identifiers(c.range().declaration_count);
 }
 

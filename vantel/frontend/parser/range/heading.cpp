@@ -26,26 +26,27 @@ void RangeParser::decs_body_start() {
 }
 
 void RangeParser::check_context() {
-  if (p_.heading.l.level != 0) enter_context();
+  if (p_.heading.local.level != 0) enter_context();
   c_.out.put(p_.heading, heading_stream);
 }
 
 // The context is a hole of a program, whose own outermost context is the prelude.
 void RangeParser::enter_context() {
   const auto details_of = [&](const ModuleContext& context) {
-    return c_.services.give_module_details(context.n, SoughtName::module, /*composition=*/false);
+    return c_.services.give_module_details(context.module, SoughtName::module,
+                                           /*composition=*/false);
   };
-  ModuleContext& local = p_.heading.l;
+  ModuleContext& local = p_.heading.local;
   const ModuleDetails program = details_of(local);
   if (program.heading.type == ModuleHeading::missing)
-    return c_.reporter.report(Message::module_not_found, local.n);
+    return c_.reporter.report(Message::module_not_found, local.module);
   if (program.heading.type == ModuleHeading::decs)
-    return c_.reporter.report(Message::is_decs_module, local.n);
+    return c_.reporter.report(Message::is_decs_module, local.module);
 
-  ModuleContext& prelude = p_.heading.g;
-  prelude = program.heading.g.level != 0 ? program.heading.g : program.heading.l;
-  if (prelude.level != 0) use_module(c_, details_of(prelude), prelude.f);
-  use_module(c_, program, local.f);
+  ModuleContext& prelude = p_.heading.prelude;
+  prelude = program.heading.prelude.level != 0 ? program.heading.prelude : program.heading.local;
+  if (prelude.level != 0) use_module(c_, details_of(prelude), prelude.hole);
+  use_module(c_, program, local.hole);
   local.level = c_.counters.context_module - prelude.level;
 }
 

@@ -43,7 +43,8 @@ void RangeParser::decs_end() {
   chain_streams(c_.out);
 
   const ModuleHeading& heading = p_.heading;
-  c_.out.put(ModuleSpec{heading.name, 0, heading.l.level, heading.g.level, std::move(encoded.spec)},
+  c_.out.put(ModuleSpec{heading.name, 0, heading.local.level, heading.prelude.level,
+                        std::move(encoded.spec)},
              heading_stream);
   c_.scopes.outermost().labels = std::exchange(range_.labels, {});
 }

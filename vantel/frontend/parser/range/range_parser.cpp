@@ -39,14 +39,14 @@ std::vector<UnitValue> RangeParser::run() {
 
 void RangeParser::perform(RangeAction action) {
   using A = RangeAction;
-  ModuleContext& context = p_.heading.l;
+  ModuleContext& context = p_.heading.local;
   switch (action) {
     case A::declare_formal:
       return p_.holes.declare_formal(c_.reporter, p_.reader.tag(), p_.reader.tag_place());
     case A::program_heading: return program_heading();
     case A::decs_heading: return decs_heading();
-    case A::context_part_name: context = {.f = p_.reader.tag(), .level = 1}; return;
-    case A::context_module_name: context.n = p_.expected_name(); return;
+    case A::context_part_name: context = {.hole = p_.reader.tag(), .level = 1}; return;
+    case A::context_module_name: context.module = p_.expected_name(); return;
     case A::context_void: context = {}; return;
     case A::context_default:
       context = {message_text(Message::word_default_context), message_text(Message::word_program),

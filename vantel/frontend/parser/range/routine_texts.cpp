@@ -20,7 +20,7 @@ void RangeParser::routine_range() {
 
 void RangeParser::routine_start() {
   if (routine_) p_.lost();
-  routine_ = {{.name = message_text(Message::word_anonymous), .rdenno = c_.new_routine_number()},
+  routine_ = {{.name = message_text(Message::word_anonymous), .decno = c_.new_routine_number()},
               range_.level,
               range_.routine};
   range_.routine = &*routine_;
@@ -49,7 +49,7 @@ void RangeParser::parameters_end() {
   routine().name = setting_.op->name;
   routine().flags |= RoutineFlag::operator_;
   OperatorVersion& version = p_.need(setting_.version);
-  version.decno = routine().rdenno;
+  version.decno = routine().decno;
   set_operands(*setting_.op, version, routine().mode);
 }
 
@@ -67,7 +67,7 @@ void RangeParser::set_routine_mode(Mode mode) {
     c_.out.put(declaration_of(DeclarationType::variable, *declared), c_.out.stream() - 1);
   } else {
     declared->mode = mode;
-    declared->decno = routine().rdenno;
+    declared->decno = routine().decno;
     routine().name = declared->name;
   }
 }
@@ -89,7 +89,7 @@ void RangeParser::routine_body() {
   if (declared && declared->mode.is_ref()) {
     c_.out.load(declared->decno);
     c_.out.warn(Warning::assign);
-    c_.out.load(routine().rdenno);
+    c_.out.load(routine().decno);
     put_assign(c_, declared->mode.referent(), Assign::whole);
     c_.out.void_value();
   }
