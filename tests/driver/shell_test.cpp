@@ -37,7 +37,7 @@ struct Shell : test::Recorder {
 };
 
 Oper dyadic(DyadicOp op, int version) {
-  return {TreeOp::dyadic_op, bool_mode, OperatorNumber(op, version).number()};
+  return {TreeOp::dyadic, bool_mode, OperatorNumber(op, version).number()};
 }
 
 TEST(Shell, EveryImperativeComesBack) {
@@ -66,7 +66,7 @@ TEST(Shell, EveryImperativeComesBack) {
       {{Oper{TreeOp::static_generator, int_mode}}, "178 oper(fn=static generator)"},
       {{Transiddec{DeclarationType::variable, "i", int_mode.ref(), 7}},
        R"(226 transiddec(variable declaration | name="i" | mode=1039=M | decno=7))"},
-      {{Routine{"p", RoutineFlag::cc | RoutineFlag::globscope, Mode(40), 2001, 0}},
+      {{Routine{"p", RoutineFlag::body_is_clause | RoutineFlag::global_scope, Mode(40), 2001, 0}},
        R"(197 routine(name="p" | bits (cc,globscope) | mode=40=M | only external id is declared )"
        "in CONTEXT VOID module | rdenno=2001)"},
       {{Routine{"q", {}, Mode(40), 2002, 9}},
@@ -78,18 +78,18 @@ TEST(Shell, EveryImperativeComesBack) {
        R"(194 labdec(name="l" | at start serial clause; labno=4))"},
       {{Labdec{"l", 4, 2, true}}, R"(195 labdec(name="" | labno 2 is redefined as 4))"},
       {{Labdec{"l", 4, 2, false}}, R"(196 labdec(name="" | actual label setting of labno=4))"},
-      {{ClauseItem{ClausePart::begin, {int_mode, true}, lab, -19}},
+      {{ClauseItem{ClausePart::begin, {int_mode, true}, labelled, -19}},
        "244 starter(BEGIN | bits (lab) | mode (of surrounding clause too)=15=M"
        " | result mode (of surrounding clause too)=19=M)"},
       {{ClauseItem{ClausePart::forall, void_mode, {}, 2}},
        "247 starter(FORALL | mode=5=M | result mode=undefined)"},
-      {{ClauseItem{ClausePart::while_, bool_mode, dec | compgen, 1}},
+      {{ClauseItem{ClausePart::while_, bool_mode, declares | made_by_translator, 1}},
        "29 separator(WHILE | mode=7=M | param=1 | bits (dec))"},
-      {{ClauseItem{ClausePart::semi, int_mode, dyproc | lab | locgen}},
+      {{ClauseItem{ClausePart::semi, int_mode, calls_row_result | labelled | local_generator}},
        "50 separator(semi | mode & param are undefined | bits (dyproc))"},
-      {{ClauseItem{ClausePart::fi, int_mode, exit | heap}},
+      {{ClauseItem{ClausePart::fi, int_mode, exit | outlives_unit}},
        "33 terminator(FI | bits (prio,exit,heap))"},
-      {{ClauseItem{ClausePart::uchoice, int_mode, dec | lab, -2}},
+      {{ClauseItem{ClausePart::union_choice, int_mode, declares | labelled, -2}},
        "193 uchoice(mode=15=M | bits (dec) | param=-2)"},
       {{ExternModule{3, "m", "UUUUUUU", "LLLLLLL", "GGGGGGG", {"SSSSSSS"}}},
        R"(204 composer:extern module(moduleno=3 | name="m" | uname="UUUUUUU" | lname="LLLLLLL")"

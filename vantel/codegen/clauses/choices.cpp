@@ -78,28 +78,28 @@ void ClauseTranslator::case_clause(Value& yield, Role role) {
     e_.levels.code(case_label(++number));
     serial_clause(yield, role);
     e_.levels.code("break;");
-  } while (reader_.at(SeparatorKind::ic_comma));
+  } while (reader_.at(SeparatorKind::in_comma));
   out_part(SeparatorKind::out, yield, role);
 }
 
 void ClauseTranslator::conformity_clause(Mode united, Value& yield, Role role) {
   Value enquiry = enquiry_clause(united);
-  expect_choice_separator(SeparatorKind::inu);
+  expect_choice_separator(SeparatorKind::conformity_in);
   open_switch(e_, e_.make_temporary(enquiry, "united object - for case conformity") + ".mode");
   std::vector<bool> chosen(e_.modes.member_modes(united).size());
   do {
     conformity_specifier(enquiry, chosen);
     serial_clause(yield, role);
     e_.levels.code("break;");
-  } while (reader_.at(SeparatorKind::cc_comma));
-  out_part(SeparatorKind::outu, yield, role);
+  } while (reader_.at(SeparatorKind::choice_comma));
+  out_part(SeparatorKind::conformity_out, yield, role);
 }
 
 void ClauseTranslator::conformity_specifier(const Value& enquiry, std::vector<bool>& chosen) {
   while (reader_.look_ahead<Labdec>()) labdec(e_, std::get<Labdec>(reader_.read_imperative()));
   const auto choice = reader_.read<Uchoice>(Message::uchoice_expected);
   member_labels(e_, choice, enquiry.mode, chosen);
-  if (choice.flags.has(ClauseFlag::dec))
+  if (choice.flags.has(ClauseFlag::declares))
     ccdec(e_, reader_.read<Transiddec>(Message::transiddec_expected), enquiry, choice.member);
 }
 

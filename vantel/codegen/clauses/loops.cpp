@@ -29,7 +29,7 @@ void ClauseTranslator::forall_loop(const Starter& starter, OperandStack& stack) 
   while (std::ssize(items) < starter.loop_value_count())
     items.push_back({loop_identifier(), stack.pop()});
   // The front end walks two rows of its own accord only in a copy routine.
-  const bool copying = starter.flags.has(ClauseFlag::compgen) && items.size() == 2;
+  const bool copying = starter.flags.has(ClauseFlag::made_by_translator) && items.size() == 2;
   forall_loop_head(e_, std::move(items), copying);
   loop_body("", 0);
   stack.push(unplaced_yield(void_mode));

@@ -37,12 +37,12 @@ void note_other_memory(Emitter& e) {
 // when it notes it.
 bool keeps_to_rows(const Emitter& e, Mode mode, OperatorTree& tree) {
   switch (tree.op) {
-    case TreeOp::simpleindex:
+    case TreeOp::simple_index:
     case TreeOp::voiding:
-    case TreeOp::inttoreal: return true;
+    case TreeOp::int_to_real: return true;
     case TreeOp::deref: {
       Value& name = tree.operands.front();
-      if (name.is_tree(TreeOp::simpleindex)) {
+      if (name.is_tree(TreeOp::simple_index)) {
         name.flags |= ValueFlag::read_element;
         return true;
       }
@@ -53,12 +53,12 @@ bool keeps_to_rows(const Emitter& e, Mode mode, OperatorTree& tree) {
     }
     case TreeOp::assign: {
       Value& destination = tree.operands.front();
-      if (!destination.is_tree(TreeOp::simpleindex)) return false;
+      if (!destination.is_tree(TreeOp::simple_index)) return false;
       destination.flags |= ValueFlag::stored_element;
       return true;
     }
-    case TreeOp::monadic_op:
-    case TreeOp::dyadic_op:
+    case TreeOp::monadic:
+    case TreeOp::dyadic:
       return is_plain_formula(e, mode, tree.param, tree.operands) || is_bound(tree.op, tree.param);
     default: return false;
   }
@@ -130,7 +130,7 @@ std::optional<SubscriptForm> formula_form(Emitter& e, const OperatorTree& tree) 
   const OperatorNumber op(tree.param);
   if (op.is_biop()) return {};
   const SubscriptForm first_dimension{.offset = 1};
-  if (tree.op == TreeOp::monadic_op && tree.operands.size() == 1) {
+  if (tree.op == TreeOp::monadic && tree.operands.size() == 1) {
     switch (op.monadic()) {
       case MonadicOp::plus: return form_of(e, tree.operands[0]);
       case MonadicOp::minus: return negated_form(e, tree.operands[0]);
@@ -139,7 +139,7 @@ std::optional<SubscriptForm> formula_form(Emitter& e, const OperatorTree& tree) 
       default: return {};
     }
   }
-  if (tree.op != TreeOp::dyadic_op || tree.operands.size() != 2) return {};
+  if (tree.op != TreeOp::dyadic || tree.operands.size() != 2) return {};
   switch (op.dyadic()) {
     case DyadicOp::plus: return sum_form(e, tree, false);
     case DyadicOp::minus: return sum_form(e, tree, true);

@@ -21,7 +21,8 @@ void ClauseTranslator::routine_text(Routine routine, OperandStack& stack) {
   routine_entry(e_, routine);
 
   Value result = unplaced_yield(e_.modes.result_mode(routine.mode));
-  phrase(result, routine.flags.has(RoutineFlag::cc) ? Role::routine_clause : Role::routine_result);
+  phrase(result, routine.flags.has(RoutineFlag::body_is_clause) ? Role::routine_clause
+                                                                : Role::routine_result);
 
   // A generator yields only rows that it has allocated, and their elements are not yet set.
   if (e_.levels.has_rowed_name() && result.mode != void_mode &&
@@ -30,7 +31,8 @@ void ClauseTranslator::routine_text(Routine routine, OperandStack& stack) {
   routine_return(e_, routine, result);
   close_environment(e_);
   e_.levels.end_level();
-  if (routine.flags.has(RoutineFlag::val)) stack.push(load_value(e_, LoadDeclared{routine.decno}));
+  if (routine.flags.has(RoutineFlag::is_value))
+    stack.push(load_value(e_, LoadDeclared{routine.decno}));
 }
 
 // Whether the routine may use an outer identifier or label that is not the same for the whole run:
@@ -40,7 +42,7 @@ void ClauseTranslator::routine_text(Routine routine, OperandStack& stack) {
 bool ClauseTranslator::needs_environment(const Routine& routine) {
   const bool here = e_.levels.current() != global_level || e_.levels.declares_anew();
   // Nothing tells which labels the bounds in a generator routine may jump to.
-  if (routine.flags.has(RoutineFlag::genproc)) return here;
+  if (routine.flags.has(RoutineFlag::generator_routine)) return here;
 
   bool needs = false;
   if (routine.lifetime > Routine::module_lifetime) {

@@ -165,7 +165,7 @@ void ClauseTranslator::valued_clause(const Starter& starter, Value& yield, Role 
   switch (starter.kind) {
     case StarterKind::if_: return conditional_clause(yield, role);
     case StarterKind::case_: return case_clause(yield, role);
-    case StarterKind::caseu: return conformity_clause(starter.mode.mode, yield, role);
+    case StarterKind::conformity_case: return conformity_clause(starter.mode.mode, yield, role);
     case StarterKind::coll_begin: return collateral_clause(starter, yield);
     case StarterKind::begin:
       e_.levels.code("{ ");

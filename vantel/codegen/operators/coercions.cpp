@@ -10,7 +10,7 @@ namespace vantel::codegen {
 namespace {
 
 bool is_operation(const Value& value) {
-  return value.is_tree(TreeOp::dyadic_op) || value.is_tree(TreeOp::assign) ||
+  return value.is_tree(TreeOp::dyadic) || value.is_tree(TreeOp::assign) ||
          (value.is_tree(TreeOp::call) &&
           static_cast<CallKind>(value.as<OperatorTree>()->param) == CallKind::declared_operator);
 }

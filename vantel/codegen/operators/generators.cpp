@@ -32,7 +32,7 @@ Value static_generator(Emitter& e, const Node& node) {
   return node.expression(call_text(storage_macro(node), {e.types.c_value_type(deref(node.mode))}));
 }
 
-Value statgrab(Emitter& e, const Node& node) {
+Value generator_of_value(Emitter& e, const Node& node) {
   Value& initial = node.operand();
   if (e.modes.is_ref_fixed_row(node.mode))
     return {node.mode, initial.flags, std::move(initial.form)};
@@ -44,7 +44,7 @@ Value statgrab(Emitter& e, const Node& node) {
 
 Value dynamic_generator(Emitter& e, const Node& node) {
   ASSERT("OPERATORS - dynamic generator: rhs is not a boundpack",
-         node.left().is_tree(TreeOp::boundpack));
+         node.left().is_tree(TreeOp::bounds));
   const Temporary descriptor = e.declare_temporary(node.mode, "OPERATORS - dynamic generator");
   write_bounds(e, std::get<OperatorTree>(node.left().form).operands, descriptor.name);
 

@@ -46,7 +46,7 @@ bool leaves_alone(const Value& value, Decno decno) {
 // An element of the string, selected by subscripts that leave the string alone.
 const Identifier* element_of(const Value& value) {
   const auto* tree = value.as<OperatorTree>();
-  if (!tree || tree->op != TreeOp::simpleindex || tree->operands.empty()) return nullptr;
+  if (!tree || tree->op != TreeOp::simple_index || tree->operands.empty()) return nullptr;
   const Identifier* id = load_of(tree->operands.front());
   if (!id) return nullptr;
   for (std::size_t k = 1; k < tree->operands.size(); ++k)
@@ -63,14 +63,14 @@ const Identifier* harmless_use(const Value& value) {
   const Value& last = tree->operands.back();
   switch (tree->op) {
     case TreeOp::deref: return element_of(first);
-    case TreeOp::simpleindex: return first.mode.is_ref() ? nullptr : element_of(value);
+    case TreeOp::simple_index: return first.mode.is_ref() ? nullptr : element_of(value);
     case TreeOp::assign: {
       if (!value.flags.has(ValueFlag::voided)) return nullptr;
       const Identifier* id = first.is<Identifier>() ? load_of(first) : element_of(first);
       return id && leaves_alone(last, id->decno) ? id : nullptr;
     }
-    case TreeOp::monadic_op:
-    case TreeOp::dyadic_op: return is_bound(tree->op, tree->param) ? load_of(last) : nullptr;
+    case TreeOp::monadic:
+    case TreeOp::dyadic: return is_bound(tree->op, tree->param) ? load_of(last) : nullptr;
     default: return nullptr;
   }
 }

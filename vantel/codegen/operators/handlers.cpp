@@ -14,10 +14,9 @@ bool is_plain_formula(const Emitter& e, Mode mode, int param, std::span<const Va
 bool is_bound(TreeOp tree, int param) {
   const OperatorNumber op(param);
   if (op.is_biop()) return false;
-  if (tree == TreeOp::monadic_op)
+  if (tree == TreeOp::monadic)
     return op.monadic() == MonadicOp::upb || op.monadic() == MonadicOp::lwb;
-  return tree == TreeOp::dyadic_op &&
-         (op.dyadic() == DyadicOp::upb || op.dyadic() == DyadicOp::lwb);
+  return tree == TreeOp::dyadic && (op.dyadic() == DyadicOp::upb || op.dyadic() == DyadicOp::lwb);
 }
 
 namespace {
@@ -27,20 +26,20 @@ namespace {
 bool may_collect(const Emitter& e, TreeOp op, const Node& node) {
   switch (op) {
     case TreeOp::select:
-    case TreeOp::simpleindex:
-    case TreeOp::trimindex:
+    case TreeOp::simple_index:
+    case TreeOp::trim_index:
     case TreeOp::assign:
-    case TreeOp::gotom:
-    case TreeOp::gotoproc:
+    case TreeOp::jump_to_mode:
+    case TreeOp::jump_to_procedure:
     case TreeOp::deref:
     case TreeOp::voiding:
-    case TreeOp::inttoreal:
-    case TreeOp::realtocompl:
-    case TreeOp::niltom:
-    case TreeOp::vac:
+    case TreeOp::int_to_real:
+    case TreeOp::real_to_compl:
+    case TreeOp::nil_to_mode:
+    case TreeOp::vacuum:
     case TreeOp::deunite: return false;
-    case TreeOp::monadic_op:
-    case TreeOp::dyadic_op:
+    case TreeOp::monadic:
+    case TreeOp::dyadic:
       return !is_plain_formula(e, node.mode, node.param, node.operands) &&
              !is_bound(op, node.param);
     default: return true;
@@ -53,49 +52,49 @@ Value translate_operation(Emitter& e, TreeOp op, const Node& node) {
   if (may_collect(e, op, node)) note_collection(e);
   switch (op) {
     case TreeOp::select: return select(e, node);
-    case TreeOp::simpleindex: return simple_index(e, node);
-    case TreeOp::trimindex: return trim_index(e, node);
+    case TreeOp::simple_index: return simple_index(e, node);
+    case TreeOp::trim_index: return trim_index(e, node);
     case TreeOp::static_generator: return static_generator(e, node);
-    case TreeOp::statgrab: return statgrab(e, node);
-    case TreeOp::dyngrab: return dynamic_generator(e, node);
+    case TreeOp::generator_of_value: return generator_of_value(e, node);
+    case TreeOp::dynamic_generator: return dynamic_generator(e, node);
     case TreeOp::assign: return assign_op(e, node);
-    case TreeOp::copy: return copy_to_flex(e, node);
-    case TreeOp::straight: return straighten(e, node);
-    case TreeOp::strindex: return straight_index(e, node);
+    case TreeOp::copy_to_flex: return copy_to_flex(e, node);
+    case TreeOp::straighten: return straighten(e, node);
+    case TreeOp::straight_index: return straight_index(e, node);
     case TreeOp::call: return call_op(e, node);
-    case TreeOp::gotom: return jump(e, node);
-    case TreeOp::gotoproc: return jump_as_procedure(e, node);
+    case TreeOp::jump_to_mode: return jump(e, node);
+    case TreeOp::jump_to_procedure: return jump_as_procedure(e, node);
     case TreeOp::deref: return dereference(e, node);
     case TreeOp::voiding: return void_value(e, node);
-    case TreeOp::inttoreal: return int_to_real(e, node);
-    case TreeOp::realtocompl: return real_to_compl(e, node);
-    case TreeOp::bitstovbool: return bits_to_row_bool(e, node);
-    case TreeOp::niltom: return nil_to_mode(e, node);
-    case TreeOp::skiptom: return skip_to_mode(e, node);
-    case TreeOp::vac: return vacuum(e, node);
-    case TreeOp::vec:
-    case TreeOp::arr: return scalar_to_row(e, node);
-    case TreeOp::vecarr: return vector_to_row(e, node);
-    case TreeOp::arrarr: return add_dimension(e, node);
-    case TreeOp::isvec: return istruct_to_vector(e, node);
-    case TreeOp::isarr: return istruct_to_row(e, node);
-    case TreeOp::is: return scalar_to_istruct(e, node);
+    case TreeOp::int_to_real: return int_to_real(e, node);
+    case TreeOp::real_to_compl: return real_to_compl(e, node);
+    case TreeOp::bits_to_row_bool: return bits_to_row_bool(e, node);
+    case TreeOp::nil_to_mode: return nil_to_mode(e, node);
+    case TreeOp::skip_to_mode: return skip_to_mode(e, node);
+    case TreeOp::vacuum: return vacuum(e, node);
+    case TreeOp::scalar_to_vector:
+    case TreeOp::scalar_to_row: return scalar_to_row(e, node);
+    case TreeOp::vector_to_row: return vector_to_row(e, node);
+    case TreeOp::add_dimension: return add_dimension(e, node);
+    case TreeOp::istruct_to_vector: return istruct_to_vector(e, node);
+    case TreeOp::istruct_to_row: return istruct_to_row(e, node);
+    case TreeOp::scalar_to_istruct: return scalar_to_istruct(e, node);
     case TreeOp::unite: return unite(e, node);
-    case TreeOp::uniteu: return unite_union(e, node);
+    case TreeOp::unite_union: return unite_union(e, node);
     case TreeOp::deunite: return deunite(e, node);
-    case TreeOp::monadic_op: return monadic_dispatch(e, node);
-    case TreeOp::dyadic_op: return dyadic_dispatch(e, node);
+    case TreeOp::monadic: return monadic_dispatch(e, node);
+    case TreeOp::dyadic: return dyadic_dispatch(e, node);
 
     case TreeOp::format: return node.expression("/* UNIMPLEMENTED OPER */");
-    case TreeOp::ytypetom: fail_assertion("EVALUATE ytypetom not implemented");
-    case TreeOp::mtoxtype: fail_assertion("EVALUATE mtoxtype not implemented");
-    case TreeOp::inttobits: fail_assertion("EVALUATE - 25 Zelk inttobits no longer implemented");
+    case TreeOp::ytype_to_mode: fail_assertion("EVALUATE ytypetom not implemented");
+    case TreeOp::mode_to_xtype: fail_assertion("EVALUATE mtoxtype not implemented");
+    case TreeOp::int_to_bits: fail_assertion("EVALUATE - 25 Zelk inttobits no longer implemented");
     case TreeOp::trim: fail_assertion("EVALUATE - trim implemented by trimindex");
-    case TreeOp::boundpack: fail_assertion("EVALUATE - boundpack implemented by dynamic generator");
+    case TreeOp::bounds: fail_assertion("EVALUATE - boundpack implemented by dynamic generator");
 
     // The operand stack makes no trees of these.
-    case TreeOp::parampack:
-    case TreeOp::prestraight:
+    case TreeOp::pack_arguments:
+    case TreeOp::hold_for_straightening:
     case TreeOp::default_bound: break;
   }
   fail_assertion("EVALUATE - spare op number");

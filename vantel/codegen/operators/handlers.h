@@ -26,7 +26,7 @@ Value trim_index(Emitter& e, const Node& node);
 
 // generators.cpp. Bounds are still to be evaluated.
 Value static_generator(Emitter& e, const Node& node);
-Value statgrab(Emitter& e, const Node& node);
+Value generator_of_value(Emitter& e, const Node& node);
 Value dynamic_generator(Emitter& e, const Node& node);
 
 // assignment.cpp

@@ -27,7 +27,7 @@ enum class Operands {
 };
 
 bool is_assignment(const OperatorTree& tree) {
-  if (tree.op != TreeOp::dyadic_op) return tree.op == TreeOp::assign;
+  if (tree.op != TreeOp::dyadic) return tree.op == TreeOp::assign;
   return is_assigning(OperatorNumber(tree.param).dyadic());
 }
 
@@ -37,17 +37,17 @@ Operands operands_of(const OperatorTree& tree) {
     case TreeOp::static_generator:
     case TreeOp::voiding:
     case TreeOp::trim:
-    case TreeOp::boundpack:
+    case TreeOp::bounds:
     case TreeOp::format: return Operands::none;
     case TreeOp::select:
     case TreeOp::deref:
-    case TreeOp::simpleindex:
-    case TreeOp::trimindex: return Operands::first;
+    case TreeOp::simple_index:
+    case TreeOp::trim_index: return Operands::first;
     case TreeOp::call:
-    case TreeOp::dyngrab: return Operands::last;
-    case TreeOp::dyadic_op:
-    case TreeOp::straight:
-    case TreeOp::strindex: return Operands::both;
+    case TreeOp::dynamic_generator: return Operands::last;
+    case TreeOp::dyadic:
+    case TreeOp::straighten:
+    case TreeOp::straight_index: return Operands::both;
     default: return Operands::only;
   }
 }

@@ -36,30 +36,31 @@ std::vector<Value> OperandStack::pop(int count) {
 
 void OperandStack::build_tree_operator(const Oper& oper) {
   switch (oper.op) {
-    case TreeOp::prestraight: return;
+    case TreeOp::hold_for_straightening: return;
     case TreeOp::static_generator: return push_tree(oper, 0);
-    case TreeOp::dyngrab:
-    case TreeOp::dyadic_op:
-    case TreeOp::straight:
-    case TreeOp::strindex:
+    case TreeOp::dynamic_generator:
+    case TreeOp::dyadic:
+    case TreeOp::straighten:
+    case TreeOp::straight_index:
     case TreeOp::assign: return push_tree(oper, 2);
     case TreeOp::format: return push_tree(oper, oper.param == 0 ? 2 : 3);
-    case TreeOp::simpleindex:
-    case TreeOp::trimindex: return push_tree(oper, oper.param + 1);
-    case TreeOp::boundpack: return push_tree({oper.op, fault_mode, oper.param}, oper.param);
+    case TreeOp::simple_index:
+    case TreeOp::trim_index: return push_tree(oper, oper.param + 1);
+    case TreeOp::bounds: return push_tree({oper.op, fault_mode, oper.param}, oper.param);
     case TreeOp::trim: return push_tree({oper.op, fault_mode, oper.mode.number()}, oper.param);
     case TreeOp::default_bound: {
       Value upper = pop();
       push({int_mode, no_flags, Constant{1}});
       return push(std::move(upper));
     }
-    case TreeOp::parampack:
+    case TreeOp::pack_arguments:
       ASSERT("parampack without call", !pack_);
       pack_ = {oper.mode, pop(oper.param)};
       return;
     case TreeOp::call: return push_call(oper);
     default:
-      ASSERT("invalid type in oper", oper.op >= TreeOp::statgrab && oper.op <= TreeOp::mtoxtype);
+      ASSERT("invalid type in oper",
+             oper.op >= TreeOp::generator_of_value && oper.op <= TreeOp::mode_to_xtype);
       return push_tree(oper, 1);
   }
 }

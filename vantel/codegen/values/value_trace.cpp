@@ -25,7 +25,7 @@ std::string_view tree_operator_name(TreeOp op) {
   // clang-format on
   if (op == TreeOp::static_generator) return "static generator";
   if (op == TreeOp::format) return "format";
-  return names[static_cast<int>(op) - static_cast<int>(TreeOp::statgrab)];
+  return names[static_cast<int>(op) - static_cast<int>(TreeOp::generator_of_value)];
 }
 
 std::string constant_text(int value) {

@@ -7,25 +7,28 @@
 
 namespace vantel {
 
+// Set by the front end. Of these the code generator reads only `declares` and `made_by_translator`;
+// the others travel to the listings. Four of them, from `holds_rows` on, also travel in the code of
+// a semicolon.
 enum class ClauseFlag {
-  segment = 1 << 0,     // The value's code waits on the next stream.
-  novoidcall = 1 << 1,  // A procedure that is this value is voided without being called.
-  prio = 1 << 2,
-  exit = 1 << 3,
-  semi = 1 << 4,
-  heap = 1 << 5,
-  dec = 1 << 6,
-  vardec = 1 << 7,
-  compgen = 1 << 8,  // Made by the compiler, not written in the source.
-  elifouse = 1 << 9,
-  lab = 1 << 10,
-  dontpull = 1 << 11,
-  dyproc = 1 << 12,
-  dyvardec = 1 << 13,
-  dydec = 1 << 14,
-  genproc = 1 << 15,
-  locgen = 1 << 16,
-  locdydec = 1 << 17,
+  segment = 1 << 0,               // The value's code waits on the next stream.
+  uncalled_when_voided = 1 << 1,  // A procedure that is this value is voided without being called.
+  priority_declared = 1 << 2,     // The range declares a PRIO.
+  exit = 1 << 3,                  // The clause has an EXIT.
+  sequenced = 1 << 4,             // The serial clause has more than one phrase.
+  outlives_unit = 1 << 5,
+  declares = 1 << 6,
+  declares_variable = 1 << 7,
+  made_by_translator = 1 << 8,  // Made by the compiler, not written in the source.
+  nested_choice = 1 << 9,       // ELIF or OUSE: the choice is the ELSE or OUT part of another.
+  labelled = 1 << 10,
+  holds_rows = 1 << 11,  // Rows in the value: the range's storage must stay.
+  calls_row_result = 1 << 12,
+  rows_of_variables = 1 << 13,     // The value may hold rows of the range's variables,
+  rows_of_declarations = 1 << 14,  // or of its other declarations.
+  generator_routine = 1 << 15,
+  local_generator = 1 << 16,        // A LOC generator in the range.
+  local_row_declaration = 1 << 17,  // A LOC row whose bounds are computed is declared in the range.
 };
 template <>
 inline constexpr bool is_flag<ClauseFlag> = true;
@@ -56,20 +59,20 @@ struct ClauseMode {
 enum class ClausePart {
   if_ = 1,
   case_,
-  caseu,
+  conformity_case,
   begin,
   then,
   in,
-  inu,
-  ic_comma,
-  cc_comma,
+  conformity_in,
+  in_comma,
+  choice_comma,
   exit,
   out,
-  outu,
+  conformity_out,
   else_,
   fi,
   esac,
-  esacu,
+  conformity_esac,
   end,
   coll_begin,
   coll_comma,
@@ -80,20 +83,40 @@ enum class ClausePart {
   od,
   semi,
   routine_end = 27,
-  uchoice,
+  union_choice,
   do_,
   finish,
 };
 
 // The same marks, sorted for the code generator.
-enum class StarterKind { routine = -1, decs, if_, case_, caseu, begin, coll_begin, for_, forall };
+enum class StarterKind {
+  routine = -1,
+  decs,
+  if_,
+  case_,
+  conformity_case,
+  begin,
+  coll_begin,
+  for_,
+  forall
+};
 
 // clang-format off
 enum class SeparatorKind {
-  then = 1, in, inu, ic_comma, cc_comma, exit, out, outu, else_, coll_comma, semi, do_, while_,
+  then = 1, in, conformity_in, in_comma, choice_comma, exit, out, conformity_out, else_, coll_comma, semi, do_, while_,
 };
 // clang-format on
 
-enum class TerminatorKind { fi = 1, esac, esacu, end, coll_end, od, routine_end, finish, opt_bool };
+enum class TerminatorKind {
+  fi = 1,
+  esac,
+  conformity_esac,
+  end,
+  coll_end,
+  od,
+  routine_end,
+  finish,
+  andth_orel_end
+};
 
 }  // namespace vantel

@@ -68,13 +68,14 @@ struct Transiddec {
 };
 
 enum class RoutineFlag {
-  cc = 1 << 1,  // The body is a closed or choice clause that delivers the result itself.
+  body_is_clause =
+      1 << 1,  // The body is a closed or choice clause that delivers the result itself.
   operator_ = 1 << 2,
-  val = 1 << 3,  // The routine text is a value of the phrase it stands in.
+  is_value = 1 << 3,  // The routine text is a value of the phrase it stands in.
   hole = 1 << 4,
-  globscope = 1 << 5,
-  dontpull = 1 << 11,  // The result holds rows.
-  genproc = 1 << 15,
+  global_scope = 1 << 5,
+  result_holds_rows = 1 << 11,  // The result holds rows.
+  generator_routine = 1 << 15,
 };
 template <>
 inline constexpr bool is_flag<RoutineFlag> = true;
@@ -93,7 +94,7 @@ struct Routine {
 
 // Announces, between its operands, the operation that will combine them. Only the first three
 // reach the code generator.
-enum class Warning { assign = 1, andth, orel, index, plusab, forall, loop };
+enum class Warning { assign = 1, andth, orel, index, assigning_operator, forall, loop };
 
 struct Warn {
   Warning what;

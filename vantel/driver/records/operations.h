@@ -7,51 +7,51 @@
 namespace vantel {
 
 enum class TreeOp {
-  statgrab = 1,
-  parampack,
+  generator_of_value = 1,
+  pack_arguments,
   select,
-  copy,
-  trim,
-  simpleindex,
-  trimindex,
-  dyngrab,
-  boundpack,
-  dyadic_op,
-  monadic_op,
-  straight,
-  prestraight,
-  strindex,
+  copy_to_flex,
+  trim,  // One trimmer; its mode is a TrimShape. Folded into the trim_index that takes it.
+  simple_index,
+  trim_index,
+  dynamic_generator,
+  bounds,
+  dyadic,
+  monadic,
+  straighten,
+  hold_for_straightening,  // Makes the operand a FLEX variable first; writes no code.
+  straight_index,
   assign,
-  default_bound,
+  default_bound,  // A lower bound that the source leaves out: 1.
   deref,
   call,
   voiding,
-  niltom,
-  gotoproc,
-  gotom,
-  realtocompl,
-  inttoreal,
-  inttobits,
-  arrarr,
-  vecarr,
-  isvec,
-  is,
-  unite,
-  uniteu,
-  isarr,
-  skiptom,
-  vec,
-  arr,
+  nil_to_mode,
+  jump_to_procedure,
+  jump_to_mode,
+  real_to_compl,
+  int_to_real,
+  int_to_bits,    // No longer made; the generator refuses it.
+  add_dimension,  // A row to a row of one more dimension.
+  vector_to_row,
+  istruct_to_vector,
+  scalar_to_istruct,
+  unite,        // Of a value that is no union, to member `param` of the union.
+  unite_union,  // Of a union, to a wider one.
+  istruct_to_row,
+  skip_to_mode,
+  scalar_to_vector,
+  scalar_to_row,
   deunite,
-  bitstovbool,
-  vac,
-  ytypetom,
-  mtoxtype,
+  bits_to_row_bool,
+  vacuum,
+  ytype_to_mode,
+  mode_to_xtype,  // Neither of these two reaches the C: the generator refuses them.
   static_generator = 50,
-  format,
+  format,  // Not supported.
 };
 
-// The parameter of statgrab and static_generator.
+// The parameter of generator_of_value and static_generator.
 enum class Storage { heap, local };
 
 // The parameter of call.
@@ -86,7 +86,7 @@ constexpr bool is_assigning(DyadicOp op) {
   return (op >= DyadicOp::plusab && op <= DyadicOp::divab) || op == DyadicOp::plusto;
 }
 
-// The parameter of dyadic_op and monadic_op: a standard operator and its version, which counts from
+// The parameter of dyadic and monadic: a standard operator and its version, which counts from
 // 1 along the operand classes that the operator admits, or else a BIOP that a module defines.
 class OperatorNumber {
  public:

@@ -29,7 +29,7 @@ enum class Code {
   piece = 112,               // text
   last_piece = 113,          // text
   oper_base = 128,           // + operation; mode, param
-  uchoice = 193,             // mode, flags, member
+  union_choice = 193,             // mode, flags, member
   label_declaration = 194,   // label, name
   label_alias = 195,         // label, alias
   label_setting = 196,       // label

@@ -34,7 +34,7 @@ ReadImperative ShellReader::decode(Code code) {
     return Starter{StarterKind(code - starter_base), read_clause_mode(), read_flags(), read_int()};
   if (code >= transiddec_base) return decode_transiddec(DeclarationType(code - transiddec_base));
   if (code >= warn_base) return Warn{Warning(code - warn_base)};
-  if (code >= uchoice) return decode_single(code);
+  if (code >= union_choice) return decode_single(code);
   if (code >= oper_base) return decode_oper(TreeOp(code - oper_base));
   if (code >= load_bool_base) return decode_load(code);
   if (code >= semi_base)
@@ -68,7 +68,7 @@ ReadImperative ShellReader::decode_load(Code code) {
 
 ReadImperative ShellReader::decode_single(Code code) {
   switch (code) {
-    case Code::uchoice: return Uchoice{read_mode(), read_flags(), read_int()};
+    case Code::union_choice: return Uchoice{read_mode(), read_flags(), read_int()};
     case Code::label_declaration: {
       const int label = read_int();
       return Labdec{read_text(), label, Labdec::own_label, true};
@@ -86,9 +86,9 @@ ReadImperative ShellReader::decode_single(Code code) {
 ReadImperative ShellReader::decode_oper(TreeOp op) {
   const Oper oper{op, read_mode(), read_int()};
   const OperatorNumber number(oper.param);
-  if (op == TreeOp::dyadic_op &&
+  if (op == TreeOp::dyadic &&
       (number == OperatorNumber(DyadicOp::andth, 1) || number == OperatorNumber(DyadicOp::orel, 1)))
-    return Terminator{TerminatorKind::opt_bool};
+    return Terminator{TerminatorKind::andth_orel_end};
   return oper;
 }
 

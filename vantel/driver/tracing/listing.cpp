@@ -96,7 +96,7 @@ class Lister {
 
   std::string operator()(const Uchoice& choice) const {
     return headed("uchoice", "mode" + mode_field(choice.mode) +
-                                 bits_text(choice.flags & ClauseFlag::dec) +
+                                 bits_text(choice.flags & ClauseFlag::declares) +
                                  " | param=" + to_string(choice.member));
   }
 
@@ -110,7 +110,8 @@ class Lister {
   }
 
   std::string operator()(const Separator& separator) const {
-    constexpr ClauseFlags hidden = ClauseFlag::compgen | ClauseFlag::dontpull | ClauseFlag::genproc;
+    constexpr ClauseFlags hidden =
+        ClauseFlag::made_by_translator | ClauseFlag::holds_rows | ClauseFlag::generator_routine;
     const std::string operands =
         separator.kind == SeparatorKind::semi
             ? " | mode & param are undefined"

@@ -125,18 +125,21 @@ std::string bits_text(ClauseFlags flags) {
   // In listings "prio" has always gone with the bit of `heap`.
   // clang-format off
   return flag_names(flags, {
-      {"prio", heap}, {"exit", exit}, {"semi", semi}, {"heap", heap}, {"dec", dec},
-      {"vardec", vardec}, {"compgen", compgen}, {"elifouse", elifouse}, {"lab", lab},
-      {"dontpull", dontpull}, {"dyproc", dyproc}, {"dyvardec", dyvardec}, {"dydec", dydec},
-      {"genproc", genproc}, {"locgen", locgen}, {"locdydec", locdydec}});
+      {"prio", outlives_unit}, {"exit", exit}, {"semi", sequenced}, {"heap", outlives_unit},
+      {"dec", declares}, {"vardec", declares_variable}, {"compgen", made_by_translator},
+      {"elifouse", nested_choice}, {"lab", labelled}, {"dontpull", holds_rows},
+      {"dyproc", calls_row_result}, {"dyvardec", rows_of_variables},
+      {"dydec", rows_of_declarations}, {"genproc", generator_routine},
+      {"locgen", local_generator}, {"locdydec", local_row_declaration}});
   // clang-format on
 }
 
 std::string bits_text(RoutineFlags flags) {
   using enum RoutineFlag;
   // clang-format off
-  return flag_names(flags, {{"cc", cc}, {"operator", operator_}, {"val", val}, {"hole", hole},
-                            {"genproc", genproc}, {"globscope", globscope}});
+  return flag_names(flags, {{"cc", body_is_clause}, {"operator", operator_}, {"val", is_value},
+                            {"hole", hole}, {"genproc", generator_routine},
+                            {"globscope", global_scope}});
   // clang-format on
 }
 
@@ -151,52 +154,54 @@ std::string oper_description(const Oper& oper, const std::string& mode_field) {
   using enum TreeOp;
   // clang-format off
   switch (oper.op) {
-    case statgrab:      return "statgrab | 1 operand | " + storage + " generation" + mode;
-    case parampack:     return "parampack | " + n + " operands | mode of proc" + mode;
-    case select:        return "select | 1 operand | " + n + "th field" + result;
-    case copy:          return "copy | 1 operand" + result;
-    case trim:          return "trim | " + n + " operands | " +
-                               trim_text(TrimShape::from_bits(oper.mode.number())) + mode;
-    case simpleindex:   return "simple index | " + with_row + " | " + n + " subscripts" + result;
-    case trimindex:     return "trim index | " + with_row + result;
-    case dyngrab:       return "dyngrab | 2 operands" + result;
-    case boundpack:     return "bound pack | " + n + " operands" + result;
-    case dyadic_op:     return "dyadic op | opnumber=" +
-                               operator_text(number, dyadic_op_name(number.dyadic())) + result;
-    case monadic_op:    return "monadic op | opnumber=" +
-                               operator_text(number, monadic_op_name(number.monadic())) + result;
-    case straight:      return "straight | 2 operands" + mode + " | mode of original=" +
-                               straightened_text(oper.param);
-    case prestraight:   return "prestraight | 1 operand" + result;
-    case strindex:      return "strindex | 2 operands" + result;
-    case assign:        return "assign | 2 operands | param=" + n + result;
-    case default_bound: return "default bound | no operands" + result;
-    case deref:         return "deref" + result;
-    case call:          return "call" + result + call_text(CallKind(oper.param));
-    case voiding:       return "VOID";
-    case niltom:        return "NIL to " + mode;
-    case gotoproc:      return "GOTO | procedure to mode" + mode;
-    case gotom:         return "GOTO | coerce to mode" + mode;
-    case realtocompl:   return "REAL to COMPL" + result;
-    case inttoreal:     return "INT to REAL" + result;
-    case inttobits:     return "xxib" + result;
-    case arrarr:        return "ARRAY to ARRAY" + result;
-    case vecarr:        return "VECTOR to ARRAY" + result;
-    case isvec:         return "I-STRUCT to VECTOR" + result;
-    case is:            return "1 STRUCT" + result;
-    case unite:         return "unite | non UNION operand to " + n + "th mode of " + mode;
-    case uniteu:        return "uniteu | UNION operand to mode" + mode;
-    case isarr:         return "isarr | coerce to " + n + " dimensional array" + result;
-    case skiptom:       return "SKIP to " + mode;
-    case vec:           return "to VEC" + result;
-    case arr:           return "to ARRAY" + result;
-    case deunite:       return "deunite to " + mode;
-    case bitstovbool:   return "BITS to VEC BOOL" + result;
-    case vac:           return "vacuum | coerce EMPTY to " + mode;
-    case ytypetom:      return "Y TYPE to " + mode;
-    case mtoxtype:      return mode + "to X TYPE";
-    case static_generator: return "static generator";
-    case format:        return "format";
+    case generator_of_value:     return "statgrab | 1 operand | " + storage + " generation" + mode;
+    case pack_arguments:         return "parampack | " + n + " operands | mode of proc" + mode;
+    case select:                 return "select | 1 operand | " + n + "th field" + result;
+    case copy_to_flex:           return "copy | 1 operand" + result;
+    case trim:                   return "trim | " + n + " operands | " +
+                                    trim_text(TrimShape::from_bits(oper.mode.number())) + mode;
+    case simple_index:           return "simple index | " + with_row + " | " + n + " subscripts" +
+                                    result;
+    case trim_index:             return "trim index | " + with_row + result;
+    case dynamic_generator:      return "dyngrab | 2 operands" + result;
+    case bounds:                 return "bound pack | " + n + " operands" + result;
+    case dyadic:                 return "dyadic op | opnumber=" +
+                                    operator_text(number, dyadic_op_name(number.dyadic())) + result;
+    case monadic:                return "monadic op | opnumber=" +
+                                    operator_text(number, monadic_op_name(number.monadic())) +
+                                    result;
+    case straighten:             return "straight | 2 operands" + mode + " | mode of original=" +
+                                    straightened_text(oper.param);
+    case hold_for_straightening: return "prestraight | 1 operand" + result;
+    case straight_index:         return "strindex | 2 operands" + result;
+    case assign:                 return "assign | 2 operands | param=" + n + result;
+    case default_bound:          return "default bound | no operands" + result;
+    case deref:                  return "deref" + result;
+    case call:                   return "call" + result + call_text(CallKind(oper.param));
+    case voiding:                return "VOID";
+    case nil_to_mode:            return "NIL to " + mode;
+    case jump_to_procedure:      return "GOTO | procedure to mode" + mode;
+    case jump_to_mode:           return "GOTO | coerce to mode" + mode;
+    case real_to_compl:          return "REAL to COMPL" + result;
+    case int_to_real:            return "INT to REAL" + result;
+    case int_to_bits:            return "xxib" + result;
+    case add_dimension:          return "ARRAY to ARRAY" + result;
+    case vector_to_row:          return "VECTOR to ARRAY" + result;
+    case istruct_to_vector:      return "I-STRUCT to VECTOR" + result;
+    case scalar_to_istruct:      return "1 STRUCT" + result;
+    case unite:                  return "unite | non UNION operand to " + n + "th mode of " + mode;
+    case unite_union:            return "uniteu | UNION operand to mode" + mode;
+    case istruct_to_row:         return "isarr | coerce to " + n + " dimensional array" + result;
+    case skip_to_mode:           return "SKIP to " + mode;
+    case scalar_to_vector:       return "to VEC" + result;
+    case scalar_to_row:          return "to ARRAY" + result;
+    case deunite:                return "deunite to " + mode;
+    case bits_to_row_bool:       return "BITS to VEC BOOL" + result;
+    case vacuum:                 return "vacuum | coerce EMPTY to " + mode;
+    case ytype_to_mode:          return "Y TYPE to " + mode;
+    case mode_to_xtype:          return mode + "to X TYPE";
+    case static_generator:       return "static generator";
+    case format:                 return "format";
   }
   // clang-format on
   return "SPARE";

@@ -71,29 +71,29 @@ class Coercion {
     value_->mode = to;
     if (!modes_.mode_class(to).has_rows()) return;
     // The rows may be those of the range's own declarations, which must then outlive it.
-    if (value_->flags.has(ClauseFlag::vardec))
-      c_.range().separator_flags |= ClauseFlag::dyvardec;
-    else if (value_->flags.has(ClauseFlag::dec))
-      c_.range().separator_flags |= ClauseFlag::dydec;
-    value_->flags |= ClauseFlag::dontpull;
+    if (value_->flags.has(ClauseFlag::declares_variable))
+      c_.range().separator_flags |= ClauseFlag::rows_of_variables;
+    else if (value_->flags.has(ClauseFlag::declares))
+      c_.range().separator_flags |= ClauseFlag::rows_of_declarations;
+    value_->flags |= ClauseFlag::holds_rows;
   }
 
   Coercion test() const { return {c_, from_, nullptr, may_unwrap_}; }
 
   Found from_special_or_to_void(Mode to) {
     if (from_ == jump_mode)
-      return LastStep{modes_.as<ProcMode>(to) ? TreeOp::gotoproc : TreeOp::gotom};
+      return LastStep{modes_.as<ProcMode>(to) ? TreeOp::jump_to_procedure : TreeOp::jump_to_mode};
     if (to == void_mode && from_ != collateral_mode) return voiding();
-    if (from_ == skip_mode) return LastStep{TreeOp::skiptom};
-    if (from_ == nil_mode) return step_if(to.is_ref(), TreeOp::niltom);
+    if (from_ == skip_mode) return LastStep{TreeOp::skip_to_mode};
+    if (from_ == nil_mode) return step_if(to.is_ref(), TreeOp::nil_to_mode);
     if (from_ != vacuum_mode) return std::nullopt;
     const auto* row = modes_.as<RowMode>(to);
-    return step_if(row || modes_.as<VectorMode>(to), TreeOp::vac, row ? row->dimensions : 0);
+    return step_if(row || modes_.as<VectorMode>(to), TreeOp::vacuum, row ? row->dimensions : 0);
   }
 
   // A procedure without parameters is called first, even through a name. Any other name is left.
   LastStep voiding() {
-    const bool calls = value_ && !value_->flags.has(ClauseFlag::novoidcall) &&
+    const bool calls = value_ && !value_->flags.has(ClauseFlag::uncalled_when_voided) &&
                        modes_.as<ProcMode>(from_.without_refs());
     if (!calls) return {TreeOp::voiding};
     const Mode result = modes_.base_mode(from_);
@@ -130,13 +130,13 @@ class Coercion {
     if (vector.flex) return std::nullopt;
     const Mode object = object_for(target);
     if (nested_element(modes_, object, 1) == vector.element && reaches_object(object, target))
-      return LastStep{TreeOp::isvec};
+      return LastStep{TreeOp::istruct_to_vector};
     if (target.strength >= Strength::rowing &&
         reaches(target.like(vector.element), Strength::rowing))
-      return LastStep{TreeOp::vec};
+      return LastStep{TreeOp::scalar_to_vector};
     const bool widens = target.strength >= Strength::widening && !target.is_name &&
                         vector.element == bool_mode && family_of(object) == Family::bits;
-    return step_if(widens && reaches_object(object, target), TreeOp::bitstovbool);
+    return step_if(widens && reaches_object(object, target), TreeOp::bits_to_row_bool);
   }
 
   Found into(const RowMode& row, const Target& target) {
@@ -144,35 +144,36 @@ class Coercion {
     const Mode object = object_for(target);
     if (nested_element(modes_, object, row.dimensions) == modes_.innermost_element(target.mode) &&
         reaches_object(object, target))
-      return LastStep{TreeOp::isarr, row.dimensions};
+      return LastStep{TreeOp::istruct_to_row, row.dimensions};
 
     const auto* vector = modes_.as<VectorMode>(object);
     const bool is_linear = row.dimensions == 1;
     if (is_linear && vector && vector->element == row.element && reaches_object(object, target))
-      return LastStep{TreeOp::vecarr};
+      return LastStep{TreeOp::vector_to_row};
 
     if (target.strength >= Strength::rowing &&
         (reaches(target.like(row.element), Strength::rowing) ||
          reaches(target.like(modes_.flex_mode(row.element)), Strength::rowing)))
-      return LastStep{is_linear ? TreeOp::arr : TreeOp::arrarr};
+      return LastStep{is_linear ? TreeOp::scalar_to_row : TreeOp::add_dimension};
 
     const bool widens = target.strength >= Strength::widening && row.element == bool_mode;
     return step_if(
         widens && reaches(target.like(modes_.find_vector_mode(bool_mode)), Strength::widening),
-        TreeOp::vecarr);
+        TreeOp::vector_to_row);
   }
 
   Found into(const IstructMode& istruct, const Target& target) {
     const bool rows = istruct.count == 1 && target.strength >= Strength::rowing;
-    return step_if(rows && reaches(target.like(istruct.element), Strength::widening), TreeOp::is);
+    return step_if(rows && reaches(target.like(istruct.element), Strength::widening),
+                   TreeOp::scalar_to_istruct);
   }
 
   Found into(const StandardMode&, const Target& target) {
-    return step_if(widens(target, Family::real, Family::integer), TreeOp::inttoreal);
+    return step_if(widens(target, Family::real, Family::integer), TreeOp::int_to_real);
   }
 
   Found into(const StructMode&, const Target& target) {
-    return step_if(widens(target, Family::complex, Family::real), TreeOp::realtocompl);
+    return step_if(widens(target, Family::complex, Family::real), TreeOp::real_to_compl);
   }
 
   bool widens(const Target& target, Family wide, Family narrow) {
@@ -191,13 +192,13 @@ class Coercion {
       if (!source.is_ref()) return std::nullopt;
       source = modes_.unwrap_once(source);
     }
-    if (!value_) return LastStep{TreeOp::straight};
+    if (!value_) return LastStep{TreeOp::straighten};
 
     unwrap_to_mode(source);
     const Mode held = modes_.flex_mode(modes_.strip_procs(from_));
-    if (source != held.ref()) c_.out.oper(TreeOp::prestraight, held.ref());
+    if (source != held.ref()) c_.out.oper(TreeOp::hold_for_straightening, held.ref());
     c_.out.load(straight_routine(c_, source, target.mode, held.ref()));
-    return LastStep{TreeOp::straight, modes_.count_components(held)};
+    return LastStep{TreeOp::straighten, modes_.count_components(held)};
   }
 
   // The weakest coercion that reaches a member decides.
@@ -207,7 +208,7 @@ class Coercion {
     if (is_part_of(object, target.mode) && reaches_object(object, target)) {
       const auto fits = [&](Mode member) { return test().reaches(member, Strength::unwrapping); };
       if (std::ranges::any_of(united.members, fits)) report_ambiguity(target.mode);
-      return LastStep{TreeOp::uniteu};
+      return LastStep{TreeOp::unite_union};
     }
     for (Strength strength :
          {Strength::unwrapping, Strength::to_vector, Strength::to_row, Strength::straightening}) {
@@ -262,7 +263,7 @@ class Coercion {
       typed = modes_.innermost_element(typed);
     if (!modes_.mode_class(typed).is_plain()) return std::nullopt;
     reaches(modes_.base_mode(from_), Strength::unwrapping);
-    return LastStep{to_xtype ? TreeOp::mtoxtype : TreeOp::ytypetom};
+    return LastStep{to_xtype ? TreeOp::mode_to_xtype : TreeOp::ytype_to_mode};
   }
 
   Compilation& c_;

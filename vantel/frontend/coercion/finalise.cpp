@@ -29,7 +29,7 @@ class PartWriter {
   explicit PartWriter(Compilation& c) : c_(c) {}
 
   void put_part(UnitValue& part, ClauseMode mode, int param, Position position) {
-    c_.out.clause(part.kind, mode, part.flags.without(ClauseFlag::dontpull) | last_, param);
+    c_.out.clause(part.kind, mode, part.flags.without(ClauseFlag::holds_rows) | last_, param);
     last_ = finalise(c_, part, mode.mode, position);
     all_ |= last_;
   }
@@ -49,7 +49,7 @@ ClausePart terminator_of(ClausePart starter) {
   switch (starter) {
     case ClausePart::if_: return ClausePart::fi;
     case ClausePart::case_: return ClausePart::esac;
-    case ClausePart::caseu: return ClausePart::esacu;
+    case ClausePart::conformity_case: return ClausePart::conformity_esac;
     default: return ClausePart::end;
   }
 }
@@ -59,7 +59,7 @@ ClausePart terminator_of(ClausePart starter) {
 int announced_parts(const UnitValue& clause) {
   const int later = static_cast<int>(clause.parts.size()) - 1;
   const ClausePart last = clause.parts.back().kind;
-  return last == ClausePart::out || last == ClausePart::outu ? 1 - later : later;
+  return last == ClausePart::out || last == ClausePart::conformity_out ? 1 - later : later;
 }
 
 ClauseFlags finalise_clause(Compilation& c, UnitValue& value, Mode mode, Position position) {
@@ -118,7 +118,7 @@ ClauseFlags finalise_row_display(Compilation& c, UnitValue& value, Mode mode, Po
   const ClauseFlags rows =
       put_elements(c, value, istruct, elements, istruct == mode ? position : Position::alone);
   coerce(c, value, mode);
-  return c.modes.as<IstructMode>(mode) ? rows : ClauseFlag::dontpull;
+  return c.modes.as<IstructMode>(mode) ? rows : ClauseFlag::holds_rows;
 }
 
 ClauseFlags finalise_display(Compilation& c, UnitValue& value, Mode mode, Position position) {
@@ -143,7 +143,7 @@ ClauseFlags finalise(Compilation& c, UnitValue& value, Mode mode, Position posit
   if (value.is_display()) return finalise_display(c, value, mode, position);
   if (value.is_composite()) return finalise_clause(c, value, mode, position);
   coerce(c, value, mode);
-  return std::exchange(value.flags, {}) & ClauseFlag::dontpull;
+  return std::exchange(value.flags, {}) & ClauseFlag::holds_rows;
 }
 
 }  // namespace

@@ -37,17 +37,17 @@ UnitValue display_value(std::vector<UnitValue> elements) {
 }
 
 void unshare_value(UnitValue& value) {
-  if (value.flags.has(ClauseFlag::heap)) return;
+  if (value.flags.has(ClauseFlag::outlives_unit)) return;
   for (UnitValue& part : value.parts) unshare_value(part);
-  value.flags |= ClauseFlag::heap;
+  value.flags |= ClauseFlag::outlives_unit;
 }
 
 void close_value(Compilation& c, UnitValue& value) {
-  if (!value.is_composite() && value.flags.has(ClauseFlag::semi)) {
+  if (!value.is_composite() && value.flags.has(ClauseFlag::sequenced)) {
     std::vector<UnitValue> series;
     series.push_back(std::move(value));
     value = serial_value(std::move(series));
-    value.flags = ClauseFlag::heap;
+    value.flags = ClauseFlag::outlives_unit;
   } else if (!value.is_composite() && value.flags.has(ClauseFlag::segment)) {
     c.out.splice_segment();
   }

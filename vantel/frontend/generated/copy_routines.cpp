@@ -8,11 +8,11 @@
 namespace vantel::frontend {
 namespace {
 
-constexpr ClauseFlags compgen = ClauseFlag::compgen;
+constexpr ClauseFlags compgen = ClauseFlag::made_by_translator;
 
 // Gives a FLEX destination a fresh copy of the source, and with it the source's bounds.
 void assign_fresh_copy(Compilation& c, Mode mode) {
-  c.out.oper(TreeOp::copy, c.modes.normalise_mode(mode));
+  c.out.oper(TreeOp::copy_to_flex, c.modes.normalise_mode(mode));
   put_assign(c, mode, Assign::whole);
 }
 
@@ -32,14 +32,15 @@ class CopyWriter {
   CopyWriter(Compilation& c, Mode mode)
       : c_(c),
         mode_(mode),
-        routine_(c, Message::word_assignment, RoutineFlag::cc | RoutineFlag::globscope,
+        routine_(c, Message::word_assignment,
+                 RoutineFlag::body_is_clause | RoutineFlag::global_scope,
                  c.modes.assignment_mode(mode)),
         destination_(routine_.declare(DeclarationType::parameter, mode.ref())),
         source_(routine_.declare(DeclarationType::parameter, c.modes.normalise_mode(mode))) {}
 
   Decno write() {
     const Mode result = mode_.ref();
-    c_.out.clause(ClausePart::begin, result, compgen | ClauseFlag::semi, result.number());
+    c_.out.clause(ClausePart::begin, result, compgen | ClauseFlag::sequenced, result.number());
     match(
         c_.modes[mode_], [&](const StructMode& structure) { copy_fields(structure); },
         [&](const UnionMode& united) { copy_member(united); },
@@ -62,7 +63,7 @@ class CopyWriter {
 
   void copy_as_vector(const IstructMode& istruct) {
     const Mode vector = c_.modes.find_vector_mode(istruct.element);
-    copy_part(TreeOp::isvec, vector, c_.modes.normalise_mode(vector), 0);
+    copy_part(TreeOp::istruct_to_vector, vector, c_.modes.normalise_mode(vector), 0);
   }
 
   // Copies what one operation makes of the source to what it makes of the destination.
@@ -90,7 +91,7 @@ class CopyWriter {
     const auto has_rows = [&](Mode member) { return c_.modes.mode_class(member).has_rows(); };
     const int cases = static_cast<int>(std::ranges::count_if(united.members, has_rows));
     Identifier value = c_.new_anonymous(no_mode);
-    c_.out.clause(ClausePart::caseu, mode_, compgen, void_mode.number());
+    c_.out.clause(ClausePart::conformity_case, mode_, compgen, void_mode.number());
     c_.out.load(source_);
     int position = 0;
     int case_number = 0;
@@ -98,21 +99,21 @@ class CopyWriter {
       ++position;
       if (!has_rows(member)) continue;
       if (++case_number == 1)
-        c_.out.clause(ClausePart::inu, void_mode, compgen, -cases);
+        c_.out.clause(ClausePart::conformity_in, void_mode, compgen, -cases);
       else
-        c_.out.clause(ClausePart::cc_comma, void_mode, compgen, case_number);
+        c_.out.clause(ClausePart::choice_comma, void_mode, compgen, case_number);
       value.mode = member;
       copy_case(value, position);
     }
-    c_.out.clause(ClausePart::outu, void_mode, compgen, cases + 1);
+    c_.out.clause(ClausePart::conformity_out, void_mode, compgen, cases + 1);
     c_.out.put(LoadSpecial{SpecialValue::skip});
     c_.out.void_value();
-    c_.out.clause(ClausePart::esacu, void_mode, compgen, void_mode.number());
+    c_.out.clause(ClausePart::conformity_esac, void_mode, compgen, void_mode.number());
     c_.out.semicolon(compgen);
   }
 
   void copy_case(const Identifier& value, int position) {
-    c_.out.clause(ClausePart::uchoice, value.mode, compgen | ClauseFlag::dec, position);
+    c_.out.clause(ClausePart::union_choice, value.mode, compgen | ClauseFlag::declares, position);
     c_.out.declare(DeclarationType::conformity, value);
     const Mode flexible = c_.modes.flex_form(value.mode);
     c_.out.load(destination_);
@@ -138,7 +139,7 @@ class CopyWriter {
     c_.out.clause(ClausePart::forall, no_mode, compgen, 2);
     c_.out.declare(DeclarationType::forall_control, from);
     c_.out.declare(DeclarationType::forall_control, to);
-    c_.out.clause(ClausePart::do_, void_mode, compgen | ClauseFlag::semi);
+    c_.out.clause(ClausePart::do_, void_mode, compgen | ClauseFlag::sequenced);
     c_.out.load(to.decno);
     copy_from(from.decno, element);
     end_statement(c_);
@@ -163,7 +164,7 @@ class CopyWriter {
 void call_copy_routine(Compilation& c, Mode mode) {
   Decno& routine = c.copy_routines[mode];
   if (routine == no_decno) routine = CopyWriter(c, mode).write();
-  c.out.oper(TreeOp::parampack, c.modes.assignment_mode(mode), 2);
+  c.out.oper(TreeOp::pack_arguments, c.modes.assignment_mode(mode), 2);
   c.out.load(routine);
   c.out.call(mode.ref());
 }

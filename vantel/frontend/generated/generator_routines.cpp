@@ -10,7 +10,7 @@ namespace {
 
 using Stage = Generator::Stage;
 
-constexpr ClauseFlags compgen = ClauseFlag::compgen;
+constexpr ClauseFlags compgen = ClauseFlag::made_by_translator;
 
 Shape new_shape(Compilation& c, Mode mode, std::vector<Shape> components) {
   c.generators.push_back({Stage::wanted, no_decno, std::move(components)});
@@ -36,18 +36,19 @@ class GeneratorWriter {
         mode_(shape.mode),
         components_(shape.generator->components),
         lifetime_(lifetime),
-        routine_(c, Message::word_generator, flags | RoutineFlag::genproc | RoutineFlag::cc,
+        routine_(c, Message::word_generator,
+                 flags | RoutineFlag::generator_routine | RoutineFlag::body_is_clause,
                  c.modes.generator_proc_mode(mode_), lifetime),
         is_local_(routine_.declare(DeclarationType::parameter, bool_mode)) {}
 
   Decno write() {
     c_.made_anonymous_routine = true;
-    c_.out.clause(ClausePart::begin, mode_, compgen | ClauseFlag::semi, mode_.number());
+    c_.out.clause(ClausePart::begin, mode_, compgen | ClauseFlag::sequenced, mode_.number());
     if (has_bounds(c_.modes, mode_))
       write_row();
     else
       write_structure();
-    c_.out.clause(ClausePart::end, no_mode, compgen | ClauseFlag::dontpull, mode_.number());
+    c_.out.clause(ClausePart::end, no_mode, compgen | ClauseFlag::holds_rows, mode_.number());
     routine_.end();
     return routine_.number();
   }
@@ -63,7 +64,7 @@ class GeneratorWriter {
   void write_row() {
     c_.out.splice_segment();
     c_.out.load(is_local_);
-    c_.out.oper(TreeOp::dyngrab, c_.modes.normalise_mode(mode_));
+    c_.out.oper(TreeOp::dynamic_generator, c_.modes.normalise_mode(mode_));
     const Shape& element = components_.front();
     if (!needs_generation(c_, element)) return;
 
@@ -82,7 +83,7 @@ class GeneratorWriter {
     if (const auto* istruct = c_.modes.as<IstructMode>(flexible)) {
       const Mode vector = c_.modes.find_vector_mode(istruct->element);
       c_.out.load(object);
-      c_.out.oper(TreeOp::isvec, vector.ref());
+      c_.out.oper(TreeOp::istruct_to_vector, vector.ref());
       initialise_elements(vector, components_.front());
     } else {
       initialise_fields(object);
@@ -107,7 +108,7 @@ class GeneratorWriter {
     c_.out.warn(Warning::forall);
     c_.out.clause(ClausePart::forall, no_mode, compgen, 1);
     const Decno control = routine_.declare(DeclarationType::forall_control, slice.ref());
-    c_.out.clause(ClausePart::do_, void_mode, compgen | ClauseFlag::semi);
+    c_.out.clause(ClausePart::do_, void_mode, compgen | ClauseFlag::sequenced);
     c_.out.load(control);
     if (slice == c_.modes.innermost_element(row))
       initialise(element);
@@ -123,7 +124,7 @@ class GeneratorWriter {
     c_.out.warn(Warning::assign);
     load_generator(c_, component);
     c_.out.load(is_local_);
-    c_.out.oper(TreeOp::parampack, c_.modes.generator_proc_mode(component.mode), 1);
+    c_.out.oper(TreeOp::pack_arguments, c_.modes.generator_proc_mode(component.mode), 1);
     c_.out.call(c_.modes.normalise_mode(component.mode), CallKind::inner_generator);
     put_assign(c_, c_.modes.flex_form(component.mode), Assign::whole);
     end_statement(c_);
@@ -179,7 +180,7 @@ Shape generating_shape(Compilation& c, const BoldWord& indication, bool in_mode_
 void generate_generator_routine(Compilation& c, const Shape& shape, bool as_value) {
   if (!needs_generation(c, shape)) return;
   if (shape.generator->stage == Stage::wanted) {
-    const RoutineFlags flags = as_value ? RoutineFlag::val : RoutineFlags();
+    const RoutineFlags flags = as_value ? RoutineFlag::is_value : RoutineFlags();
     GeneratorWriter::provide(c, shape, flags, c.range().declaration_count);
   } else if (as_value) {
     load_generator(c, shape);
@@ -195,7 +196,7 @@ void load_generator(Compilation& c, const Shape& shape) {
 void call_generator(Compilation& c, Mode mode, Storage storage) {
   const bool is_local = storage == Storage::local;
   c.out.put(LoadBool{is_local});
-  c.out.oper(TreeOp::parampack, c.modes.generator_proc_mode(mode), 1);
+  c.out.oper(TreeOp::pack_arguments, c.modes.generator_proc_mode(mode), 1);
   c.out.call(mode, is_local ? CallKind::local_generator : CallKind::heap_generator);
 }
 
@@ -213,7 +214,7 @@ void generate_mode_declaration(Compilation& c, const std::vector<Shape*>& indica
   for (const Shape& shape : owners) {
     c.out.load(shape.generator->decno);
     c.out.warn(Warning::assign);
-    GeneratorWriter(c, shape, RoutineFlag::val, c.range().declaration_count).write();
+    GeneratorWriter(c, shape, RoutineFlag::is_value, c.range().declaration_count).write();
     put_assign(c, c.modes.generator_proc_mode(shape.mode), Assign::whole);
     end_statement(c);
   }

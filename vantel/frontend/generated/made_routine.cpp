@@ -19,9 +19,9 @@ Decno MadeRoutine::declare(DeclarationType type, Mode mode) {
 }
 
 void MadeRoutine::end() {
-  const RoutineFlags repeated = flags_ & (RoutineFlag::genproc | RoutineFlag::val);
+  const RoutineFlags repeated = flags_ & (RoutineFlag::generator_routine | RoutineFlag::is_value);
   c_.out.clause(ClausePart::routine_end, no_mode,
-                ClauseFlags::from_bits(repeated.bits()) | ClauseFlag::compgen);
+                ClauseFlags::from_bits(repeated.bits()) | ClauseFlag::made_by_translator);
   c_.range().declaration_count = outer_declaration_count_;
   c_.range().separator_flags = outer_separator_flags_;
 }
@@ -32,7 +32,7 @@ void put_assign(Compilation& c, Mode mode, Assign how) {
 
 void end_statement(Compilation& c) {
   c.out.void_value();
-  c.out.semicolon(ClauseFlag::compgen);
+  c.out.semicolon(ClauseFlag::made_by_translator);
 }
 
 }  // namespace vantel::frontend

@@ -10,7 +10,7 @@
 namespace vantel::frontend {
 namespace {
 
-constexpr ClauseFlags compgen = ClauseFlag::compgen;
+constexpr ClauseFlags compgen = ClauseFlag::made_by_translator;
 
 // The arithmetic of a subscript, each in its version for these operands.
 constexpr OperatorNumber lwb_of_row(MonadicOp::lwb, 2);
@@ -29,7 +29,7 @@ class StraightWriter {
         source_(source),
         base_(base),
         parameter_(parameter),
-        routine_(c, Message::word_straight_routine, RoutineFlag::globscope,
+        routine_(c, Message::word_straight_routine, RoutineFlag::global_scope,
                  c.modes.find_procp_mode(base, {int_mode, parameter})),
         position_(routine_.declare(DeclarationType::parameter, int_mode)),
         object_(routine_.declare(DeclarationType::parameter, parameter)) {}
@@ -53,14 +53,14 @@ class StraightWriter {
 
   void index_istruct(const IstructMode& istruct) {
     c_.out.load(object_);
-    c_.out.oper(TreeOp::isvec, c_.modes.find_vector_mode(istruct.element).ref());
+    c_.out.oper(TreeOp::istruct_to_vector, c_.modes.find_vector_mode(istruct.element).ref());
     index_by_position(istruct.element);
   }
 
   void index_by_position(Mode element) {
     c_.out.warn(Warning::index);
     c_.out.load(position_);
-    c_.out.oper(TreeOp::simpleindex, element.ref(), 1);
+    c_.out.oper(TreeOp::simple_index, element.ref(), 1);
     deliver(element);
   }
 
@@ -69,13 +69,13 @@ class StraightWriter {
     c_.out.warn(Warning::index);
     put_first_subscript();
     for (int d = 1; d < row.dimensions; ++d) c_.out.oper(TreeOp::trim, no_mode);
-    const TreeOp index = row.dimensions == 1 ? TreeOp::simpleindex : TreeOp::trimindex;
+    const TreeOp index = row.dimensions == 1 ? TreeOp::simple_index : TreeOp::trim_index;
     c_.out.oper(index, row.element.ref(), row.dimensions);
 
     // A slice that is straightened in its turn must outlive this call.
     if (!can_coerce_component(c_, as_seen_from(source_, row.element), base_, Strength::firm)) {
       c_.out.oper(TreeOp::deref, row.element);
-      c_.out.oper(TreeOp::statgrab, c_.modes.flex_mode(row.element).ref(),
+      c_.out.oper(TreeOp::generator_of_value, c_.modes.flex_mode(row.element).ref(),
                   static_cast<int>(Storage::heap));
     }
     deliver(row.element);
@@ -85,11 +85,11 @@ class StraightWriter {
   void put_first_subscript() {
     c_.out.load(object_);
     c_.out.oper(TreeOp::deref, c_.modes.normalise_mode(parameter_.referent()));
-    c_.out.oper(TreeOp::monadic_op, int_mode, lwb_of_row.number());
+    c_.out.oper(TreeOp::monadic, int_mode, lwb_of_row.number());
     c_.out.put(LoadNumber{int_mode, decimal_one});
-    c_.out.oper(TreeOp::dyadic_op, int_mode, int_minus.number());
+    c_.out.oper(TreeOp::dyadic, int_mode, int_minus.number());
     c_.out.load(position_);
-    c_.out.oper(TreeOp::dyadic_op, int_mode, int_plus.number());
+    c_.out.oper(TreeOp::dyadic, int_mode, int_plus.number());
   }
 
   void choose_field(const StructMode& structure) {
@@ -98,7 +98,7 @@ class StraightWriter {
     c_.out.clause(ClausePart::in, base_, compgen, static_cast<int>(structure.fields.size()));
     int number = 0;
     for (const StructField& field : structure.fields) {
-      if (++number > 1) c_.out.clause(ClausePart::ic_comma, base_, compgen, number);
+      if (++number > 1) c_.out.clause(ClausePart::in_comma, base_, compgen, number);
       c_.out.load(object_);
       c_.out.oper(TreeOp::select, field.mode.ref(), number);
       deliver(field.mode);
@@ -107,17 +107,18 @@ class StraightWriter {
   }
 
   void choose_member(const UnionMode& united) {
-    c_.out.clause(ClausePart::caseu, source_, compgen, base_.number());
+    c_.out.clause(ClausePart::conformity_case, source_, compgen, base_.number());
     c_.out.load(object_);
     c_.out.oper(TreeOp::deref, source_);
-    c_.out.clause(ClausePart::inu, base_, compgen, static_cast<int>(united.members.size()));
+    c_.out.clause(ClausePart::conformity_in, base_, compgen,
+                  static_cast<int>(united.members.size()));
     int number = 0;
     for (Mode member : united.members) {
-      if (++number > 1) c_.out.clause(ClausePart::cc_comma, base_, compgen, number);
-      c_.out.clause(ClausePart::uchoice, member, compgen, number);
+      if (++number > 1) c_.out.clause(ClausePart::choice_comma, base_, compgen, number);
+      c_.out.clause(ClausePart::union_choice, member, compgen, number);
       deliver_member(member);
     }
-    c_.out.clause(ClausePart::esacu, no_mode, compgen, base_.number());
+    c_.out.clause(ClausePart::conformity_esac, no_mode, compgen, base_.number());
   }
 
   // A VOID member takes no room in the union, and so has no name.

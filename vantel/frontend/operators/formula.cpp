@@ -37,7 +37,7 @@ std::optional<Warning> warning_for(OperatorNumber number) {
   if (number.dyadic() == DyadicOp::andth) return Warning::andth;
   if (number.dyadic() == DyadicOp::orel) return Warning::orel;
   if (number.dyadic() >= DyadicOp::plusab && number.dyadic() <= DyadicOp::divab)
-    return Warning::plusab;
+    return Warning::assigning_operator;
   return std::nullopt;
 }
 
@@ -154,7 +154,7 @@ class Formula {
     if (!warning) return;
     const bool on_truth_values = number.version() == 1 && version.left == bool_mode &&
                                  version.right == bool_mode && version.result == bool_mode;
-    if (*warning != Warning::plusab && !on_truth_values)
+    if (*warning != Warning::assigning_operator && !on_truth_values)
       c_.reporter.report_text(
           filled_text(Message::biop_operand_not_supported, {std::to_string(number.number())}));
     c_.out.warn(*warning);
@@ -162,13 +162,13 @@ class Formula {
 
   void put_operation(const OperatorVersion& version) {
     if (is_biop(version.decno)) {
-      c_.out.oper(left_ ? TreeOp::dyadic_op : TreeOp::monadic_op, version.result, -version.decno);
+      c_.out.oper(left_ ? TreeOp::dyadic : TreeOp::monadic, version.result, -version.decno);
       return;
     }
     if (c_.at_decs_level && !from_library_)
       c_.reporter.report(Message::decs_library_operators_only);
     const Mode routine = c_.modes.operator_mode(version.left, version.right, version.result);
-    c_.out.oper(TreeOp::parampack, routine, left_ ? 2 : 1);
+    c_.out.oper(TreeOp::pack_arguments, routine, left_ ? 2 : 1);
     c_.out.load(version.decno);
     c_.out.call(version.result, CallKind::declared_operator);
   }

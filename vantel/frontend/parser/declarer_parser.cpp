@@ -246,7 +246,7 @@ void DeclarerParser::bounds_end() {
                c_.out.stream() - 1);
   }
   note_bounds(Bounds::actual);
-  c_.out.oper(TreeOp::boundpack, no_mode, bound_values_);
+  c_.out.oper(TreeOp::bounds, no_mode, bound_values_);
   c_.out.end_segment();
   c_.out.lower();
 }

@@ -45,7 +45,7 @@ void Compilation::note_library_identifiers() {
 }
 
 void Compilation::note_call(Mode result) {
-  if (modes.mode_class(result).has_rows()) range().separator_flags |= ClauseFlag::dyproc;
+  if (modes.mode_class(result).has_rows()) range().separator_flags |= ClauseFlag::calls_row_result;
 }
 
 TableSizes Compilation::table_sizes() const {

@@ -51,7 +51,7 @@ OpenRange::OpenRange(Scopes& scopes)
   range_.level = outer.level + 1;
   range_.repeats = outer.repeats;
   range_.declaration_count = outer.declaration_count;
-  range_.flags.set(ClauseFlag::dec, outer.has_inner_prelude);
+  range_.flags.set(ClauseFlag::declares, outer.has_inner_prelude);
   scopes.current_ = &range_;
 }
 

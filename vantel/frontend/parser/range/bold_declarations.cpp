@@ -48,7 +48,7 @@ void RangeParser::priority_value() {
     report(Message::priority_out_of_range);
     priority = min_priority;
   }
-  range_.flags |= ClauseFlag::prio;
+  range_.flags |= ClauseFlag::priority_declared;
   Operator& op = declared_operator();
   if (std::exchange(op.priority_declared, true)) report(Message::priority_already_defined);
   op.priority = priority;
@@ -58,12 +58,12 @@ void RangeParser::priority_value() {
 void RangeParser::operator_version() {
   version_ = &c_.scopes.add_version(declared_operator(),
                                     {.level = range_.level, .lifetime = range_.declaration_count});
-  range_.flags |= ClauseFlag::dec;
+  range_.flags |= ClauseFlag::declares;
 }
 
 void RangeParser::operator_plan() {
   p_.reader.set_word_search(WordSearch::library);
-  range_.flags |= ClauseFlag::dec;
+  range_.flags |= ClauseFlag::declares;
   declarer_ = parse_declarer(p_);
 }
 

@@ -18,9 +18,9 @@ void RangeParser::declare_identifier() {
 
 // Gives the range a declaration that the lifetime of a routine declared in it can refer to.
 void RangeParser::declaration_prelude() {
-  if (range_.flags.has(ClauseFlag::dec)) return;
+  if (range_.flags.has(ClauseFlag::declares)) return;
   c_.out.declare(DeclarationType::dummy, c_.new_anonymous(no_mode));
-  range_.flags |= ClauseFlag::dec;
+  range_.flags |= ClauseFlag::declares;
 }
 
 void RangeParser::identity_value() {
@@ -30,7 +30,7 @@ void RangeParser::identity_value() {
   }
   Identifier& entry = identifier();
   entry.mode = c_.modes.normalise_mode(entry.mode);
-  range_.flags |= ClauseFlag::dec;
+  range_.flags |= ClauseFlag::declares;
   --range_.declaration_count;
   if (!p_.at(Symbol::bold_biop)) {
     value_ = parse_unit(p_, entry.mode);
@@ -48,7 +48,7 @@ void RangeParser::bival_value() {
 // A variable on the heap, or with bounds, is generated and declared first and assigned afterwards.
 // Any other is declared together with its initial value.
 void RangeParser::variable_declaration() {
-  range_.flags |= ClauseFlag::dec | ClauseFlag::vardec;
+  range_.flags |= ClauseFlag::declares | ClauseFlag::declares_variable;
   if (std::exchange(first_of_list_, false) && declarer_.bounds == Bounds::formal)
     report(Message::bounds_required_in_variable);
   Identifier& entry = identifier();
@@ -61,13 +61,13 @@ void RangeParser::variable_declaration() {
     call_generator(c_, shape.mode, heap_ ? Storage::heap : Storage::local);
   }
   if (heap_) {
-    c_.out.oper(shape.generator ? TreeOp::statgrab : TreeOp::static_generator, entry.mode,
+    c_.out.oper(shape.generator ? TreeOp::generator_of_value : TreeOp::static_generator, entry.mode,
                 static_cast<int>(Storage::heap));
   } else {
-    range_.flags |= ClauseFlag::locdydec;
+    range_.flags |= ClauseFlag::local_row_declaration;
   }
   c_.out.declare(heap_ ? DeclarationType::identity : DeclarationType::initialised_variable, entry);
-  if (!p_.at(Symbol::semicolon)) c_.out.semicolon(ClauseFlag::dontpull);
+  if (!p_.at(Symbol::semicolon)) c_.out.semicolon(ClauseFlag::holds_rows);
 }
 
 void RangeParser::variable_value() {
@@ -78,7 +78,7 @@ void RangeParser::variable_value() {
                                mode != xtype_mode && !c_.modes.as<StraightMode>(mode);
   if (has_united_rows) {
     c_.out.declare(DeclarationType::variable, entry);
-    c_.out.semicolon(ClauseFlag::dontpull);
+    c_.out.semicolon(ClauseFlag::holds_rows);
   }
   if (has_united_rows || variable_is_generated()) {
     c_.out.load(entry.decno);
@@ -114,14 +114,14 @@ void RangeParser::routine_identity() {
 
 void RangeParser::routine_variable() {
   identifier().mode = fault_mode.ref();
-  range_.flags |= ClauseFlag::dec | ClauseFlag::vardec;
+  range_.flags |= ClauseFlag::declares | ClauseFlag::declares_variable;
   make_visible(identifier());
 }
 
 void RangeParser::declaration_end() {
   if (p_.at(Symbol::semicolon) || (p_.at(Symbol::bold_keep) && c_.at_decs_level)) {
     c_.out.put(Marker::position);
-    range_.separator_flags |= ClauseFlag::dontpull;
+    range_.separator_flags |= ClauseFlag::holds_rows;
   } else {
     report(Message::semicolon_after_declaration);
     value_ = {};

@@ -77,7 +77,7 @@ void RangeParser::forall_end() {
 void RangeParser::while_part() {
   coerce_collateral(c_, value_, bool_mode);
   c_.out.end_segment();
-  if (range_.flags.has(ClauseFlag::lab)) report(Message::label_after_while);
+  if (range_.flags.has(ClauseFlag::labelled)) report(Message::label_after_while);
   c_.out.lower();
   c_.out.clause(ClausePart::while_, bool_mode, range_.flags | range_.separator_flags, loop_mode);
   c_.out.splice_segment();
@@ -88,7 +88,7 @@ void RangeParser::loop_body() {
   UnitValue body = range_value(parse_range(p_));
   c_.out.lower();
   c_.out.clause(ClausePart::do_, void_mode,
-                body.flags.without(ClauseFlag::dontpull) | range_.separator_flags, loop_mode);
+                body.flags.without(ClauseFlag::holds_rows) | range_.separator_flags, loop_mode);
   coerce_collateral(c_, body, void_mode);
   c_.out.semicolon(range_.separator_flags);
   c_.out.clause(ClausePart::od, no_mode, {}, loop_mode);

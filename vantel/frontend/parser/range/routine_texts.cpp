@@ -99,8 +99,8 @@ void RangeParser::routine_body() {
 
 void RangeParser::routine_end() {
   RoutineFlags flags;
-  flags.set(RoutineFlag::val, !setting_.identifier && !setting_.op);
-  flags.set(RoutineFlag::dontpull, c_.modes.mode_class(result_).has_rows());
+  flags.set(RoutineFlag::is_value, !setting_.identifier && !setting_.op);
+  flags.set(RoutineFlag::result_holds_rows, c_.modes.mode_class(result_).has_rows());
   routine().flags |= flags;
   c_.out.clause(ClausePart::routine_end, no_mode, ClauseFlags::from_bits(flags.bits()));
   c_.out.end_segment();

@@ -19,7 +19,7 @@ void RangeParser::unit() {
 }
 
 void RangeParser::semicolon() {
-  range_.flags |= ClauseFlag::semi;
+  range_.flags |= ClauseFlag::sequenced;
   c_.out.semicolon(std::exchange(range_.separator_flags, {}));
 }
 
@@ -32,14 +32,14 @@ void RangeParser::declare_label() {
     c_.reporter.report(Message::label_used_as_identifier, name);
   label.alias = Labdec::own_label;
   c_.label_settings.try_emplace(label.label, p_.reader.tag_place());
-  range_.flags |= ClauseFlag::lab;
+  range_.flags |= ClauseFlag::labelled;
   range_.repeats = true;  // A jump may come back.
   c_.out.put(Labdec{name, label.label, Labdec::own_label, /*declaring=*/false});
 }
 
 void RangeParser::check_declaration_after_label() {
-  if (range_.flags.has(ClauseFlag::lab)) report(Message::declaration_after_label);
-  range_.flags.remove(ClauseFlag::lab);
+  if (range_.flags.has(ClauseFlag::labelled)) report(Message::declaration_after_label);
+  range_.flags.remove(ClauseFlag::labelled);
 }
 
 UnitValue RangeParser::closed_value(ClausePart kind) {
@@ -50,7 +50,7 @@ UnitValue RangeParser::closed_value(ClausePart kind) {
 
 void RangeParser::exit_completer() {
   results_.push_back(closed_value(ClausePart::exit));
-  range_.flags.remove(ClauseFlag::dontpull);
+  range_.flags.remove(ClauseFlag::holds_rows);
   results_.front().flags |= range_.flags | ClauseFlag::exit;
 }
 
@@ -58,8 +58,9 @@ void RangeParser::exit_completer() {
 void RangeParser::enquiry_end() {
   if (!p_.at(Symbol::choice)) return;
   const ClauseFlags flags = results_.front().flags;
-  if (flags.has(ClauseFlag::lab)) report(Message::label_not_allowed);
-  if (flags.has(ClauseFlag::dec | ClauseFlag::prio)) p_.reader.replace(Symbol::choice_in_range);
+  if (flags.has(ClauseFlag::labelled)) report(Message::label_not_allowed);
+  if (flags.has(ClauseFlag::declares | ClauseFlag::priority_declared))
+    p_.reader.replace(Symbol::choice_in_range);
 }
 
 // The value may bring labels of its own, from the range of a conformity clause's enquiry. Those can
@@ -85,8 +86,8 @@ void RangeParser::conformity_specifier() {
     declarer_ = {};
     return;
   }
-  const ClauseFlags flags = p_.at(Symbol::identifier) ? ClauseFlag::dec : ClauseFlags();
-  c_.out.clause(ClausePart::uchoice, mode, flags, subunion ? -united.number() : number);
+  const ClauseFlags flags = p_.at(Symbol::identifier) ? ClauseFlag::declares : ClauseFlags();
+  c_.out.clause(ClausePart::union_choice, mode, flags, subunion ? -united.number() : number);
 }
 
 void RangeParser::conformity_identifier() {

@@ -39,7 +39,7 @@ void UnitParser::call_end() {
   const Call call = p_.pop(calls_);
   const Reporter::Placed at_bracket(c_.reporter, p_.reader.previous_place());
   if (c_.at_decs_level) c_.reporter.report(Message::decs_no_calls);
-  c_.out.oper(TreeOp::parampack, call.procedure, static_cast<int>(call.arguments));
+  c_.out.oper(TreeOp::pack_arguments, call.procedure, static_cast<int>(call.arguments));
   c_.out.call(call.result);
   c_.note_call(call.result);
   if (call.result != fault_mode && call.arguments < call.formals.size())
@@ -54,7 +54,7 @@ void UnitParser::cast_begin() {
 
 void UnitParser::cast_end() {
   coerce_collateral(c_, top(), declarer_.shape.mode);
-  top().flags |= ClauseFlag::novoidcall;
+  top().flags |= ClauseFlag::uncalled_when_voided;
 }
 
 void UnitParser::destination() {
@@ -78,7 +78,7 @@ void UnitParser::source() {
     coerce_collateral(c_, value, c_.modes.normalise_mode(name.referent()));
     generate_copy_routine(c_, name.referent());
   }
-  top().flags |= ClauseFlag::novoidcall;
+  top().flags |= ClauseFlag::uncalled_when_voided;
 }
 
 void UnitParser::selection() {
@@ -153,9 +153,9 @@ void UnitParser::indexer_end() {
   Mode result = indexed_mode(primary.without_refs(), indexer);
   if (result != fault_mode) {
     result = result.ref(primary.ref_depth());
-    const TreeOp op = c_.modes.as<StraightMode>(primary) ? TreeOp::strindex
-                      : indexer.trimmers > 0             ? TreeOp::trimindex
-                                                         : TreeOp::simpleindex;
+    const TreeOp op = c_.modes.as<StraightMode>(primary) ? TreeOp::straight_index
+                      : indexer.trimmers > 0             ? TreeOp::trim_index
+                                                         : TreeOp::simple_index;
     c_.out.oper(op, result, indexer.subscripts + indexer.trimmers);
   }
   top() = {result};

@@ -26,7 +26,8 @@ void UnitParser::serial_clause() {
 // Brackets around a plain unit leave no trace.
 void UnitParser::closed_clause() {
   if (last_has_exit_) return;
-  if (!last_.is_composite() && !last_.flags.has(ClauseFlag::semi) && last_.labels.empty()) return;
+  if (!last_.is_composite() && !last_.flags.has(ClauseFlag::sequenced) && last_.labels.empty())
+    return;
   std::vector<UnitValue> results;
   results.push_back(std::move(last_));
   last_ = serial_value(std::move(results));
@@ -72,7 +73,7 @@ ClausePart UnitParser::choice_kind(Mode enquiry) {
   } else {
     c_.reporter.report(Message::enquiry_mode_required, enquiry);
   }
-  return is_union ? ClausePart::caseu : ClausePart::case_;
+  return is_union ? ClausePart::conformity_case : ClausePart::case_;
 }
 
 void UnitParser::add_part(ClausePart kind) {
@@ -103,7 +104,7 @@ void UnitParser::element() {
 }
 
 bool UnitParser::last_is_unit() const {
-  return !last_has_exit_ && !last_.flags.has(ClauseFlag::semi | ClauseFlag::lab);
+  return !last_has_exit_ && !last_.flags.has(ClauseFlag::sequenced | ClauseFlag::labelled);
 }
 
 }  // namespace vantel::frontend

@@ -111,13 +111,13 @@ void UnitParser::perform(UnitAction action) {
     case A::then_part: return add_part(ClausePart::then);
     case A::else_part: return add_part(ClausePart::else_);
     case A::first_case: return add_case(ClausePart::in);
-    case A::next_case: return add_case(ClausePart::ic_comma);
+    case A::next_case: return add_case(ClausePart::in_comma);
     case A::out_part: return add_part(ClausePart::out);
-    case A::first_conformity: return add_case(ClausePart::inu);
-    case A::next_conformity: return add_case(ClausePart::cc_comma);
-    case A::conformity_out: return add_part(ClausePart::outu);
+    case A::first_conformity: return add_case(ClausePart::conformity_in);
+    case A::next_conformity: return add_case(ClausePart::choice_comma);
+    case A::conformity_out: return add_part(ClausePart::conformity_out);
     case A::ouse: return ouse();
-    case A::nested_choice: last_.flags |= ClauseFlag::elifouse; return;
+    case A::nested_choice: last_.flags |= ClauseFlag::nested_choice; return;
     case A::choice_end: return choice_end();
     case A::element:
     case A::last_element: return element();
@@ -176,7 +176,7 @@ void UnitParser::end_phrase() {
   if (p_.at(Symbol::semicolon)) {
     range.flags |= range.separator_flags;
   } else if (!range.separator_flags.empty()) {
-    range.flags |= ClauseFlag::dontpull;
+    range.flags |= ClauseFlag::holds_rows;
     range.outer->separator_flags |= range.separator_flags;
   }
 }
@@ -209,13 +209,13 @@ void UnitParser::jump() {
 void UnitParser::generator() {
   if (declarer_.bounds == Bounds::formal) c_.reporter.report(Message::bounds_required_in_generator);
   const Storage storage = std::exchange(heap_, false) ? Storage::heap : Storage::local;
-  if (storage == Storage::local) c_.range().flags |= ClauseFlag::locgen;
+  if (storage == Storage::local) c_.range().flags |= ClauseFlag::local_generator;
 
   const Shape& shape = declarer_.shape;
   if (shape.generator) call_generator(c_, shape.mode, storage);
-  c_.out.oper(shape.generator ? TreeOp::statgrab : TreeOp::static_generator, shape.mode.ref(),
-              static_cast<int>(storage));
-  push(shape.mode.ref(), ClauseFlag::novoidcall);
+  c_.out.oper(shape.generator ? TreeOp::generator_of_value : TreeOp::static_generator,
+              shape.mode.ref(), static_cast<int>(storage));
+  push(shape.mode.ref(), ClauseFlag::uncalled_when_voided);
 }
 
 void UnitParser::routine_text(Mode result) {
@@ -229,7 +229,7 @@ void UnitParser::typed_routine_text() {
 
 void UnitParser::routine_body() {
   if (top().is_composite() && !top().is_display())
-    p_.need(c_.range().routine).routine.flags |= RoutineFlag::cc;
+    p_.need(c_.range().routine).routine.flags |= RoutineFlag::body_is_clause;
 }
 
 void UnitParser::formula() {
