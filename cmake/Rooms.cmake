@@ -1,7 +1,8 @@
 # A room is a folder and one target. Headers are included by their path from the top of the tree,
 # and a room's include path holds only the folders it may see: its own and every folder that the
 # rooms it uses may see. So an include against the arrows fails to compile, even of a header whose
-# names need no linking. tests/docs checks the includes against the arrows themselves.
+# names need no linking. tests/docs holds the includes and the include paths against the drawing of
+# the rooms in docs/architecture.md.
 
 # What users get: the programs, the two libraries and their headers.
 add_custom_target(kit)
@@ -9,10 +10,12 @@ add_custom_target(kit)
 # The run-time's published headers, which other published headers name as under include/.
 set(KIT_PUBLISHED_NAMES Asupport.h Asupport)
 
-# see_folders(<target> <folder>...): gives the target an include path with only these folders of
-# the tree, under their names from the top: a folder of symbolic links, remade at each configure.
-function(see_folders target)
-  set(view ${PROJECT_BINARY_DIR}/rooms/${target})
+# see_folders(<target> <sources> <folder>...): gives the target an include path with only these
+# folders of the tree, under their names from the top: rooms/<sources>/include in the build tree, a
+# folder of symbolic links that is remade at each configure. <sources> names what the target
+# compiles: its room's folder, or a program's main.cpp.
+function(see_folders target sources)
+  set(view ${PROJECT_BINARY_DIR}/rooms/${sources}/include)
   file(REMOVE_RECURSE ${view})
   file(MAKE_DIRECTORY ${view})
   foreach(folder ${ARGN})
@@ -39,6 +42,13 @@ function(folders_seen_by variable)
   set(${variable} ${folders} PARENT_SCOPE)
 endfunction()
 
+# The folder of this CMakeLists.txt, named from the top of the tree.
+function(this_folder variable)
+  cmake_path(RELATIVE_PATH CMAKE_CURRENT_SOURCE_DIR BASE_DIRECTORY ${PROJECT_SOURCE_DIR}
+             OUTPUT_VARIABLE folder)
+  set(${variable} ${folder} PARENT_SCOPE)
+endfunction()
+
 # add_room(<name> [USES <room>...]): a library of every source below this folder but a main.cpp.
 function(add_room name)
   cmake_parse_arguments(room "" "" USES ${ARGN})
@@ -46,12 +56,11 @@ function(add_room name)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC ${room_USES})
-  cmake_path(RELATIVE_PATH CMAKE_CURRENT_SOURCE_DIR BASE_DIRECTORY ${PROJECT_SOURCE_DIR}
-             OUTPUT_VARIABLE folder)
+  this_folder(folder)
   folders_seen_by(seen ${room_USES})
   list(PREPEND seen ${folder})
   set_target_properties(${name} PROPERTIES KIT_FOLDERS_SEEN "${seen}")
-  see_folders(${name} ${seen})
+  see_folders(${name} ${folder} ${seen})
 endfunction()
 
 # add_program(<name> [USES <room>...]): one of the kit's programs, from this folder's main.cpp. It
@@ -61,7 +70,8 @@ function(add_program name)
   add_executable(${name} main.cpp)
   target_link_libraries(${name} PRIVATE ${program_USES})
   folders_seen_by(seen ${program_USES})
-  see_folders(${name} ${seen})
+  this_folder(folder)
+  see_folders(${name} ${folder}/main.cpp ${seen})
   add_dependencies(kit ${name})
   install(TARGETS ${name} DESTINATION bin)
 endfunction()

@@ -308,4 +308,29 @@ TEST(Rooms, EachRoomOfTheDrawingIsInTheTreeAndIncludesOnlyWhatItMaySee) {
   EXPECT_EQ(IncludeCheck(test::source_dir(), arrows).faults(), std::vector<std::string>());
 }
 
+// The build gives each room, and each program, an include path of its own: rooms/WHAT/include,
+// where WHAT is the room's folder or the program's main.cpp, holds links to the folders it sees.
+TEST(Rooms, EachIncludePathHoldsOnlyWhatItsRoomMaySee) {
+  const Arrows arrows = kit_arrows();
+  const fs::path views = test::kit_dir() / "rooms";
+  int checked = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(views)) {
+    if (entry.is_symlink() || !entry.is_directory() || entry.path().filename() != "include")
+      continue;
+    const std::string sources = entry.path().parent_path().lexically_relative(views);
+    const std::string room = room_of(arrows, sources);
+    ASSERT_FALSE(room.empty()) << sources << " is in no room";
+    const Rooms may_see = visible_from(arrows, room);
+    for (const auto& link : fs::recursive_directory_iterator(entry.path())) {
+      if (!link.is_symlink()) continue;
+      const std::string folder =
+          fs::read_symlink(link).lexically_relative(test::source_dir()).generic_string();
+      EXPECT_TRUE(may_see.contains(room_of(arrows, folder)))
+          << "the include path of " << sources << " holds " << folder;
+    }
+    ++checked;
+  }
+  EXPECT_GE(checked, 1);
+}
+
 }  // namespace
