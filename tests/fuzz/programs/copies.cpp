@@ -135,9 +135,11 @@ struct Subscript {
   bool named = false;
 };
 
+// Where `trimmed`, the element is reached through a trim of the symbol's row, of the reach's mode.
 struct Access {
   Reach reach;
   std::vector<Subscript> subscripts;
+  bool trimmed = false;
 };
 
 // By the counters of the innermost loops, one for each dimension, moved by up to `spread`. A
@@ -166,7 +168,17 @@ Access fixed_access(Generator& g, const Reach& reach) {
 }
 
 // What spoils a nest for running its turns in any order.
-enum class Spoiler { none, read_back, second_store, same_element, sum, element_name, call, plus };
+enum class Spoiler {
+  none,
+  read_back,
+  second_store,
+  same_element,
+  sum,
+  element_name,
+  call,
+  plus,
+  trim,
+};
 
 // A nest, before any of it is written. Its innermost loop holds the stores.
 struct Plan {
@@ -210,6 +222,24 @@ Access read_access(Generator& g, const std::vector<Reach>& reaches, const Plan& 
   return near;
 }
 
+// An element of a trim, moved by one, of the row that the store writes, or of another name of it.
+std::optional<Access> trimmed_access(Generator& g, const std::vector<Reach>& reaches,
+                                     const Plan& plan, const Access& store) {
+  std::vector<Reach> same;
+  for (const Reach& reach : reaches)
+    if (root(g, reach) == root(g, store.reach) && reach.row->bounds.back().extent() > 2)
+      same.push_back(reach);
+  if (same.empty()) return {};
+  Reach trim = g.dice.pick(same);
+  std::vector<Bounds> bounds = trim.row->bounds;
+  const int lower = g.dice.one_in(2) ? bounds.back().lower : 1;
+  bounds.back() = {lower, lower + bounds.back().extent() - 2};
+  trim.row = g.modes.table(trim.row->inner, bounds);
+  Access access = counted_access(g, trim, plan.loops, 2, true);
+  access.trimmed = true;
+  return access;
+}
+
 Plan nest_plan(Generator& g, const std::vector<Reach>& reaches, const std::vector<Reach>& written) {
   const int dimensions = static_cast<int>(reaches[0].dimensions());
   // A sum of REAL elements shows the order in which they are added.
@@ -217,7 +247,7 @@ Plan nest_plan(Generator& g, const std::vector<Reach>& reaches, const std::vecto
   Plan plan{dimensions + g.dice.one_in(dimensions == 1 ? 4 : 8),
             !g.dice.one_in(4)          ? Spoiler::none
             : real && g.dice.one_in(2) ? Spoiler::sum
-                                       : Spoiler(g.dice.between(1, int(Spoiler::plus))),
+                                       : Spoiler(g.dice.between(1, int(Spoiler::trim))),
             g.dice.one_in(5)};
   plan.stores.push_back(counted_access(g, g.dice.pick(written), plan.loops, 1, false));
   if (g.dice.one_in(4))
@@ -245,6 +275,7 @@ Plan nest_plan(Generator& g, const std::vector<Reach>& reaches, const std::vecto
       back.subscripts.back().offset += g.dice.pick(std::vector{-2, -1, -1, 1});
       formula.push_back(back);
     }
+    if (plan.spoiler == Spoiler::trim) formula.push_back(trimmed_access(g, reaches, plan, store));
   }
   if (plan.spoiler == Spoiler::element_name) {
     std::vector<Reach> same;
@@ -329,7 +360,11 @@ Unit access_unit(Generator& g, const Access& access, const std::vector<Symbol>& 
         subscript.loop ? int_offset(g, identifier(g, counters[*subscript.loop]), subscript.offset)
         : subscript.named && fixed ? identifier(g, *(*fixed)++)
                                    : int_denotation(g, subscript.offset));
-  return indexed(g, identifier(g, access.reach.symbol), subscripts);
+  const Unit row = identifier(g, access.reach.symbol);
+  if (!access.trimmed) return indexed(g, row, subscripts);
+  const Mode trim = access.reach.row;
+  return indexed(g, sliced(g, row, access.reach.is_name() ? g.modes.name(trim) : trim, false),
+                 subscripts);
 }
 
 Unit read_unit(Generator& g, const Access& access, const std::vector<Symbol>& counters,
