@@ -13,7 +13,7 @@ const char* prompt_ending(Default default_answer) {
 
 }  // namespace
 
-bool Console::query(const std::string& question, Default default_answer) const {
+bool Dialogue::query(const std::string& question, Default default_answer) const {
   while (query_allowed()) {
     const auto reply = toolkit.console.read_reply(question + prompt_ending(default_answer));
     if (!reply || (reply->empty() && default_answer != Default::none)) break;
@@ -27,12 +27,12 @@ bool Console::query(const std::string& question, Default default_answer) const {
   return default_answer == Default::yes;
 }
 
-void Console::confirm_go_ahead(const std::string& question) const {
+void Dialogue::confirm_go_ahead(const std::string& question) const {
   if (!query(question + ", is it OK to go ahead", Default::yes))
     fail("Repeat with required parameters");
 }
 
-std::string Console::read_reply(std::string_view prompt) const {
+std::string Dialogue::read_reply(std::string_view prompt) const {
   return toolkit.console.read_reply(prompt).value_or("");
 }
 

@@ -11,7 +11,7 @@ namespace kv {
 // What an empty reply means, and what is assumed when nobody can be asked.
 enum class Default { yes, no, none };
 
-struct Console {
+struct Dialogue {
   oslib::LineChannel& screen() const { return toolkit.console.screen_channel; }
 
   template <typename... Item>

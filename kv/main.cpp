@@ -136,7 +136,7 @@ class Manager {
 
   ostools::Toolkit toolkit_{program_details([this] { save_at_end_of_input(); }),
                             [this] { return bell_prompt(); }};
-  Console console_{toolkit_};
+  Dialogue console_{toolkit_};
   Project project_{console_};
 };
 

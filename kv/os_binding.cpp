@@ -19,7 +19,7 @@ bool os_obey(const std::string& command) {
   return osif::execute_command(command, fail_on_error) == 0;
 }
 
-bool os_offline_job(const Console& console) {
+bool os_offline_job(const Dialogue& console) {
   console.say("Offline jobs not yet implemented.");
   return false;
 }

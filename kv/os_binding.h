@@ -9,7 +9,7 @@
 
 namespace kv {
 
-struct Console;
+struct Dialogue;
 
 struct OsBinding {
   const char* system_name;
@@ -29,7 +29,7 @@ constexpr OsBinding os_binding{"UNIX", "259", show_only, "./bin/", "2000000"};
 bool os_obey(const std::string& command);
 
 // There is no other machine to hand a job to, and the user is told so. False if it was refused.
-bool os_offline_job(const Console& console);
+bool os_offline_job(const Dialogue& console);
 
 // Whether the name is that of a file that can be read.
 bool file_exists(const std::string& name);

@@ -41,7 +41,7 @@ struct DatabaseFiles {
 };
 
 struct Project {
-  explicit Project(Console& user) : console(user) {}
+  explicit Project(Dialogue& user) : console(user) {}
 
   std::string attribute_value(const ModuleRecord& module, Attribute attribute) const {
     return module.attributes.value(attribute, symbols);
@@ -61,7 +61,7 @@ struct Project {
   // is no such file.
   std::string save_file(const std::string& name) const;
 
-  Console& console;
+  Dialogue& console;
   std::function<bool(const std::string& command)> run = os_obey;
   SymbolTable symbols;
   ModuleList modules;

@@ -176,7 +176,7 @@ void update_command(Project& project, const std::string& version_string) {
 }
 
 void remove_module_command(Project& project, const Names& names) {
-  const Console& console = project.console;
+  const Dialogue& console = project.console;
   if (names.empty()) {
     console.confirm_go_ahead("Remove all modules");
     remove_modules(project, {project.modules.begin(), project.modules.end()});
@@ -193,7 +193,7 @@ void remove_module_command(Project& project, const Names& names) {
 }
 
 void detach_command(Project& project, std::string file) {
-  const Console& console = project.console;
+  const Dialogue& console = project.console;
   std::string& detached_name = project.files.detached_name;
   if (file.empty()) file = detached_name;
   if (file.empty()) {

@@ -90,7 +90,7 @@ class Description {
   }
 
   Project& project_;
-  const Console& console_;
+  const Dialogue& console_;
   ModuleRecord& module_;
   PerModule<bool> listed_;
 };
@@ -130,7 +130,7 @@ void show_symbol_command(const Project& project, const Names& prefixes) {
 }
 
 void show_environ_command(const Project& project) {
-  const Console& console = project.console;
+  const Dialogue& console = project.console;
   const DatabaseFiles& files = project.files;
   console.say(newline, "                 Kv version ", kv_version_number, " on ",
               os_binding.system_name);

@@ -166,7 +166,7 @@ class Engine {
   }
 
   Project& project_;
-  const Console& console_;
+  const Dialogue& console_;
   const bool translates_;
   const bool separate_;
 };

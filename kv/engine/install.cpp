@@ -157,7 +157,7 @@ class Analyser {
   }
 
   ModuleList& modules_;
-  const Console& console_;
+  const Dialogue& console_;
   Progress& progress_;
   const std::string source_;
   HeadingScanner scanner_;

@@ -68,7 +68,7 @@ void empty_list(Project& project, Attribute list, std::string_view lead) {
 }
 
 bool list_pending_compiles(Project& project, std::string_view title) {
-  const Console& console = project.console;
+  const Dialogue& console = project.console;
   bool all_found = true;
   for (ModuleRecord* module :
        begin_listing(project, Attribute::compile, title, "There are no compiles pending.")) {
@@ -106,7 +106,7 @@ std::vector<ModuleRecord*> modules_on(const Project& project, Attribute list) {
 }
 
 bool module_with_source(Project& project, ModuleRecord& module, Sources layout) {
-  const Console& console = project.console;
+  const Dialogue& console = project.console;
   const oslib::Columns indent = channel_position(console.screen()) - 1;
   const std::optional<std::string> source = find_source(project.symbols, module);
   const std::string text = source.value_or(missing_source_reason(module));

@@ -10,8 +10,8 @@ namespace test {
 struct Recorder {
   std::string out;
   std::string err;
-  vantel::Console console{[this](std::string_view text) { out += text; },
-                          [this](std::string_view text) { err += text; }};
+  vantel::RunStreams console{[this](std::string_view text) { out += text; },
+                             [this](std::string_view text) { err += text; }};
   vantel::SourcePosition position{"p.a68"};
   vantel::Diagnostics diagnostics{console, position};
 };

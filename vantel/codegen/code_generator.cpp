@@ -24,9 +24,9 @@ struct CodeGenerator {
   Reader reader;
   Levels levels;
   Symbols symbols;
-  std::optional<ModeTable> modes;
+  std::optional<ModeInfoTable> modes;
   std::optional<CTypes> types;
-  std::optional<Emitter> emitter;
+  std::optional<CEmitter> emitter;
 };
 
 void CodeGenerator::initialise_mode_table(const std::vector<ModeEntry>& entries) {
@@ -37,7 +37,7 @@ void CodeGenerator::initialise_mode_table(const std::vector<ModeEntry>& entries)
   const auto trace_hook = [this](const TracedValue& value, TracePhase phase) {
     driver.tracer.trace_value_tree(reader.current(), value, phase);
   };
-  emitter.emplace(Emitter{driver, *modes, *types, levels, symbols, trace_hook});
+  emitter.emplace(CEmitter{driver, *modes, *types, levels, symbols, trace_hook});
 }
 
 void CodeGenerator::run_code_generator(const std::vector<Decno>& kept) {
@@ -45,7 +45,7 @@ void CodeGenerator::run_code_generator(const std::vector<Decno>& kept) {
   // Were the seeds to overlap, a temporary could hide the initialiser of a used module.
   for (const std::string& uname : driver.used_modules.unames()) driver.names.reserve(uname);
   driver.module.compare_with_previous_version();
-  const KeepList keep_list(kept, driver);
+  const KeptLinks keep_list(kept, driver);
   try {
     ClauseTranslator(*emitter, reader, keep_list).module();
   } catch (const UntranslatableLoad&) {

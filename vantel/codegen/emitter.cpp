@@ -8,7 +8,7 @@ namespace {
 constexpr int max_ref_level = 31;
 
 // How many pointers lie between a C variable and the value wanted of it; -1 for its address.
-int id_ref_level(const Emitter& e, Mode wanted, Mode variable) {
+int id_ref_level(const CEmitter& e, Mode wanted, Mode variable) {
   const int level = variable.ref_depth() - e.types.value_representation(wanted).ref_depth();
   ASSERT("IDENTIFIERS - id ref level: ref levels are incompatable", level >= -1);
   ASSERT("VALUES - ref string: level is invalid", level <= max_ref_level);
@@ -24,7 +24,7 @@ std::string as_seen_from_here(const Value& value, const std::string& name) {
   return value.flags.has(ValueFlag::non_local) ? nl_text(name) : name;
 }
 
-std::string make_procedure_value(Emitter& e, std::string_view function, Mode mode) {
+std::string make_procedure_value(CEmitter& e, std::string_view function, Mode mode) {
   const std::string procedure = e.declare_temporary(mode, "procedure value").name;
   e.levels.code(concat(procedure, ".fn.fn_global = ", function, ';'));
   e.levels.code(procedure + ".nonlocals = A68_NIL;");
@@ -34,7 +34,7 @@ std::string make_procedure_value(Emitter& e, std::string_view function, Mode mod
 // An object of the outermost level that holds its identifier's value, as the descriptor of a fixed
 // row does, is set once, by code of that level, which cannot run while a routine does: the routine
 // may read it on entry. What a variable refers to may be assigned from anywhere.
-bool is_settled_outermost(const Emitter& e, const IdentifierInfo& id, Decno decno) {
+bool is_settled_outermost(const CEmitter& e, const IdentifierInfo& id, Decno decno) {
   return id.level == global_level && e.levels.current() != global_level && !id.renewed &&
          !id.macro && !id.imported && !is_library_decno(decno) && decno != alien_decno &&
          id.representation_mode == e.types.value_representation(id.mode) &&
@@ -43,7 +43,7 @@ bool is_settled_outermost(const Emitter& e, const IdentifierInfo& id, Decno decn
 
 // The C compiler may keep such a copy in a register, where it must read an object outside all
 // functions again after every store through a pointer.
-std::string entry_copy(Emitter& e, const IdentifierInfo& id) {
+std::string entry_copy(CEmitter& e, const IdentifierInfo& id) {
   const auto [copy, added] = e.levels.entry_copies().try_emplace(id.c_name);
   if (added) {
     copy->second = e.driver.names.next_unique_name();
@@ -54,7 +54,7 @@ std::string entry_copy(Emitter& e, const IdentifierInfo& id) {
   return copy->second;
 }
 
-std::string identifier_text(Emitter& e, const Value& value, Decno decno) {
+std::string identifier_text(CEmitter& e, const Value& value, Decno decno) {
   ASSERT("VALUES: GETCRAGMENT: invalid id no", decno <= routine_base || is_library_decno(decno));
   const IdentifierInfo& id = e.symbols.id_info(decno);
   const bool non_local = value.flags.has(ValueFlag::non_local);
@@ -73,20 +73,20 @@ std::string identifier_text(Emitter& e, const Value& value, Decno decno) {
   return at_ref_level(level, id.c_name);
 }
 
-std::string routine_text(Emitter& e, const Value& value, Decno decno) {
+std::string routine_text(CEmitter& e, const Value& value, Decno decno) {
   const RoutineInfo& routine = e.symbols.routine(decno);
   if (routine.global) return make_procedure_value(e, routine.c_name, routine.mode);
   if (is_read_on_entry(e, routine.mode)) return routine.c_name;
   return as_seen_from_here(value, routine.c_name);
 }
 
-std::string temporary_text(const Emitter& e, const Value& value, const Temporary& temporary) {
+std::string temporary_text(const CEmitter& e, const Value& value, const Temporary& temporary) {
   const int level = id_ref_level(e, value.mode, temporary.mode);
   ASSERT("VALUES - GETCFRAGMENT: attempt to take address of temporary", level >= 0);
   return at_ref_level(level, temporary.name);
 }
 
-std::string label_text(Emitter& e, const Value& value, int number) {
+std::string label_text(CEmitter& e, const Value& value, int number) {
   const LabelInfo& label = e.symbols.label(number);
   if (label.level == e.levels.current()) return label.c_name;
   return as_seen_from_here(value, label.jump_buffer_name);
@@ -103,7 +103,7 @@ std::string nse_text(SpecialValue nse) {
 
 }  // namespace
 
-bool fits_registers(const Emitter& e, Mode representation) {
+bool fits_registers(const CEmitter& e, Mode representation) {
   if (representation.is_ref()) return true;
   switch (e.modes.kind(representation)) {
     case ModeKind::unset:
@@ -115,11 +115,11 @@ bool fits_registers(const Emitter& e, Mode representation) {
   }
 }
 
-std::string Emitter::cfragment(const Value& value) {
+std::string CEmitter::cfragment(const Value& value) {
   return match(
       value.form, [](const Fragment& ready) { return ready.text; },
       [](const Constant& constant) { return std::to_string(constant.value); },
-      [&](const Identifier& id) { return identifier_text(*this, value, id.decno); },
+      [&](const IdentifierValue& id) { return identifier_text(*this, value, id.decno); },
       [&](const RoutineValue& routine) { return routine_text(*this, value, routine.decno); },
       [&](const Temporary& temporary) { return temporary_text(*this, value, temporary); },
       [&](const Label& label) { return label_text(*this, value, label.number); },
@@ -129,14 +129,14 @@ std::string Emitter::cfragment(const Value& value) {
       });
 }
 
-std::string Emitter::bracketed_cfragment(const Value& value) {
+std::string CEmitter::bracketed_cfragment(const Value& value) {
   const bool is_operand =
       value.is<Constant>() || value.is_identifier_or_temporary() ||
       (value.is<Fragment>() && value.flags.has(ValueFlag::literal | ValueFlag::primary));
   return is_operand ? cfragment(value) : bracket(cfragment(value));
 }
 
-std::string Emitter::variable_text(Value& name, std::string_view purpose) {
+std::string CEmitter::variable_text(Value& name, std::string_view purpose) {
   make_temporary(name, purpose);
   return cfragment({deref(name.mode), name.flags, name.form});
 }
@@ -144,7 +144,7 @@ std::string Emitter::variable_text(Value& name, std::string_view purpose) {
 namespace {
 
 // Declares the variable at the head of the current function's block.
-void declare_local(Emitter& e, const std::string& name, std::string_view c_type,
+void declare_local(CEmitter& e, const std::string& name, std::string_view c_type,
                    std::string_view purpose, std::string_view initialiser) {
   std::string line = concat(c_type, ' ', name);
   if (!initialiser.empty()) line += concat(" = ", initialiser);
@@ -156,14 +156,14 @@ void declare_local(Emitter& e, const std::string& name, std::string_view c_type,
 
 }  // namespace
 
-Temporary Emitter::declare_temporary(Mode mode, std::string_view purpose,
-                                     std::string_view initialiser) {
+Temporary CEmitter::declare_temporary(Mode mode, std::string_view purpose,
+                                      std::string_view initialiser) {
   Temporary temporary{driver.names.next_unique_name(), types.value_representation(mode)};
   declare_local(*this, temporary.name, types.c_plain_type(temporary.mode), purpose, initialiser);
   return temporary;
 }
 
-std::string Emitter::declare_c_temporary(std::string_view c_type, std::string_view purpose) {
+std::string CEmitter::declare_c_temporary(std::string_view c_type, std::string_view purpose) {
   std::string name = driver.names.next_unique_name();
   declare_local(*this, name, c_type, purpose, "");
   return name;
@@ -171,7 +171,7 @@ std::string Emitter::declare_c_temporary(std::string_view c_type, std::string_vi
 
 namespace {
 
-void store_in_temporary(Emitter& e, Value& value, std::string_view purpose) {
+void store_in_temporary(CEmitter& e, Value& value, std::string_view purpose) {
   Temporary temporary = e.declare_temporary(value.mode, purpose);
   e.write_statement(concat(temporary.name, " = ", e.cfragment(value)));
   value.flags = (value.flags & ValueFlag::side_effects) | ValueFlag::primary;
@@ -180,18 +180,18 @@ void store_in_temporary(Emitter& e, Value& value, std::string_view purpose) {
 
 }  // namespace
 
-std::string Emitter::make_temporary(Value& value, std::string_view purpose) {
+std::string CEmitter::make_temporary(Value& value, std::string_view purpose) {
   if (!value.is_identifier_or_temporary()) store_in_temporary(*this, value, purpose);
   return cfragment(value);
 }
 
-std::string Emitter::hold(Value& value, std::string_view purpose) {
+std::string CEmitter::hold(Value& value, std::string_view purpose) {
   if (!is_fixed(value)) store_in_temporary(*this, value, purpose);
   return cfragment(value);
 }
 
-bool Emitter::is_fixed(const Value& value) const {
-  if (const auto* id = value.as<Identifier>()) {
+bool CEmitter::is_fixed(const Value& value) const {
+  if (const auto* id = value.as<IdentifierValue>()) {
     const IdentifierInfo& info = symbols.id_info(id->decno);
     if (info.c_function) return true;
     const Mode variable = value.flags.has(ValueFlag::non_local)

@@ -19,9 +19,9 @@
 
 namespace vantel::codegen {
 
-struct Emitter {
+struct CEmitter {
   const CodeGeneratorServices& driver;
-  const ModeTable& modes;
+  const ModeInfoTable& modes;
   CTypes& types;
   Levels& levels;
   Symbols& symbols;
@@ -64,13 +64,13 @@ struct Emitter {
 
 // Whether a C object of this representation is small enough for registers: a scalar, a pointer, a
 // procedure value or a descriptor. Structures, unions and istructs may be large.
-bool fits_registers(const Emitter& e, Mode representation);
+bool fits_registers(const CEmitter& e, Mode representation);
 
 // A closure reads the values of its environment into variables of its own on entry: nothing changes
 // an environment once its routine can be called. The C compiler may then keep them in registers,
 // where it would read a field again after every store that might alias it. Large values are left in
 // the environment, and so are the jump buffers of labels.
-inline bool is_read_on_entry(const Emitter& e, Mode mode) {
+inline bool is_read_on_entry(const CEmitter& e, Mode mode) {
   return fits_registers(e, e.types.value_representation(mode));
 }
 

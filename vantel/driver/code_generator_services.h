@@ -22,7 +22,7 @@ struct CodeGeneratorServices {
   const Options& options;
   const ConfigInfo& config;
   const SourcePosition& position;
-  const Console& console;
+  const RunStreams& console;
   const Tracer& tracer;
   Diagnostics& diagnostics;
   CStreams& streams;

@@ -46,7 +46,7 @@ void fatal_message(Message message, MessageArgs args) {
 
 void fail_assertion(std::string_view text) { throw FailedAssertion{std::string(text)}; }
 
-void Console::put_line(std::string_view line) const { out(std::string(line) + '\n'); }
+void RunStreams::put_line(std::string_view line) const { out(std::string(line) + '\n'); }
 
 void Diagnostics::comment_message(Message message, const MessageArgs& args) {
   print_diagnostic(Severity::comment, filled_text(message, args));

@@ -35,7 +35,7 @@ inline void ASSERT(std::string_view text, bool condition) {
 }
 
 // The standard output and the standard error stream of a run.
-struct Console {
+struct RunStreams {
   std::function<void(std::string_view)> out;
   std::function<void(std::string_view)> err;
 
@@ -52,7 +52,7 @@ enum class Severity { comment, warning, recoverable_error, error, fatal_error };
 
 class Diagnostics {
  public:
-  Diagnostics(const Console& console, const SourcePosition& position)
+  Diagnostics(const RunStreams& console, const SourcePosition& position)
       : console_(console), position_(position) {}
 
   void comment_message(Message message, const MessageArgs& args = {});
@@ -72,7 +72,7 @@ class Diagnostics {
  private:
   void print_diagnostic(Severity severity, std::string_view text, int column = 0, int line = 0);
 
-  const Console& console_;
+  const RunStreams& console_;
   const SourcePosition& position_;
   Severity highest_severity_ = Severity::comment;
   int highest_count_ = 0;  // How many diagnostics have had that severity.

@@ -21,7 +21,7 @@ Message refusal(Unsupported construct) {
   return Message::composition_not_supported;
 }
 
-void print_folded(std::string_view text, const Console& console) {
+void print_folded(std::string_view text, const RunStreams& console) {
   constexpr std::size_t width = 120, indent = 35;
   console.put_line(text.substr(0, width));
   if (text.size() >= width) console.put_line(std::string(indent, ' ').append(text.substr(width)));
@@ -29,7 +29,7 @@ void print_folded(std::string_view text, const Console& console) {
 
 }  // namespace
 
-Translation::Translation(const Options& options, ConfigInfo& config, const Console& console,
+Translation::Translation(const Options& options, ConfigInfo& config, const RunStreams& console,
                          SourcePosition& position, Diagnostics& diagnostics)
     : options_(options),
       console_(console),
@@ -102,7 +102,7 @@ void Translation::put_imperative(const Imperative& imperative, int stream) {
       [this](const ModuleSpec& spec) { module_.enter_spec(spec); },
       [this](const UsedModule& used) { used_modules_.announce(used.details); },
       [this](const Import& import) { used_modules_.add_imported_decl(import); },
-      [this](const KeptDeclarations& kept) { kept_decnos_ = kept.decnos; },
+      [this](const KeptDecnos& kept) { kept_decnos_ = kept.decnos; },
       [this](const Unsupported& construct) { diagnostics_.error_message(refusal(construct)); },
       [](const auto&) {});
 }

@@ -15,7 +15,7 @@ namespace vantel {
 
 class Translation {
  public:
-  Translation(const Options& options, ConfigInfo& config, const Console& console,
+  Translation(const Options& options, ConfigInfo& config, const RunStreams& console,
               SourcePosition& position, Diagnostics& diagnostics);
 
   void run(const Halves& halves);
@@ -32,7 +32,7 @@ class Translation {
   void link_streams();
 
   const Options& options_;
-  const Console& console_;
+  const RunStreams& console_;
   SourcePosition& position_;
   Diagnostics& diagnostics_;
 

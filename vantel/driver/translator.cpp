@@ -10,7 +10,7 @@
 namespace vantel {
 
 int run_translator(const std::vector<std::string>& arguments, const Halves& halves,
-                   const Console& console) {
+                   const RunStreams& console) {
   SourcePosition position;
   Diagnostics diagnostics(console, position);
   try {

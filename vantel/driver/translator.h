@@ -20,6 +20,6 @@ struct Halves {
 
 // `arguments` begin with the program's name.
 int run_translator(const std::vector<std::string>& arguments, const Halves& halves,
-                   const Console& console);
+                   const RunStreams& console);
 
 }  // namespace vantel

@@ -82,7 +82,7 @@ class Reading {
 
  private:
   ostools::Toolkit toolkit_{{}, [] { return ""; }};
-  kv::Console console_{toolkit_};
+  kv::Dialogue console_{toolkit_};
   kv::Project project_{console_};
   bool read_ = false;
 };

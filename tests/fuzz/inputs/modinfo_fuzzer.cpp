@@ -20,7 +20,7 @@ const std::map<std::string, std::string> users = {
 };
 
 std::optional<ModuleDetails> parse(std::string_view text) try {
-  const Console console;
+  const RunStreams console;
   return parse_modinfo(text, ModinfoExtent::whole, ComponentTrace("", Options(), console));
 } catch (const FatalError&) {
   return std::nullopt;

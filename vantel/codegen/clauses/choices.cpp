@@ -13,12 +13,12 @@ namespace {
 constexpr std::string_view missing_part = "A_IMP_SKIP ;";
 constexpr int max_nested_last_parts = 64;
 
-void open_switch(Emitter& e, const std::string& subject) {
+void open_switch(CEmitter& e, const std::string& subject) {
   e.levels.code(concat("switch ( ", subject, " )"));
   e.levels.code("{ ");
 }
 
-void open_else(Emitter& e) {
+void open_else(CEmitter& e) {
   e.levels.code("} ");
   e.levels.code("else");
   e.levels.code("{ ");
@@ -27,7 +27,7 @@ void open_else(Emitter& e) {
 std::string case_label(int number) { return concat("case ", std::to_string(number), ": "); }
 
 // `chosen` tells, for each member of the enquiry's union, whether it has its label already.
-void member_label(Emitter& e, Mode member, int number, std::vector<bool>& chosen) {
+void member_label(CEmitter& e, Mode member, int number, std::vector<bool>& chosen) {
   ASSERT("ccdec: invalid mode index", number >= 1 && number <= std::ssize(chosen));
   if (chosen[number - 1])
     return e.driver.diagnostics.error_message(Message::duplicate_conformity,
@@ -38,7 +38,7 @@ void member_label(Emitter& e, Mode member, int number, std::vector<bool>& chosen
   e.levels.code(line);
 }
 
-void member_labels(Emitter& e, const Uchoice& choice, Mode united, std::vector<bool>& chosen) {
+void member_labels(CEmitter& e, const Uchoice& choice, Mode united, std::vector<bool>& chosen) {
   if (choice.member >= 0) return member_label(e, choice.mode, choice.member, chosen);
   int number = 0;
   for (Mode member : e.modes.member_modes(united)) {

@@ -13,14 +13,14 @@ struct Macro {
 };
 
 // The insert sees the same C object from whichever routine it is in.
-std::optional<Macro> parameter_macro(Emitter& e, const Value& parameter) {
+std::optional<Macro> parameter_macro(CEmitter& e, const Value& parameter) {
   const bool non_local = parameter.flags.has(ValueFlag::non_local);
   if (const RoutineValue* value = parameter.as<RoutineValue>()) {
     const RoutineInfo& routine = e.symbols.routine(value->decno);
     if (is_invented(routine.name)) return std::nullopt;
     return Macro{c_spelling(routine.name), non_local ? nl_text(routine.c_name) : routine.c_name};
   }
-  if (const Identifier* value = parameter.as<Identifier>()) {
+  if (const IdentifierValue* value = parameter.as<IdentifierValue>()) {
     const IdentifierInfo& id = e.symbols.id_info(value->decno);
     if (!non_local) return Macro{c_spelling(id.name), id.c_name};
     const bool by_address = id.representation_mode != e.types.value_representation(id.mode);
@@ -32,7 +32,7 @@ std::optional<Macro> parameter_macro(Emitter& e, const Value& parameter) {
 
 }  // namespace
 
-Value code_insert(Emitter& e, const LoadCode& code, const std::vector<Value>& parameters) {
+Value code_insert(CEmitter& e, const LoadCode& code, const std::vector<Value>& parameters) {
   std::vector<Macro> macros;
   for (const Value& parameter : parameters) {
     if (std::optional<Macro> macro = parameter_macro(e, parameter))

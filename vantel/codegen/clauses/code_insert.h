@@ -8,6 +8,6 @@
 
 namespace vantel::codegen {
 
-Value code_insert(Emitter& e, const LoadCode& code, const std::vector<Value>& parameters);
+Value code_insert(CEmitter& e, const LoadCode& code, const std::vector<Value>& parameters);
 
 }  // namespace vantel::codegen

@@ -10,27 +10,27 @@
 namespace vantel::codegen {
 namespace {
 
-void write_lines(Emitter& e, std::initializer_list<std::string_view> lines) {
+void write_lines(CEmitter& e, std::initializer_list<std::string_view> lines) {
   for (std::string_view line : lines) e.levels.code(line);
 }
 
-void announce(Emitter& e, std::string_view macro, std::string_view name) {
+void announce(CEmitter& e, std::string_view macro, std::string_view name) {
   if (!name.empty() && !is_invented(name) && !upsets_c_comments(name))
     e.levels.code(concat(macro, '(', name, ");"));
 }
 
-void proc_entry(Emitter& e, std::string_view name) { announce(e, "A_PROC_ENTRY", name); }
-void proc_exit(Emitter& e, std::string_view name) { announce(e, "A_PROC_EXIT", name); }
+void proc_entry(CEmitter& e, std::string_view name) { announce(e, "A_PROC_ENTRY", name); }
+void proc_exit(CEmitter& e, std::string_view name) { announce(e, "A_PROC_EXIT", name); }
 
 std::string c_string(std::string_view text) { return string_quote(c_string_text(text)); }
 
-void declare_word_list(Emitter& e, std::string_view name, const std::vector<std::string>& words) {
+void declare_word_list(CEmitter& e, std::string_view name, const std::vector<std::string>& words) {
   std::string line = concat("static char *A_config_", name, "[] = {");
   for (const std::string& word : words) line += c_string(word) + ',';
   e.levels.block_head(line + "\"\"};");
 }
 
-void declare_configuration(Emitter& e) {
+void declare_configuration(CEmitter& e) {
   const ConfigInfo& config = e.driver.config;
   std::vector<std::string> environment;
   for (const EnvironmentVariable& variable : config.environment)
@@ -45,7 +45,7 @@ void declare_configuration(Emitter& e) {
   e.levels.block_head("/* --- end of configuration information */");
 }
 
-void initialise_configuration(Emitter& e) {
+void initialise_configuration(CEmitter& e) {
   const ConfigInfo& config = e.driver.config;
   const std::optional<std::int64_t> change_time = e.driver.module.spec_change_time();
   const auto set = [&](std::string_view field, std::string_view text) {
@@ -63,23 +63,23 @@ void initialise_configuration(Emitter& e) {
 }
 
 // The modules that this one uses are initialised before it.
-void start_module(Emitter& e, const KeepList& keep_list) {
+void start_module(CEmitter& e, const KeptLinks& keep_list) {
   e.driver.used_modules.write_decs_init_calls(
       [&](const ImportedDeclaration& import) { external_dec(e, import, keep_list); });
   declare_configuration(e);
   initialise_configuration(e);
 }
 
-std::string decs_title(const Emitter& e) { return "DECS " + e.driver.module.name(); }
+std::string decs_title(const CEmitter& e) { return "DECS " + e.driver.module.name(); }
 
 }  // namespace
 
-void routine_entry(Emitter& e, const Routine& routine) {
+void routine_entry(CEmitter& e, const Routine& routine) {
   e.levels.open_block();
   proc_entry(e, routine.name);
 }
 
-void routine_return(Emitter& e, const Routine& routine, Value& result) {
+void routine_return(CEmitter& e, const Routine& routine, Value& result) {
   proc_exit(e, routine.name);
   if (result.mode == void_mode)
     e.levels.code("return;");
@@ -91,7 +91,7 @@ void routine_return(Emitter& e, const Routine& routine, Value& result) {
   e.levels.close_block();
 }
 
-void main_program_head(Emitter& e, const KeepList& keep_list) {
+void main_program_head(CEmitter& e, const KeptLinks& keep_list) {
   e.levels.code("int main (int argc, char **argv)");
   e.levels.open_block();
   e.levels.code("A_GC_STARTUP(argc);");
@@ -100,7 +100,7 @@ void main_program_head(Emitter& e, const KeepList& keep_list) {
   proc_entry(e, "MAIN");
 }
 
-void main_program_end(Emitter& e) {
+void main_program_end(CEmitter& e) {
   e.levels.settle_places();
   proc_exit(e, "MAIN");
   write_lines(e, {"#ifdef A_postlude", "A_postlude;", "#endif", "return(0);"});
@@ -108,7 +108,7 @@ void main_program_end(Emitter& e) {
   e.levels.close_block();
 }
 
-void decs_initialiser_head(Emitter& e, const KeepList& keep_list) {
+void decs_initialiser_head(CEmitter& e, const KeptLinks& keep_list) {
   const int stream = code_stream(global_level);
   e.driver.streams.put(stream, "void ");
   e.driver.module.put_uname(stream);
@@ -120,7 +120,7 @@ void decs_initialiser_head(Emitter& e, const KeepList& keep_list) {
   proc_entry(e, decs_title(e));
 }
 
-void decs_initialiser_end(Emitter& e, const KeepList& keep_list) {
+void decs_initialiser_end(CEmitter& e, const KeptLinks& keep_list) {
   std::vector<KeptCForm> entries = kept_entries(e, keep_list);
   proc_exit(e, decs_title(e));
   decide_growing_strings(e);

@@ -6,13 +6,13 @@ namespace vantel::codegen {
 namespace {
 
 // The elements of a row that has just been copied lie side by side.
-std::string element_count(const Emitter& e, Mode row, const std::string& place) {
+std::string element_count(const CEmitter& e, Mode row, const std::string& place) {
   if (e.modes.is_istruct(row)) return std::to_string(e.modes.element_count(row));
   return e.modes.is_any_vector(row) ? place + ".upb"
                                     : call_text(row_macro(e, row, "COUNT"), {place});
 }
 
-void move_elements(Emitter& e, Mode row, const std::string& place) {
+void move_elements(CEmitter& e, Mode row, const std::string& place) {
   if (!e.modes.is_istruct(row)) {
     note_collection(e);
     Value source = fragment(row, no_flags, place);
@@ -28,7 +28,7 @@ void move_elements(Emitter& e, Mode row, const std::string& place) {
   e.levels.code("}");
 }
 
-void move_member(Emitter& e, Mode united, const std::string& place) {
+void move_member(CEmitter& e, Mode united, const std::string& place) {
   int number = 0;
   for (Mode member : e.modes.member_modes(united)) {
     const std::string tag = std::to_string(++number);
@@ -41,7 +41,7 @@ void move_member(Emitter& e, Mode united, const std::string& place) {
 
 }  // namespace
 
-void move_rows_to_heap(Emitter& e, Mode mode, const std::string& place) {
+void move_rows_to_heap(CEmitter& e, Mode mode, const std::string& place) {
   if (!e.modes.is_dynamic_mode(mode) || e.modes.kind(mode) == ModeKind::straight) return;
   if (e.modes.is_union(mode)) return move_member(e, mode, place);
   if (!e.modes.is_struct(mode)) return move_elements(e, mode, place);

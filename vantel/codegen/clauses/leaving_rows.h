@@ -10,6 +10,6 @@
 namespace vantel::codegen {
 
 // Gives fresh elements to every row within the value whose C variable is `place`.
-void move_rows_to_heap(Emitter& e, Mode mode, const std::string& place);
+void move_rows_to_heap(CEmitter& e, Mode mode, const std::string& place);
 
 }  // namespace vantel::codegen

@@ -13,20 +13,20 @@ namespace vantel::codegen {
 namespace {
 
 // A text that gives the same value at every turn.
-std::string fix_loop_part(Emitter& e, Value& part, std::string_view purpose) {
+std::string fix_loop_part(CEmitter& e, Value& part, std::string_view purpose) {
   evaluate(e, part);
   if (!part.is_simple() && !c_integer(e.cfragment(part))) evaluate_into_temporary(e, part, purpose);
   return e.cfragment(part);
 }
 
-std::string evaluated_text(Emitter& e, Value& part) {
+std::string evaluated_text(CEmitter& e, Value& part) {
   evaluate(e, part);
   return e.cfragment(part);
 }
 
 // Nothing counts, but the parts are still worked out. What is already a variable or a constant
 // needs no statement, and would draw a warning.
-void endless_head(Emitter& e, LoopParts& parts) {
+void endless_head(CEmitter& e, LoopParts& parts) {
   for (std::optional<Value>* part : {&parts.by, &parts.from}) {
     if (!*part) continue;
     evaluate(e, **part);
@@ -41,7 +41,7 @@ void endless_head(Emitter& e, LoopParts& parts) {
 // could overflow. A C compiler can count the turns of a loop with one way out, and may then make a
 // library call or vector code of it. The empty branch keeps an "else" that follows the loop with
 // the "if" that it belongs to. Returns the statement that leaves the loop.
-std::string write_entry_test(Emitter& e, const std::string& control, const std::string& first,
+std::string write_entry_test(CEmitter& e, const std::string& control, const std::string& first,
                              long long step, const std::string& limit) {
   const bool up = step > 0;
   e.levels.code(concat(control, " = ", first, ';'));
@@ -55,7 +55,7 @@ std::string write_entry_test(Emitter& e, const std::string& control, const std::
 
 // The step after the last turn could overflow, and so come round to pass the test again. Returns
 // the statement that leaves the loop before it.
-std::string write_limit_test(Emitter& e, const std::string& control, const std::string& step,
+std::string write_limit_test(CEmitter& e, const std::string& control, const std::string& step,
                              const std::string& limit) {
   e.levels.code(concat("( ", step, " > 0 && ", control, " <= ", limit, ") ||"));
   e.levels.code(concat("( ", step, " < 0 && ", control, " >= ", limit, ") ||"));
@@ -81,7 +81,7 @@ Walk walk_by_slices(const std::string& row, int dimensions, const IdentifierInfo
 }
 
 // The cursor points at an element. The identifier can be the cursor if it is a name, and a pointer.
-Walk walk_by_elements(Emitter& e, const std::string& row, Mode mode, const IdentifierInfo& id) {
+Walk walk_by_elements(CEmitter& e, const std::string& row, Mode mode, const IdentifierInfo& id) {
   Walk walk{.cursor = id.c_name};
   if (!mode.is_ref() || e.modes.is_ref_fixed_row(id.mode)) {
     const auto purpose = mode.is_ref() ? "forall control - ref [][]x" : "forall control - []x";
@@ -93,14 +93,14 @@ Walk walk_by_elements(Emitter& e, const std::string& row, Mode mode, const Ident
 }
 
 // Whether the descriptor lies in a variable, which the loop's body could give another row.
-bool is_replaceable(Emitter& e, const Value& row) {
-  const auto* id = row.as<Identifier>();
+bool is_replaceable(CEmitter& e, const Value& row) {
+  const auto* id = row.as<IdentifierValue>();
   const Mode holder = id ? e.types.value_representation(e.symbols.id_info(id->decno).mode)
                          : row.as<Temporary>()->mode;
   return holder.is_ref();
 }
 
-Walk plan_walk(Emitter& e, ForallItem& item) {
+Walk plan_walk(CEmitter& e, ForallItem& item) {
   evaluate(e, item.row);
   const Mode mode = item.row.mode;
   std::string row = descriptor_text(e, item.row, "forall yield");
@@ -122,7 +122,7 @@ Walk plan_walk(Emitter& e, ForallItem& item) {
   return walk;
 }
 
-void check_extents(Emitter& e, const std::string& counter, const std::vector<Walk>& walks) {
+void check_extents(CEmitter& e, const std::string& counter, const std::vector<Walk>& walks) {
   for (std::size_t k = 1; k < walks.size(); ++k) {
     const std::string complaint = "mismatched bounds in FORALL; row no " + std::to_string(k + 1);
     e.levels.code(concat("if ( ", counter, " != ", walks[k].last_turn, " )"));
@@ -133,7 +133,7 @@ void check_extents(Emitter& e, const std::string& counter, const std::vector<Wal
 // The destination of a copy may be its source moved up, as in a[2:n] := a[1:n-1], or may cross it,
 // as in m[2,] := m[,3]. Both are walked from their far ends if that is what it takes to read each
 // element before it is overwritten.
-void choose_direction(Emitter& e, const std::string& counter, Walk& source, Walk& destination) {
+void choose_direction(CEmitter& e, const std::string& counter, Walk& source, Walk& destination) {
   const std::string sense = e.declare_temporary(int_mode, "forall direction").name;
   const auto operands = [](const Walk& walk) {
     return concat(walk.cursor, ',', walk.stride.empty() ? "1" : walk.stride);
@@ -151,7 +151,7 @@ void choose_direction(Emitter& e, const std::string& counter, Walk& source, Walk
 
 // Slices of one row may cross, as in w[, , 1] := w[1, , ], and then neither sense of walking reads
 // every element before it is overwritten. The walk may instead start within the row and come round.
-void choose_order(Emitter& e, const std::string& counter, Walk& source, Walk& destination) {
+void choose_order(CEmitter& e, const std::string& counter, Walk& source, Walk& destination) {
   const std::string order = e.declare_c_temporary("A_COPY_WALK", "forall order");
   const std::string dimensions = std::to_string(source.dimensions);
   e.levels.code(concat(order, " = ",
@@ -169,7 +169,7 @@ std::string advance(const Walk& walk) {
 
 // The forms of a counted loop's parts, taken before they are evaluated: a part that is left out
 // is 1.
-std::optional<RangeForms> range_forms(Emitter& e, const LoopParts& parts) {
+std::optional<RangeForms> range_forms(CEmitter& e, const LoopParts& parts) {
   const auto form = [&](const std::optional<Value>& part) {
     return part ? form_of(e, *part) : SubscriptForm{.offset = 1};
   };
@@ -180,7 +180,7 @@ std::optional<RangeForms> range_forms(Emitter& e, const LoopParts& parts) {
 
 }  // namespace
 
-LoopHead for_loop_head(Emitter& e, LoopParts parts) {
+LoopHead for_loop_head(CEmitter& e, LoopParts parts) {
   LoopHead head;
   if (!parts.identifier && !parts.to) {
     endless_head(e, parts);
@@ -215,7 +215,7 @@ LoopHead for_loop_head(Emitter& e, LoopParts parts) {
   return head;
 }
 
-void forall_loop_head(Emitter& e, std::vector<ForallItem> items, bool copying) {
+void forall_loop_head(CEmitter& e, std::vector<ForallItem> items, bool copying) {
   std::vector<Walk> walks;
   for (ForallItem& item : items) walks.push_back(plan_walk(e, item));
 

@@ -27,11 +27,11 @@ struct LoopHead {
   int held = 0;                // The number of the held loop (see proven_loops.h), if it is one.
 };
 
-LoopHead for_loop_head(Emitter& e, LoopParts parts);
+LoopHead for_loop_head(CEmitter& e, LoopParts parts);
 
 // The last item of the source comes first. A loop that is `copying` assigns the elements of that
 // item to those of the other, and may take them in any order that reads each before it is
 // overwritten.
-void forall_loop_head(Emitter& e, std::vector<ForallItem> items, bool copying);
+void forall_loop_head(CEmitter& e, std::vector<ForallItem> items, bool copying);
 
 }  // namespace vantel::codegen

@@ -17,17 +17,17 @@ std::string joined_place(int loop) {
   return concat(joined_start, std::to_string(loop), joined_end);
 }
 
-bool at_this_level(const Emitter& e, const HeldLoop& loop) {
+bool at_this_level(const CEmitter& e, const HeldLoop& loop) {
   return loop.level == e.levels.current();
 }
 
-HeldLoop* current_loop(Emitter& e) {
+HeldLoop* current_loop(CEmitter& e) {
   if (e.held_loops.empty() || !at_this_level(e, e.held_loops.back())) return nullptr;
   return &e.held_loops.back();
 }
 
 // The code that follows reaches memory as a nest whose rows lie apart may not.
-void note_other_memory(Emitter& e) {
+void note_other_memory(CEmitter& e) {
   for (HeldLoop& loop : e.held_loops)
     if (at_this_level(e, loop)) loop.keeps_to_rows = false;
 }
@@ -35,7 +35,7 @@ void note_other_memory(Emitter& e) {
 // Whether the operation reaches memory only through a subscript, whose element it then marks as
 // read or assigned to, or by reading a variable of its own. The loop decides on a subscript itself
 // when it notes it.
-bool keeps_to_rows(const Emitter& e, Mode mode, OperatorTree& tree) {
+bool keeps_to_rows(const CEmitter& e, Mode mode, OperatorTree& tree) {
   switch (tree.op) {
     case TreeOp::simple_index:
     case TreeOp::voiding:
@@ -47,7 +47,7 @@ bool keeps_to_rows(const Emitter& e, Mode mode, OperatorTree& tree) {
         return true;
       }
       // A row whose bounds cannot change is known by its descriptor, which the name already is.
-      const auto* id = name.as<Identifier>();
+      const auto* id = name.as<IdentifierValue>();
       return id && is_identifier_decno(id->decno) &&
              (e.symbols.id_info(id->decno).variable || e.modes.is_ref_fixed_row(name.mode));
     }
@@ -73,8 +73,8 @@ bool is_fixed_identifier(Decno decno, const IdentifierInfo& id) {
 
 // A row whose descriptor lies in a C variable that nothing writes after its declaration: a FLEX
 // row, or a name that could be made to refer to another row, is never one.
-std::optional<std::size_t> fixed_row_serial(Emitter& e, const Value& row) {
-  const auto* id = row.as<Identifier>();
+std::optional<std::size_t> fixed_row_serial(CEmitter& e, const Value& row) {
+  const auto* id = row.as<IdentifierValue>();
   if (!id) return {};
   const IdentifierInfo& info = e.symbols.id_info(id->decno);
   const auto fixed = [&](Mode mode) { return mode.ref_depth() <= 1 && e.modes.is_fixed_row(mode); };
@@ -83,7 +83,7 @@ std::optional<std::size_t> fixed_row_serial(Emitter& e, const Value& row) {
 }
 
 // The standard + or - of two INTs, one of which is a constant.
-std::optional<SubscriptForm> sum_form(Emitter& e, const OperatorTree& tree, bool minus) {
+std::optional<SubscriptForm> sum_form(CEmitter& e, const OperatorTree& tree, bool minus) {
   std::optional<SubscriptForm> left = form_of(e, tree.operands[0]);
   std::optional<SubscriptForm> right = form_of(e, tree.operands[1]);
   if (!left || !right) return {};
@@ -98,7 +98,7 @@ std::optional<SubscriptForm> sum_form(Emitter& e, const OperatorTree& tree, bool
   return {};
 }
 
-std::optional<SubscriptForm> negated_form(Emitter& e, const Value& value) {
+std::optional<SubscriptForm> negated_form(CEmitter& e, const Value& value) {
   std::optional<SubscriptForm> form = form_of(e, value);
   if (!form || !form->base.empty()) return {};
   form->offset = -form->offset;
@@ -106,7 +106,7 @@ std::optional<SubscriptForm> negated_form(Emitter& e, const Value& value) {
 }
 
 // The bound of a row whose descriptor cannot change, in the dimension that a constant names.
-std::optional<SubscriptForm> bound_form(Emitter& e, const std::optional<SubscriptForm>& number,
+std::optional<SubscriptForm> bound_form(CEmitter& e, const std::optional<SubscriptForm>& number,
                                         const Value& row, std::string_view bound) {
   // A name of a row is dereferenced first.
   const auto* tree = row.as<OperatorTree>();
@@ -126,7 +126,7 @@ std::optional<SubscriptForm> bound_form(Emitter& e, const std::optional<Subscrip
 }
 
 // The standard +, - or bound of INTs and rows that give forms.
-std::optional<SubscriptForm> formula_form(Emitter& e, const OperatorTree& tree) {
+std::optional<SubscriptForm> formula_form(CEmitter& e, const OperatorTree& tree) {
   const OperatorNumber op(tree.param);
   if (op.is_biop()) return {};
   const SubscriptForm first_dimension{.offset = 1};
@@ -149,7 +149,7 @@ std::optional<SubscriptForm> formula_form(Emitter& e, const OperatorTree& tree) 
   }
 }
 
-std::optional<SubscriptForm> identifier_form(Emitter& e, const Value& value, Decno decno) {
+std::optional<SubscriptForm> identifier_form(CEmitter& e, const Value& value, Decno decno) {
   for (const HeldLoop& loop : e.held_loops)
     if (loop.counter == decno && at_this_level(e, loop))
       return SubscriptForm{.loop = loop.number, .base = e.cfragment(value)};
@@ -418,7 +418,7 @@ std::string given_up_nest(const HeldLoop& loop) {
 
 }  // namespace
 
-std::optional<SubscriptForm> form_of(Emitter& e, const Value& value) {
+std::optional<SubscriptForm> form_of(CEmitter& e, const Value& value) {
   if (value.mode != int_mode) return {};
   if (const auto* constant = value.as<Constant>()) return SubscriptForm{.offset = constant->value};
   if (const auto* denotation = value.as<Fragment>()) {
@@ -427,16 +427,16 @@ std::optional<SubscriptForm> form_of(Emitter& e, const Value& value) {
     return SubscriptForm{.offset = *number};
   }
   if (const auto* tree = value.as<OperatorTree>()) return formula_form(e, *tree);
-  if (const auto* id = value.as<Identifier>()) return identifier_form(e, value, id->decno);
+  if (const auto* id = value.as<IdentifierValue>()) return identifier_form(e, value, id->decno);
   return {};
 }
 
-void begin_loop_statement(Emitter& e, int loop) {
+void begin_loop_statement(CEmitter& e, int loop) {
   HeldLoop* held = current_loop(e);
   if (held && held->number == loop) held->statement_start = e.levels.held_code_size();
 }
 
-void end_turn(Emitter& e, int loop) {
+void end_turn(CEmitter& e, int loop) {
   HeldLoop* held = current_loop(e);
   if (!held || held->number != loop || held->given_up) return;
   // Any hold begun within the body has ended, so what this loop holds is the innermost.
@@ -446,7 +446,8 @@ void end_turn(Emitter& e, int loop) {
     held->given_up = true;
 }
 
-int hold_counted_loop(Emitter& e, Decno counter, LoopRange range, std::optional<RangeForms> forms) {
+int hold_counted_loop(CEmitter& e, Decno counter, LoopRange range,
+                      std::optional<RangeForms> forms) {
   e.levels.hold_code();
   e.held_loops.push_back({.number = ++e.loops_numbered,
                           .level = e.levels.current(),
@@ -458,19 +459,19 @@ int hold_counted_loop(Emitter& e, Decno counter, LoopRange range, std::optional<
   return e.loops_numbered;
 }
 
-void give_up_held_loop(Emitter& e) {
+void give_up_held_loop(CEmitter& e) {
   for (HeldLoop& loop : e.held_loops)
     if (at_this_level(e, loop)) loop.given_up = true;
 }
 
-void note_collection(Emitter& e) { note_collection(e, e.levels.current()); }
+void note_collection(CEmitter& e) { note_collection(e, e.levels.current()); }
 
-void note_collection(Emitter& e, int level) {
+void note_collection(CEmitter& e, int level) {
   for (HeldLoop& loop : e.held_loops)
     if (loop.level == level) loop.may_collect = true;
 }
 
-void write_counted_loop(Emitter& e, int loop) {
+void write_counted_loop(CEmitter& e, int loop) {
   if (loop == 0) return;
   ASSERT("PROVEN LOOPS - the loop that ends is the one held last",
          current_loop(e) && current_loop(e)->number == loop &&
@@ -497,12 +498,12 @@ void write_counted_loop(Emitter& e, int loop) {
   e.levels.put_code(proved_nest(ended));
 }
 
-void note_memory_use(Emitter& e, Value& value) {
+void note_memory_use(CEmitter& e, Value& value) {
   auto* tree = std::get_if<OperatorTree>(&value.form);
   if (tree && current_loop(e) && !keeps_to_rows(e, value.mode, *tree)) note_other_memory(e);
 }
 
-std::string index_macro(Emitter& e, const Value& row, std::span<const Value> subscripts,
+std::string index_macro(CEmitter& e, const Value& row, std::span<const Value> subscripts,
                         const std::string& descriptor, const std::string& macro, ValueFlags use) {
   HeldLoop* loop = current_loop(e);
   if (!loop || loop->given_up) return macro;

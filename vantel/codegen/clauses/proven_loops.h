@@ -32,7 +32,7 @@
 
 namespace vantel::codegen {
 
-struct Emitter;
+struct CEmitter;
 
 // A value of the form counter + offset, fixed value + offset or offset alone.
 struct SubscriptForm {
@@ -83,38 +83,38 @@ struct HeldLoop {
 };
 
 // The form of an INT value that is yet to be evaluated, if it has one.
-std::optional<SubscriptForm> form_of(Emitter& e, const Value& value);
+std::optional<SubscriptForm> form_of(CEmitter& e, const Value& value);
 
 // The loop's counter goes from `range.first` by `range.step` to `range.limit`, texts that give the
 // same value at every turn. Returns the loop's number, which ends it, or 0 if it is not held.
-int hold_counted_loop(Emitter& e, Decno counter, LoopRange range, std::optional<RangeForms> forms);
+int hold_counted_loop(CEmitter& e, Decno counter, LoopRange range, std::optional<RangeForms> forms);
 
 // The loop's C statement begins here, after the test whether it has any turns.
-void begin_loop_statement(Emitter& e, int loop);
+void begin_loop_statement(CEmitter& e, int loop);
 
 // The code of a turn ends here, save the test that leaves the loop.
-void end_turn(Emitter& e, int loop);
+void end_turn(CEmitter& e, int loop);
 
 // Writes the loop that `hold_counted_loop` began, whose code has now been written.
-void write_counted_loop(Emitter& e, int loop);
+void write_counted_loop(CEmitter& e, int loop);
 
 // The code that follows must be written once, as it is: every loop held at this level is given up.
-void give_up_held_loop(Emitter& e);
+void give_up_held_loop(CEmitter& e);
 
 // The code that follows, at this level or at `level`, may collect: the untested copy of each loop
 // held there shows the collector its rows on every turn.
-void note_collection(Emitter& e);
-void note_collection(Emitter& e, int level);
+void note_collection(CEmitter& e);
+void note_collection(CEmitter& e, int level);
 
 // Before a tree is evaluated: notes, for the loops held at this level, whether it reaches memory
 // only as a nest whose rows lie apart may. It marks a subscript whose element is only read or only
 // assigned to.
-void note_memory_use(Emitter& e, Value& value);
+void note_memory_use(CEmitter& e, Value& value);
 
 // The macro for a subscript of `row`, marked if the current loop may prove it. Neither the row
 // nor the subscripts are evaluated yet; `descriptor` is the text of the row's descriptor, and
 // `use` is what note_memory_use marked.
-std::string index_macro(Emitter& e, const Value& row, std::span<const Value> subscripts,
+std::string index_macro(CEmitter& e, const Value& row, std::span<const Value> subscripts,
                         const std::string& descriptor, const std::string& macro, ValueFlags use);
 
 }  // namespace vantel::codegen

@@ -15,7 +15,7 @@ namespace vantel::codegen {
 namespace {
 
 // Where element `number` of a display goes, within the place of the whole.
-std::string element_place(const Emitter& e, Mode display, const std::string& whole, int number) {
+std::string element_place(const CEmitter& e, Mode display, const std::string& whole, int number) {
   if (display == void_mode) return "";
   if (e.modes.is_struct(display)) return concat(whole, '.', e.modes.field_c_name(display, number));
   return concat(whole, ".data[", std::to_string(number - 1), ']');
@@ -100,7 +100,7 @@ void ClauseTranslator::operand(OperandStack& stack, Role role) {
 }
 
 void ClauseTranslator::declaration(const Transiddec& declared, OperandStack& stack, Role role) {
-  const KeptDeclaration* kept = role == Role::outermost ? keep_list_.find(declared.decno) : nullptr;
+  const KeptLink* kept = role == Role::outermost ? keep_list_.find(declared.decno) : nullptr;
   if (!has_initial_value(declared.type)) return transiddec(e_, declared, nullptr, kept);
   const Value value = evaluate_phrase(e_, stack);
   transiddec(e_, declared, &value, kept);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "vantel/codegen/clauses/reader.h"
-#include "vantel/codegen/declarations/keep_list.h"
+#include "vantel/codegen/declarations/kept_links.h"
 #include "vantel/codegen/emitter.h"
 #include "vantel/codegen/values/operand_stack.h"
 
@@ -18,7 +18,7 @@ namespace vantel::codegen {
 
 class ClauseTranslator {
  public:
-  ClauseTranslator(Emitter& emitter, Reader& reader, const KeepList& keep_list)
+  ClauseTranslator(CEmitter& emitter, Reader& reader, const KeptLinks& keep_list)
       : e_(emitter), reader_(reader), keep_list_(keep_list) {}
 
   void module();
@@ -69,9 +69,9 @@ class ClauseTranslator {
   std::vector<Decno> formal_parameters(Mode procedure);
   void skip_generator_routines();
 
-  Emitter& e_;
+  CEmitter& e_;
   Reader& reader_;
-  const KeepList& keep_list_;
+  const KeptLinks& keep_list_;
   int open_last_parts_ = 0;
 };
 

@@ -23,14 +23,14 @@ void set_unique_name(IdentifierInfo& id, std::string unique_name) {
 }
 
 // An identity cannot stand in for what was a routine: its users would call the variable.
-std::string choose_unique_name(Emitter& e, bool identity, const KeptDeclaration* kept) {
+std::string choose_unique_name(CEmitter& e, bool identity, const KeptLink* kept) {
   if (kept && kept->previous && (kept->previous->identity || !identity))
     return kept->previous->unique_name;
   return e.driver.names.next_unique_name();
 }
 
 // Whether `id` can be a macro for the identifier numbered `other`, which is its value.
-bool can_rename(Emitter& e, const IdentifierInfo& id, Decno other) {
+bool can_rename(CEmitter& e, const IdentifierInfo& id, Decno other) {
   if (other == alien_decno) return true;
   const IdentifierInfo& named = e.symbols.id_info(other);
   if (named.mode != id.mode || named.level != global_level || named.renewed) return false;
@@ -39,7 +39,7 @@ bool can_rename(Emitter& e, const IdentifierInfo& id, Decno other) {
                       named.representation_mode == e.types.object_representation(id.mode));
 }
 
-std::optional<std::string> literal_text(Emitter& e, const IdentifierInfo& id, const Value& value) {
+std::optional<std::string> literal_text(CEmitter& e, const IdentifierInfo& id, const Value& value) {
   if (!value.is_simple()) return std::nullopt;
   // The cast in a NIL may name a type by a number that holds only in this module.
   if (value.flags.has(ValueFlag::nil))
@@ -52,13 +52,13 @@ std::string definition(const IdentifierInfo& id, const std::string& text) {
   return concat("#define ", id.c_name, ' ', text);
 }
 
-void declare_macro(Emitter& e, IdentifierInfo& id, const std::string& text) {
+void declare_macro(CEmitter& e, IdentifierInfo& id, const std::string& text) {
   id.macro = true;
   id.definition_text = definition(id, text);
   e.levels.declaration(id.definition_text);
 }
 
-void declare_renaming(Emitter& e, IdentifierInfo& id, Decno other, const KeptDeclaration* kept) {
+void declare_renaming(CEmitter& e, IdentifierInfo& id, Decno other, const KeptLink* kept) {
   IdentifierInfo& named = e.symbols.id_info(other);
   id.representation_mode = named.representation_mode;
   id.c_function = named.c_function;
@@ -75,9 +75,8 @@ void declare_renaming(Emitter& e, IdentifierInfo& id, Decno other, const KeptDec
   declare_macro(e, id, named.c_name);
 }
 
-void declare_identity(Emitter& e, IdentifierInfo& id, const Value& value,
-                      const KeptDeclaration* kept) {
-  const Identifier* other = value.as<Identifier>();
+void declare_identity(CEmitter& e, IdentifierInfo& id, const Value& value, const KeptLink* kept) {
+  const IdentifierValue* other = value.as<IdentifierValue>();
   if (other && can_rename(e, id, other->decno))
     declare_renaming(e, id, other->decno, kept);
   else if (const std::optional<std::string> text = literal_text(e, id, value))
@@ -87,7 +86,7 @@ void declare_identity(Emitter& e, IdentifierInfo& id, const Value& value,
 }
 
 // `id` holds a copy of `united`, but numbers its members in its own way.
-void renumber_member(Emitter& e, const IdentifierInfo& id, const Value& united) {
+void renumber_member(CEmitter& e, const IdentifierInfo& id, const Value& united) {
   const std::vector<Mode>& part = e.modes.member_modes(id.mode);
   const std::vector<Mode>& whole = e.modes.member_modes(united.mode);
   const std::optional<int> offset = member_offset(part, whole);
@@ -99,15 +98,15 @@ void renumber_member(Emitter& e, const IdentifierInfo& id, const Value& united) 
 }
 
 // Whether a variable of the outermost level may yet become one of the main function.
-bool may_be_placed_in_main(Emitter& e, const IdentifierInfo& id) {
+bool may_be_placed_in_main(CEmitter& e, const IdentifierInfo& id) {
   return id.level == global_level && !e.driver.module.is_decs() && !id.kept &&
          fits_registers(e, id.representation_mode);
 }
 
 }  // namespace
 
-IdentifierInfo& declare_identifier(Emitter& e, const Transiddec& declaration,
-                                   const KeptDeclaration* kept) {
+IdentifierInfo& declare_identifier(CEmitter& e, const Transiddec& declaration,
+                                   const KeptLink* kept) {
   IdentifierInfo& id = e.symbols.new_identifier(declaration.decno);
   id.mode = declaration.mode;
   id.representation_mode = holds_its_value(declaration.type)
@@ -127,7 +126,7 @@ IdentifierInfo& declare_identifier(Emitter& e, const Transiddec& declaration,
   return id;
 }
 
-void declare_variable(Emitter& e, IdentifierInfo& id, const Value* value) {
+void declare_variable(CEmitter& e, IdentifierInfo& id, const Value* value) {
   // Copying follows the rows in a value, even those in a union that has not been set. C clears
   // what lies outside all functions.
   const bool must_be_cleared =
@@ -149,8 +148,8 @@ void declare_variable(Emitter& e, IdentifierInfo& id, const Value* value) {
   if (value) e.levels.code(concat(id.c_name, " = ", e.bracketed_cfragment(*value), ';'));
 }
 
-void transiddec(Emitter& e, const Transiddec& declaration, const Value* value,
-                const KeptDeclaration* kept) {
+void transiddec(CEmitter& e, const Transiddec& declaration, const Value* value,
+                const KeptLink* kept) {
   switch (declaration.type) {
     case DeclarationType::identity:
       return declare_identity(e, declare_identifier(e, declaration, kept), *value, kept);
@@ -172,7 +171,7 @@ void transiddec(Emitter& e, const Transiddec& declaration, const Value* value,
   fail_assertion("This transiddec type should not occur");
 }
 
-void ccdec(Emitter& e, const Transiddec& declaration, const Value& united, int member) {
+void ccdec(CEmitter& e, const Transiddec& declaration, const Value& united, int member) {
   ASSERT("ccdec: not a choice dec", declaration.type == DeclarationType::conformity);
   ASSERT("ccdec: invalid mode index", member != 0);
   IdentifierInfo& id = declare_identifier(e, declaration);

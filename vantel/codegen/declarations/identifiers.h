@@ -1,9 +1,9 @@
-// Identifier declarations. An identity whose value is known before the program runs, or that only
-// renames something global, becomes a C macro. Everything else becomes a C variable: a global one
-// at level 0, otherwise one at the head of its function.
+// IdentifierValue declarations. An identity whose value is known before the program runs, or that
+// only renames something global, becomes a C macro. Everything else becomes a C variable: a global
+// one at level 0, otherwise one at the head of its function.
 #pragma once
 
-#include "vantel/codegen/declarations/keep_list.h"
+#include "vantel/codegen/declarations/kept_links.h"
 #include "vantel/codegen/emitter.h"
 
 namespace vantel::codegen {
@@ -14,17 +14,17 @@ constexpr bool has_initial_value(DeclarationType type) {
 
 // `value` is the evaluated initial value, for the types that have one, and otherwise null. `kept`
 // is null unless the module keeps this declaration.
-void transiddec(Emitter& e, const Transiddec& declaration, const Value* value = nullptr,
-                const KeptDeclaration* kept = nullptr);
+void transiddec(CEmitter& e, const Transiddec& declaration, const Value* value = nullptr,
+                const KeptLink* kept = nullptr);
 
 // The identifier of an alternative of a conformity clause, which gets its value out of `united`.
-void ccdec(Emitter& e, const Transiddec& declaration, const Value& united, int member);
+void ccdec(CEmitter& e, const Transiddec& declaration, const Value& united, int member);
 
 // Makes the entry for an identifier of the current level, without writing any C.
-IdentifierInfo& declare_identifier(Emitter& e, const Transiddec& declaration,
-                                   const KeptDeclaration* kept = nullptr);
+IdentifierInfo& declare_identifier(CEmitter& e, const Transiddec& declaration,
+                                   const KeptLink* kept = nullptr);
 
 // Writes the C variable of an identifier that has its entry, and its initialisation if given.
-void declare_variable(Emitter& e, IdentifierInfo& id, const Value* value);
+void declare_variable(CEmitter& e, IdentifierInfo& id, const Value* value);
 
 }  // namespace vantel::codegen

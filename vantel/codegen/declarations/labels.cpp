@@ -4,7 +4,7 @@
 
 namespace vantel::codegen {
 
-void labdec(Emitter& e, const Labdec& label) {
+void labdec(CEmitter& e, const Labdec& label) {
   if (!label.declaring) {
     give_up_held_loop(e);  // A label is set once in a function.
     e.levels.code(e.symbols.label(label.label).c_name + ':');
@@ -19,7 +19,7 @@ void labdec(Emitter& e, const Labdec& label) {
   }
 }
 
-void label_setup(Emitter& e, LabelInfo& label) {
+void label_setup(CEmitter& e, LabelInfo& label) {
   if (std::exchange(label.has_jump_buffer, true)) return;
   const std::string buffer = concat("A68_jmp_buf ", label.jump_buffer_name, ';');
   if (label.level == global_level)

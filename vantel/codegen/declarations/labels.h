@@ -7,9 +7,9 @@
 namespace vantel::codegen {
 
 // Declares a label, or sets one at this point of the code.
-void labdec(Emitter& e, const Labdec& label);
+void labdec(CEmitter& e, const Labdec& label);
 
 // Gives the label its jump buffer, if it has none yet.
-void label_setup(Emitter& e, LabelInfo& label);
+void label_setup(CEmitter& e, LabelInfo& label);
 
 }  // namespace vantel::codegen

@@ -5,7 +5,7 @@
 namespace vantel::codegen {
 namespace {
 
-std::string function_prototype(Emitter& e, const IdentifierInfo& id) {
+std::string function_prototype(CEmitter& e, const IdentifierInfo& id) {
   Mode result = e.modes.result_mode(id.mode);
   std::vector<std::string> parameters;
   for (Mode parameter : e.modes.parameter_modes(id.mode))
@@ -19,7 +19,7 @@ std::string function_prototype(Emitter& e, const IdentifierInfo& id) {
 }
 
 // Whether a translation could have recorded this C form for a declaration of this mode.
-bool describes(const Emitter& e, const KeptCForm& entry, Mode mode) {
+bool describes(const CEmitter& e, const KeptCForm& entry, Mode mode) {
   if (entry.c_function) return !mode.is_ref() && e.modes.is_any_proc(mode);
   return entry.macro || !is_untranslatable(mode);
 }
@@ -30,7 +30,7 @@ bool needs_a_copy(const IdentifierInfo& id) {
   return id.imported && id.macro && id.needed_by_macro && id.alien_text.empty();
 }
 
-IdentifierInfo declare_copy(Emitter& e, const KeptDeclaration& kept) {
+IdentifierInfo declare_copy(CEmitter& e, const KeptLink& kept) {
   const IdentifierInfo& original = e.symbols.id_info(kept.decno);
   IdentifierInfo copy{.mode = original.mode,
                       .representation_mode = e.types.value_representation(original.mode),
@@ -40,12 +40,12 @@ IdentifierInfo declare_copy(Emitter& e, const KeptDeclaration& kept) {
   const bool was_a_copy = kept.previous && kept.previous->unique_name != original.unique_name;
   copy.unique_name = was_a_copy ? kept.previous->unique_name : e.driver.names.next_unique_name();
   copy.c_name = unique_c_name(copy.name, copy.unique_name);
-  const Value value{original.mode, no_flags, Identifier{kept.decno}};
+  const Value value{original.mode, no_flags, IdentifierValue{kept.decno}};
   declare_variable(e, copy, &value);
   return copy;
 }
 
-KeptCForm kept_entry(Emitter& e, const KeptDeclaration& kept) {
+KeptCForm kept_entry(CEmitter& e, const KeptLink& kept) {
   if (is_routine_decno(kept.decno)) {
     const RoutineInfo& routine = e.symbols.routine(kept.decno);
     return {.unique_name = routine.unique_name, .c_function = routine.global};
@@ -66,11 +66,11 @@ KeptCForm kept_entry(Emitter& e, const KeptDeclaration& kept) {
 
 }  // namespace
 
-void external_dec(Emitter& e, const ImportedDeclaration& import, const KeepList& keep_list) {
+void external_dec(CEmitter& e, const ImportedDeclaration& import, const KeptLinks& keep_list) {
   ASSERT("external dec: invalid decno",
          is_identifier_decno(import.decno) || is_library_decno(import.decno));
   const KeptCForm& entry = import.kept;
-  if (!describes(e, entry, import.mode)) fatal_message(Message::invalid_keeplist);
+  if (!describes(e, entry, import.mode)) fatal_message(Message::invalid_keep_list);
   const bool holds_its_value = entry.identity && !entry.macro;
   e.symbols.id_info(import.decno) = {
       .mode = import.mode,
@@ -91,7 +91,7 @@ void external_dec(Emitter& e, const ImportedDeclaration& import, const KeepList&
   };
 }
 
-void external_c_dec(Emitter& e, Decno d) {
+void external_c_dec(CEmitter& e, Decno d) {
   ASSERT("external c dec: invalid decno", is_identifier_decno(d) || is_library_decno(d));
   const IdentifierInfo& id = e.symbols.id_info(d);
   // Every main function tests for A_prelude without naming the identifier that brings it.
@@ -108,10 +108,9 @@ void external_c_dec(Emitter& e, Decno d) {
                      id.c_name, ';');
 }
 
-std::vector<KeptCForm> kept_entries(Emitter& e, const KeepList& keep_list) {
+std::vector<KeptCForm> kept_entries(CEmitter& e, const KeptLinks& keep_list) {
   std::vector<KeptCForm> entries;
-  for (const KeptDeclaration& kept : keep_list.declarations())
-    entries.push_back(kept_entry(e, kept));
+  for (const KeptLink& kept : keep_list.declarations()) entries.push_back(kept_entry(e, kept));
   return entries;
 }
 

@@ -4,18 +4,18 @@
 
 #include <vector>
 
-#include "vantel/codegen/declarations/keep_list.h"
+#include "vantel/codegen/declarations/kept_links.h"
 #include "vantel/codegen/emitter.h"
 
 namespace vantel::codegen {
 
 // Makes the entry for an imported identifier.
-void external_dec(Emitter& e, const ImportedDeclaration& import, const KeepList& keep_list);
+void external_dec(CEmitter& e, const ImportedDeclaration& import, const KeptLinks& keep_list);
 
 // Writes its C declaration, if the module has turned out to need it.
-void external_c_dec(Emitter& e, Decno d);
+void external_c_dec(CEmitter& e, Decno d);
 
 // For the end of a DECS module's initialiser, to which it may add.
-std::vector<KeptCForm> kept_entries(Emitter& e, const KeepList& keep_list);
+std::vector<KeptCForm> kept_entries(CEmitter& e, const KeptLinks& keep_list);
 
 }  // namespace vantel::codegen

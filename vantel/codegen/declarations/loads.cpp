@@ -16,7 +16,7 @@ constexpr std::size_t characters_per_line = 8;
 
 // What holds one value for the whole run is reached by its own C name from everywhere. Anything
 // else is carried through the environments of the routines between its level and this one.
-Value reach(Emitter& e, Decno d, Value value, int declaring_level, bool settled) {
+Value reach(CEmitter& e, Decno d, Value value, int declaring_level, bool settled) {
   if (!settled && declaring_level != e.levels.current()) {
     record_non_local(e, d, value, declaring_level);
     value.flags |= ValueFlag::non_local;
@@ -24,16 +24,16 @@ Value reach(Emitter& e, Decno d, Value value, int declaring_level, bool settled)
   return value;
 }
 
-Value load_identifier(Emitter& e, Decno d) {
+Value load_identifier(CEmitter& e, Decno d) {
   IdentifierInfo& id = e.symbols.id_info(d);
   id.used = true;
   if (id.placement >= 0 && e.levels.current() != global_level)
     e.levels.note_reached_from_routine(id.placement);
-  return reach(e, d, {id.mode, no_flags, Identifier{d, note_load(e, d)}}, id.level,
+  return reach(e, d, {id.mode, no_flags, IdentifierValue{d, note_load(e, d)}}, id.level,
                id.macro || (id.level == global_level && !id.renewed));
 }
 
-Value load_routine(Emitter& e, Decno d) {
+Value load_routine(CEmitter& e, Decno d) {
   const RoutineInfo& routine = e.symbols.routine(d);
   return reach(e, d, {routine.mode, no_flags, RoutineValue{d}}, routine.declaration_level,
                routine.global);
@@ -54,7 +54,7 @@ std::string_view skip_any(std::string_view text, std::string_view characters) {
 }
 
 // What stands for the C definition of an ALIEN that comes without one.
-std::string implied_definition(Emitter& e, const IdentifierInfo& alien) {
+std::string implied_definition(CEmitter& e, const IdentifierInfo& alien) {
   if (!e.driver.options.oldalien) {
     e.driver.diagnostics.warning_message(Message::alien_without_definition, {alien.name});
     return concat("/* no definition of ALIEN supplied for ", c_comment_text(alien.name), " */");
@@ -67,7 +67,7 @@ std::string implied_definition(Emitter& e, const IdentifierInfo& alien) {
 
 }  // namespace
 
-Value load_value(Emitter&, const LoadSpecial& load) {
+Value load_value(CEmitter&, const LoadSpecial& load) {
   switch (load.value) {
     case SpecialValue::empty: return {void_mode, no_flags, load.value};
     case SpecialValue::skip: return {skip_mode, no_flags, load.value};
@@ -76,17 +76,17 @@ Value load_value(Emitter&, const LoadSpecial& load) {
   fail_assertion("LOADS - invalid STRUCT(INT nse)");
 }
 
-Value load_value(Emitter&, const LoadBool& load) {
+Value load_value(CEmitter&, const LoadBool& load) {
   return fragment(bool_mode, ValueFlag::literal, load.value ? "A68_TRUE" : "A68_FALSE");
 }
 
-Value load_value(Emitter&, const LoadChar& load) {
+Value load_value(CEmitter&, const LoadChar& load) {
   return fragment(char_mode, ValueFlag::literal, character_quote(load.c_text));
 }
 
-Value load_value(Emitter& e, const LoadNumber& load) { return number_denotation(e, load); }
+Value load_value(CEmitter& e, const LoadNumber& load) { return number_denotation(e, load); }
 
-Value load_value(Emitter& e, const LoadString& load) {
+Value load_value(CEmitter& e, const LoadString& load) {
   CStreams& streams = e.driver.streams;
   constexpr int stream = declarations_stream(global_level);
   const std::string name = e.driver.names.next_unique_name();
@@ -99,7 +99,7 @@ Value load_value(Emitter& e, const LoadString& load) {
   return {load.mode, ValueFlag::literal, Temporary{name, load.mode}};
 }
 
-Value load_value(Emitter& e, const LoadDeclared& load) {
+Value load_value(CEmitter& e, const LoadDeclared& load) {
   const Decno d = load.decno;
   if (d <= no_decno) {
     e.driver.diagnostics.error_message(Message::biop_not_implemented, {std::to_string(-d)});
@@ -111,7 +111,7 @@ Value load_value(Emitter& e, const LoadDeclared& load) {
   return load_identifier(e, d);
 }
 
-Value load_value(Emitter& e, const LoadLabel& load) {
+Value load_value(CEmitter& e, const LoadLabel& load) {
   LabelInfo& label = e.symbols.label(load.label);
   if (label.level != e.levels.current()) label_setup(e, label);
   return reach(e, label_base + label.number, {jump_mode, no_flags, Label{label.number}},
@@ -119,7 +119,7 @@ Value load_value(Emitter& e, const LoadLabel& load) {
 }
 
 // The text is the C name, and on the following lines the C that declares it.
-Value load_value(Emitter& e, const LoadAlien& load) {
+Value load_value(CEmitter& e, const LoadAlien& load) {
   const std::string_view text = skip_any(load.text, " ");
   const std::string_view name =
       text.substr(0, text.find_first_of(e.driver.options.oldalien ? " \n" : "\n"));
@@ -132,7 +132,7 @@ Value load_value(Emitter& e, const LoadAlien& load) {
   alien.c_function = !load.mode.is_ref() && e.modes.is_any_proc(load.mode);
   alien.alien_text = definition.empty() ? implied_definition(e, alien) : std::string(definition);
   e.levels.declaration(alien.alien_text);
-  return {load.mode, no_flags, Identifier{alien_decno}};
+  return {load.mode, no_flags, IdentifierValue{alien_decno}};
 }
 
 }  // namespace vantel::codegen

@@ -11,13 +11,13 @@ namespace vantel::codegen {
 // nothing can be made of the unit around it.
 struct UntranslatableLoad {};
 
-Value load_value(Emitter& e, const LoadSpecial& load);
-Value load_value(Emitter& e, const LoadBool& load);
-Value load_value(Emitter& e, const LoadChar& load);
-Value load_value(Emitter& e, const LoadNumber& load);
-Value load_value(Emitter& e, const LoadString& load);
-Value load_value(Emitter& e, const LoadDeclared& load);
-Value load_value(Emitter& e, const LoadLabel& load);
-Value load_value(Emitter& e, const LoadAlien& load);
+Value load_value(CEmitter& e, const LoadSpecial& load);
+Value load_value(CEmitter& e, const LoadBool& load);
+Value load_value(CEmitter& e, const LoadChar& load);
+Value load_value(CEmitter& e, const LoadNumber& load);
+Value load_value(CEmitter& e, const LoadString& load);
+Value load_value(CEmitter& e, const LoadDeclared& load);
+Value load_value(CEmitter& e, const LoadLabel& load);
+Value load_value(CEmitter& e, const LoadAlien& load);
 
 }  // namespace vantel::codegen

@@ -3,11 +3,11 @@
 namespace vantel::codegen {
 namespace {
 
-std::string remark(const Emitter& e, std::string_view text) {
+std::string remark(const CEmitter& e, std::string_view text) {
   return std::string(e.driver.options.verbose ? text : "");
 }
 
-void name_routine(Emitter& e, RoutineInfo& entry, const KeptDeclaration* kept) {
+void name_routine(CEmitter& e, RoutineInfo& entry, const KeptLink* kept) {
   UniqueNames& names = e.driver.names;
   const KeptCForm* previous = kept ? kept->previous : nullptr;
   const bool was_a_routine = previous && !previous->macro && !previous->identity;
@@ -18,7 +18,7 @@ void name_routine(Emitter& e, RoutineInfo& entry, const KeptDeclaration* kept) {
   entry.env_name = unique_c_name(entry.name, names.next_unique_name());
 }
 
-std::string routine_header(Emitter& e, const RoutineInfo& entry,
+std::string routine_header(CEmitter& e, const RoutineInfo& entry,
                            const std::vector<Decno>& parameters, bool kept) {
   std::vector<std::string> list;
   for (Decno parameter : parameters) {
@@ -36,13 +36,13 @@ std::string routine_header(Emitter& e, const RoutineInfo& entry,
                 join(list, ", "), ')');
 }
 
-void declare_local(Emitter& e, int level, const std::string& type, const std::string& name,
+void declare_local(CEmitter& e, int level, const std::string& type, const std::string& name,
                    std::string_view purpose) {
   e.levels.block_head(level, concat(type, ' ', name, ';', remark(e, purpose)));
   e.levels.note_local(level, name);
 }
 
-void make_closure(Emitter& e, const RoutineInfo& entry) {
+void make_closure(CEmitter& e, const RoutineInfo& entry) {
   const Options& options = e.driver.options;
   const int level = entry.declaration_level;
   declare_local(e, level, e.types.c_value_type(entry.mode), entry.c_name,
@@ -63,14 +63,14 @@ void make_closure(Emitter& e, const RoutineInfo& entry) {
                 concat(macro, "( ", entry.c_name, ", ", entry.fn_name, ", ", environment, " );"));
 }
 
-void open_environment(Emitter& e, const RoutineInfo& entry) {
+void open_environment(CEmitter& e, const RoutineInfo& entry) {
   e.levels.code(concat("#define NL(x) (((", entry.env_name, " *)NonLocals)->x)"));
   e.levels.environment("typedef struct" + remark(e, "   /* env of non-global proc */"));
   e.levels.environment(e.driver.options.mark_closures ? "{ A68_INT mark;" : "{");
 }
 
 // `value` is what the maker of the routine whose body is `level` sees.
-void copy_non_local(Emitter& e, int level, const std::string& name, const Value& value) {
+void copy_non_local(CEmitter& e, int level, const std::string& name, const Value& value) {
   const RoutineInfo& user = e.symbols.routine(e.levels.routine(level));
   ASSERT("IDENTIFIERS - global routine uses a non-local", !user.global);
   e.levels.environment(level, concat(e.types.c_value_type(value.mode), ' ', name, ';'));
@@ -89,8 +89,8 @@ void copy_non_local(Emitter& e, int level, const std::string& name, const Value&
 
 }  // namespace
 
-void declare_routine(Emitter& e, const Routine& routine, const std::vector<Decno>& parameters,
-                     bool global, const KeptDeclaration* kept) {
+void declare_routine(CEmitter& e, const Routine& routine, const std::vector<Decno>& parameters,
+                     bool global, const KeptLink* kept) {
   RoutineInfo& entry = e.symbols.routine(routine.decno);
   entry.mode = routine.mode;
   entry.name = routine.name;
@@ -107,7 +107,7 @@ void declare_routine(Emitter& e, const Routine& routine, const std::vector<Decno
   open_environment(e, entry);
 }
 
-void close_environment(Emitter& e) {
+void close_environment(CEmitter& e) {
   const RoutineInfo& entry = e.symbols.routine(e.levels.routine(e.levels.current()));
   if (entry.global) return;
   if (!e.levels.uses_non_locals()) e.levels.environment("int dummy;");
@@ -117,7 +117,7 @@ void close_environment(Emitter& e) {
 }
 
 // A level that has it already has had it from the level outside, so the walk can stop there.
-void record_non_local(Emitter& e, Decno d, const Value& value, int declaring_level) {
+void record_non_local(CEmitter& e, Decno d, const Value& value, int declaring_level) {
   for (int level = e.levels.current();
        level > declaring_level && e.levels.add_used_at_level(d, level); --level) {
     const ValueFlags seen_by_maker = level - 1 > declaring_level ? ValueFlag::non_local : no_flags;

@@ -11,21 +11,21 @@
 
 #include <vector>
 
-#include "vantel/codegen/declarations/keep_list.h"
+#include "vantel/codegen/declarations/kept_links.h"
 #include "vantel/codegen/emitter.h"
 
 namespace vantel::codegen {
 
 // Writes the function's head. The level of its body is open, and its parameters are declared.
 // A `global` routine uses nothing outside it that may differ from one making of it to the next.
-void declare_routine(Emitter& e, const Routine& routine, const std::vector<Decno>& parameters,
-                     bool global, const KeptDeclaration* kept);
+void declare_routine(CEmitter& e, const Routine& routine, const std::vector<Decno>& parameters,
+                     bool global, const KeptLink* kept);
 
 // Ends the environment of the routine whose body is the current level.
-void close_environment(Emitter& e);
+void close_environment(CEmitter& e);
 
 // Carries an identifier, routine or label through the environments of all the routines between the
 // level that declares it and the current one. `d` is its declaration number.
-void record_non_local(Emitter& e, Decno d, const Value& value, int declaring_level);
+void record_non_local(CEmitter& e, Decno d, const Value& value, int declaring_level);
 
 }  // namespace vantel::codegen

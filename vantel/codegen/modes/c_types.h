@@ -11,7 +11,7 @@ namespace vantel::codegen {
 class CTypes {
  public:
   // Without `result_pointers`, functions deliver even structured results as C values.
-  CTypes(const ModeTable& modes, bool result_pointers)
+  CTypes(const ModeInfoTable& modes, bool result_pointers)
       : modes_(modes), result_pointers_(result_pointers) {}
 
   // "INT", "LBITS" and so on. Not every standard mode has one.
@@ -42,7 +42,7 @@ class CTypes {
   std::string field_padding(Mode m);
 
  private:
-  const ModeTable& modes_;
+  const ModeInfoTable& modes_;
   bool result_pointers_;
   int padding_count_ = 0;
 };

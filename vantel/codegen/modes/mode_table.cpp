@@ -79,7 +79,8 @@ Message word_after(Message first, int distance) {
 
 }  // namespace
 
-ModeTable::ModeTable(const std::vector<ModeEntry>& entries, LengthNaming naming) : naming_(naming) {
+ModeInfoTable::ModeInfoTable(const std::vector<ModeEntry>& entries, LengthNaming naming)
+    : naming_(naming) {
   entries_.emplace_back();
   for (const ModeEntry& entry : entries) entries_.push_back(initialise_mode(entry, entries));
   entries_[xtype_mode.index()] = entries_[ytype_mode.index()] = entries_[vc_mode.index()];
@@ -89,46 +90,46 @@ ModeTable::ModeTable(const std::vector<ModeEntry>& entries, LengthNaming naming)
   find_deflexed_modes(entries_);
 }
 
-const ModeInfo& ModeTable::entry(Mode m) const {
+const ModeInfo& ModeInfoTable::entry(Mode m) const {
   ASSERT("MODES - mode is not in the table", m.number() >= 0 && m.index() <= size());
   return entries_[m.index()];
 }
 
-int ModeTable::element_count(Mode m) const {
+int ModeInfoTable::element_count(Mode m) const {
   ASSERT("istruct, row, or flex row mode", is_istruct(m) || is_any_array(m));
   return entry(m).count;
 }
 
-int ModeTable::dimensions(Mode m) const { return is_any_vector(m) ? 1 : element_count(m); }
+int ModeInfoTable::dimensions(Mode m) const { return is_any_vector(m) ? 1 : element_count(m); }
 
-const std::vector<Mode>& ModeTable::member_modes(Mode united) const {
+const std::vector<Mode>& ModeInfoTable::member_modes(Mode united) const {
   ASSERT("union or procp mode", is_union(united));
   return entry(united).members;
 }
 
-const std::vector<Mode>& ModeTable::parameter_modes(Mode procedure) const {
+const std::vector<Mode>& ModeInfoTable::parameter_modes(Mode procedure) const {
   ASSERT("MODES - proc info: non-REF mode", !procedure.is_ref());
   ASSERT("MODES - proc info: mode type is proc or procp", is_any_proc(procedure));
   return entry(procedure).members;
 }
 
-const std::vector<Mode>& ModeTable::field_modes(Mode structure) const {
+const std::vector<Mode>& ModeInfoTable::field_modes(Mode structure) const {
   ASSERT("MODES - struct field: mode is not a struct", is_struct(structure));
   return entry(structure).members;
 }
 
-std::string ModeTable::field_c_name(Mode structure, int field) const {
+std::string ModeInfoTable::field_c_name(Mode structure, int field) const {
   ASSERT("MODES - struct field: no such field",
          field >= 1 && field <= std::ssize(field_modes(structure)));
   return capitalised_name(entry(structure).field_names[field - 1]);
 }
 
-bool ModeTable::is_structured_value(Mode m) const {
+bool ModeInfoTable::is_structured_value(Mode m) const {
   if (m.is_ref()) return is_ref_fixed_row(m);
   return is_row_or_vector(m) || is_union(m) || is_struct(m) || is_any_proc(m);
 }
 
-std::string ModeTable::short_mode_name(Mode m) const {
+std::string ModeInfoTable::short_mode_name(Mode m) const {
   if (m.is_ref()) return message_text(Message::word_ref) + short_mode_name(m.referent());
   if (m > last_named_mode && kind(m) != ModeKind::primitive)
     return "MODE" + std::to_string(m.number());
@@ -136,13 +137,13 @@ std::string ModeTable::short_mode_name(Mode m) const {
   return message_text(word_after(Message::word_void, m.number() - void_mode.number()), naming_);
 }
 
-std::string ModeTable::short_mode_names(const std::vector<Mode>& modes) const {
+std::string ModeInfoTable::short_mode_names(const std::vector<Mode>& modes) const {
   std::vector<std::string> names;
   for (Mode m : modes) names.push_back(short_mode_name(m));
   return join(names, ",") + message_text(Message::piece_close_parameters);
 }
 
-std::string ModeTable::mode_to_text(Mode m) const {
+std::string ModeInfoTable::mode_to_text(Mode m) const {
   if (m.is_ref()) return message_text(Message::word_ref) + mode_to_text(m.referent());
   if (m <= last_named_mode || kind(m) == ModeKind::primitive) return short_mode_name(m);
   const ModeInfo& info = entry(m);

@@ -39,10 +39,10 @@ struct ModeInfo {
   bool dynamic = false;  // The size of an object is known only at run time.
 };
 
-class ModeTable {
+class ModeInfoTable {
  public:
   // The entry of mode 1 comes first.
-  ModeTable(const std::vector<ModeEntry>& entries, LengthNaming naming);
+  ModeInfoTable(const std::vector<ModeEntry>& entries, LengthNaming naming);
 
   int size() const { return static_cast<int>(entries_.size()) - 1; }
   LengthNaming naming() const { return naming_; }

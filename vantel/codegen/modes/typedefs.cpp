@@ -11,7 +11,7 @@ namespace {
 
 class TypedefWriter {
  public:
-  TypedefWriter(const ModeTable& modes, CTypes& types, const CodeGeneratorServices& driver)
+  TypedefWriter(const ModeInfoTable& modes, CTypes& types, const CodeGeneratorServices& driver)
       : modes_(modes),
         types_(types),
         driver_(driver),
@@ -205,7 +205,7 @@ class TypedefWriter {
     trace_(trace_of::entries, "------------------");
   }
 
-  const ModeTable& modes_;
+  const ModeInfoTable& modes_;
   CTypes& types_;
   const CodeGeneratorServices& driver_;
   ComponentTrace trace_;
@@ -215,7 +215,8 @@ class TypedefWriter {
 
 }  // namespace
 
-void write_c_typedefs(const ModeTable& modes, CTypes& types, const CodeGeneratorServices& driver) {
+void write_c_typedefs(const ModeInfoTable& modes, CTypes& types,
+                      const CodeGeneratorServices& driver) {
   TypedefWriter(modes, types, driver).write_all();
 }
 

@@ -7,6 +7,7 @@
 
 namespace vantel::codegen {
 
-void write_c_typedefs(const ModeTable& modes, CTypes& types, const CodeGeneratorServices& driver);
+void write_c_typedefs(const ModeInfoTable& modes, CTypes& types,
+                      const CodeGeneratorServices& driver);
 
 }  // namespace vantel::codegen

@@ -9,7 +9,7 @@
 
 namespace vantel::codegen {
 
-int find_mode(const ModeTable& modes, Mode m, Mode united) {
+int find_mode(const ModeInfoTable& modes, Mode m, Mode united) {
   const std::vector<Mode>& members = modes.member_modes(united);
   if (const int exact = member_number(m, members)) return exact;
   const auto found = std::find_if(members.begin(), members.end(), [&](Mode member) {

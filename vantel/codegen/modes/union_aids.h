@@ -11,7 +11,7 @@
 namespace vantel::codegen {
 
 // The number of the member of `united` that is `m`, FLEX apart. There must be one.
-int find_mode(const ModeTable& modes, Mode m, Mode united);
+int find_mode(const ModeInfoTable& modes, Mode m, Mode united);
 
 // 0 when `m` is not among them.
 int member_number(Mode m, const std::vector<Mode>& members);

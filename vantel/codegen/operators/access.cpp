@@ -9,7 +9,7 @@ namespace vantel::codegen {
 namespace {
 
 // The name of an object whose C text is `object`.
-Value name_of(const Emitter& e, const Node& node, std::string object) {
+Value name_of(const CEmitter& e, const Node& node, std::string object) {
   if (e.modes.is_ref_fixed_row(node.mode)) return node.primary(std::move(object));
   return node.primary(bracket('&' + object));
 }
@@ -24,7 +24,7 @@ struct Trimmer {
 
 // The macros of a slice take all its bounds and subscripts at once, so any that has an effect is
 // worked out first, in the order of evaluation.
-std::string trimscript_text(Emitter& e, const Trimmer& trimmer, OperatorTree& trim,
+std::string trimscript_text(CEmitter& e, const Trimmer& trimmer, OperatorTree& trim,
                             ValueFlags& side_effects) {
   for (auto bound = trim.operands.rbegin(); bound != trim.operands.rend(); ++bound) {
     evaluate(e, *bound);
@@ -54,8 +54,8 @@ std::string trimscript_text(Emitter& e, const Trimmer& trimmer, OperatorTree& tr
 
 // A row that its generator made lies side by side along its last dimension, which the macro for
 // its elements then tells the C compiler.
-std::string index_macro_name(const Emitter& e, const Value& row) {
-  const auto* id = row.as<Identifier>();
+std::string index_macro_name(const CEmitter& e, const Value& row) {
+  const auto* id = row.as<IdentifierValue>();
   if (id && is_identifier_decno(id->decno) && e.modes.is_any_array(row.mode)) {
     const IdentifierInfo& info = e.symbols.id_info(id->decno);
     if (info.generated && e.modes.is_ref_fixed_row(info.mode))
@@ -66,7 +66,7 @@ std::string index_macro_name(const Emitter& e, const Value& row) {
 
 }  // namespace
 
-Value select(Emitter& e, const Node& node) {
+Value select(CEmitter& e, const Node& node) {
   const Value& structure = node.operand();
   ASSERT("OPERATORS - select: []struct not implemented", !e.modes.is_row_or_vector(structure.mode));
   const std::string field = e.modes.field_c_name(structure.mode, node.param);
@@ -76,7 +76,7 @@ Value select(Emitter& e, const Node& node) {
   return name_of(e, node, bracket(concat(text, "->", field)));
 }
 
-Value simple_index(Emitter& e, const Node& node) {
+Value simple_index(CEmitter& e, const Node& node) {
   Value& row = node.operand();
   const std::string descriptor = descriptor_text(e, row, "OPERATORS - simple index");
   const std::string macro = index_macro(e, row, std::span(node.operands).subspan(1, node.param),
@@ -94,7 +94,7 @@ Value simple_index(Emitter& e, const Node& node) {
   return name_of(e, node, std::move(element));
 }
 
-Value trim_index(Emitter& e, const Node& node) {
+Value trim_index(CEmitter& e, const Node& node) {
   constexpr std::string_view purpose = "OPERATORS - trim index";
   Value& row = node.operand();
   const std::string source = bracket(descriptor_text(e, row, purpose));

@@ -8,17 +8,17 @@ namespace {
 
 using enum OperandClass;
 
-std::string compound_text(Emitter& e, const Node& node, std::string_view c_operator) {
+std::string compound_text(CEmitter& e, const Node& node, std::string_view c_operator) {
   const std::string variable = e.variable_text(node.left());
   return concat(variable, c_operator, e.bracketed_cfragment(node.right()));
 }
 
-std::string macro_text(Emitter& e, const Node& node, std::string_view macro) {
+std::string macro_text(CEmitter& e, const Node& node, std::string_view macro) {
   return call_text(macro, {e.variable_text(node.left()), e.cfragment(node.right())});
 }
 
 // `spares` are the modes of the temporaries that the macro for COMPL takes.
-std::string update_text(Emitter& e, const Node& node, std::string_view name,
+std::string update_text(CEmitter& e, const Node& node, std::string_view name,
                         std::string_view c_operator, std::initializer_list<OperandClass> admitted,
                         std::initializer_list<Mode> spares = {}) {
   const OperandClass operands = operand_class(node, name, admitted);
@@ -28,7 +28,7 @@ std::string update_text(Emitter& e, const Node& node, std::string_view name,
 }
 
 // PLUSTO, whose destination is on its right; it is moved to the left, like the others'.
-std::string prefix_text(Emitter& e, const Node& node) {
+std::string prefix_text(CEmitter& e, const Node& node) {
   std::swap(node.left(), node.right());
   const OperandClass operands = operand_class(node, "PLUSTO", {string, char_row});
   const Mode destination = node.left().mode;
@@ -42,7 +42,7 @@ std::string prefix_text(Emitter& e, const Node& node) {
   return macro_text(e, node, text_macro(operands, "TOPLUS"));
 }
 
-std::string assigning_text(Emitter& e, const Node& node, DyadicOp op) {
+std::string assigning_text(CEmitter& e, const Node& node, DyadicOp op) {
   const Mode value = node.mode.without_refs();
   switch (op) {
     case DyadicOp::plusab: {
@@ -70,7 +70,7 @@ std::string assigning_text(Emitter& e, const Node& node, DyadicOp op) {
 
 }  // namespace
 
-Value assigning_operator(Emitter& e, const Node& node, DyadicOp op) {
+Value assigning_operator(CEmitter& e, const Node& node, DyadicOp op) {
   std::string text = assigning_text(e, node, op);
   return node.assignment(e, node.left(), std::move(text));
 }

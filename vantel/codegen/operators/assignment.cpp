@@ -11,7 +11,7 @@ enum class AssignKind { plain = 1, elements };
 
 }  // namespace
 
-Value assign_op(Emitter& e, const Node& node) {
+Value assign_op(CEmitter& e, const Node& node) {
   Value& destination = node.left();
   Value& source = node.right();
   const std::string variable = e.variable_text(destination);
@@ -30,7 +30,7 @@ Value assign_op(Emitter& e, const Node& node) {
   fail_assertion("OPERATORS - assign op:invalid param field");
 }
 
-Value copy_to_flex(Emitter& e, const Node& node) {
+Value copy_to_flex(CEmitter& e, const Node& node) {
   return node.macro(row_macro(e, node.mode, "COPY"),
                     {e.make_temporary(node.operand()),
                      e.declare_temporary(node.mode, "OPERATORS - copy to flex").name,

@@ -15,13 +15,13 @@ constexpr int first_generic_biop = 1001;
 constexpr int last_generic_biop = 3999;
 constexpr int generic_biops_per_form = 1000;
 
-Value refuse(Emitter& e, const Node& node, Message why) {
+Value refuse(CEmitter& e, const Node& node, Message why) {
   e.driver.diagnostics.error_message(why, {std::to_string(node.param)});
   return skip_value(node.mode);
 }
 
 // C converts between its arithmetic types, and between pointers and its integers.
-bool can_cast(const Emitter& e, Mode from, Mode to) {
+bool can_cast(const CEmitter& e, Mode from, Mode to) {
   from = e.types.canonical_representation(from);
   to = e.types.canonical_representation(to);
   const auto converts = [&](Mode m, Mode other) {
@@ -31,12 +31,12 @@ bool can_cast(const Emitter& e, Mode from, Mode to) {
   return from == to || (converts(from, to) && converts(to, from));
 }
 
-Value biop_cast(Emitter& e, const Node& node) {
+Value biop_cast(CEmitter& e, const Node& node) {
   if (!can_cast(e, node.operand().mode, node.mode)) return misapplied_biop(e, node);
   return node.expression(e.types.c_cast(node.mode) + e.make_temporary(node.operand()));
 }
 
-Value biop_istruct_data(Emitter& e, const Node& node) {
+Value biop_istruct_data(CEmitter& e, const Node& node) {
   Value& istruct = node.operand();
   if (istruct.mode.is_ref() || !e.modes.is_istruct(istruct.mode)) return misapplied_biop(e, node);
   // The characters may lie at any address, so the value is copied out of them, not loaded.
@@ -47,7 +47,7 @@ Value biop_istruct_data(Emitter& e, const Node& node) {
   return {node.mode, ValueFlag::primary, std::move(word)};
 }
 
-Value generic_biop(Emitter& e, const Node& node) {
+Value generic_biop(CEmitter& e, const Node& node) {
   const std::string name = "BIOP" + std::to_string(node.param);
   const int count = node.param / generic_biops_per_form;
   if (count > 1 && node.mode == void_mode) return misapplied_biop(e, node);
@@ -59,7 +59,7 @@ Value generic_biop(Emitter& e, const Node& node) {
 
 }  // namespace
 
-Value biop_entry(Emitter& e, const Node& node) {
+Value biop_entry(CEmitter& e, const Node& node) {
   if (node.param == cast_biop) return biop_cast(e, node);
   if (node.param == istruct_data_biop) return biop_istruct_data(e, node);
   if (node.param >= first_generic_biop && node.param <= last_generic_biop)
@@ -67,7 +67,7 @@ Value biop_entry(Emitter& e, const Node& node) {
   return unknown_biop(e, node);
 }
 
-Value biop_union(Emitter& e, const Node& node) {
+Value biop_union(CEmitter& e, const Node& node) {
   const Value& value = node.operand();
   if (value.mode == node.mode) return node.primary(e.bracketed_cfragment(value));
 
@@ -80,11 +80,11 @@ Value biop_union(Emitter& e, const Node& node) {
   return node.primary(bracket(name + ".destination"));
 }
 
-Value unknown_biop(Emitter& e, const Node& node) {
+Value unknown_biop(CEmitter& e, const Node& node) {
   return refuse(e, node, Message::biop_not_implemented);
 }
 
-Value misapplied_biop(Emitter& e, const Node& node) {
+Value misapplied_biop(CEmitter& e, const Node& node) {
   return refuse(e, node, Message::biop_operand_not_supported);
 }
 

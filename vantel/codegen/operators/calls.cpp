@@ -17,13 +17,14 @@ struct Callee {
 };
 
 // The closure of a routine always has an environment.
-Callee callee_of(Emitter& e, Value& procedure) {
+Callee callee_of(CEmitter& e, Value& procedure) {
   if (const auto* value = procedure.as<RoutineValue>()) {
     const RoutineInfo& routine = e.symbols.routine(value->decno);
     if (routine.global) return {routine.c_name, true};
     return {routine.fn_name, true, concat('(', e.cfragment(procedure), ").nonlocals")};
   }
-  if (const auto* id = procedure.as<Identifier>(); id && e.symbols.id_info(id->decno).c_function)
+  if (const auto* id = procedure.as<IdentifierValue>();
+      id && e.symbols.id_info(id->decno).c_function)
     return {e.symbols.decno_name(id->decno), true};
   ASSERT("OPERATORS: call op: invalid object of call",
          procedure.is_identifier_or_temporary() || procedure.is<Fragment>());
@@ -34,7 +35,7 @@ Callee callee_of(Emitter& e, Value& procedure) {
 // leaves open the order of a call's arguments. So a parameter with an effect is worked out by a
 // statement of its own, as is a value that is read before a later effect could change it. Constants
 // and loads that nothing can change stay in the call.
-std::string parameter_text(Emitter& e, const Node& node) {
+std::string parameter_text(CEmitter& e, const Node& node) {
   std::span<Value> parameters(node.operands.begin(), node.operands.end() - 1);
   // Whether a parameter to the left, evaluated later, may have an effect.
   std::vector<bool> effect_follows(parameters.size());
@@ -68,7 +69,8 @@ std::string indirect_call(const std::string& procedure, const std::string& argum
                 arguments.empty() ? "(" : ",(", procedure, ").nonlocals))");
 }
 
-Value call_with_result_pointer(Emitter& e, Mode mode, const Callee& callee, std::string arguments) {
+Value call_with_result_pointer(CEmitter& e, Mode mode, const Callee& callee,
+                               std::string arguments) {
   Temporary result = e.declare_temporary(mode, "avoid structure result");
   arguments += concat(arguments.empty() ? " &" : ", &", result.name);
   if (!callee.direct)
@@ -82,7 +84,7 @@ Value call_with_result_pointer(Emitter& e, Mode mode, const Callee& callee, std:
 
 }  // namespace
 
-Value call_op(Emitter& e, const Node& node) {
+Value call_op(CEmitter& e, const Node& node) {
   const Callee callee = callee_of(e, node.operands.back());
   std::string arguments = parameter_text(e, node);
   if (e.types.returns_through_pointer(node.mode))
@@ -97,7 +99,7 @@ Value call_op(Emitter& e, const Node& node) {
   return result;
 }
 
-Value jump(Emitter& e, const Node& node) {
+Value jump(CEmitter& e, const Node& node) {
   const auto* label = node.operand().as<Label>();
   ASSERT("OPERATORS - gotom: op isnt labno", label != nullptr);
   const std::string target = e.cfragment(node.operand());
@@ -111,7 +113,7 @@ Value jump(Emitter& e, const Node& node) {
   return node.expression(concat("(*(", e.types.c_value_type(node.mode), "*)A68_NIL)"));
 }
 
-Value jump_as_procedure(Emitter& e, const Node& node) {
+Value jump_as_procedure(CEmitter& e, const Node& node) {
   e.driver.diagnostics.error_message(Message::goto_in_proc_context);
   return node.expression(concat("/* goto to proc:", e.cfragment(node.operand()), "*/"));
 }

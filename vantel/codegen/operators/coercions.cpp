@@ -16,7 +16,7 @@ bool is_operation(const Value& value) {
 }
 
 // A call, or an operation that yields a name, may well be written for its effect alone.
-std::optional<Message> voiding_warning(const Emitter& e, const Value& value) {
+std::optional<Message> voiding_warning(const CEmitter& e, const Value& value) {
   const bool operation = is_operation(value);
   if (value.mode == skip_mode || (operation ? value.mode.is_ref() : value.is_tree(TreeOp::call)))
     return std::nullopt;
@@ -26,7 +26,7 @@ std::optional<Message> voiding_warning(const Emitter& e, const Value& value) {
 
 }  // namespace
 
-Value dereference(Emitter& e, const Node& node) {
+Value dereference(CEmitter& e, const Node& node) {
   Value& name = node.operand();
   if (name.flags.has(ValueFlag::assignment) || name.is_identifier_or_temporary() ||
       e.modes.is_ref_fixed_row(name.mode))
@@ -36,31 +36,31 @@ Value dereference(Emitter& e, const Node& node) {
 
 // What is left of a voided value once it has been worked out. A value that is only read need not be
 // written at all, and C would warn of an unused result anywhere but on a call or an assignment.
-Value void_value(Emitter& e, const Node& node) {
+Value void_value(CEmitter& e, const Node& node) {
   Value& value = node.operand();
   const std::optional<Message> warning = voiding_warning(e, value);
   const bool is_call = value.is_tree(TreeOp::call);
   value.flags |= ValueFlag::as_expression | ValueFlag::voided;
   evaluate(e, value);
   if (warning) e.driver.diagnostics.warning_message(*warning);
-  if (value.is<Identifier>() || value.is<SpecialValue>() || e.is_fixed(value))
+  if (value.is<IdentifierValue>() || value.is<SpecialValue>() || e.is_fixed(value))
     return {void_mode, no_flags, SpecialValue::skip};
   if (is_call || value.flags.has(ValueFlag::assignment))
     return fragment(void_mode, no_flags, e.cfragment(value));
   return fragment(void_mode, no_flags, "(void)" + e.bracketed_cfragment(value));
 }
 
-Value int_to_real(Emitter& e, const Node& node) {
+Value int_to_real(CEmitter& e, const Node& node) {
   return node.expression(cast_text(e, node.mode, node.operand()));
 }
 
-Value real_to_compl(Emitter& e, const Node& node) {
+Value real_to_compl(CEmitter& e, const Node& node) {
   return node.expression(call_text(
       "A_COMPL_RC",
       {e.declare_temporary(node.mode, "REAL to COMPLEX").name, e.cfragment(node.operand())}));
 }
 
-Value bits_to_row_bool(Emitter& e, const Node& node) {
+Value bits_to_row_bool(CEmitter& e, const Node& node) {
   const Value& bits = node.operand();
   ASSERT("OPERATORS - bits -> row bool :invalid operand for BITS",
          family_of(bits.mode) == Family::bits);
@@ -71,7 +71,7 @@ Value bits_to_row_bool(Emitter& e, const Node& node) {
       {e.declare_temporary(node.mode, "OPERATORS - bits -> row bool").name, e.cfragment(bits)});
 }
 
-Value nil_to_mode(Emitter& e, const Node& node) {
+Value nil_to_mode(CEmitter& e, const Node& node) {
   if (e.modes.is_ref_fixed_row(node.mode))
     return fragment(node.mode, ValueFlag::nil,
                     vacuum_text(e, node.mode, "OPERATORS - nil -> mode"));
@@ -80,14 +80,14 @@ Value nil_to_mode(Emitter& e, const Node& node) {
 }
 
 // Any value would do, provided that it is safe to read and to copy.
-Value skip_to_mode(Emitter& e, const Node& node) {
+Value skip_to_mode(CEmitter& e, const Node& node) {
   Temporary value = e.declare_temporary(node.mode, "OPERATORS - skip to mode", "{0}");
   if (!value.mode.is_ref() && e.modes.is_any_array(value.mode))
     e.write_statement(call_text(row_macro(e, value.mode, "VAC"), {value.name}));
   return {node.mode, no_flags, std::move(value)};
 }
 
-Value vacuum(Emitter& e, const Node& node) {
+Value vacuum(CEmitter& e, const Node& node) {
   ASSERT("OPERATORS - vacuum: operand isnt nse(EMPTY)", node.operand().is_nse(SpecialValue::empty));
   return node.primary(vacuum_text(e, node.mode, "OPERATORS - vacuum"));
 }

@@ -8,14 +8,14 @@ namespace {
 
 constexpr OperatorNumber from_integers(DyadicOp::i, 1);
 
-Value compl_from_parts(Emitter& e, const Node& node, std::string re, std::string im) {
+Value compl_from_parts(CEmitter& e, const Node& node, std::string re, std::string im) {
   return node.macro("A_COMPL_I", {e.declare_temporary(node.mode, adicops("I")).name, std::move(re),
                                   std::move(im)});
 }
 
 }  // namespace
 
-Value compl_monadic(Emitter& e, const Node& node, MonadicOp op) {
+Value compl_monadic(CEmitter& e, const Node& node, MonadicOp op) {
   Value& z = node.operand();
   switch (op) {
     case MonadicOp::re: return node.macro("A_COMPL_RE", {e.cfragment(z)});
@@ -34,7 +34,7 @@ Value compl_monadic(Emitter& e, const Node& node, MonadicOp op) {
   }
 }
 
-Value compl_constructor(Emitter& e, const Node& node) {
+Value compl_constructor(CEmitter& e, const Node& node) {
   const auto part = [&](const Value& value) {
     if (node.param != from_integers.number()) return e.cfragment(value);
     return cast_text(e, in_family(Family::real, node.mode), value);
@@ -42,13 +42,13 @@ Value compl_constructor(Emitter& e, const Node& node) {
   return compl_from_parts(e, node, part(node.left()), part(node.right()));
 }
 
-Value compl_of_other_length(Emitter& e, const Node& node) {
+Value compl_of_other_length(CEmitter& e, const Node& node) {
   const std::string part =
       e.types.c_cast(in_family(Family::real, node.mode)) + e.make_temporary(node.operand());
   return compl_from_parts(e, node, part + ".Re", part + ".Im");
 }
 
-std::string compl_macro_text(Emitter& e, const Node& node, std::string_view macro,
+std::string compl_macro_text(CEmitter& e, const Node& node, std::string_view macro,
                              std::string_view name, std::initializer_list<Mode> results) {
   const std::string purpose = adicops(name) + " COMPL";
   Value& z = node.left();

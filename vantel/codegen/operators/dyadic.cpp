@@ -12,31 +12,32 @@ using enum OperandClass;
 
 constexpr OperatorNumber compl_subtraction(DyadicOp::minus, 3);
 
-std::string dyadic_text(Emitter& e, const Node& node, std::string_view c_operator) {
+std::string dyadic_text(CEmitter& e, const Node& node, std::string_view c_operator) {
   const std::string left = e.bracketed_cfragment(node.left());
   return concat('(', left, c_operator, e.bracketed_cfragment(node.right()), ')');
 }
 
-Value infix(Emitter& e, const Node& node, std::string_view c_operator) {
+Value infix(CEmitter& e, const Node& node, std::string_view c_operator) {
   return node.primary(dyadic_text(e, node, c_operator));
 }
 
 // For a macro that mentions each operand once.
-Value plain_macro(Emitter& e, const Node& node, std::string_view name) {
+Value plain_macro(CEmitter& e, const Node& node, std::string_view name) {
   return node.macro(name, {e.cfragment(node.left()), e.cfragment(node.right())});
 }
 
 // For one that may repeat them.
-Value guarded_macro(Emitter& e, const Node& node, std::string_view name, std::string_view purpose) {
+Value guarded_macro(CEmitter& e, const Node& node, std::string_view name,
+                    std::string_view purpose) {
   const std::string right = e.make_temporary(node.right(), purpose);
   return node.macro(name, {e.make_temporary(node.left(), purpose), right});
 }
 
-Value compl_arithmetic(Emitter& e, const Node& node, std::string_view name) {
+Value compl_arithmetic(CEmitter& e, const Node& node, std::string_view name) {
   return node.primary(compl_macro_text(e, node, name, name, {node.mode}));
 }
 
-Value plus(Emitter& e, const Node& node) {
+Value plus(CEmitter& e, const Node& node) {
   const OperandClass operands =
       operand_class(node, "PLUS", {character, integer, real, complex, string, char_row});
   if (operands == integer || operands == real) return infix(e, node, "+");
@@ -44,12 +45,12 @@ Value plus(Emitter& e, const Node& node) {
   return plain_macro(e, node, text_macro(operands, "PLUS"));
 }
 
-Value minus(Emitter& e, const Node& node) {
+Value minus(CEmitter& e, const Node& node) {
   if (node.param == compl_subtraction.number()) return compl_arithmetic(e, node, "MINUS");
   return infix(e, node, "-");
 }
 
-Value times(Emitter& e, const Node& node) {
+Value times(CEmitter& e, const Node& node) {
   const OperandClass operands =
       operand_class(node, "TIMES", {character, integer, real, complex, string, char_row});
   if (operands == integer || operands == real) return infix(e, node, "*");
@@ -58,7 +59,7 @@ Value times(Emitter& e, const Node& node) {
   return plain_macro(e, node, text_macro(operands, "TIMES"));
 }
 
-Value divide(Emitter& e, const Node& node) {
+Value divide(CEmitter& e, const Node& node) {
   const OperandClass operands = operand_class(node, "DIV", {integer, real, complex});
   const Mode part = in_family(Family::real, node.left().mode);
   if (operands == real) return infix(e, node, "/");
@@ -68,7 +69,7 @@ Value divide(Emitter& e, const Node& node) {
       concat('(', cast_text(e, part, node.left()), '/', cast_text(e, part, node.right()), ')'));
 }
 
-Value modulo(Emitter& e, const Node& node) {
+Value modulo(CEmitter& e, const Node& node) {
   operand_class(node, "MOD", {integer});
   const std::string purpose = adicops("MOD");
   const std::string spare = e.declare_temporary(node.left().mode, purpose).name;
@@ -76,7 +77,7 @@ Value modulo(Emitter& e, const Node& node) {
                               e.make_temporary(node.right(), purpose), spare});
 }
 
-Value power(Emitter& e, const Node& node) {
+Value power(CEmitter& e, const Node& node) {
   const Mode base = node.left().mode;
   ASSERT(adicops("** incorrect mode") + std::to_string(base.number()),
          family_of(base) && family_of(base) != Family::bits);
@@ -90,7 +91,7 @@ Value power(Emitter& e, const Node& node) {
 }
 
 // n UPB a and n LWB a. Only a denotation that names a dimension needs no check.
-Value bound_of_dimension(Emitter& e, const Node& node, std::string_view bound) {
+Value bound_of_dimension(CEmitter& e, const Node& node, std::string_view bound) {
   const Value& row = node.right();
   const std::string last = std::to_string(e.modes.dimensions(row.mode));
   std::string number = e.bracketed_cfragment(node.left());
@@ -104,27 +105,27 @@ struct Relation {
   std::string_view suffix;  // Of its macros.
 };
 
-Value compare(Emitter& e, const Node& node, Relation relation, OperandClass operands) {
+Value compare(CEmitter& e, const Node& node, Relation relation, OperandClass operands) {
   if (operands == string || operands == char_row)
     return plain_macro(e, node, text_macro(operands, relation.suffix));
   return infix(e, node, relation.c_operator);
 }
 
-Value strict_order(Emitter& e, const Node& node, Relation relation) {
+Value strict_order(CEmitter& e, const Node& node, Relation relation) {
   return compare(
       e, node, relation,
       operand_class(node, relation.c_operator, {character, integer, real, string, char_row}));
 }
 
 // On BITS this is inclusion.
-Value weak_order(Emitter& e, const Node& node, Relation relation) {
+Value weak_order(CEmitter& e, const Node& node, Relation relation) {
   const OperandClass operands =
       operand_class(node, relation.c_operator, {character, bits, integer, real, string, char_row});
   if (operands != bits) return compare(e, node, relation, operands);
   return guarded_macro(e, node, concat("A_LB_", relation.suffix), adicops(relation.c_operator));
 }
 
-Value equality(Emitter& e, const Node& node, Relation relation, std::string_view compl_macro) {
+Value equality(CEmitter& e, const Node& node, Relation relation, std::string_view compl_macro) {
   if (OperatorNumber(node.param).version() == 0) return infix(e, node, relation.c_operator);
   const OperandClass operands =
       operand_class(node, relation.c_operator,
@@ -133,7 +134,7 @@ Value equality(Emitter& e, const Node& node, Relation relation, std::string_view
   return node.primary(compl_macro_text(e, node, compl_macro, relation.c_operator, {}));
 }
 
-Value identity_relation(Emitter& e, const Node& node, bool negated) {
+Value identity_relation(CEmitter& e, const Node& node, bool negated) {
   const std::string_view c_operator = negated ? "!=" : "==";
   const Mode name = node.left().mode;
   if (!e.modes.is_ref_fixed_row(name)) return infix(e, node, c_operator);
@@ -142,17 +143,17 @@ Value identity_relation(Emitter& e, const Node& node, bool negated) {
   return negated ? node.primary("! " + e.cfragment(same)) : same;
 }
 
-Value logical(Emitter& e, const Node& node, std::string_view name, std::string_view c_operator) {
+Value logical(CEmitter& e, const Node& node, std::string_view name, std::string_view c_operator) {
   if (operand_class(node, name, {boolean, bits}) == boolean) return infix(e, node, c_operator);
   return node.primary(e.types.c_cast(node.mode) + dyadic_text(e, node, c_operator));
 }
 
-Value shift(Emitter& e, const Node& node, std::string_view name) {
+Value shift(CEmitter& e, const Node& node, std::string_view name) {
   operand_class(node, name, {bits});
   return guarded_macro(e, node, concat("A_", name), name);
 }
 
-Value elem(Emitter& e, const Node& node) {
+Value elem(CEmitter& e, const Node& node) {
   operand_class(node, "ELEM", {bits});
   const Mode word = node.right().mode;
   return node.macro("A_ELEM",
@@ -162,7 +163,7 @@ Value elem(Emitter& e, const Node& node) {
 
 }  // namespace
 
-Value dyadic_dispatch(Emitter& e, const Node& node) {
+Value dyadic_dispatch(CEmitter& e, const Node& node) {
   const DyadicOp op = OperatorNumber(node.param).dyadic();
   if (!fits_signature(e, node, op)) return misapplied_biop(e, node);
   switch (op) {

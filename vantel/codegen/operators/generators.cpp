@@ -12,7 +12,7 @@ std::string storage_macro(const Node& node) {
 }
 
 // A vector has just its upper bound, and a row two for each dimension.
-void write_bounds(Emitter& e, std::vector<Value>& bounds, const std::string& descriptor) {
+void write_bounds(CEmitter& e, std::vector<Value>& bounds, const std::string& descriptor) {
   const int count = static_cast<int>(bounds.size());
   for (int k = count - 1; k >= 0; --k) {
     evaluate(e, bounds[k]);
@@ -28,11 +28,11 @@ void write_bounds(Emitter& e, std::vector<Value>& bounds, const std::string& des
 
 }  // namespace
 
-Value static_generator(Emitter& e, const Node& node) {
+Value static_generator(CEmitter& e, const Node& node) {
   return node.expression(call_text(storage_macro(node), {e.types.c_value_type(deref(node.mode))}));
 }
 
-Value generator_of_value(Emitter& e, const Node& node) {
+Value generator_of_value(CEmitter& e, const Node& node) {
   Value& initial = node.operand();
   if (e.modes.is_ref_fixed_row(node.mode))
     return {node.mode, initial.flags, std::move(initial.form)};
@@ -42,7 +42,7 @@ Value generator_of_value(Emitter& e, const Node& node) {
        e.declare_temporary(node.mode, "staticpart generator").name, e.cfragment(initial)});
 }
 
-Value dynamic_generator(Emitter& e, const Node& node) {
+Value dynamic_generator(CEmitter& e, const Node& node) {
   ASSERT("OPERATORS - dynamic generator: rhs is not a boundpack",
          node.left().is_tree(TreeOp::bounds));
   const Temporary descriptor = e.declare_temporary(node.mode, "OPERATORS - dynamic generator");

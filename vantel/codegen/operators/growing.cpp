@@ -6,36 +6,36 @@
 namespace vantel::codegen {
 namespace {
 
-bool may_grow(const Emitter& e, const IdentifierInfo& id) {
+bool may_grow(const CEmitter& e, const IdentifierInfo& id) {
   return id.variable && !id.kept && !id.imported && !id.macro && id.alien_text.empty() &&
          e.modes.is_ref_flex(id.mode) && e.modes.is_any_vector(id.mode) &&
          e.modes.element_mode(id.mode) == char_mode;
 }
 
 // The load of a growing string that the value is, perhaps dereferenced.
-const Identifier* load_of(const Value& value) {
+const IdentifierValue* load_of(const Value& value) {
   if (const auto* tree = value.as<OperatorTree>();
       tree && tree->op == TreeOp::deref && tree->operands.size() == 1)
     return load_of(tree->operands.front());
-  const auto* id = value.as<Identifier>();
+  const auto* id = value.as<IdentifierValue>();
   return id && id->use != 0 ? id : nullptr;
 }
 
-const Identifier* element_of(const Value& value);
+const IdentifierValue* element_of(const Value& value);
 
 // Whether working the value out could change the variable, or take anything of it: it reads no
 // more of it than bounds and the values of elements.
 bool leaves_alone(const Value& value, Decno decno) {
-  if (const auto* id = value.as<Identifier>()) return id->decno != decno;
+  if (const auto* id = value.as<IdentifierValue>()) return id->decno != decno;
   if (const auto* held = value.as<HeldClause>()) return held->code.empty();
   const auto* tree = value.as<OperatorTree>();
   if (!tree) return true;
   if (tree->op == TreeOp::deref && tree->operands.size() == 1) {
-    if (const Identifier* id = element_of(tree->operands.front()); id && id->decno == decno)
+    if (const IdentifierValue* id = element_of(tree->operands.front()); id && id->decno == decno)
       return true;
   }
   if (is_bound(tree->op, tree->param) && !tree->operands.empty()) {
-    if (const Identifier* id = load_of(tree->operands.back()); id && id->decno == decno)
+    if (const IdentifierValue* id = load_of(tree->operands.back()); id && id->decno == decno)
       return tree->operands.size() == 1 || leaves_alone(tree->operands.front(), decno);
   }
   for (const Value& operand : tree->operands)
@@ -44,10 +44,10 @@ bool leaves_alone(const Value& value, Decno decno) {
 }
 
 // An element of the string, selected by subscripts that leave the string alone.
-const Identifier* element_of(const Value& value) {
+const IdentifierValue* element_of(const Value& value) {
   const auto* tree = value.as<OperatorTree>();
   if (!tree || tree->op != TreeOp::simple_index || tree->operands.empty()) return nullptr;
-  const Identifier* id = load_of(tree->operands.front());
+  const IdentifierValue* id = load_of(tree->operands.front());
   if (!id) return nullptr;
   for (std::size_t k = 1; k < tree->operands.size(); ++k)
     if (!leaves_alone(tree->operands[k], id->decno)) return nullptr;
@@ -56,7 +56,7 @@ const Identifier* element_of(const Value& value) {
 
 // A use of the string that keeps nothing of it: the value of an element, a bound, or an element or
 // the whole string assigned where nothing is wanted of the assignation.
-const Identifier* harmless_use(const Value& value) {
+const IdentifierValue* harmless_use(const Value& value) {
   const auto* tree = value.as<OperatorTree>();
   if (!tree || tree->operands.empty()) return nullptr;
   const Value& first = tree->operands.front();
@@ -66,7 +66,7 @@ const Identifier* harmless_use(const Value& value) {
     case TreeOp::simple_index: return first.mode.is_ref() ? nullptr : element_of(value);
     case TreeOp::assign: {
       if (!value.flags.has(ValueFlag::voided)) return nullptr;
-      const Identifier* id = first.is<Identifier>() ? load_of(first) : element_of(first);
+      const IdentifierValue* id = first.is<IdentifierValue>() ? load_of(first) : element_of(first);
       return id && leaves_alone(last, id->decno) ? id : nullptr;
     }
     case TreeOp::monadic:
@@ -75,15 +75,17 @@ const Identifier* harmless_use(const Value& value) {
   }
 }
 
-GrowingString& variable_of(Emitter& e, const Identifier& id) {
+GrowingString& variable_of(CEmitter& e, const IdentifierValue& id) {
   return e.growing_strings.variables[e.growing_strings.variable_of_use[id.use]];
 }
 
-void note_harmless(Emitter& e, const Identifier& id) { variable_of(e, id).harmless.insert(id.use); }
+void note_harmless(CEmitter& e, const IdentifierValue& id) {
+  variable_of(e, id).harmless.insert(id.use);
+}
 
 }  // namespace
 
-int note_load(Emitter& e, Decno decno) {
+int note_load(CEmitter& e, Decno decno) {
   const IdentifierInfo& id = e.symbols.id_info(decno);
   if (!may_grow(e, id)) return 0;
   GrowingString& string = e.growing_strings.variables[id.serial];
@@ -96,12 +98,12 @@ int note_load(Emitter& e, Decno decno) {
   return e.levels.current() == id.level ? use : 0;
 }
 
-void note_harmless_uses(Emitter& e, const Value& value) {
-  if (const Identifier* id = harmless_use(value)) note_harmless(e, *id);
+void note_harmless_uses(CEmitter& e, const Value& value) {
+  if (const IdentifierValue* id = harmless_use(value)) note_harmless(e, *id);
 }
 
-std::string growth_text(Emitter& e, const Node& node) {
-  const Identifier* id = node.left().as<Identifier>();
+std::string growth_text(CEmitter& e, const Node& node) {
+  const IdentifierValue* id = node.left().as<IdentifierValue>();
   if (!node.voided || !id || id->use == 0 || !leaves_alone(node.right(), id->decno)) return {};
   GrowingString& string = variable_of(e, *id);
   if (string.level != e.levels.current()) return {};
@@ -116,7 +118,7 @@ std::string growth_text(Emitter& e, const Node& node) {
                                  e.cfragment(node.right())});
 }
 
-void decide_growing_strings(Emitter& e) {
+void decide_growing_strings(CEmitter& e) {
   for (auto& [serial, string] : e.growing_strings.variables) {
     if (string.level != e.levels.current() || string.decision.empty()) continue;
     bool grows = true;

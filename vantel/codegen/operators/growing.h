@@ -20,7 +20,7 @@
 
 namespace vantel::codegen {
 
-struct Emitter;
+struct CEmitter;
 struct Node;
 struct Value;
 
@@ -40,17 +40,17 @@ struct GrowingStrings {
 };
 
 // The number of this load of the identifier, or 0 if it is not a string variable that may grow.
-int note_load(Emitter& e, Decno decno);
+int note_load(CEmitter& e, Decno decno);
 
 // Notes which of the loads that a tree uses are harmless, before any of it is evaluated.
-void note_harmless_uses(Emitter& e, const Value& value);
+void note_harmless_uses(CEmitter& e, const Value& value);
 
 // The C of `variable +:= piece` for a node that is voided, or nothing if the variable may not grow
 // in place. The operands are evaluated.
-std::string growth_text(Emitter& e, const Node& node);
+std::string growth_text(CEmitter& e, const Node& node);
 
 // At the end of the level's function: declares the constants that its string variables' growing
 // consults.
-void decide_growing_strings(Emitter& e);
+void decide_growing_strings(CEmitter& e);
 
 }  // namespace vantel::codegen

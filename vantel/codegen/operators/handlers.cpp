@@ -4,7 +4,7 @@
 
 namespace vantel::codegen {
 
-bool is_plain_formula(const Emitter& e, Mode mode, int param, std::span<const Value> operands) {
+bool is_plain_formula(const CEmitter& e, Mode mode, int param, std::span<const Value> operands) {
   if (OperatorNumber(param).is_biop()) return false;
   const auto plain = [&](Mode mode) { return e.modes.kind(mode) == ModeKind::primitive; };
   return plain(mode) &&
@@ -23,7 +23,7 @@ namespace {
 
 // Whether the operation may allocate, or call what could, and so start a collection. An
 // assignment that copies elements says so itself.
-bool may_collect(const Emitter& e, TreeOp op, const Node& node) {
+bool may_collect(const CEmitter& e, TreeOp op, const Node& node) {
   switch (op) {
     case TreeOp::select:
     case TreeOp::simple_index:
@@ -48,7 +48,7 @@ bool may_collect(const Emitter& e, TreeOp op, const Node& node) {
 
 }  // namespace
 
-Value translate_operation(Emitter& e, TreeOp op, const Node& node) {
+Value translate_operation(CEmitter& e, TreeOp op, const Node& node) {
   if (may_collect(e, op, node)) note_collection(e);
   switch (op) {
     case TreeOp::select: return select(e, node);

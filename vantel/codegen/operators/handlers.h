@@ -10,63 +10,63 @@
 namespace vantel::codegen {
 
 // Calls the right one of those below.
-Value translate_operation(Emitter& e, TreeOp op, const Node& node);
+Value translate_operation(CEmitter& e, TreeOp op, const Node& node);
 
 // Whether a formula is a standard operator on values that are neither rows nor structures, which C
 // works out itself.
-bool is_plain_formula(const Emitter& e, Mode mode, int param, std::span<const Value> operands);
+bool is_plain_formula(const CEmitter& e, Mode mode, int param, std::span<const Value> operands);
 
 // Whether the formula is the standard UPB or LWB, which reads nothing but a descriptor.
 bool is_bound(TreeOp tree, int param);
 
 // access.cpp. Subscripts and trims are still to be evaluated.
-Value select(Emitter& e, const Node& node);
-Value simple_index(Emitter& e, const Node& node);
-Value trim_index(Emitter& e, const Node& node);
+Value select(CEmitter& e, const Node& node);
+Value simple_index(CEmitter& e, const Node& node);
+Value trim_index(CEmitter& e, const Node& node);
 
 // generators.cpp. Bounds are still to be evaluated.
-Value static_generator(Emitter& e, const Node& node);
-Value generator_of_value(Emitter& e, const Node& node);
-Value dynamic_generator(Emitter& e, const Node& node);
+Value static_generator(CEmitter& e, const Node& node);
+Value generator_of_value(CEmitter& e, const Node& node);
+Value dynamic_generator(CEmitter& e, const Node& node);
 
 // assignment.cpp
-Value assign_op(Emitter& e, const Node& node);
-Value copy_to_flex(Emitter& e, const Node& node);
+Value assign_op(CEmitter& e, const Node& node);
+Value copy_to_flex(CEmitter& e, const Node& node);
 
 // straights.cpp
-Value straighten(Emitter& e, const Node& node);
-Value straight_index(Emitter& e, const Node& node);
+Value straighten(CEmitter& e, const Node& node);
+Value straight_index(CEmitter& e, const Node& node);
 
 // calls.cpp. Parameters are still to be evaluated.
-Value call_op(Emitter& e, const Node& node);
-Value jump(Emitter& e, const Node& node);
-Value jump_as_procedure(Emitter& e, const Node& node);
+Value call_op(CEmitter& e, const Node& node);
+Value jump(CEmitter& e, const Node& node);
+Value jump_as_procedure(CEmitter& e, const Node& node);
 
 // coercions.cpp. What is to be voided is still to be evaluated.
-Value dereference(Emitter& e, const Node& node);
-Value void_value(Emitter& e, const Node& node);
-Value int_to_real(Emitter& e, const Node& node);
-Value real_to_compl(Emitter& e, const Node& node);
-Value bits_to_row_bool(Emitter& e, const Node& node);
-Value nil_to_mode(Emitter& e, const Node& node);
-Value skip_to_mode(Emitter& e, const Node& node);
-Value vacuum(Emitter& e, const Node& node);
+Value dereference(CEmitter& e, const Node& node);
+Value void_value(CEmitter& e, const Node& node);
+Value int_to_real(CEmitter& e, const Node& node);
+Value real_to_compl(CEmitter& e, const Node& node);
+Value bits_to_row_bool(CEmitter& e, const Node& node);
+Value nil_to_mode(CEmitter& e, const Node& node);
+Value skip_to_mode(CEmitter& e, const Node& node);
+Value vacuum(CEmitter& e, const Node& node);
 
 // rowing.cpp
-Value scalar_to_row(Emitter& e, const Node& node);
-Value vector_to_row(Emitter& e, const Node& node);
-Value add_dimension(Emitter& e, const Node& node);
-Value istruct_to_vector(Emitter& e, const Node& node);
-Value istruct_to_row(Emitter& e, const Node& node);
-Value scalar_to_istruct(Emitter& e, const Node& node);
+Value scalar_to_row(CEmitter& e, const Node& node);
+Value vector_to_row(CEmitter& e, const Node& node);
+Value add_dimension(CEmitter& e, const Node& node);
+Value istruct_to_vector(CEmitter& e, const Node& node);
+Value istruct_to_row(CEmitter& e, const Node& node);
+Value scalar_to_istruct(CEmitter& e, const Node& node);
 
 // uniting.cpp
-Value unite(Emitter& e, const Node& node);
-Value unite_union(Emitter& e, const Node& node);
-Value deunite(Emitter& e, const Node& node);
+Value unite(CEmitter& e, const Node& node);
+Value unite_union(CEmitter& e, const Node& node);
+Value deunite(CEmitter& e, const Node& node);
 
 // monadic.cpp and dyadic.cpp
-Value monadic_dispatch(Emitter& e, const Node& node);
-Value dyadic_dispatch(Emitter& e, const Node& node);
+Value monadic_dispatch(CEmitter& e, const Node& node);
+Value dyadic_dispatch(CEmitter& e, const Node& node);
 
 }  // namespace vantel::codegen

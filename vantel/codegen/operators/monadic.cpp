@@ -12,7 +12,7 @@ using enum OperandClass;
 constexpr OperatorNumber compl_negation(MonadicOp::minus, 3);
 constexpr OperatorNumber reinterpretation(MonadicOp::bin, 3);
 
-std::string operand_text(Emitter& e, const Node& node) {
+std::string operand_text(CEmitter& e, const Node& node) {
   return e.bracketed_cfragment(node.operand());
 }
 
@@ -20,18 +20,18 @@ std::string incorrect_mode(std::string_view name, Mode mode) {
   return concat(adicops(name), "incorrect mode:", std::to_string(mode.number()));
 }
 
-Value negative(Emitter& e, const Node& node) {
+Value negative(CEmitter& e, const Node& node) {
   if (node.param == compl_negation.number()) return compl_monadic(e, node, MonadicOp::minus);
   if (node.operand().flags.has(ValueFlag::least)) return node.primary(operand_text(e, node));
   return node.primary(bracket('-' + operand_text(e, node)));
 }
 
-Value upper_bound(Emitter& e, const Node& node) {
+Value upper_bound(CEmitter& e, const Node& node) {
   const bool of_row = operand_class(node, "monadic UPB", {vector, row, straight}) == row;
   return node.primary(operand_text(e, node) + (of_row ? ".dim[0].upb" : ".upb"));
 }
 
-Value lower_bound(Emitter& e, const Node& node) {
+Value lower_bound(CEmitter& e, const Node& node) {
   if (operand_class(node, "monadic LWB", {vector, row, straight}) == row)
     return node.primary(operand_text(e, node) + ".dim[0].lwb");
   if (node.side_effects().empty()) return node.primary(" 1");
@@ -39,14 +39,14 @@ Value lower_bound(Emitter& e, const Node& node) {
 }
 
 // C widens a short operand to int, and would set the bits that it has added.
-Value negation(Emitter& e, const Node& node) {
+Value negation(CEmitter& e, const Node& node) {
   if (operand_class(node, "NOT", {boolean, bits}) == boolean)
     return node.primary('!' + operand_text(e, node));
   const std::string cast = length_of(node.mode) == 0 ? "" : e.types.c_cast(node.mode);
   return node.primary(concat(cast, '~', operand_text(e, node)));
 }
 
-Value absolute(Emitter& e, const Node& node) {
+Value absolute(CEmitter& e, const Node& node) {
   Value& x = node.operand();
   switch (operand_class(node, "ABS", {boolean, character, bits, integer, real, complex})) {
     case boolean: return node.primary(bracket(e.cfragment(x)));
@@ -58,14 +58,14 @@ Value absolute(Emitter& e, const Node& node) {
   }
 }
 
-Value bin(Emitter& e, const Node& node) {
+Value bin(CEmitter& e, const Node& node) {
   if (node.param == reinterpretation.number()) return biop_union(e, node);
   operand_class(node, "BIN", {integer});
   return node.primary(cast_text(e, in_family(Family::bits, node.operand().mode), node.operand()));
 }
 
 // `step` is 1 to raise the length and -1 to lower it.
-Value other_length(Emitter& e, const Node& node, std::string_view name, int step) {
+Value other_length(CEmitter& e, const Node& node, std::string_view name, int step) {
   const Mode mode = node.operand().mode;
   const std::optional<Family> family = family_of(mode);
   const int length = length_of(mode) + step;
@@ -80,7 +80,7 @@ void expect_real(const Node& node, std::string_view name) {
 }
 
 // ROUND and ENTIER. The macro is given `spares` variables to work in.
-Value whole_number(Emitter& e, const Node& node, std::string_view name, int spares) {
+Value whole_number(CEmitter& e, const Node& node, std::string_view name, int spares) {
   Value& x = node.operand();
   operand_class(node, name, {real});
 
@@ -95,7 +95,7 @@ Value whole_number(Emitter& e, const Node& node, std::string_view name, int spar
 
 }  // namespace
 
-Value monadic_dispatch(Emitter& e, const Node& node) {
+Value monadic_dispatch(CEmitter& e, const Node& node) {
   const OperatorNumber number(node.param);
   if (number.is_biop()) return biop_entry(e, node);
   if (!fits_signature(e, node, number.monadic())) return misapplied_biop(e, node);

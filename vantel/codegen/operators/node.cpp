@@ -16,7 +16,7 @@ Value Node::expression(std::string text) const {
   return fragment(mode, side_effects(), std::move(text));
 }
 
-Value Node::assignment(Emitter& e, const Value& destination, std::string text) const {
+Value Node::assignment(CEmitter& e, const Value& destination, std::string text) const {
   if (as_expression) {
     ++e.embedded_assignments;
     return fragment(mode, ValueFlag::assignment | ValueFlag::side_effects, std::move(text));
@@ -34,12 +34,12 @@ std::string row_macro(int dimensions, std::string_view operation) {
   return concat("A_R", std::to_string(dimensions), operation);
 }
 
-std::string row_macro(const Emitter& e, Mode row, std::string_view operation) {
+std::string row_macro(const CEmitter& e, Mode row, std::string_view operation) {
   if (e.modes.is_any_vector(row)) return concat("A_V", operation);
   return row_macro(e.modes.dimensions(row), operation);
 }
 
-std::string descriptor_text(Emitter& e, Value& row, std::string_view purpose) {
+std::string descriptor_text(CEmitter& e, Value& row, std::string_view purpose) {
   if (e.modes.is_ref_flex(row.mode)) return '*' + e.make_temporary(row);
   return e.make_temporary(row, purpose);
 }
@@ -48,15 +48,15 @@ std::string dimension_text(std::string_view descriptor, int dimension) {
   return concat(descriptor, ".dim[", std::to_string(dimension), ']');
 }
 
-std::string cast_text(Emitter& e, Mode mode, const Value& value) {
+std::string cast_text(CEmitter& e, Mode mode, const Value& value) {
   return e.types.c_cast(mode) + e.bracketed_cfragment(value);
 }
 
-std::string element_type(const Emitter& e, Mode row) {
+std::string element_type(const CEmitter& e, Mode row) {
   return e.types.c_value_type(e.modes.element_mode(row));
 }
 
-std::string vacuum_text(Emitter& e, Mode row, std::string_view purpose) {
+std::string vacuum_text(CEmitter& e, Mode row, std::string_view purpose) {
   ASSERT(concat(purpose, ": mode of isnt [] or VEC[]"), e.modes.is_row_or_vector(row));
   return call_text(row_macro(e, row, "VAC"), {e.declare_temporary(row, purpose).name});
 }

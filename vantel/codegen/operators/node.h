@@ -35,25 +35,25 @@ struct Node {
   }
 
   // The result of `text`, which assigns to the variable that `destination` names.
-  Value assignment(Emitter& e, const Value& destination, std::string text) const;
+  Value assignment(CEmitter& e, const Value& destination, std::string text) const;
 };
 
 // "A_R2INDEX" and its like: the macro for a row of that many dimensions.
 std::string row_macro(int dimensions, std::string_view operation);
 // The same, or "A_VINDEX" and its like, as the mode requires.
-std::string row_macro(const Emitter& e, Mode row, std::string_view operation);
+std::string row_macro(const CEmitter& e, Mode row, std::string_view operation);
 
 // The descriptor of a row or vector, or of the one that a name refers to. It may be used freely.
-std::string descriptor_text(Emitter& e, Value& row, std::string_view purpose);
+std::string descriptor_text(CEmitter& e, Value& row, std::string_view purpose);
 
 // Dimensions count from 0 here.
 std::string dimension_text(std::string_view descriptor, int dimension);
 
-std::string cast_text(Emitter& e, Mode mode, const Value& value);
-std::string element_type(const Emitter& e, Mode row);
+std::string cast_text(CEmitter& e, Mode mode, const Value& value);
+std::string element_type(const CEmitter& e, Mode row);
 
 // A row or vector without elements.
-std::string vacuum_text(Emitter& e, Mode row, std::string_view purpose);
+std::string vacuum_text(CEmitter& e, Mode row, std::string_view purpose);
 
 inline constexpr int max_dimensions = 3;
 void check_dimensions(int dimensions);

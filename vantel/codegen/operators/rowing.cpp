@@ -10,7 +10,7 @@ namespace {
 bool is_nil(const Value& value) { return value.flags.has(ValueFlag::nil); }
 bool is_static_data(const Value& value) { return value.flags.has(ValueFlag::literal); }
 
-Value static_descriptor(Emitter& e, const Node& node, std::string_view macro,
+Value static_descriptor(CEmitter& e, const Node& node, std::string_view macro,
                         const std::string& counts) {
   const std::string name = e.driver.names.next_unique_name();
   e.levels.declaration(call_text(
@@ -19,7 +19,7 @@ Value static_descriptor(Emitter& e, const Node& node, std::string_view macro,
 }
 
 // The element counts of istructs nested `depth` deep.
-std::string counts_text(const Emitter& e, Mode istruct, int depth) {
+std::string counts_text(const CEmitter& e, Mode istruct, int depth) {
   std::vector<std::string> counts;
   for (; depth > 0; --depth, istruct = e.modes.element_mode(istruct))
     counts.push_back(std::to_string(e.modes.element_count(istruct)));
@@ -28,7 +28,7 @@ std::string counts_text(const Emitter& e, Mode istruct, int depth) {
 
 }  // namespace
 
-Value scalar_to_row(Emitter& e, const Node& node) {
+Value scalar_to_row(CEmitter& e, const Node& node) {
   constexpr std::string_view purpose = "OPERATORS - scalar -> [] or VEC[]";
   const Value& element = node.operand();
   if (is_nil(element)) return node.expression(vacuum_text(e, node.mode, purpose));
@@ -40,12 +40,12 @@ Value scalar_to_row(Emitter& e, const Node& node) {
        e.types.c_value_type(element.mode)});
 }
 
-Value vector_to_row(Emitter& e, const Node& node) {
-  return node.macro("A_VECARR", {descriptor_text(e, node.operand(), Emitter::default_purpose),
+Value vector_to_row(CEmitter& e, const Node& node) {
+  return node.macro("A_VECARR", {descriptor_text(e, node.operand(), CEmitter::default_purpose),
                                  e.declare_temporary(node.mode, "OPERATORS - vector -> row").name});
 }
 
-Value add_dimension(Emitter& e, const Node& node) {
+Value add_dimension(CEmitter& e, const Node& node) {
   constexpr std::string_view purpose = "OPERATORS - rows -> row rows";
   Value& row = node.operand();
   if (is_nil(row)) return fragment(node.mode, ValueFlag::nil, vacuum_text(e, node.mode, purpose));
@@ -56,7 +56,7 @@ Value add_dimension(Emitter& e, const Node& node) {
                 {descriptor_text(e, row, purpose), e.declare_temporary(node.mode, purpose).name}));
 }
 
-Value istruct_to_vector(Emitter& e, const Node& node) {
+Value istruct_to_vector(CEmitter& e, const Node& node) {
   constexpr std::string_view purpose = "OPERATORS - istruct -> vector";
   Value& istruct = node.operand();
   const std::string count = counts_text(e, istruct.mode, 1);
@@ -68,7 +68,7 @@ Value istruct_to_vector(Emitter& e, const Node& node) {
                      e.make_temporary(istruct, purpose), count, element_type(e, istruct.mode)});
 }
 
-Value istruct_to_row(Emitter& e, const Node& node) {
+Value istruct_to_row(CEmitter& e, const Node& node) {
   constexpr std::string_view purpose = "OPERATORS - istruct to row";
   Value& istruct = node.operand();
   const int dimensions = e.modes.dimensions(node.mode);
@@ -83,7 +83,7 @@ Value istruct_to_row(Emitter& e, const Node& node) {
        element_type(e, istruct.mode), counts});
 }
 
-Value scalar_to_istruct(Emitter& e, const Node& node) {
+Value scalar_to_istruct(CEmitter& e, const Node& node) {
   constexpr std::string_view purpose = "OPERATORS - mode -> struct 1 mode";
   const Value& element = node.operand();
   if (!node.mode.is_ref())

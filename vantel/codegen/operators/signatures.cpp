@@ -149,7 +149,7 @@ struct Use {
   Mode result;
 };
 
-bool is_of_sort(const Emitter& e, Mode mode, Sort sort, Mode first) {
+bool is_of_sort(const CEmitter& e, Mode mode, Sort sort, Mode first) {
   const Mode type = e.types.canonical_representation(mode);
   const std::optional<Family> family = family_of(type);
   switch (sort) {
@@ -175,7 +175,7 @@ bool is_of_sort(const Emitter& e, Mode mode, Sort sort, Mode first) {
 
 // An operator that the table lacks is left for its handler to refuse.
 template <class Op>
-bool fits(const Emitter& e, std::span<const Signature<Op>> table, Op op, const Use& use) {
+bool fits(const CEmitter& e, std::span<const Signature<Op>> table, Op op, const Use& use) {
   const auto is_listed = [&](int version) {
     return std::ranges::any_of(table, [&](auto& s) { return s.op == op && s.version == version; });
   };
@@ -196,11 +196,11 @@ Use use_of(const Node& node) {
 
 }  // namespace
 
-bool fits_signature(const Emitter& e, const Node& node, MonadicOp op) {
+bool fits_signature(const CEmitter& e, const Node& node, MonadicOp op) {
   return fits<M>(e, monadic_signatures, op, use_of(node));
 }
 
-bool fits_signature(const Emitter& e, const Node& node, DyadicOp op) {
+bool fits_signature(const CEmitter& e, const Node& node, DyadicOp op) {
   Use use = use_of(node);
   if (op == D::plusto) std::swap(use.first, use.last);
   if (is_assigning(op)) {

@@ -7,7 +7,7 @@
 
 namespace vantel::codegen {
 
-bool fits_signature(const Emitter& e, const Node& node, MonadicOp op);
-bool fits_signature(const Emitter& e, const Node& node, DyadicOp op);
+bool fits_signature(const CEmitter& e, const Node& node, MonadicOp op);
+bool fits_signature(const CEmitter& e, const Node& node, DyadicOp op);
 
 }  // namespace vantel::codegen

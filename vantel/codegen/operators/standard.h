@@ -37,20 +37,20 @@ std::string text_macro(OperandClass operands, std::string_view operation);
 
 // complex.cpp. A result temporary is declared for each of `results`, and passed before the
 // operands.
-Value compl_monadic(Emitter& e, const Node& node, MonadicOp op);
-Value compl_constructor(Emitter& e, const Node& node);
-Value compl_of_other_length(Emitter& e, const Node& node);
-std::string compl_macro_text(Emitter& e, const Node& node, std::string_view macro,
+Value compl_monadic(CEmitter& e, const Node& node, MonadicOp op);
+Value compl_constructor(CEmitter& e, const Node& node);
+Value compl_of_other_length(CEmitter& e, const Node& node);
+std::string compl_macro_text(CEmitter& e, const Node& node, std::string_view macro,
                              std::string_view name, std::initializer_list<Mode> results);
 
 // assigning.cpp
-Value assigning_operator(Emitter& e, const Node& node, DyadicOp op);
+Value assigning_operator(CEmitter& e, const Node& node, DyadicOp op);
 
 // biops.cpp
-Value biop_entry(Emitter& e, const Node& node);
-Value biop_union(Emitter& e, const Node& node);
+Value biop_entry(CEmitter& e, const Node& node);
+Value biop_union(CEmitter& e, const Node& node);
 // These report the BIOP, and give a value that stands in for its result.
-Value unknown_biop(Emitter& e, const Node& node);
-Value misapplied_biop(Emitter& e, const Node& node);
+Value unknown_biop(CEmitter& e, const Node& node);
+Value misapplied_biop(CEmitter& e, const Node& node);
 
 }  // namespace vantel::codegen

@@ -6,7 +6,7 @@
 namespace vantel::codegen {
 namespace {
 
-std::string part_count(const Emitter& e, const Node& node, const std::string& object) {
+std::string part_count(const CEmitter& e, const Node& node, const std::string& object) {
   const Mode mode = node.left().mode;
   if (e.modes.is_any_vector(mode)) return object + ".upb";
   if (e.modes.is_any_array(mode)) return concat(object, ".dim[0].upb -", object, ".dim[0].lwb +1");
@@ -18,7 +18,7 @@ std::string part_count(const Emitter& e, const Node& node, const std::string& ob
 
 }  // namespace
 
-Value straighten(Emitter& e, const Node& node) {
+Value straighten(CEmitter& e, const Node& node) {
   const Value& object = node.left();
   const bool is_pointer = e.types.value_representation(object.mode).is_ref();
   const Mode pointer_mode = is_pointer ? object.mode : e.modes.pointer_to(object.mode);
@@ -34,7 +34,7 @@ Value straighten(Emitter& e, const Node& node) {
       {pointer, e.cfragment(node.right()), part_count(e, node, bracket('*' + pointer)), straight}));
 }
 
-Value straight_index(Emitter& e, const Node& node) {
+Value straight_index(CEmitter& e, const Node& node) {
   std::vector<std::string> arguments{
       e.cfragment(node.left()), e.cfragment(node.right()),
       e.declare_temporary(node.left().mode, "OPERATORS - straight index").name};

@@ -5,7 +5,7 @@
 
 namespace vantel::codegen {
 
-Value unite(Emitter& e, const Node& node) {
+Value unite(CEmitter& e, const Node& node) {
   constexpr std::string_view purpose = "OPERATORS - mode -> union mode";
   Value& member = node.operand();
   const std::string number = std::to_string(node.param);
@@ -22,7 +22,7 @@ Value unite(Emitter& e, const Node& node) {
   return node.macro("A_EMPTY", {e.declare_temporary(node.mode, purpose).name, number});
 }
 
-Value unite_union(Emitter& e, const Node& node) {
+Value unite_union(CEmitter& e, const Node& node) {
   const std::vector<Mode>& from = e.modes.member_modes(node.operand().mode);
   const std::vector<Mode>& to = e.modes.member_modes(node.mode);
   const std::optional<int> offset = member_offset(from, to);
@@ -32,7 +32,7 @@ Value unite_union(Emitter& e, const Node& node) {
                      e.make_temporary(node.operand())});
 }
 
-Value deunite(Emitter& e, const Node& node) {
+Value deunite(CEmitter& e, const Node& node) {
   const Value& united = node.operand();
   const int number = find_mode(e.modes, deref(node.mode), united.mode);
   return node.expression(concat(e.modes.is_ref_fixed_row(node.mode) ? "(" : "&(",

@@ -41,7 +41,7 @@ std::string hex_digits(std::uint64_t value) {
 // Leading zeros go, since they would make it octal. The front end lets the one beyond the largest
 // through only as the operand of a monadic minus, and C has no type that would hold that for LONG.
 // So it is written as the least, which no positive literal can be.
-std::string integer_literal(Emitter& e, Mode mode, std::string_view digits, ValueFlags& flags) {
+std::string integer_literal(CEmitter& e, Mode mode, std::string_view digits, ValueFlags& flags) {
   const std::optional<std::uint64_t> value = digits_value(digits, decimal);
   const std::uint64_t largest = largest_int(e.types.standard_c_name(mode));
   if (!value || *value > largest + 1) e.driver.diagnostics.error_message(Message::int_too_big);
@@ -55,7 +55,7 @@ std::string real_literal(std::string_view text) {
   return std::string(text);
 }
 
-std::string bits_literal(Emitter& e, Mode mode, char code, std::string_view digits) {
+std::string bits_literal(CEmitter& e, Mode mode, char code, std::string_view digits) {
   const std::size_t place = std::string_view("248g").find(code);
   if (place == std::string_view::npos) {
     e.driver.diagnostics.error_message(Message::invalid_bits_radix);
@@ -72,7 +72,7 @@ std::string bits_literal(Emitter& e, Mode mode, char code, std::string_view digi
   return concat("0X", hex_digits(value.value_or(0)), 'U');
 }
 
-std::string c_literal(Emitter& e, const LoadNumber& number, ValueFlags& flags) {
+std::string c_literal(CEmitter& e, const LoadNumber& number, ValueFlags& flags) {
   const char code = number.text.front();
   const std::string_view rest = std::string_view(number.text).substr(1);
   if (code == integer_code) return integer_literal(e, number.mode, rest, flags);
@@ -83,7 +83,7 @@ std::string c_literal(Emitter& e, const LoadNumber& number, ValueFlags& flags) {
 
 }  // namespace
 
-Value number_denotation(Emitter& e, const LoadNumber& number) {
+Value number_denotation(CEmitter& e, const LoadNumber& number) {
   ASSERT("DENOTATIONS - empty denotation", !number.text.empty());
   ValueFlags flags = ValueFlag::literal;
   std::string text = c_literal(e, number, flags);

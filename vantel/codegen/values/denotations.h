@@ -7,6 +7,6 @@
 namespace vantel::codegen {
 
 // The literal has the C type of the denotation's mode.
-Value number_denotation(Emitter& e, const LoadNumber& number);
+Value number_denotation(CEmitter& e, const LoadNumber& number);
 
 }  // namespace vantel::codegen

@@ -64,13 +64,13 @@ Value* leading_operand(Value& value) {
   return &operand;
 }
 
-void trace_operand(Emitter& e, std::string_view heading, const Value& operand) {
+void trace_operand(CEmitter& e, std::string_view heading, const Value& operand) {
   if (e.driver.options.trace_level("evalbase") != 0)
     e.driver.console.put_line(concat(heading, print_value(e, operand)));
 }
 
 // C does not order an assignment after one within its source, as in x = (x += 1) * 3.
-void evaluate_source(Emitter& e, Value& source) {
+void evaluate_source(CEmitter& e, Value& source) {
   const int earlier = e.embedded_assignments;
   evaluate(e, source);
   if (e.embedded_assignments != earlier) e.make_temporary(source, "source that assigns");
@@ -78,13 +78,13 @@ void evaluate_source(Emitter& e, Value& source) {
 
 // C leaves open which operand of one expression goes first, so where either has an effect the
 // left one is worked out before the right one is begun.
-void evaluate_right_operand(Emitter& e, Value& left, Value& right) {
+void evaluate_right_operand(CEmitter& e, Value& left, Value& right) {
   if (may_have_effects(right)) e.hold(left, "left operand");
   evaluate(e, right);
   if (has_effects(left) && !e.is_fixed(right)) e.hold(left, "left operand");
 }
 
-void evaluate_remaining_operands(Emitter& e, OperatorTree& tree) {
+void evaluate_remaining_operands(CEmitter& e, OperatorTree& tree) {
   const Operands which = operands_of(tree);
   if (which == Operands::only) {
     trace_operand(e, "EVALBASE - eval1 result : ", tree.operands[0]);
@@ -105,7 +105,7 @@ bool is_unwieldy(const Value& value) {
 }
 
 // Finishes a value whose leading operand has been evaluated.
-void reduce(Emitter& e, Value& value) {
+void reduce(CEmitter& e, Value& value) {
   write_held_statements(e, value);
   if (auto* tree = std::get_if<OperatorTree>(&value.form)) {
     evaluate_remaining_operands(e, *tree);
@@ -124,7 +124,7 @@ void reduce(Emitter& e, Value& value) {
   }
 }
 
-void trace(Emitter& e, const Value& value, TracePhase phase) {
+void trace(CEmitter& e, const Value& value, TracePhase phase) {
   const Tracer& tracer = e.driver.tracer;
   if (tracer.is_on() &&
       (e.evaluations_under_way == 0 || tracer.traces(TraceItem::nested_evaluations)))
@@ -135,7 +135,7 @@ void trace(Emitter& e, const Value& value, TracePhase phase) {
 
 // A long formula makes a tree that is deep along its leading operands, so that path is walked with
 // a stack of our own. Other operands are deep only where the source nests, and that has a limit.
-void evaluate(Emitter& e, Value& value) {
+void evaluate(CEmitter& e, Value& value) {
   if (++e.evaluator_depth > max_evaluator_depth) fatal_message(Message::syntax_stack_overflow);
   std::vector<Value*> path;
   for (Value* next = &value; next; next = leading_operand(*next)) {
@@ -167,9 +167,9 @@ bool may_have_effects(const Value& value) {
   return false;
 }
 
-void hold_statements(Emitter& e) { e.levels.hold_code(); }
+void hold_statements(CEmitter& e) { e.levels.hold_code(); }
 
-Value held_clause(Emitter& e, Value value) {
+Value held_clause(CEmitter& e, Value value) {
   std::string code = e.levels.release_code();
   if (code.empty()) return value;
   std::variant<Empty, Temporary> place;
@@ -180,7 +180,7 @@ Value held_clause(Emitter& e, Value value) {
   return {value.mode, value.flags, HeldClause{std::move(code), std::move(place)}};
 }
 
-void write_held_statements(Emitter& e, Value& value) {
+void write_held_statements(CEmitter& e, Value& value) {
   auto* held = std::get_if<HeldClause>(&value.form);
   if (!held) return;
   HeldClause clause = std::move(*held);
@@ -188,7 +188,7 @@ void write_held_statements(Emitter& e, Value& value) {
   value.form = std::visit([](auto& place) -> ValueForm { return std::move(place); }, clause.place);
 }
 
-Value evaluate_value_stack(Emitter& e, OperandStack& stack) {
+Value evaluate_value_stack(CEmitter& e, OperandStack& stack) {
   Value result = stack.pop();
   if (!stack.empty()) {
     for (Value& surplus : stack.pop(stack.size())) evaluate(e, surplus);

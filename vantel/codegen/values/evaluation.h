@@ -9,7 +9,7 @@
 namespace vantel::codegen {
 
 // In place. A value that is no tree stays much as it is.
-void evaluate(Emitter& e, Value& value);
+void evaluate(CEmitter& e, Value& value);
 
 // Whether working the value out may call a procedure, assign or run statements, which C does not
 // keep in order with the rest of an expression. Once it is evaluated, its flags say so.
@@ -20,14 +20,14 @@ inline bool has_effects(const Value& value) {
 
 // A part of a unit whose statements are written as it is read, such as an enclosed clause, keeps
 // them back from where it begins until it is made a held clause, so that they run in its turn.
-void hold_statements(Emitter& e);
+void hold_statements(CEmitter& e);
 // `value` is what the part leaves: the place of its value, or Empty.
-Value held_clause(Emitter& e, Value value);
+Value held_clause(CEmitter& e, Value value);
 // Writes the statements that a held clause has kept back, and leaves the place of its value. Any
 // other value is left as it is.
-void write_held_statements(Emitter& e, Value& value);
+void write_held_statements(CEmitter& e, Value& value);
 
 // Empties the stack, and gives the value that was on top. Any others draw a warning.
-Value evaluate_value_stack(Emitter& e, OperandStack& stack);
+Value evaluate_value_stack(CEmitter& e, OperandStack& stack);
 
 }  // namespace vantel::codegen

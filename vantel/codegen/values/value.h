@@ -48,7 +48,7 @@ struct Constant {
   int value;
 };
 
-struct Identifier {
+struct IdentifierValue {
   Decno decno;
   int use = 0;  // The number of the load that made it, if it is one of a growing string's.
 };
@@ -92,7 +92,7 @@ struct OperatorTree {
   std::vector<Value> operands;  // In the order of the source. A call's procedure is the last.
 };
 
-using ValueForm = std::variant<Empty, Constant, Identifier, RoutineValue, Label, Temporary,
+using ValueForm = std::variant<Empty, Constant, IdentifierValue, RoutineValue, Label, Temporary,
                                Fragment, SpecialValue, HeldClause, OperatorTree>;
 
 struct Value {
@@ -121,7 +121,7 @@ struct Value {
     return is<Constant>() || (is<Fragment>() && flags.has(ValueFlag::literal));
   }
   // Whether it is a C variable, whose text follows the value's mode.
-  bool is_identifier_or_temporary() const { return is<Identifier>() || is<Temporary>(); }
+  bool is_identifier_or_temporary() const { return is<IdentifierValue>() || is<Temporary>(); }
 };
 
 inline Value fragment(Mode mode, ValueFlags flags, std::string text) {

@@ -44,7 +44,7 @@ std::string extra_text(Symbols& symbols, const ValueForm& extra) {
   return match(
       extra, [](const Empty&) { return std::string("EMPTY"); },
       [](const Constant& constant) { return constant_text(constant.value); },
-      [&](const Identifier& id) { return "identifier: " + symbols.decno_name(id.decno); },
+      [&](const IdentifierValue& id) { return "identifier: " + symbols.decno_name(id.decno); },
       [&](const RoutineValue& routine) {
         return concat(" routineinfo: ", symbols.decno_name(routine.decno), '(',
                       std::to_string(routine.decno), ')');
@@ -62,7 +62,7 @@ std::string extra_text(Symbols& symbols, const ValueForm& extra) {
 }
 
 // The operand pushed last is shown first.
-TracedValue traced_tree(const Emitter& e, const Value& value, int depth) {
+TracedValue traced_tree(const CEmitter& e, const Value& value, int depth) {
   TracedValue traced{print_value(e, value)};
   if (const auto* tree = value.as<OperatorTree>(); tree && depth < max_traced_depth)
     for (auto operand = tree->operands.rbegin(); operand != tree->operands.rend(); ++operand)
@@ -72,11 +72,11 @@ TracedValue traced_tree(const Emitter& e, const Value& value, int depth) {
 
 }  // namespace
 
-std::string print_value(const Emitter& e, const Value& value) {
+std::string print_value(const CEmitter& e, const Value& value) {
   return concat("( ", e.modes.mode_to_text(value.mode), ", ", extra_text(e.symbols, value.form),
                 " )");
 }
 
-TracedValue traced_value(const Emitter& e, const Value& value) { return traced_tree(e, value, 0); }
+TracedValue traced_value(const CEmitter& e, const Value& value) { return traced_tree(e, value, 0); }
 
 }  // namespace vantel::codegen

@@ -8,9 +8,9 @@
 namespace vantel::codegen {
 
 // Without the operands of a tree.
-std::string print_value(const Emitter& e, const Value& value);
+std::string print_value(const CEmitter& e, const Value& value);
 
 // With them.
-TracedValue traced_value(const Emitter& e, const Value& value);
+TracedValue traced_value(const CEmitter& e, const Value& value);
 
 }  // namespace vantel::codegen

@@ -43,7 +43,7 @@ void CurrentModule::compare_with_previous_version() {
     return;
   }
 
-  const bool same_keeplists = compare_keeplists(previous);
+  const bool same_keeplists = compare_keep_lists(previous);
   previous_version_compatible_ = compare_contexts(previous) && same_keeplists;
   previous_uname_ = previous.unique_name;
   details_.unique_name =
@@ -85,7 +85,7 @@ void CurrentModule::write_modinfo(std::vector<KeptCForm> keep_list) {
   modinfo_ = format_modinfo(details_);
 }
 
-bool CurrentModule::compare_keeplists(const ModuleDetails& previous) {
+bool CurrentModule::compare_keep_lists(const ModuleDetails& previous) {
   return details_.specs.empty() ||
          compare_spec(details_.specs.front(), find_spec(previous, details_.specs.front().name));
 }
@@ -93,11 +93,11 @@ bool CurrentModule::compare_keeplists(const ModuleDetails& previous) {
 bool CurrentModule::compare_spec(ModuleSpec& spec, const ModuleSpec* previous) {
   if (!previous) {
     diagnostics_.error_message(Message::not_in_previous, {padded_name(spec.name)});
-  } else if (options_.keeplist ? begins_with(spec.encoded, previous->encoded)
-                               : spec.encoded == previous->encoded) {
+  } else if (options_.keep_list ? begins_with(spec.encoded, previous->encoded)
+                                : spec.encoded == previous->encoded) {
     take_over(spec, *previous);
     if (spec.number != previous->number)
-      diagnostics_.warning_message(Message::keeplist_order_changed);
+      diagnostics_.warning_message(Message::keep_list_order_changed);
     return spec.number == previous->number;
   } else {
     diagnostics_.warning_message(Message::differs_from_previous, {spec.name, "keeplist"});

@@ -61,7 +61,7 @@ class CurrentModule {
   const std::optional<std::string>& modinfo() const { return modinfo_; }
 
  private:
-  bool compare_keeplists(const ModuleDetails& previous);
+  bool compare_keep_lists(const ModuleDetails& previous);
   bool compare_spec(ModuleSpec& spec, const ModuleSpec* previous);
   bool compare_contexts(const ModuleDetails& previous);
   void take_over(ModuleSpec& spec, const ModuleSpec& previous);

@@ -33,7 +33,7 @@ std::optional<SoughtName> kind_of_name(const SpecEntry& entry) {
 
 }  // namespace
 
-Library::Library(const Options& options, const Console& console, Diagnostics& diagnostics,
+Library::Library(const Options& options, const RunStreams& console, Diagnostics& diagnostics,
                  Reader reader)
     : path_(options.library_path),
       diagnostics_(diagnostics),

@@ -21,7 +21,8 @@ class Library {
  public:
   using Reader = std::function<ModuleDetails(const std::string& module, const osif::OsFile&)>;
 
-  Library(const Options& options, const Console& console, Diagnostics& diagnostics, Reader reader);
+  Library(const Options& options, const RunStreams& console, Diagnostics& diagnostics,
+          Reader reader);
 
   // The module that keeps `name`. Of several, the one whose file name sorts last.
   std::optional<std::string> library_lookup(const std::string& name, SoughtName kind);

@@ -23,7 +23,7 @@ constexpr bool KeptCForm::*entry_flags[] = {&KeptCForm::macro, &KeptCForm::ident
                                             &KeptCForm::needed_by_macro};
 
 void require(bool condition) {
-  if (!condition) fatal_message(Message::invalid_keeplist);
+  if (!condition) fatal_message(Message::invalid_keep_list);
 }
 
 // No count in the file is believed until what it counts has been read.

@@ -26,7 +26,7 @@ inline constexpr std::string_view modinfo_extension = ".m";
 enum class ModinfoExtent { whole, up_to_specstring };
 
 // Gives nothing for a file of another version or kind. Any other damage is the fatal error
-// `invalid_keeplist`.
+// `invalid_keep_list`.
 std::optional<ModuleDetails> parse_modinfo(std::string_view text, ModinfoExtent extent,
                                            const ComponentTrace& trace);
 

@@ -11,7 +11,7 @@ ModuleDetails missing_module(const std::string& name) { return {.heading = {.nam
 
 }  // namespace
 
-ModuleFinder::ModuleFinder(const Options& options, ConfigInfo& config, const Console& console,
+ModuleFinder::ModuleFinder(const Options& options, ConfigInfo& config, const RunStreams& console,
                            Diagnostics& diagnostics)
     : options_(options),
       config_(config),
@@ -34,7 +34,7 @@ ModuleDetails ModuleFinder::get_modinfo(const std::string& name, const SearchPat
 
   const std::string file_name = name.substr(0, options_.file_name_length).append(modinfo_extension);
   trace_(trace_of::steps, "get modinfo(" + file_name + ")");
-  const osif::OsFile file = open_along_path(path, file_name, Message::invalid_keeplist);
+  const osif::OsFile file = open_along_path(path, file_name, Message::invalid_keep_list);
   if (!file) return missing_module(name);
   config_.modinfo_files.insert(config_.modinfo_files.begin(), file.name);
   return read_modinfo(name, file, ModinfoExtent::whole);
@@ -43,7 +43,7 @@ ModuleDetails ModuleFinder::get_modinfo(const std::string& name, const SearchPat
 ModuleDetails ModuleFinder::read_modinfo(const std::string& name, const osif::OsFile& file,
                                          ModinfoExtent extent) {
   const std::optional<std::string> text = read_text(file);
-  if (!text) fatal_message(Message::invalid_keeplist);
+  if (!text) fatal_message(Message::invalid_keep_list);
   if (std::optional<ModuleDetails> module = parse_modinfo(*text, extent, trace_))
     return std::move(*module);
   diagnostics_.error_message(Message::invalid_previous_modinfo, {name, file.name});

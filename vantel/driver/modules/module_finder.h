@@ -12,7 +12,7 @@ namespace vantel {
 
 class ModuleFinder {
  public:
-  ModuleFinder(const Options& options, ConfigInfo& config, const Console& console,
+  ModuleFinder(const Options& options, ConfigInfo& config, const RunStreams& console,
                Diagnostics& diagnostics);
   ModuleFinder(const ModuleFinder&) = delete;
   ModuleFinder& operator=(const ModuleFinder&) = delete;

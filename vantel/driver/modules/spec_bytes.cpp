@@ -34,7 +34,7 @@ void SpecWriter::put_name(std::string_view name) {
 }
 
 int SpecReader::get_byte() {
-  if (remaining() == 0) fatal_message(Message::invalid_keeplist);
+  if (remaining() == 0) fatal_message(Message::invalid_keep_list);
   return spec_[position_++];
 }
 

@@ -45,7 +45,7 @@ class SpecWriter {
   SpecBytes spec_;
 };
 
-// The spec comes from a file. To read past its end is the fatal error `invalid_keeplist`.
+// The spec comes from a file. To read past its end is the fatal error `invalid_keep_list`.
 class SpecReader {
  public:
   explicit SpecReader(const SpecBytes& spec) : spec_(spec) {}

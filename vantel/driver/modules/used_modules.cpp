@@ -17,7 +17,7 @@ void UsedModules::add_imported_decl(const Import& import) {
   ASSERT("import from no module", !used_.empty());
 
   UsedModuleEntry& module = used_.back();
-  if (module.imports.size() == module.keep_list.size()) fatal_message(Message::invalid_keeplist);
+  if (module.imports.size() == module.keep_list.size()) fatal_message(Message::invalid_keep_list);
   const KeptCForm& kept = module.keep_list[module.imports.size()];
   module.imports.push_back(
       {kept.anonymous ? "anonymous" : import.name, import.mode, import.decno, kept});

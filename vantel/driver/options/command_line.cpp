@@ -52,7 +52,7 @@ void read_environment_variables(Options& options, ConfigInfo& config, Diagnostic
 // The command line, as far as it has been read.
 struct Scan {
   const std::vector<std::string>& words;
-  const Console& console;
+  const RunStreams& console;
   Options options;
   std::size_t next = 1;
   int debug_level = 0;
@@ -156,7 +156,7 @@ constexpr OptionWord option_words[] = {
   {"-lib",               "",         [](Scan& s) { s.options.library_path = {s.word()}; }},
   {"-nolib",             "",         [](Scan& s) { s.options.library_path.clear(); }},
   {"-filename_truncate", "-f",       truncate_file_names},
-  {"-keeplist",          "",         [](Scan& s) { s.options.keeplist = true; }},
+  {"-keeplist",          "",         [](Scan& s) { s.options.keep_list = true; }},
   {"-uname",             "",         choose_seed},
 
   {"-cstream",           "",         choose_c_stream_policy},
@@ -181,7 +181,7 @@ void obey_option(Scan& scan) {
 
 }  // namespace
 
-std::optional<Options> read_options(ConfigInfo& config, const Console& console,
+std::optional<Options> read_options(ConfigInfo& config, const RunStreams& console,
                                     Diagnostics& diagnostics) {
   config.translation_time = osif::time_now();
   config.current_directory = osif::current_directory();

@@ -11,7 +11,7 @@ namespace vantel {
 
 // Takes the words from `config.arguments`, and records in `config` what else it consults. Gives
 // nothing when the command line asks only for the version.
-std::optional<Options> read_options(ConfigInfo& config, const Console& console,
+std::optional<Options> read_options(ConfigInfo& config, const RunStreams& console,
                                     Diagnostics& diagnostics);
 
 }  // namespace vantel

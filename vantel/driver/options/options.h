@@ -53,7 +53,7 @@ struct Options {
   SearchPath c_path;
   SearchPath library_path;  // At most one directory.
   std::size_t file_name_length = max_name_length;
-  bool keeplist = false;  // A keep list that has only grown at its end is unchanged.
+  bool keep_list = false;  // A keep list that has only grown at its end is unchanged.
 
   SeedOrigin seed_origin = SeedOrigin::seed_file;
   std::string seed_file;

@@ -184,7 +184,7 @@ struct Import {
   Mode mode;
 };
 
-struct KeptDeclarations {
+struct KeptDecnos {
   std::vector<Decno> decnos;
 };
 
@@ -192,7 +192,7 @@ using Imperative =
     std::variant<StreamControl, LoadSpecial, LoadBool, LoadDeclared, LoadLabel, LoadNumber,
                  BeginString, BeginAlien, BeginCode, TextPiece, Oper, Transiddec, Routine, Warn,
                  Labdec, ClauseItem, Marker, Unsupported, TableSizes, ModeEntries, ModuleHeading,
-                 ModuleSpec, UsedModule, ExternModule, Import, KeptDeclarations>;
+                 ModuleSpec, UsedModule, ExternModule, Import, KeptDecnos>;
 
 // These are only read back.
 

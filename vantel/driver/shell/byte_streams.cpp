@@ -35,7 +35,7 @@ int ByteStreams::read_int() {
   return value;
 }
 
-void ByteStreams::print_sizes(const Console& console) const {
+void ByteStreams::print_sizes(const RunStreams& console) const {
   constexpr int left_aligned_width = -7;
   for (std::size_t k = 0; k < streams_.size(); ++k) {
     const std::string& bytes = streams_[k].bytes;

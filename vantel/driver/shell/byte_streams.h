@@ -25,7 +25,7 @@ class ByteStreams {
   int read_int();
   std::string_view read_short_string() { return take(read_byte()); }
 
-  void print_sizes(const Console& console) const;
+  void print_sizes(const RunStreams& console) const;
 
  private:
   struct Stream {

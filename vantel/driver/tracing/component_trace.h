@@ -12,7 +12,7 @@ namespace vantel {
 
 class ComponentTrace {
  public:
-  ComponentTrace(std::string_view component, const Options& options, const Console& console)
+  ComponentTrace(std::string_view component, const Options& options, const RunStreams& console)
       : heading_(osif::upper_case(component)),
         level_(options.trace_level(component)),
         console_(console) {}
@@ -27,7 +27,7 @@ class ComponentTrace {
  private:
   std::string heading_;
   int level_;
-  const Console& console_;
+  const RunStreams& console_;
 };
 
 // How much a line of commentary goes into detail.

@@ -35,7 +35,7 @@ enum class TracePhase { before_evaluation, after_evaluation };
 
 class Tracer {
  public:
-  Tracer(const Options& options, const Console& console, const SourcePosition& position,
+  Tracer(const Options& options, const RunStreams& console, const SourcePosition& position,
          const CodeGeneratorProcedures& generator)
       : options_(options), console_(console), position_(position), generator_(generator) {}
 
@@ -52,7 +52,7 @@ class Tracer {
   void print_node(std::size_t indent, int number, const TracedValue& value) const;
 
   const Options& options_;
-  const Console& console_;
+  const RunStreams& console_;
   const SourcePosition& position_;
   const CodeGeneratorProcedures& generator_;
 };

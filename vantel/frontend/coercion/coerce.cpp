@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "vantel/driver/records/match.h"
-#include "vantel/frontend/generated/straight_routines.h"
+#include "vantel/frontend/made_routines/straight_routines.h"
 
 namespace vantel::frontend {
 namespace {
@@ -267,7 +267,7 @@ class Coercion {
   }
 
   Compilation& c_;
-  ModeTable& modes_;
+  ModeBuilder& modes_;
   Mode from_;
   UnitValue* value_;
   bool may_unwrap_;
@@ -290,14 +290,14 @@ void dereference(Compilation& c, UnitValue& value) {
   c.out.oper(TreeOp::deref, value.mode);
 }
 
-int member_number(const ModeTable& modes, Mode member, Mode united) {
+int member_number(const ModeBuilder& modes, Mode member, Mode united) {
   const auto* entry = modes.as<UnionMode>(united);
   if (!entry) return 0;
   const auto found = std::ranges::find(entry->members, member);
   return found == entry->members.end() ? 0 : static_cast<int>(found - entry->members.begin()) + 1;
 }
 
-Mode nested_element(const ModeTable& modes, Mode mode, int depth) {
+Mode nested_element(const ModeBuilder& modes, Mode mode, int depth) {
   for (; depth > 0; --depth) {
     const auto* istruct = modes.as<IstructMode>(mode);
     if (!istruct) return no_mode;

@@ -28,10 +28,10 @@ void coerce(Compilation& c, UnitValue& value, Mode to);
 void dereference(Compilation& c, UnitValue& value);
 
 // The position of a mode among the members of a union, from 1; 0 if it is not one of them.
-int member_number(const ModeTable& modes, Mode member, Mode united);
+int member_number(const ModeBuilder& modes, Mode member, Mode united);
 
 // The element of so many ISTRUCTs, one inside another; no mode if there are fewer.
-Mode nested_element(const ModeTable& modes, Mode mode, int depth);
+Mode nested_element(const ModeBuilder& modes, Mode mode, int depth);
 
 // The components of a straightened value are coerced without being unwrapped.
 bool can_coerce_component(Compilation& c, Mode from, Mode to, Strength strength);

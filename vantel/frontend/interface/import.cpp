@@ -13,11 +13,11 @@ constexpr Decno import_lifetime = Range::reserved_decnos;
 
 template <class Visit>
 void for_each_declared_mode(DecodedSpec& spec, Visit visit) {
-  for (KeptDeclaration& kept : spec.declarations)
+  for (SpecDeclaration& kept : spec.declarations)
     for (Mode* mode : {&kept.mode, &kept.left, &kept.right}) visit(*mode);
 }
 
-void append_modes(ModeTable& modes, DecodedSpec& spec) {
+void append_modes(ModeBuilder& modes, DecodedSpec& spec) {
   const int first = modes.count() + 1;
   const auto import_mode_number = [first](Mode& mode) {
     if (mode.index() >= first_spec_mode) mode = Mode(mode.number() - first_spec_mode + first);
@@ -32,7 +32,7 @@ void append_modes(ModeTable& modes, DecodedSpec& spec) {
 }
 
 // Leaves in the table only the modes that are new, and no gaps between them.
-void enter_modes(ModeTable& modes, DecodedSpec& spec) {
+void enter_modes(ModeBuilder& modes, DecodedSpec& spec) {
   const Mode first(modes.count() + 1);
   append_modes(modes, spec);
   std::vector<Renumbering> changes = modes.merge_equivalent(first);
@@ -52,22 +52,22 @@ class Importer {
   Importer(Compilation& c, Names& names, Decno& counter)
       : c_(c), names_(names), counter_(counter) {}
 
-  void declare(const KeptDeclaration& kept) {
+  void declare(const SpecDeclaration& kept) {
     switch (kept.kind) {
-      case KeptDeclaration::Kind::identifier: return declare_identifier(kept);
-      case KeptDeclaration::Kind::indication: return declare_indication(kept);
-      case KeptDeclaration::Kind::operator_: return declare_operator(kept);
+      case SpecDeclaration::Kind::identifier: return declare_identifier(kept);
+      case SpecDeclaration::Kind::indication: return declare_indication(kept);
+      case SpecDeclaration::Kind::operator_: return declare_operator(kept);
     }
   }
 
  private:
-  void declare_identifier(const KeptDeclaration& kept) {
+  void declare_identifier(const SpecDeclaration& kept) {
     const Decno decno = kept.biop ? -*kept.biop : import_value(kept.name, kept.mode);
-    names_.identifiers.enter(
-        c_.scopes.make(Identifier{kept.name, decno, import_level, kept.mode, import_lifetime}));
+    names_.identifiers.enter(c_.scopes.make(
+        DeclaredIdentifier{kept.name, decno, import_level, kept.mode, import_lifetime}));
   }
 
-  void declare_indication(const KeptDeclaration& kept) {
+  void declare_indication(const SpecDeclaration& kept) {
     Shape shape{kept.mode};
     if (kept.has_generator) {
       const Decno routine = import_value(kept.name, c_.modes.generator_proc_mode(kept.mode));
@@ -78,7 +78,7 @@ class Importer {
   }
 
   // The versions that different modules keep add up.
-  void declare_operator(const KeptDeclaration& kept) {
+  void declare_operator(const SpecDeclaration& kept) {
     BoldWord* word = names_.bold_words.find(kept.name);
     if (!word || !word->as_operator()) {
       word = &new_bold_word(kept.name);
@@ -116,7 +116,7 @@ void import_kept_declarations(Compilation& c, const SpecBytes& spec, Names& name
   const int old_count = c.modes.count();
   enter_modes(c.modes, decoded);
   Importer importer(c, names, counter);
-  for (const KeptDeclaration& kept : decoded.declarations) importer.declare(kept);
+  for (const SpecDeclaration& kept : decoded.declarations) importer.declare(kept);
   c.modes.pin_above(old_count);
 }
 

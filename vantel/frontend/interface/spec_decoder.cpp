@@ -45,9 +45,9 @@ class SpecDecoder {
   }
 
  private:
-  KeptDeclaration get_declaration(SpecKind kind) {
+  SpecDeclaration get_declaration(SpecKind kind) {
     require(kind >= SpecKind::identifier);
-    KeptDeclaration kept;
+    SpecDeclaration kept;
     kept.name = in_.get_name();
     if (kind == SpecKind::operator_ || kind == SpecKind::biop) {
       names_untranslatable_ = false;
@@ -59,15 +59,15 @@ class SpecDecoder {
     if (kind == SpecKind::bival) kept.biop = in_.get_number();
     kept.mode = get_mode();
     if (kind == SpecKind::modename) {
-      kept.kind = KeptDeclaration::Kind::indication;
+      kept.kind = SpecDeclaration::Kind::indication;
       kept.has_generator = in_.get_byte() != 0;
       require(!kept.has_generator || !is_untranslatable(kept.mode));
     }
     return kept;
   }
 
-  void get_operator(KeptDeclaration& kept) {
-    kept.kind = KeptDeclaration::Kind::operator_;
+  void get_operator(SpecDeclaration& kept) {
+    kept.kind = SpecDeclaration::Kind::operator_;
     kept.priority = in_.get_byte();
     require(kept.priority >= min_priority && kept.priority <= max_priority);
     kept.left = get_mode_or(no_mode);
@@ -156,6 +156,6 @@ DecodedSpec decode_spec(const SpecBytes& spec) {
   return spec.size() > 1 ? SpecDecoder(spec).decode() : DecodedSpec{};
 }
 
-void reject_spec() { fatal_message(Message::invalid_keeplist); }
+void reject_spec() { fatal_message(Message::invalid_keep_list); }
 
 }  // namespace vantel::frontend

@@ -14,7 +14,7 @@ namespace vantel::frontend {
 // In a spec the standard modes keep their numbers, and the others count from here.
 inline constexpr int first_spec_mode = 100;
 
-struct KeptDeclaration {
+struct SpecDeclaration {
   enum class Kind { identifier, indication, operator_ };
 
   Kind kind = Kind::identifier;
@@ -29,7 +29,7 @@ struct KeptDeclaration {
 
 struct DecodedSpec {
   std::vector<ModeEntry> modes;  // From first_spec_mode on.
-  std::vector<KeptDeclaration> declarations;
+  std::vector<SpecDeclaration> declarations;
 };
 
 DecodedSpec decode_spec(const SpecBytes& spec);

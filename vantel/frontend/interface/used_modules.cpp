@@ -26,9 +26,9 @@ bool reports_ref(Compilation& c, Mode mode, std::set<Mode>& visited) {
                              [&](Mode component) { return reports_ref(c, component, visited); });
 }
 
-Identifier* find_identifier(Compilation& c, const std::string& name) {
-  if (Identifier* local = c.scopes.local.identifiers.find(name)) return local;
-  if (Identifier* global = c.scopes.global.identifiers.find(name)) return global;
+DeclaredIdentifier* find_identifier(Compilation& c, const std::string& name) {
+  if (DeclaredIdentifier* local = c.scopes.local.identifiers.find(name)) return local;
+  if (DeclaredIdentifier* global = c.scopes.global.identifiers.find(name)) return global;
   search_used_modules(c, name, SoughtName::identifier);
   return c.scopes.global.identifiers.find(name);
 }
@@ -72,17 +72,17 @@ void use_module(Compilation& c, const ModuleDetails& program, const std::string&
   c.note_identifiers(c.range().declaration_count);
 }
 
-const Identifier& identify(Compilation& c, const std::string& name, SourcePlace place) {
+const DeclaredIdentifier& identify(Compilation& c, const std::string& name, SourcePlace place) {
   const Reporter::Placed placed(c.reporter, place);  // For what finding it brings from the library.
-  if (Identifier* known = find_identifier(c, name)) {
+  if (DeclaredIdentifier* known = find_identifier(c, name)) {
     if (known->undeclared_uses > 0) ++known->undeclared_uses;
     return *known;
   }
-  Identifier& undeclared = c.scopes.make(Identifier{.name = name,
-                                                    .decno = undeclared_decno,
-                                                    .level = 1,
-                                                    .mode = fault_mode,
-                                                    .undeclared_uses = 1});
+  DeclaredIdentifier& undeclared = c.scopes.make(DeclaredIdentifier{.name = name,
+                                                                    .decno = undeclared_decno,
+                                                                    .level = 1,
+                                                                    .mode = fault_mode,
+                                                                    .undeclared_uses = 1});
   // If this report is dropped, the next use must make it.
   if (!c.reporter.suppressed()) c.scopes.global.identifiers.enter(undeclared);
   c.reporter.report_at(place, Message::identifier_not_declared, name);
@@ -90,14 +90,15 @@ const Identifier& identify(Compilation& c, const std::string& name, SourcePlace 
 }
 
 void report_undeclared_identifiers(Compilation& c) {
-  const NameTable<Identifier>& global = c.scopes.global.identifiers;
-  std::vector<const Identifier*> repeated;
+  const NameTable<DeclaredIdentifier>& global = c.scopes.global.identifiers;
+  std::vector<const DeclaredIdentifier*> repeated;
   for (std::size_t age = global.size(); age-- > 0;)
     if (global[age].undeclared_uses > 1) repeated.push_back(&global[age]);
-  std::ranges::stable_sort(repeated, {}, [](const Identifier* i) { return report_order(i->name); });
+  std::ranges::stable_sort(repeated, {},
+                           [](const DeclaredIdentifier* i) { return report_order(i->name); });
 
   c.reporter.stop_weighing();
-  for (const Identifier* identifier : repeated)
+  for (const DeclaredIdentifier* identifier : repeated)
     c.reporter.report(Message::undeclared_used_times, identifier->name,
                       identifier->undeclared_uses);
 }

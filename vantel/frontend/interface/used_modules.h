@@ -16,7 +16,7 @@ void search_used_modules(Compilation& c, const std::string& name, SoughtName sou
 void use_module(Compilation& c, const ModuleDetails& program, const std::string& part);
 
 // An identifier that is declared nowhere is reported at its first use, and has the fault mode.
-const Identifier& identify(Compilation& c, const std::string& name, SourcePlace place);
+const DeclaredIdentifier& identify(Compilation& c, const std::string& name, SourcePlace place);
 
 // At the end of the module: says how often each of those was used.
 void report_undeclared_identifiers(Compilation& c);

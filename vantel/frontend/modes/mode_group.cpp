@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "vantel/frontend/generated/generator_routines.h"
+#include "vantel/frontend/made_routines/generator_routines.h"
 
 namespace vantel::frontend {
 
@@ -65,7 +65,7 @@ void ModeGroup::report_undefined() {
 
 // Where it can, this leaves no dead entry behind: the table has room for only so many.
 void ModeGroup::substitute(Mode placeholder, Mode mode) {
-  ModeTable& modes = c_.modes;
+  ModeBuilder& modes = c_.modes;
   const bool placeholder_was_newest = placeholder.number() == count_before_declarer_;
   if (placeholder_was_newest && mode == modes.newest() && !modes.is_pinned(mode)) {
     modes.move({mode, placeholder}, first_);

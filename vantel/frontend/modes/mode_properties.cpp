@@ -6,7 +6,7 @@
 
 namespace vantel::frontend {
 
-Mode ModeTable::innermost_element(Mode mode) const {
+Mode ModeBuilder::innermost_element(Mode mode) const {
   if (const auto* vector = as<VectorMode>(mode)) return vector->element;
   if (const auto* istruct = as<IstructMode>(mode)) return istruct->element;
   const auto* row = as<RowMode>(mode);
@@ -15,7 +15,7 @@ Mode ModeTable::innermost_element(Mode mode) const {
                                                           : row->element;
 }
 
-ModeClass ModeTable::mode_class(Mode mode) {
+ModeClass ModeBuilder::mode_class(Mode mode) {
   using Rows = ModeClass::Rows;
   if (mode.is_ref() || as<ProcMode>(mode) || as<ProcpMode>(mode)) return {Rows::none, true};
   if (mode == xtype_mode || as<StraightMode>(mode)) return {Rows::nested, true};
@@ -32,13 +32,13 @@ ModeClass ModeTable::mode_class(Mode mode) {
   return result;
 }
 
-bool ModeTable::needs_copy_routine(Mode mode) {
+bool ModeBuilder::needs_copy_routine(Mode mode) {
   if (mode_class(mode).rows != ModeClass::Rows::nested) return false;
   // All the dimensions of a row are assigned at once, which also sees to any overlap.
   return !as<RowMode>(mode) || mode_class(innermost_element(mode)).has_rows();
 }
 
-int ModeTable::count_components(Mode mode) const {
+int ModeBuilder::count_components(Mode mode) const {
   if (as<UnionMode>(mode)) return 1;
   if (const auto* structure = as<StructMode>(mode))
     return static_cast<int>(structure->fields.size());
@@ -49,7 +49,7 @@ int ModeTable::count_components(Mode mode) const {
 }
 
 // The mode with `component` applied to what it holds in place, and with or without FLEX before it.
-Mode ModeTable::rebuild(Mode mode, bool flex, Mode (ModeTable::*component)(Mode)) {
+Mode ModeBuilder::rebuild(Mode mode, bool flex, Mode (ModeBuilder::*component)(Mode)) {
   if (const auto* row = as<RowMode>(mode))
     return find_array_mode((this->*component)(innermost_element(mode)), row->dimensions, flex);
   if (const auto* vector = as<VectorMode>(mode))
@@ -60,35 +60,35 @@ Mode ModeTable::rebuild(Mode mode, bool flex, Mode (ModeTable::*component)(Mode)
   return find(std::move(entry));
 }
 
-Mode ModeTable::normalise_mode(Mode mode) {
+Mode ModeBuilder::normalise_mode(Mode mode) {
   if (!mode_class(mode).has_rows()) return mode;
   Mode& memo = entries_[mode.index()].memo.deflexed;
-  if (!memo) memo = rebuild(mode, false, &ModeTable::normalise_mode);
+  if (!memo) memo = rebuild(mode, false, &ModeBuilder::normalise_mode);
   return memo;
 }
 
-Mode ModeTable::flex_form(Mode mode) {
+Mode ModeBuilder::flex_form(Mode mode) {
   if (!mode_class(mode).has_rows()) return mode;
   Mode& memo = entries_[mode.index()].memo.flex_form;
-  if (!memo) memo = rebuild(mode, true, &ModeTable::flex_form);
+  if (!memo) memo = rebuild(mode, true, &ModeBuilder::flex_form);
   return memo;
 }
 
-Mode ModeTable::flex_mode(Mode mode) {
+Mode ModeBuilder::flex_mode(Mode mode) {
   if (const auto* row = as<RowMode>(mode))
     return find(RowMode{row->element, row->dimensions, true});
   if (const auto* vector = as<VectorMode>(mode)) return find_vector_mode(vector->element, true);
   return mode;
 }
 
-Mode ModeTable::base_mode(Mode mode) const {
+Mode ModeBuilder::base_mode(Mode mode) const {
   while (const auto* proc = as<ProcMode>(mode.without_refs())) mode = proc->result;
   return mode.is_ref() ? mode.without_refs().ref() : mode;
 }
 
-Mode ModeTable::strip_procs(Mode mode) { return normalise_mode(base_mode(mode).without_refs()); }
+Mode ModeBuilder::strip_procs(Mode mode) { return normalise_mode(base_mode(mode).without_refs()); }
 
-Mode ModeTable::unwrap_once(Mode mode) {
+Mode ModeBuilder::unwrap_once(Mode mode) {
   if (mode.is_ref()) return normalise_mode(mode.referent());
   const auto* proc = as<ProcMode>(mode);
   return proc ? proc->result : no_mode;

@@ -48,23 +48,23 @@ void for_each_component(ModeEntry& entry, const std::function<void(Mode&)>& visi
   visit_components(entry, std::cref(visit));
 }
 
-ModeTable::ModeTable(Reporter& reporter) : reporter_(reporter), entries_(max_mode_index + 1) {
+ModeBuilder::ModeBuilder(Reporter& reporter) : reporter_(reporter), entries_(max_mode_index + 1) {
   for (int index = 1; index < first_user_mode.index(); ++index) append(standard_entry(Mode(index)));
 }
 
-std::vector<ModeEntry> ModeTable::entries() const {
+std::vector<ModeEntry> ModeBuilder::entries() const {
   std::vector<ModeEntry> all;
   for (int index = 1; index <= count_; ++index) all.push_back(entries_[index].mde);
   return all;
 }
 
-Mode ModeTable::append(ModeEntry entry) {
+Mode ModeBuilder::append(ModeEntry entry) {
   if (count_ == max_mode_index) reporter_.abandon(Message::too_many_modes);
   entries_[++count_] = {std::move(entry), {}, false};
   return newest();
 }
 
-Mode ModeTable::find(ModeEntry entry) {
+Mode ModeBuilder::find(ModeEntry entry) {
   for (int index = 1; index <= count_; ++index) {
     const ModeEntry& known = entries_[index].mde;
     if (known.index() == entry.index() && known == entry) return Mode(index);
@@ -72,7 +72,7 @@ Mode ModeTable::find(ModeEntry entry) {
   return append(std::move(entry));
 }
 
-std::vector<Mode> ModeTable::flatten(const std::vector<Mode>& members) const {
+std::vector<Mode> ModeBuilder::flatten(const std::vector<Mode>& members) const {
   std::vector<Mode> flat;
   std::set<Mode> seen;
   for (std::vector<Mode> pending(members.rbegin(), members.rend()); !pending.empty();) {
@@ -87,45 +87,45 @@ std::vector<Mode> ModeTable::flatten(const std::vector<Mode>& members) const {
   return flat;
 }
 
-Mode ModeTable::find_union_mode(const std::vector<Mode>& members) {
+Mode ModeBuilder::find_union_mode(const std::vector<Mode>& members) {
   return find(UnionMode{flatten(members)});
 }
 
-Mode ModeTable::find_procp_mode(Mode result, std::vector<Mode> parameters) {
+Mode ModeBuilder::find_procp_mode(Mode result, std::vector<Mode> parameters) {
   return find(ProcpMode{result, std::move(parameters)});
 }
 
-Mode ModeTable::find_proc_mode(Mode result) { return find(ProcMode{result}); }
+Mode ModeBuilder::find_proc_mode(Mode result) { return find(ProcMode{result}); }
 
-Mode ModeTable::find_struct_mode(std::vector<StructField> fields) {
+Mode ModeBuilder::find_struct_mode(std::vector<StructField> fields) {
   return find(StructMode{std::move(fields)});
 }
 
-Mode ModeTable::find_istruct_mode(Mode element, int count) {
+Mode ModeBuilder::find_istruct_mode(Mode element, int count) {
   return find(IstructMode{element, count});
 }
 
-Mode ModeTable::find_vector_mode(Mode element, bool flex) {
+Mode ModeBuilder::find_vector_mode(Mode element, bool flex) {
   return find(VectorMode{element, flex});
 }
 
-Mode ModeTable::find_array_mode(Mode innermost_element, int dimensions, bool flex) {
+Mode ModeBuilder::find_array_mode(Mode innermost_element, int dimensions, bool flex) {
   Mode mode = innermost_element;
   for (int d = 1; d <= dimensions; ++d) mode = find(RowMode{mode, d, flex && d == dimensions});
   return mode;
 }
 
-Mode ModeTable::find_straight_mode(Mode base) { return find(StraightMode{base}); }
+Mode ModeBuilder::find_straight_mode(Mode base) { return find(StraightMode{base}); }
 
-Mode ModeTable::assignment_mode(Mode mode) {
+Mode ModeBuilder::assignment_mode(Mode mode) {
   return find_procp_mode(mode.ref(), {mode.ref(), mode});
 }
 
-Mode ModeTable::operator_mode(Mode left, Mode right, Mode result) {
+Mode ModeBuilder::operator_mode(Mode left, Mode right, Mode result) {
   return left ? find_procp_mode(result, {left, right}) : find_procp_mode(result, {right});
 }
 
-Mode ModeTable::generator_proc_mode(Mode mode) {
+Mode ModeBuilder::generator_proc_mode(Mode mode) {
   return find_procp_mode(normalise_mode(mode), {bool_mode});
 }
 

@@ -45,9 +45,9 @@ struct Renumbering {
   }
 };
 
-class ModeTable {
+class ModeBuilder {
  public:
-  explicit ModeTable(Reporter& reporter);
+  explicit ModeBuilder(Reporter& reporter);
 
   int count() const { return count_; }
   Mode newest() const { return Mode(count_); }
@@ -126,7 +126,7 @@ class ModeTable {
   };
 
   std::vector<Mode> flatten(const std::vector<Mode>& members) const;
-  Mode rebuild(Mode mode, bool flex, Mode (ModeTable::*component)(Mode));
+  Mode rebuild(Mode mode, bool flex, Mode (ModeBuilder::*component)(Mode));
   void forget_memos();
 
   Reporter& reporter_;

@@ -40,7 +40,7 @@ using ModePair = std::pair<Mode, Mode>;
 // apart every pair on the way to it, and remembering those spares long rings a walk for each pair.
 class Comparison {
  public:
-  explicit Comparison(const ModeTable& modes) : modes_(modes) {}
+  explicit Comparison(const ModeBuilder& modes) : modes_(modes) {}
 
   // The pairs of entries that are equal if these two are, or none if they are not. No two entries
   // before `newer` are equivalent.
@@ -75,11 +75,11 @@ class Comparison {
     return same_outline(modes_[pair.first], modes_[pair.second]) && !different_.contains(pair);
   }
 
-  const ModeTable& modes_;
+  const ModeBuilder& modes_;
   std::set<ModePair> different_;
 };
 
-Mode survivor(const ModeTable& modes, Mode mode) {
+Mode survivor(const ModeBuilder& modes, Mode mode) {
   while (const auto* replaced = modes.as<ReplacedMode>(mode)) mode = replaced->replacement;
   return mode;
 }
@@ -92,7 +92,7 @@ enum class Shield { indirection, structure };
 // Looks for a cycle that lacks one kind of shield.
 class CycleSearch {
  public:
-  CycleSearch(const ModeTable& modes, Shield shield) : modes_(modes), shield_(shield) {}
+  CycleSearch(const ModeBuilder& modes, Shield shield) : modes_(modes), shield_(shield) {}
 
   bool finds_cycle(Mode mode) {
     if (is_shield(mode) || done_[mode.index()]) return false;
@@ -113,7 +113,7 @@ class CycleSearch {
     return modes_.as<StructMode>(entry) || (istruct && istruct->count != 1);
   }
 
-  const ModeTable& modes_;
+  const ModeBuilder& modes_;
   Shield shield_;
   std::bitset<max_mode_index + 1> entered_;
   std::bitset<max_mode_index + 1> done_;
@@ -127,38 +127,38 @@ bool holds_values(const ModeEntry& entry) {
 
 }  // namespace
 
-bool ModeTable::mode_well_formed(Mode mode) const {
+bool ModeBuilder::mode_well_formed(Mode mode) const {
   return !CycleSearch(*this, Shield::indirection).finds_cycle(mode) &&
          !CycleSearch(*this, Shield::structure).finds_cycle(mode);
 }
 
-void ModeTable::drop_newest() { entries_[count_--] = {}; }
+void ModeBuilder::drop_newest() { entries_[count_--] = {}; }
 
-void ModeTable::drop_replaced_tail(Mode first) {
+void ModeBuilder::drop_replaced_tail(Mode first) {
   while (newest() >= first && as<ReplacedMode>(newest())) drop_newest();
 }
 
-void ModeTable::pin_above(int old_count) {
+void ModeBuilder::pin_above(int old_count) {
   for (int index = old_count + 1; index <= count_; ++index) entries_[index].pinned = true;
 }
 
-void ModeTable::forget_memos() {
+void ModeBuilder::forget_memos() {
   for (int index = 1; index <= count_; ++index) entries_[index].memo = {};
 }
 
-void ModeTable::replace(Renumbering change, Mode first) {
+void ModeBuilder::replace(Renumbering change, Mode first) {
   entries_[change.from.index()].mde = ReplacedMode{change.to};
   for (int index = first.index(); index <= count_; ++index)
     for_each_component(entries_[index].mde, [&](Mode& component) { change.apply(component); });
   forget_memos();
 }
 
-void ModeTable::move(Renumbering change, Mode first) {
+void ModeBuilder::move(Renumbering change, Mode first) {
   entries_[change.to.index()] = std::move(entries_[change.from.index()]);
   replace(change, first);
 }
 
-void ModeTable::settle(Mode first) {
+void ModeBuilder::settle(Mode first) {
   for (int index = first.index(); index <= count_; ++index) {
     Entry& entry = entries_[index];
     if (!entry.pinned && holds_values(entry.mde))
@@ -169,7 +169,7 @@ void ModeTable::settle(Mode first) {
       united->members = flatten(united->members);
 }
 
-std::vector<Renumbering> ModeTable::merge_equivalent(Mode first) {
+std::vector<Renumbering> ModeBuilder::merge_equivalent(Mode first) {
   std::vector<Renumbering> changes;
   const auto merge = [&](Mode a, Mode b) {
     if (a == b) return;

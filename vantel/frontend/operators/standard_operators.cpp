@@ -152,7 +152,7 @@ std::optional<MonadicOp> monadic_op(StandardOperator op) {
                                 static_cast<int>(MonadicOp::negation));
 }
 
-Classes classes_of(const ModeTable& modes, Mode mode) {
+Classes classes_of(const ModeBuilder& modes, Mode mode) {
   if (mode == bool_mode) return boolean;
   if (mode == char_mode) return character;
   if (mode == int_mode) return plain_int | integer;
@@ -169,7 +169,7 @@ Classes classes_of(const ModeTable& modes, Mode mode) {
 }
 
 // From 1; 0 if the mode is of no class that is admitted.
-int version_for(const ModeTable& modes, Mode mode, Classes admitted) {
+int version_for(const ModeBuilder& modes, Mode mode, Classes admitted) {
   if (admitted == any_class) return 1;
   const Classes fitting = classes_of(modes, mode) & admitted;
   if (fitting == 0) return 0;
@@ -203,7 +203,7 @@ Mode result_mode(Result rule, Mode mode, Mode name) {
 }
 
 // An ISTRUCT, such as a string denotation, counts as a VECTOR.
-Mode operand_value(ModeTable& modes, Mode operand) {
+Mode operand_value(ModeBuilder& modes, Mode operand) {
   const Mode value = modes.strip_procs(operand);
   const auto* istruct = modes.as<IstructMode>(value);
   return istruct ? modes.find_vector_mode(istruct->element) : value;

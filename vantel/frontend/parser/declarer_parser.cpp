@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "vantel/frontend/generated/generator_routines.h"
+#include "vantel/frontend/made_routines/generator_routines.h"
 #include "vantel/frontend/parser/unit/unit_parser.h"
 
 namespace vantel::frontend {
@@ -110,7 +110,7 @@ class DeclarerParser {
 
 void DeclarerParser::perform(DeclarerAction action) {
   using A = DeclarerAction;
-  ModeTable& modes = c_.modes;
+  ModeBuilder& modes = c_.modes;
   switch (action) {
     case A::raised_twice: length_ = max_length; return;
     case A::raised: length_ = 1; return;

@@ -10,7 +10,7 @@ Compilation::Compilation(const FrontEndServices& services)
       out(services),
       modes(reporter) {}
 
-Identifier Compilation::new_anonymous(Mode mode) {
+DeclaredIdentifier Compilation::new_anonymous(Mode mode) {
   const Decno decno = new_identifier_number();
   scopes.count_identifiers();
   return {message_text(Message::word_anonymous), decno, range().level, mode};

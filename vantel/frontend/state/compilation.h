@@ -37,7 +37,7 @@ struct Compilation {
   Range& range() { return scopes.range(); }
 
   // An identifier of the compiler's own, with the next number of the current range.
-  Identifier new_anonymous(Mode mode);
+  DeclaredIdentifier new_anonymous(Mode mode);
   Decno new_identifier_number();
   Decno new_routine_number();
   int new_label_number();
@@ -53,8 +53,8 @@ struct Compilation {
 
   const FrontEndServices& services;
   Reporter reporter;
-  Emitter out;
-  ModeTable modes;
+  ImperativeEmitter out;
+  ModeBuilder modes;
   Scopes scopes;
   Counters counters;
 

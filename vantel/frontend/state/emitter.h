@@ -8,9 +8,9 @@
 
 namespace vantel::frontend {
 
-class Emitter {
+class ImperativeEmitter {
  public:
-  explicit Emitter(const FrontEndServices& services) : services_(services) {}
+  explicit ImperativeEmitter(const FrontEndServices& services) : services_(services) {}
 
   int stream() const { return stream_; }
   void set_stream(int stream) { stream_ = stream; }
@@ -39,7 +39,7 @@ class Emitter {
   }
   void semicolon(ClauseFlags flags) { clause(ClausePart::semi, no_mode, flags); }
 
-  void declare(DeclarationType type, const Identifier& identifier) {
+  void declare(DeclarationType type, const DeclaredIdentifier& identifier) {
     put(declaration_of(type, identifier));
   }
 

@@ -14,7 +14,7 @@ namespace vantel::frontend {
 // What stands for BIOP n has the number -n in place of a declaration's, and n may be 0.
 constexpr bool is_biop(Decno decno) { return decno <= no_decno; }
 
-struct Identifier {
+struct DeclaredIdentifier {
   std::string name;
   Decno decno = no_decno;
   int level = 0;
@@ -23,7 +23,7 @@ struct Identifier {
   int undeclared_uses = 0;  // 0 for an identifier that is declared.
 };
 
-inline Transiddec declaration_of(DeclarationType type, const Identifier& identifier) {
+inline Transiddec declaration_of(DeclarationType type, const DeclaredIdentifier& identifier) {
   return {type, identifier.name, identifier.mode, identifier.decno};
 }
 

@@ -24,7 +24,7 @@ OperatorVersion& Scopes::add_version(Operator& op, OperatorVersion version) {
   return versions_.back();
 }
 
-Identifier* Scopes::identifier_declared_here(const std::string& name) const {
+DeclaredIdentifier* Scopes::identifier_declared_here(const std::string& name) const {
   return if_of_level(local.identifiers.find(name), current_->level);
 }
 

@@ -49,7 +49,7 @@ class NameTable {
 };
 
 struct Names {
-  NameTable<Identifier> identifiers;
+  NameTable<DeclaredIdentifier> identifiers;
   NameTable<BoldWord> bold_words;
 };
 
@@ -84,12 +84,14 @@ class Scopes {
   Names global;
 
   // Entries last for the whole run. A new one is in no table.
-  Identifier& make(Identifier entry) { return identifiers_.emplace_back(std::move(entry)); }
+  DeclaredIdentifier& make(DeclaredIdentifier entry) {
+    return identifiers_.emplace_back(std::move(entry));
+  }
   BoldWord& make(BoldWord entry) { return bold_words_.emplace_back(std::move(entry)); }
   OperatorVersion& add_version(Operator& op, OperatorVersion version);
 
   // Null unless the name is declared in the current range itself.
-  Identifier* identifier_declared_here(const std::string& name) const;
+  DeclaredIdentifier* identifier_declared_here(const std::string& name) const;
   BoldWord* bold_word_declared_here(const std::string& name) const;
 
   // Notes that the routines being compiled use something of this level and lifetime.
@@ -105,7 +107,7 @@ class Scopes {
   Range outermost_;
   Range* current_ = &outermost_;
   Decno identifier_count_ = 0;
-  std::deque<Identifier> identifiers_;
+  std::deque<DeclaredIdentifier> identifiers_;
   std::deque<BoldWord> bold_words_;
   std::deque<OperatorVersion> versions_;
 };

@@ -1,8 +1,8 @@
 // Identity and variable declarations. The code generator meets declarations in the order of their
 // numbers, and one with a value is put behind that value; so while the value is read, the number is
 // lent back to whatever is declared inside it.
-#include "vantel/frontend/generated/copy_routines.h"
-#include "vantel/frontend/generated/generator_routines.h"
+#include "vantel/frontend/made_routines/copy_routines.h"
+#include "vantel/frontend/made_routines/generator_routines.h"
 #include "vantel/frontend/parser/range/range_parser.h"
 #include "vantel/frontend/parser/unit/unit_parser.h"
 
@@ -13,7 +13,8 @@ void RangeParser::declare_identifier() {
   if (c_.scopes.identifier_declared_here(name))
     c_.reporter.report(Message::identifier_already_declared, name);
   const Decno decno = c_.new_identifier_number();
-  identifier_ = &c_.scopes.make(Identifier{name, decno, range_.level, declarer_.shape.mode, decno});
+  identifier_ =
+      &c_.scopes.make(DeclaredIdentifier{name, decno, range_.level, declarer_.shape.mode, decno});
 }
 
 // Gives the range a declaration that the lifetime of a routine declared in it can refer to.
@@ -28,7 +29,7 @@ void RangeParser::identity_value() {
     if (heap_) report(Message::heap_not_allowed);
     if (declarer_.bounds == Bounds::actual) report(Message::bounds_in_identity);
   }
-  Identifier& entry = identifier();
+  DeclaredIdentifier& entry = identifier();
   entry.mode = c_.modes.normalise_mode(entry.mode);
   range_.flags |= ClauseFlag::declares;
   --range_.declaration_count;
@@ -51,7 +52,7 @@ void RangeParser::variable_declaration() {
   range_.flags |= ClauseFlag::declares | ClauseFlag::declares_variable;
   if (std::exchange(first_of_list_, false) && declarer_.bounds == Bounds::formal)
     report(Message::bounds_required_in_variable);
-  Identifier& entry = identifier();
+  DeclaredIdentifier& entry = identifier();
   entry.mode = entry.mode.ref();
   if (!variable_is_generated()) return;
 
@@ -71,7 +72,7 @@ void RangeParser::variable_declaration() {
 }
 
 void RangeParser::variable_value() {
-  Identifier& entry = identifier();
+  DeclaredIdentifier& entry = identifier();
   const Mode mode = declarer_.shape.mode;
   // The rows within a union have no bounds to generate, but must still be copied.
   const bool has_united_rows = !variable_is_generated() && c_.modes.mode_class(mode).has_rows() &&
@@ -105,7 +106,7 @@ void RangeParser::variable_end() {
 // These two are visible in their own routine text, which gives them their mode. An identity takes
 // the number of the routine too.
 void RangeParser::routine_identity() {
-  Identifier& entry = identifier();
+  DeclaredIdentifier& entry = identifier();
   entry.mode = fault_mode;
   --entry.lifetime;
   --range_.declaration_count;

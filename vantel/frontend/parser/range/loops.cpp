@@ -46,7 +46,7 @@ void RangeParser::loop_header_end() {
 
 // The variable stands for each element, or for each row of one dimension fewer.
 void RangeParser::forall_variable() {
-  Identifier& variable = identifier();
+  DeclaredIdentifier& variable = identifier();
   forall_variables_.push_back(&variable);
   const int variables = static_cast<int>(forall_variables_.size());
   range_.declaration_count -= variables;
@@ -67,7 +67,7 @@ void RangeParser::forall_variable() {
 void RangeParser::forall_end() {
   c_.out.clause(ClausePart::forall, no_mode, {}, static_cast<int>(forall_variables_.size()));
   while (!forall_variables_.empty()) {
-    Identifier& variable = *p_.pop(forall_variables_);
+    DeclaredIdentifier& variable = *p_.pop(forall_variables_);
     make_visible(variable);
     c_.out.declare(DeclarationType::forall_control, variable);
   }

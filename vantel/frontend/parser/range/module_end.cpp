@@ -9,7 +9,7 @@
 namespace vantel::frontend {
 namespace {
 
-void chain_streams(Emitter& out) {
+void chain_streams(ImperativeEmitter& out) {
   out.put(StreamControl::next, tables_stream);
   out.put(StreamControl::next, imports_stream);
 }
@@ -39,7 +39,7 @@ void RangeParser::decs_end() {
   EncodedSpec encoded = keeplist_.encode_spec(c_);
   c_.out.put(Marker::decs_end);
   put_tables();
-  c_.out.put(KeptDeclarations{std::move(encoded.decnos)});
+  c_.out.put(KeptDecnos{std::move(encoded.decnos)});
   chain_streams(c_.out);
 
   const ModuleHeading& heading = p_.heading;
@@ -64,7 +64,7 @@ void RangeParser::finish() {
 }
 
 void RangeParser::keep_identifier() {
-  const Identifier& entry = identify(c_, p_.reader.tag(), p_.reader.tag_place());
+  const DeclaredIdentifier& entry = identify(c_, p_.reader.tag(), p_.reader.tag_place());
   keeplist_.keep_identifier(c_, entry);
   c_.scopes.propagate_max(entry.level, entry.lifetime);
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "vantel/frontend/coercion/value_node.h"
-#include "vantel/frontend/interface/keeplist.h"
+#include "vantel/frontend/interface/keep_list.h"
 #include "vantel/frontend/modes/mode_group.h"
 #include "vantel/frontend/parser/parser.h"
 
@@ -21,7 +21,7 @@ struct RangeSetting {
   Mode routine_result = fault_mode;  // Of a routine text without parameters.
 
   // What a routine text is declared as: an identifier, or a version of an operator, or neither.
-  Identifier* identifier = nullptr;
+  DeclaredIdentifier* identifier = nullptr;
   const BoldWord* op = nullptr;
   OperatorVersion* version = nullptr;
 };
@@ -43,8 +43,8 @@ class RangeParser {
   using Member = std::pair<std::string, int>;
 
   void perform(RangeAction action);
-  Identifier& identifier() { return p_.need(identifier_); }
-  void make_visible(Identifier& entry) { c_.scopes.local.identifiers.enter(entry); }
+  DeclaredIdentifier& identifier() { return p_.need(identifier_); }
+  void make_visible(DeclaredIdentifier& entry) { c_.scopes.local.identifiers.enter(entry); }
   void report(Message message) { c_.reporter.report(message); }
   // The range began at the bracket of its parameters or specifier, but goes on after it: recovery
   // that ends that bracket must not give up the range, and with it all that is declared around it.
@@ -150,7 +150,7 @@ class RangeParser {
   Declarer declarer_;
   bool heap_ = false;
   bool first_of_list_ = false;  // Its declarer is checked only once.
-  Identifier* identifier_ = nullptr;
+  DeclaredIdentifier* identifier_ = nullptr;
   BoldWord* operator_ = nullptr;
   OperatorVersion* version_ = nullptr;
   Decno operator_value_ = no_decno;
@@ -166,10 +166,10 @@ class RangeParser {
   bool is_loop_ = false;
   LoopShape loop_parts_;
   int loop_values_ = 0;
-  std::vector<Identifier*> forall_variables_;
+  std::vector<DeclaredIdentifier*> forall_variables_;
 
   // If it is a module or a HERE clause.
-  Keeplist keeplist_;
+  KeepList keeplist_;
   Word kept_operator_;
   Mode kept_left_operand_;
   std::string hole_;

@@ -1,7 +1,7 @@
 // Routine texts. The code generator must know a routine's lifetime and labels before its body, and
 // both come from the body. So the parameters and the body are put one stream up, and are fetched
 // behind the heading once that is complete.
-#include "vantel/frontend/generated/made_routine.h"
+#include "vantel/frontend/made_routines/made_routine.h"
 #include "vantel/frontend/parser/declarer_parser.h"
 #include "vantel/frontend/parser/range/range_parser.h"
 #include "vantel/frontend/parser/unit/unit_parser.h"
@@ -60,7 +60,7 @@ void RangeParser::routine_without_parameters() {
 
 void RangeParser::set_routine_mode(Mode mode) {
   routine().mode = mode;
-  Identifier* declared = setting_.identifier;
+  DeclaredIdentifier* declared = setting_.identifier;
   if (!declared) return;
   if (declared->mode.is_ref()) {
     declared->mode = mode.ref();
@@ -85,7 +85,7 @@ void RangeParser::routine_body() {
   }
   routine_end();
 
-  const Identifier* declared = setting_.identifier;
+  const DeclaredIdentifier* declared = setting_.identifier;
   if (declared && declared->mode.is_ref()) {
     c_.out.load(declared->decno);
     c_.out.warn(Warning::assign);

@@ -6,7 +6,7 @@
 #include "vantel/frontend/coercion/balance.h"
 #include "vantel/frontend/coercion/coerce.h"
 #include "vantel/frontend/coercion/finalise.h"
-#include "vantel/frontend/generated/copy_routines.h"
+#include "vantel/frontend/made_routines/copy_routines.h"
 #include "vantel/frontend/parser/unit/unit_parser.h"
 
 namespace vantel::frontend {
@@ -163,7 +163,7 @@ void UnitParser::indexer_end() {
 
 // A slice is never FLEX, and a VECTOR with another lower bound is a row.
 Mode UnitParser::indexed_mode(Mode indexed, const Indexer& indexer) {
-  ModeTable& modes = c_.modes;
+  ModeBuilder& modes = c_.modes;
   const int indices = indexer.subscripts + indexer.trimmers;
   const auto wrong = [&](Message message) {
     c_.reporter.report(message);

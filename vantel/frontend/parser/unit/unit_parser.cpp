@@ -1,8 +1,8 @@
 #include "vantel/frontend/parser/unit/unit_parser.h"
 
 #include "vantel/frontend/coercion/finalise.h"
-#include "vantel/frontend/generated/generator_routines.h"
 #include "vantel/frontend/interface/used_modules.h"
+#include "vantel/frontend/made_routines/generator_routines.h"
 #include "vantel/frontend/parser/declarer_parser.h"
 #include "vantel/frontend/parser/format_parser.h"
 #include "vantel/frontend/parser/look_ahead.h"
@@ -187,7 +187,7 @@ void UnitParser::end_coerced() {
 }
 
 void UnitParser::identifier() {
-  const Identifier& entry = identify(c_, p_.reader.tag(), p_.reader.tag_place());
+  const DeclaredIdentifier& entry = identify(c_, p_.reader.tag(), p_.reader.tag_place());
   c_.out.load(entry.decno);
   const bool imported =
       entry.decno >= library_base || (entry.decno >= no_decno && entry.decno <= p_.last_imported);

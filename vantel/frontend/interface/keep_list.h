@@ -13,10 +13,10 @@ struct EncodedSpec {
   std::vector<Decno> decnos;  // Of the kept things that exist at run time, in order.
 };
 
-class Keeplist {
+class KeepList {
  public:
   // Each reports an item that is kept already.
-  void keep_identifier(Compilation& c, const Identifier& identifier);
+  void keep_identifier(Compilation& c, const DeclaredIdentifier& identifier);
   void keep_mode(Compilation& c, const BoldWord& indication);
   void keep_operator(Compilation& c, const BoldWord& op, const OperatorVersion& version);
 
@@ -25,7 +25,7 @@ class Keeplist {
 
  private:
   struct Item {
-    const Identifier* identifier = nullptr;
+    const DeclaredIdentifier* identifier = nullptr;
     const BoldWord* word = nullptr;
     const OperatorVersion* version = nullptr;
 

@@ -1,10 +1,10 @@
-#include "vantel/frontend/generated/straight_routines.h"
+#include "vantel/frontend/made_routines/straight_routines.h"
 
 #include <algorithm>
 
 #include "vantel/driver/records/match.h"
 #include "vantel/frontend/coercion/coerce.h"
-#include "vantel/frontend/generated/made_routine.h"
+#include "vantel/frontend/made_routines/made_routine.h"
 #include "vantel/frontend/state/module_streams.h"
 
 namespace vantel::frontend {

@@ -1,10 +1,10 @@
-#include "vantel/codegen/declarations/keep_list.h"
+#include "vantel/codegen/declarations/kept_links.h"
 
 #include <string>
 
 namespace vantel::codegen {
 
-KeepList::KeepList(const std::vector<Decno>& decnos, const CodeGeneratorServices& driver) {
+KeptLinks::KeptLinks(const std::vector<Decno>& decnos, const CodeGeneratorServices& driver) {
   if (!decnos.empty() && driver.options.trace_level("identifiers") > 0) {
     driver.console.put_line("kept identifiers are:");
     for (Decno d : decnos) driver.console.put_line(std::to_string(d));
@@ -19,7 +19,7 @@ KeepList::KeepList(const std::vector<Decno>& decnos, const CodeGeneratorServices
   }
 }
 
-const KeptDeclaration* KeepList::find(Decno d) const {
+const KeptLink* KeptLinks::find(Decno d) const {
   const auto found = kept_index_.find(d);
   return found == kept_index_.end() ? nullptr : &declarations_[found->second];
 }

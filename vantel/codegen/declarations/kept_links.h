@@ -11,25 +11,25 @@
 
 namespace vantel::codegen {
 
-struct KeptDeclaration {
+struct KeptLink {
   Decno decno;
   bool holds_generator;       // It is the variable through which a kept mode is generated.
   const KeptCForm* previous;  // Null when there is nothing to take over.
 };
 
-class KeepList {
+class KeptLinks {
  public:
   // The module must have been compared with its previous version.
-  KeepList(const std::vector<Decno>& decnos, const CodeGeneratorServices& driver);
+  KeptLinks(const std::vector<Decno>& decnos, const CodeGeneratorServices& driver);
 
-  const std::vector<KeptDeclaration>& declarations() const { return declarations_; }
+  const std::vector<KeptLink>& declarations() const { return declarations_; }
 
   // Null when the number is not kept. Ranges that close earlier use kept numbers too, so the answer
   // holds only for the module's outermost range.
-  const KeptDeclaration* find(Decno d) const;
+  const KeptLink* find(Decno d) const;
 
  private:
-  std::vector<KeptDeclaration> declarations_;
+  std::vector<KeptLink> declarations_;
   std::unordered_map<Decno, std::size_t> kept_index_;
 };
 

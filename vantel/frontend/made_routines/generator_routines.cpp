@@ -1,9 +1,9 @@
-#include "vantel/frontend/generated/generator_routines.h"
+#include "vantel/frontend/made_routines/generator_routines.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "vantel/frontend/generated/made_routine.h"
+#include "vantel/frontend/made_routines/made_routine.h"
 
 namespace vantel::frontend {
 namespace {
@@ -17,7 +17,7 @@ Shape new_shape(Compilation& c, Mode mode, std::vector<Shape> components) {
   return {mode, &c.generators.back()};
 }
 
-bool has_bounds(const ModeTable& modes, Mode mode) {
+bool has_bounds(const ModeBuilder& modes, Mode mode) {
   return modes.as<RowMode>(mode) || modes.as<VectorMode>(mode);
 }
 
@@ -147,7 +147,7 @@ class GeneratorWriter {
 // each other. A routine made in the mode's range uses that variable, and may outlive the range, or
 // be called when the range has been entered again. So where the declaration may be elaborated more
 // than once, each elaboration takes a variable of its own from the heap.
-void declare_generator_variable(Compilation& c, const Identifier& variable) {
+void declare_generator_variable(Compilation& c, const DeclaredIdentifier& variable) {
   if (!c.range().repeats) {
     c.out.declare(DeclarationType::variable, variable);
     return;
@@ -205,7 +205,8 @@ void generate_mode_declaration(Compilation& c, const std::vector<Shape*>& indica
   for (Shape* shape : indications) {
     if (!needs_generation(c, *shape)) shape->generator = nullptr;
     if (!shape->generator || shape->generator->stage != Stage::wanted) continue;
-    const Identifier variable = c.new_anonymous(c.modes.generator_proc_mode(shape->mode).ref());
+    const DeclaredIdentifier variable =
+        c.new_anonymous(c.modes.generator_proc_mode(shape->mode).ref());
     declare_generator_variable(c, variable);
     shape->generator->stage = Stage::variable;
     shape->generator->decno = variable.decno;

@@ -1,4 +1,4 @@
-#include "vantel/frontend/generated/made_routine.h"
+#include "vantel/frontend/made_routines/made_routine.h"
 
 namespace vantel::frontend {
 
@@ -13,7 +13,7 @@ MadeRoutine::MadeRoutine(Compilation& c, Message name, RoutineFlags flags, Mode 
 }
 
 Decno MadeRoutine::declare(DeclarationType type, Mode mode) {
-  const Identifier identifier = c_.new_anonymous(mode);
+  const DeclaredIdentifier identifier = c_.new_anonymous(mode);
   c_.out.declare(type, identifier);
   return identifier.decno;
 }

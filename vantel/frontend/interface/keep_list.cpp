@@ -1,4 +1,4 @@
-#include "vantel/frontend/interface/keeplist.h"
+#include "vantel/frontend/interface/keep_list.h"
 
 #include <algorithm>
 #include <map>
@@ -17,7 +17,7 @@ class SpecEncoder {
  public:
   explicit SpecEncoder(Compilation& c) : c_(c) {}
 
-  void encode_identifier(const Identifier& identifier) {
+  void encode_identifier(const DeclaredIdentifier& identifier) {
     encode_mode(identifier.mode);
     out_.put_kind(is_biop(identifier.decno) ? SpecKind::bival : SpecKind::identifier);
     out_.put_name(identifier.name);
@@ -162,26 +162,26 @@ class SpecEncoder {
 
 }  // namespace
 
-void Keeplist::keep_identifier(Compilation& c, const Identifier& identifier) {
+void KeepList::keep_identifier(Compilation& c, const DeclaredIdentifier& identifier) {
   add(c, {.identifier = &identifier});
 }
 
-void Keeplist::keep_mode(Compilation& c, const BoldWord& indication) {
+void KeepList::keep_mode(Compilation& c, const BoldWord& indication) {
   add(c, {.word = &indication});
 }
 
-void Keeplist::keep_operator(Compilation& c, const BoldWord& op, const OperatorVersion& version) {
+void KeepList::keep_operator(Compilation& c, const BoldWord& op, const OperatorVersion& version) {
   add(c, {.word = &op, .version = &version});
 }
 
-void Keeplist::add(Compilation& c, Item item) {
+void KeepList::add(Compilation& c, Item item) {
   if (std::ranges::find(items_, item) == items_.end())
     items_.push_back(item);
   else
     c.reporter.report(Message::already_kept);
 }
 
-EncodedSpec Keeplist::encode_spec(Compilation& c) const {
+EncodedSpec KeepList::encode_spec(Compilation& c) const {
   SpecEncoder encoder(c);
   for (const Item& item : items_) {
     if (item.identifier)

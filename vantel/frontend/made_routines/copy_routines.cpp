@@ -1,9 +1,9 @@
-#include "vantel/frontend/generated/copy_routines.h"
+#include "vantel/frontend/made_routines/copy_routines.h"
 
 #include <algorithm>
 
 #include "vantel/driver/records/match.h"
-#include "vantel/frontend/generated/made_routine.h"
+#include "vantel/frontend/made_routines/made_routine.h"
 
 namespace vantel::frontend {
 namespace {
@@ -90,7 +90,7 @@ class CopyWriter {
 
     const auto has_rows = [&](Mode member) { return c_.modes.mode_class(member).has_rows(); };
     const int cases = static_cast<int>(std::ranges::count_if(united.members, has_rows));
-    Identifier value = c_.new_anonymous(no_mode);
+    DeclaredIdentifier value = c_.new_anonymous(no_mode);
     c_.out.clause(ClausePart::conformity_case, mode_, compgen, void_mode.number());
     c_.out.load(source_);
     int position = 0;
@@ -112,7 +112,7 @@ class CopyWriter {
     c_.out.semicolon(compgen);
   }
 
-  void copy_case(const Identifier& value, int position) {
+  void copy_case(const DeclaredIdentifier& value, int position) {
     c_.out.clause(ClausePart::union_choice, value.mode, compgen | ClauseFlag::declares, position);
     c_.out.declare(DeclarationType::conformity, value);
     const Mode flexible = c_.modes.flex_form(value.mode);
@@ -131,8 +131,8 @@ class CopyWriter {
     } else {
       c_.out.load(destination_);
     }
-    const Identifier to = c_.new_anonymous(element.ref());
-    const Identifier from = c_.new_anonymous(element);
+    const DeclaredIdentifier to = c_.new_anonymous(element.ref());
+    const DeclaredIdentifier from = c_.new_anonymous(element);
     c_.out.warn(Warning::forall);
     c_.out.load(source_);
     c_.out.warn(Warning::forall);
