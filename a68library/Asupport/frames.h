@@ -37,6 +37,16 @@ A_END_C
 
 #define A_STATIC static
 
+// clang 14 may overwrite the caller's variable that gave a routine an argument by value in memory
+// (a structure, a union, a row's descriptor, a complex number) where the routine's last act is to
+// call itself, and it makes that call a jump. A routine that takes such an argument is written with
+// this, and keeps its calls.
+#ifdef __clang__
+#define A_KEEPS_CALLS __attribute__((disable_tail_calls))
+#else
+#define A_KEEPS_CALLS
+#endif
+
 #define A_GC_STARTUP(argc) Agc_startup(&(argc))
 #define A_prelude(argc, argv) (program_argc = (argc), program_argv = (argv))
 

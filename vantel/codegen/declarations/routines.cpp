@@ -18,12 +18,20 @@ void name_routine(CEmitter& e, RoutineInfo& entry, const KeptLink* kept) {
   entry.env_name = unique_c_name(entry.name, names.next_unique_name());
 }
 
+// Whether C passes a value of the mode as a structure.
+bool is_passed_whole(const CEmitter& e, Mode mode) {
+  return e.modes.is_structured_value(mode) ||
+         (!mode.is_ref() && family_of(mode) == Family::complex);
+}
+
 std::string routine_header(CEmitter& e, const RoutineInfo& entry,
                            const std::vector<Decno>& parameters, bool kept) {
   std::vector<std::string> list;
+  bool takes_whole_values = false;
   for (Decno parameter : parameters) {
     const IdentifierInfo& id = e.symbols.id_info(parameter);
     list.push_back(concat(e.types.c_plain_type(id.representation_mode), ' ', id.c_name));
+    takes_whole_values = takes_whole_values || is_passed_whole(e, id.representation_mode);
   }
   Mode result = e.modes.result_mode(entry.mode);
   if (e.types.returns_through_pointer(result)) {
@@ -32,8 +40,8 @@ std::string routine_header(CEmitter& e, const RoutineInfo& entry,
   }
   if (!entry.global) list.push_back("void *NonLocals");
   if (list.empty()) list.push_back("void");
-  return concat(kept ? "" : "A_STATIC ", e.types.c_value_type(result), ' ', entry.fn_name, '(',
-                join(list, ", "), ')');
+  return concat(kept ? "" : "A_STATIC ", takes_whole_values ? "A_KEEPS_CALLS " : "",
+                e.types.c_value_type(result), ' ', entry.fn_name, '(', join(list, ", "), ')');
 }
 
 void declare_local(CEmitter& e, int level, const std::string& type, const std::string& name,
