@@ -67,6 +67,8 @@ struct Temporary {
   Mode mode;  // Spells its C type, REF by REF.
 };
 
+// C text that gives the value and is written nowhere yet: it may still be placed within another
+// expression. The value's flags tell whether it needs brackets there and whether it has an effect.
 struct Fragment {
   std::string text;
 };
@@ -88,6 +90,9 @@ struct OperatorTree {
   ~OperatorTree();  // Not recursive: a formula's tree is as deep as the formula is long.
 
   TreeOp op;
+  // What the operation needs besides its operands: the field of a select, how many subscripts or
+  // trimmers a simple_index or trim_index has, the OperatorNumber of a formula, the CallKind of a
+  // call, the Storage of a generator, the member of a unite.
   int param;
   std::vector<Value> operands;  // In the order of the source. A call's procedure is the last.
 };
