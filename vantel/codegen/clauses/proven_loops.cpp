@@ -59,7 +59,7 @@ bool keeps_to_rows(const CEmitter& e, Mode mode, OperatorTree& tree) {
     }
     case TreeOp::monadic:
     case TreeOp::dyadic:
-      return is_plain_formula(e, mode, tree.param, tree.operands) || is_bound(tree.op, tree.param);
+      return is_self_contained_formula(e, tree.op, mode, tree.param, tree.operands);
     default: return false;
   }
 }
@@ -411,6 +411,27 @@ std::string proved_nest(const HeldLoop& root) {
                 without_proof_marks(marked_code(root)), "}\n");
 }
 
+// The subscript of the row, if the loop or its nest can test it before it starts.
+std::optional<ProvedAccess> provable_access(CEmitter& e, const HeldLoop& loop, const Value& row,
+                                            std::span<const Value> subscripts,
+                                            const std::string& descriptor, ValueFlags use) {
+  const std::optional<std::size_t> row_serial = fixed_row_serial(e, row);
+  if (!row_serial) return {};
+  const bool vector = e.modes.is_any_vector(row.mode);
+  ProvedAccess access{.descriptor = descriptor,
+                      .vector = vector,
+                      .side_by_side = vector || lies_side_by_side(e, row),
+                      .stored = use.has(ValueFlag::stored_element),
+                      .row_serial = *row_serial};
+  for (const Value& subscript : subscripts) {
+    std::optional<SubscriptForm> form = form_of(e, subscript);
+    if (!form) return {};
+    access.subscripts.push_back(std::move(*form));
+  }
+  if (!can_test_before(access, loop)) return {};
+  return access;
+}
+
 // The loop as it is, where each loop that has joined its nest is proved on its own.
 std::string given_up_nest(const HeldLoop& loop) {
   return without_proof_marks(nest_code(loop, {}, proved_nest));
@@ -507,33 +528,12 @@ std::string index_macro(CEmitter& e, const Value& row, std::span<const Value> su
                         const std::string& descriptor, const std::string& macro, ValueFlags use) {
   HeldLoop* loop = current_loop(e);
   if (!loop || loop->given_up) return macro;
-  const std::optional<std::size_t> row_serial = fixed_row_serial(e, row);
-  if (!row_serial) {
-    note_other_memory(e);
-    return macro;
-  }
-  const bool vector = e.modes.is_any_vector(row.mode);
-  ProvedAccess access{.descriptor = descriptor,
-                      .vector = vector,
-                      .side_by_side = vector || macro.starts_with("A_D"),
-                      .stored = use.has(ValueFlag::stored_element),
-                      .row_serial = *row_serial};
+  std::optional<ProvedAccess> access = provable_access(e, *loop, row, subscripts, descriptor, use);
   // A name of an element that is kept, or passed on, could reach it later in any way.
-  if (row.mode.is_ref() && !access.stored && !use.has(ValueFlag::read_element))
+  if (!access || (row.mode.is_ref() && !access->stored && !use.has(ValueFlag::read_element)))
     note_other_memory(e);
-  for (const Value& subscript : subscripts) {
-    std::optional<SubscriptForm> form = form_of(e, subscript);
-    if (!form) {
-      note_other_memory(e);
-      return macro;
-    }
-    access.subscripts.push_back(std::move(*form));
-  }
-  if (!can_test_before(access, *loop)) {
-    note_other_memory(e);
-    return macro;
-  }
-  loop->accesses.push_back(std::move(access));
+  if (!access) return macro;
+  loop->accesses.push_back(std::move(*access));
   constexpr std::string_view checked = "INDEX";
   ASSERT("index macro ends in INDEX", macro.ends_with(checked));
   return concat(macro.substr(0, macro.size() - checked.size()), proof_mark(loop->number));

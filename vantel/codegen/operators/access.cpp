@@ -52,19 +52,23 @@ std::string trimscript_text(CEmitter& e, const Trimmer& trimmer, OperatorTree& t
                    {address(trimmer.slice), address(trimmer.source), lower, upper, at});
 }
 
-// A row that its generator made lies side by side along its last dimension, which the macro for
-// its elements then tells the C compiler.
+// The macro for the elements of a row that lies side by side tells the C compiler so.
 std::string index_macro_name(const CEmitter& e, const Value& row) {
-  const auto* id = row.as<IdentifierValue>();
-  if (id && is_identifier_decno(id->decno) && e.modes.is_any_array(row.mode)) {
-    const IdentifierInfo& info = e.symbols.id_info(id->decno);
-    if (info.generated && e.modes.is_ref_fixed_row(info.mode))
-      return concat("A_D", std::to_string(e.modes.dimensions(row.mode)), "INDEX");
-  }
+  if (lies_side_by_side(e, row))
+    return concat("A_D", std::to_string(e.modes.dimensions(row.mode)), "INDEX");
   return row_macro(e, row.mode, "INDEX");
 }
 
 }  // namespace
+
+// A row variable made by its own generator never gets another descriptor: an assignment copies the
+// elements.
+bool lies_side_by_side(const CEmitter& e, const Value& row) {
+  const auto* id = row.as<IdentifierValue>();
+  if (!id || !is_identifier_decno(id->decno) || !e.modes.is_any_array(row.mode)) return false;
+  const IdentifierInfo& info = e.symbols.id_info(id->decno);
+  return info.generated && e.modes.is_ref_fixed_row(info.mode);
+}
 
 Value select(CEmitter& e, const Node& node) {
   const Value& structure = node.operand();

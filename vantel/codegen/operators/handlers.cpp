@@ -4,19 +4,21 @@
 
 namespace vantel::codegen {
 
-bool is_plain_formula(const CEmitter& e, Mode mode, int param, std::span<const Value> operands) {
-  if (OperatorNumber(param).is_biop()) return false;
-  const auto plain = [&](Mode mode) { return e.modes.kind(mode) == ModeKind::primitive; };
-  return plain(mode) &&
-         std::ranges::all_of(operands, [&](const Value& operand) { return plain(operand.mode); });
-}
-
 bool is_bound(TreeOp tree, int param) {
   const OperatorNumber op(param);
   if (op.is_biop()) return false;
   if (tree == TreeOp::monadic)
     return op.monadic() == MonadicOp::upb || op.monadic() == MonadicOp::lwb;
   return tree == TreeOp::dyadic && (op.dyadic() == DyadicOp::upb || op.dyadic() == DyadicOp::lwb);
+}
+
+bool is_self_contained_formula(const CEmitter& e, TreeOp tree, Mode mode, int param,
+                               std::span<const Value> operands) {
+  if (OperatorNumber(param).is_biop()) return false;
+  if (is_bound(tree, param)) return true;
+  const auto plain = [&](Mode mode) { return e.modes.kind(mode) == ModeKind::primitive; };
+  return plain(mode) &&
+         std::ranges::all_of(operands, [&](const Value& operand) { return plain(operand.mode); });
 }
 
 namespace {
@@ -40,8 +42,7 @@ bool may_collect(const CEmitter& e, TreeOp op, const Node& node) {
     case TreeOp::deunite: return false;
     case TreeOp::monadic:
     case TreeOp::dyadic:
-      return !is_plain_formula(e, node.mode, node.param, node.operands) &&
-             !is_bound(op, node.param);
+      return !is_self_contained_formula(e, op, node.mode, node.param, node.operands);
     default: return true;
   }
 }
