@@ -244,6 +244,23 @@ std::string translate(const Workbench& bench, const std::string& body) {
   return bench.read("p.c");
 }
 
+// Builds the translated program with every C compiler, and runs it: it prints `out`, and then
+// either ends well or faults on a subscript.
+void runs_as_expected(const Workbench& bench, const std::string& out, bool faults) {
+  for (const std::string& compiler : c_compilers()) {
+    const Outcome build = bench.compile(compiler);
+    ASSERT_EQ(build.status, 0) << build.err;
+    const Outcome run = bench.run_program();
+    EXPECT_EQ(run.out, out) << compiler;
+    if (faults) {
+      EXPECT_THAT(run.err, HasSubstr("Subscript out of bounds")) << compiler;
+      EXPECT_NE(run.status, 0) << compiler;
+    } else {
+      EXPECT_EQ(run.status, 0) << compiler << run.err;
+    }
+  }
+}
+
 TEST(ProvedLoops, FaultOnTheSameTurnWhicheverCopyRuns) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -251,18 +268,7 @@ TEST(ProvedLoops, FaultOnTheSameTurnWhicheverCopyRuns) {
     const std::string translated = translate(bench, c.body);
     EXPECT_EQ(count(translated, "A_PROVED("), static_cast<std::size_t>(c.proved));
     EXPECT_EQ(count(translated, "A_KEEP_ROW("), static_cast<std::size_t>(c.kept));
-    for (const std::string& compiler : c_compilers()) {
-      const Outcome build = bench.compile(compiler);
-      ASSERT_EQ(build.status, 0) << build.err;
-      const Outcome run = bench.run_program();
-      EXPECT_EQ(run.out, c.out) << compiler;
-      if (c.faults) {
-        EXPECT_THAT(run.err, HasSubstr("Subscript out of bounds")) << compiler;
-        EXPECT_NE(run.status, 0) << compiler;
-      } else {
-        EXPECT_EQ(run.status, 0) << compiler << run.err;
-      }
-    }
+    runs_as_expected(bench, c.out, c.faults);
   }
 }
 
@@ -271,13 +277,7 @@ TEST(ProvedLoops, RowsApartOnlyWhereNoTurnDependsOnAnother) {
     SCOPED_TRACE(c.name);
     const Workbench bench;
     EXPECT_EQ(count(translate(bench, c.body), "A_APART_LOOP"), static_cast<std::size_t>(c.apart));
-    for (const std::string& compiler : c_compilers()) {
-      const Outcome build = bench.compile(compiler);
-      ASSERT_EQ(build.status, 0) << build.err;
-      const Outcome run = bench.run_program();
-      EXPECT_EQ(run.out, c.out) << compiler;
-      EXPECT_EQ(run.status, 0) << compiler << run.err;
-    }
+    runs_as_expected(bench, c.out, false);
   }
 }
 
