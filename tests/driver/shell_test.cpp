@@ -11,22 +11,27 @@
 namespace vantel {
 namespace {
 
+// Every mode is listed as M, and every declaration as "name".
+std::string listing_of(const ReadImperative& imperative) {
+  const CodeGeneratorProcedures generator{
+      .mode_to_text = [](Mode) { return "M"; },
+      .decno_name = [](Decno) { return "name"; },
+  };
+  return print_imperative(imperative, generator);
+}
+
 struct Shell : test::Recorder {
   ByteStreams streams;
   ShellWriter writer{streams, position, diagnostics};
 
   // The code and the listing of each imperative, less the padding, and the changes of line.
   std::string read(int count) {
-    const CodeGeneratorProcedures generator{
-        .mode_to_text = [](Mode) { return "M"; },
-        .decno_name = [](Decno) { return "name"; },
-    };
     std::string text;
     ShellReader reader(streams, [&text](int line) { text += std::to_string(line) + ": "; });
     streams.select(0);
     while (count-- > 0) {
       const Code code = reader.read_code_byte();
-      const std::string line = print_imperative(reader.decode(code), generator);
+      const std::string line = listing_of(reader.decode(code));
       EXPECT_EQ(line.find('('), 26u);
       text += std::to_string(static_cast<int>(code)) + " " +
               line.substr(0, line.find_last_not_of(' ', 25) + 1) + line.substr(26) +
@@ -100,6 +105,42 @@ TEST(Shell, EveryImperativeComesBack) {
     for (const Imperative& imperative : imperatives) shell.writer.put_imperative(imperative, 0);
     shell.writer.put_imperative(LoadLabel{0}, 0);
     EXPECT_EQ(shell.read(2), listing + " 74 load:labno(0)");
+  }
+}
+
+// Every operand of these comes back in its place, those that the listing leaves out too.
+TEST(Shell, ARecordThatIsReadBackAsItWasPutComesBackWhole) {
+  using Record = std::variant<LoadSpecial, LoadBool, LoadDeclared, LoadLabel, Oper, Transiddec,
+                              Routine, Warn, Labdec, ExternModule>;
+  const Record cases[] = {
+      LoadSpecial{SpecialValue::skip},
+      LoadBool{true},
+      LoadDeclared{-7},
+      LoadDeclared{4200},
+      LoadLabel{3},
+      Oper{TreeOp::select, int_mode.ref(), 2},
+      Oper{TreeOp::call, Mode(40), static_cast<int>(CallKind::declared_operator)},
+      Transiddec{DeclarationType::parameter, "x", Mode(33), 12},
+      Routine{"p", RoutineFlag::hole | RoutineFlag::operator_, Mode(40), 2001, 9},
+      Warn{Warning::andth},
+      Labdec{"l", 4, Labdec::own_label, true},
+      Labdec{"", 4, 2, true},
+      Labdec{"", 4, Labdec::own_label, false},
+      ExternModule{3, "m", "UUUUUUU", "LLLLLLL", "GGGGGGG", {"SSSSSSS", "TTTTTTT"}},
+      ExternModule{1, "n", "U", "L", "G", {}},
+  };
+  for (const Record& put : cases) {
+    std::visit(
+        [](const auto& record) {
+          Shell shell;
+          shell.writer.put_imperative(record, 0);
+          ShellReader reader(shell.streams, [](int) {});
+          const ReadImperative back = reader.decode(reader.read_code_byte());
+          const auto* same = std::get_if<std::decay_t<decltype(record)>>(&back);
+          ASSERT_NE(same, nullptr) << "read back as alternative " << back.index();
+          EXPECT_TRUE(*same == record) << "read back as " << listing_of(back);
+        },
+        put);
   }
 }
 

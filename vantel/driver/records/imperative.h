@@ -22,18 +22,26 @@ enum class SpecialValue { empty = 1, skip, nil };
 
 struct LoadSpecial {
   SpecialValue value;
+
+  bool operator==(const LoadSpecial&) const = default;
 };
 
 struct LoadBool {
   bool value;
+
+  bool operator==(const LoadBool&) const = default;
 };
 
 struct LoadDeclared {
   Decno decno;
+
+  bool operator==(const LoadDeclared&) const = default;
 };
 
 struct LoadLabel {
   int label;
+
+  bool operator==(const LoadLabel&) const = default;
 };
 
 // The text begins with a letter that tells the kind of denotation. An exponent is put with its sign
@@ -47,6 +55,8 @@ struct Oper {
   TreeOp op;
   Mode mode;
   int param = 0;
+
+  bool operator==(const Oper&) const = default;
 };
 
 enum class DeclarationType {
@@ -65,6 +75,8 @@ struct Transiddec {
   std::string name;
   Mode mode;
   Decno decno;
+
+  bool operator==(const Transiddec&) const = default;
 };
 
 enum class RoutineFlag {
@@ -90,6 +102,8 @@ struct Routine {
   Mode mode;
   Decno decno;
   Decno lifetime;  // The shortest-lived outer identifier that the routine uses.
+
+  bool operator==(const Routine&) const = default;
 };
 
 // Announces, between its operands, the operation that will combine them. Only the first three
@@ -98,6 +112,8 @@ enum class Warning { assign = 1, andth, orel, index, assigning_operator, forall,
 
 struct Warn {
   Warning what;
+
+  bool operator==(const Warn&) const = default;
 };
 
 struct Labdec {
@@ -108,6 +124,8 @@ struct Labdec {
   int label;
   int alias;       // One of the above, or the label that this one turned out to be.
   bool declaring;  // False where the label is set.
+
+  bool operator==(const Labdec&) const = default;
 };
 
 // A module that takes part in a composition.
@@ -118,6 +136,8 @@ struct ExternModule {
   std::string local_unique_name;
   std::string prelude_unique_name;
   std::vector<std::string> spec_unique_names;
+
+  bool operator==(const ExternModule&) const = default;
 };
 
 // These are put, and read back in another form or not at all.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "vantel/driver/diagnostics.h"
@@ -24,6 +25,23 @@ class ByteStreams {
   Code read_code() { return static_cast<Code>(read_byte()); }
   int read_int();
   std::string_view read_short_string() { return take(read_byte()); }
+
+  // An operand of an imperative: a text, or a value that travels as an int.
+  template <class Operand>
+  void put_operand(const Operand& operand) {
+    if constexpr (std::is_same_v<Operand, std::string>)
+      put(std::string_view(operand));
+    else
+      put(IntForm<Operand>::to_int(operand));
+  }
+
+  template <class Operand>
+  Operand read_operand() {
+    if constexpr (std::is_same_v<Operand, std::string>)
+      return std::string(read_short_string());
+    else
+      return IntForm<Operand>::from_int(read_int());
+  }
 
   void print_sizes(const RunStreams& console) const;
 

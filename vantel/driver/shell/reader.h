@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
+#include <type_traits>
 
 #include "vantel/driver/diagnostics.h"
 #include "vantel/driver/records/imperative.h"
@@ -25,17 +27,28 @@ class ShellReader {
 
   ReadImperative decode_load(Code code);
   ReadImperative decode_single(Code code);
-  ReadImperative decode_oper(TreeOp op);
-  Terminator decode_terminator(TerminatorKind kind);
-  Routine decode_routine();
-  Transiddec decode_transiddec(DeclarationType type);
-  ExternModule decode_extern_module();
+  ReadImperative decode_oper(Code code);
 
-  int read_int() { return streams_.read_int(); }
-  Mode read_mode() { return Mode(read_int()); }
-  ClauseMode read_clause_mode() { return ClauseMode::from_number(read_int()); }
-  ClauseFlags read_flags() { return ClauseFlags::from_bits(read_int()); }
-  std::string read_text() { return std::string(streams_.read_short_string()); }
+  // The operands of `code`, of the types that its Layout names, in that order.
+  template <Code code>
+  typename Layout<code>::Tuple read() {
+    static_assert(!Layout<code>::is_range);
+    return read_operands(std::type_identity<typename Layout<code>::Tuple>());
+  }
+
+  // For a code of the range `base`: what is added to the base, and then the operands.
+  template <Code base>
+  typename Layout<base>::Written read_member(Code code) {
+    using Added = typename Layout<base>::Added;
+    return std::tuple_cat(std::tuple(IntForm<Added>::from_int(code - base)),
+                          read_operands(std::type_identity<typename Layout<base>::Tuple>()));
+  }
+
+  template <class... Operands>
+  std::tuple<Operands...> read_operands(std::type_identity<std::tuple<Operands...>>) {
+    return {streams_.read_operand<Operands>()...};  // In order, as in every braced list.
+  }
+
   std::string read_xchars(Pieces form);
 
   ByteStreams& streams_;

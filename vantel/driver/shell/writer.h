@@ -2,6 +2,9 @@
 // marks among them where the source line changes.
 #pragma once
 
+#include <tuple>
+#include <type_traits>
+
 #include "vantel/driver/diagnostics.h"
 #include "vantel/driver/records/imperative.h"
 #include "vantel/driver/shell/byte_streams.h"
@@ -17,10 +20,27 @@ class ShellWriter {
   void put_imperative(const Imperative& imperative, int stream);
 
  private:
+  // Puts `code` and its operands, which must be of the types that its Layout names, in that order.
+  // A code of a range is named by its base, and what is added to the base comes first.
+  template <Code code, class... Given>
+  void put(const Given&... operands) {
+    static_assert(std::is_same_v<std::tuple<Given...>, typename Layout<code>::Written>,
+                  "the operands given are not those of the code");
+    if constexpr (Layout<code>::is_range)
+      put_member<code>(operands...);
+    else
+      put_operands(code, operands...);
+  }
+
+  template <Code base, class Added, class... Operands>
+  void put_member(const Added& added, const Operands&... operands) {
+    put_operands(code_in<base>(added), operands...);
+  }
+
   template <class... Operands>
-  void put(Code code, const Operands&... operands) {
+  void put_operands(Code code, const Operands&... operands) {
     streams_.put(code);
-    (streams_.put(operands), ...);
+    (streams_.put_operand(operands), ...);
   }
 
   void mark_new_line();
