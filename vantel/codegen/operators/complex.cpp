@@ -6,7 +6,7 @@
 namespace vantel::codegen {
 namespace {
 
-constexpr OperatorNumber from_integers(DyadicOp::i, 1);
+constexpr OperatorNumber from_integers = standard_operator(DyadicOp::i, OperandClass::integer);
 
 Value compl_from_parts(CEmitter& e, const Node& node, std::string re, std::string im) {
   return node.macro("A_COMPL_I", {e.declare_temporary(node.mode, adicops("I")).name, std::move(re),

@@ -10,7 +10,7 @@ namespace {
 
 using enum OperandClass;
 
-constexpr OperatorNumber compl_subtraction(DyadicOp::minus, 3);
+constexpr OperatorNumber compl_subtraction = standard_operator(DyadicOp::minus, complex);
 
 std::string dyadic_text(CEmitter& e, const Node& node, std::string_view c_operator) {
   const std::string left = e.bracketed_cfragment(node.left());
@@ -38,8 +38,7 @@ Value compl_arithmetic(CEmitter& e, const Node& node, std::string_view name) {
 }
 
 Value plus(CEmitter& e, const Node& node) {
-  const OperandClass operands =
-      operand_class(node, "PLUS", {character, integer, real, complex, string, char_row});
+  const OperandClass operands = operand_class(node, DyadicOp::plus, "PLUS");
   if (operands == integer || operands == real) return infix(e, node, "+");
   if (operands == complex) return compl_arithmetic(e, node, "PLUS");
   return plain_macro(e, node, text_macro(operands, "PLUS"));
@@ -51,8 +50,7 @@ Value minus(CEmitter& e, const Node& node) {
 }
 
 Value times(CEmitter& e, const Node& node) {
-  const OperandClass operands =
-      operand_class(node, "TIMES", {character, integer, real, complex, string, char_row});
+  const OperandClass operands = operand_class(node, DyadicOp::times, "TIMES");
   if (operands == integer || operands == real) return infix(e, node, "*");
   if (operands == complex) return compl_arithmetic(e, node, "TIMES");
   if (node.left().mode == int_mode) std::swap(node.left(), node.right());
@@ -60,7 +58,7 @@ Value times(CEmitter& e, const Node& node) {
 }
 
 Value divide(CEmitter& e, const Node& node) {
-  const OperandClass operands = operand_class(node, "DIV", {integer, real, complex});
+  const OperandClass operands = operand_class(node, DyadicOp::divide, "DIV");
   const Mode part = in_family(Family::real, node.left().mode);
   if (operands == real) return infix(e, node, "/");
   if (operands == complex)
@@ -70,7 +68,7 @@ Value divide(CEmitter& e, const Node& node) {
 }
 
 Value modulo(CEmitter& e, const Node& node) {
-  operand_class(node, "MOD", {integer});
+  operand_class(node, DyadicOp::mod, "MOD");
   const std::string purpose = adicops("MOD");
   const std::string spare = e.declare_temporary(node.left().mode, purpose).name;
   return node.macro("A_MOD", {e.make_temporary(node.left(), purpose),
@@ -81,7 +79,7 @@ Value power(CEmitter& e, const Node& node) {
   const Mode base = node.left().mode;
   ASSERT(adicops("** incorrect mode") + std::to_string(base.number()),
          family_of(base) && family_of(base) != Family::bits);
-  const OperandClass operands = operand_class(node, "**", {integer, real, complex});
+  const OperandClass operands = operand_class(node, DyadicOp::power, "**");
   const std::string purpose = adicops(operands == complex ? "** COMPL" : "**");
   std::vector<std::string> arguments{e.make_temporary(node.left(), purpose),
                                      e.make_temporary(node.right(), purpose)};
@@ -101,35 +99,31 @@ Value bound_of_dimension(CEmitter& e, const Node& node, std::string_view bound) 
 }
 
 struct Relation {
+  DyadicOp op;
   std::string_view c_operator;
   std::string_view suffix;  // Of its macros.
 };
 
 Value compare(CEmitter& e, const Node& node, Relation relation, OperandClass operands) {
-  if (operands == string || operands == char_row)
+  if (operands == char_vector || operands == char_row)
     return plain_macro(e, node, text_macro(operands, relation.suffix));
   return infix(e, node, relation.c_operator);
 }
 
 Value strict_order(CEmitter& e, const Node& node, Relation relation) {
-  return compare(
-      e, node, relation,
-      operand_class(node, relation.c_operator, {character, integer, real, string, char_row}));
+  return compare(e, node, relation, operand_class(node, relation.op, relation.c_operator));
 }
 
 // On BITS this is inclusion.
 Value weak_order(CEmitter& e, const Node& node, Relation relation) {
-  const OperandClass operands =
-      operand_class(node, relation.c_operator, {character, bits, integer, real, string, char_row});
+  const OperandClass operands = operand_class(node, relation.op, relation.c_operator);
   if (operands != bits) return compare(e, node, relation, operands);
   return guarded_macro(e, node, concat("A_LB_", relation.suffix), adicops(relation.c_operator));
 }
 
 Value equality(CEmitter& e, const Node& node, Relation relation, std::string_view compl_macro) {
   if (OperatorNumber(node.param).version() == 0) return infix(e, node, relation.c_operator);
-  const OperandClass operands =
-      operand_class(node, relation.c_operator,
-                    {boolean, character, bits, integer, real, complex, string, char_row});
+  const OperandClass operands = operand_class(node, relation.op, relation.c_operator);
   if (operands != complex) return compare(e, node, relation, operands);
   return node.primary(compl_macro_text(e, node, compl_macro, relation.c_operator, {}));
 }
@@ -143,18 +137,20 @@ Value identity_relation(CEmitter& e, const Node& node, bool negated) {
   return negated ? node.primary("! " + e.cfragment(same)) : same;
 }
 
-Value logical(CEmitter& e, const Node& node, std::string_view name, std::string_view c_operator) {
-  if (operand_class(node, name, {boolean, bits}) == boolean) return infix(e, node, c_operator);
+// `op` is AND or OR.
+Value logical(CEmitter& e, const Node& node, DyadicOp op, std::string_view name,
+              std::string_view c_operator) {
+  if (operand_class(node, op, name) == boolean) return infix(e, node, c_operator);
   return node.primary(e.types.c_cast(node.mode) + dyadic_text(e, node, c_operator));
 }
 
-Value shift(CEmitter& e, const Node& node, std::string_view name) {
-  operand_class(node, name, {bits});
+Value shift(CEmitter& e, const Node& node, DyadicOp op, std::string_view name) {
+  operand_class(node, op, name);
   return guarded_macro(e, node, concat("A_", name), name);
 }
 
 Value elem(CEmitter& e, const Node& node) {
-  operand_class(node, "ELEM", {bits});
+  operand_class(node, DyadicOp::elem, "ELEM");
   const Mode word = node.right().mode;
   return node.macro("A_ELEM",
                     {e.make_temporary(node.left(), adicops("ELEM")), e.cfragment(node.right()),
@@ -171,27 +167,28 @@ Value dyadic_dispatch(CEmitter& e, const Node& node) {
     case DyadicOp::minus: return minus(e, node);
     case DyadicOp::times: return times(e, node);
     case DyadicOp::divide: return divide(e, node);
-    case DyadicOp::over: operand_class(node, "OVER", {integer}); return infix(e, node, "/");
+    case DyadicOp::over: operand_class(node, op, "OVER"); return infix(e, node, "/");
     case DyadicOp::mod: return modulo(e, node);
     case DyadicOp::power: return power(e, node);
     case DyadicOp::i: return compl_constructor(e, node);
     case DyadicOp::upb: return bound_of_dimension(e, node, "upb");
     case DyadicOp::lwb: return bound_of_dimension(e, node, "lwb");
-    case DyadicOp::lt: return strict_order(e, node, {"<", "LT"});
-    case DyadicOp::gt: return strict_order(e, node, {">", "GT"});
-    case DyadicOp::le: return weak_order(e, node, {"<=", "LE"});
-    case DyadicOp::ge: return weak_order(e, node, {">=", "GE"});
-    case DyadicOp::eq: return equality(e, node, {"==", "EQ"}, "EQ");
-    case DyadicOp::ne: return equality(e, node, {"!=", "NE"}, "NEQ");
+    case DyadicOp::lt: return strict_order(e, node, {op, "<", "LT"});
+    case DyadicOp::gt: return strict_order(e, node, {op, ">", "GT"});
+    case DyadicOp::le: return weak_order(e, node, {op, "<=", "LE"});
+    case DyadicOp::ge: return weak_order(e, node, {op, ">=", "GE"});
+    case DyadicOp::eq: return equality(e, node, {op, "==", "EQ"}, "EQ");
+    case DyadicOp::ne: return equality(e, node, {op, "!=", "NE"}, "NEQ");
     case DyadicOp::is:
     case DyadicOp::isnt: return identity_relation(e, node, op == DyadicOp::isnt);
-    // ANDTH and OREL are clauses, and come here only as BIOPs.
+    // ANDTH and OREL are clauses, and come here only as BIOPs, whose versions are read as those
+    // of AND and OR.
     case DyadicOp::andth:
-    case DyadicOp::conjunction: return logical(e, node, "AND ", "&");
+    case DyadicOp::conjunction: return logical(e, node, DyadicOp::conjunction, "AND ", "&");
     case DyadicOp::orel:
-    case DyadicOp::disjunction: return logical(e, node, "OR ", "|");
-    case DyadicOp::shl: return shift(e, node, "SHL");
-    case DyadicOp::shr: return shift(e, node, "SHR");
+    case DyadicOp::disjunction: return logical(e, node, DyadicOp::disjunction, "OR ", "|");
+    case DyadicOp::shl: return shift(e, node, op, "SHL");
+    case DyadicOp::shr: return shift(e, node, op, "SHR");
     case DyadicOp::elem: return elem(e, node);
     case DyadicOp::plusab:
     case DyadicOp::minusab:

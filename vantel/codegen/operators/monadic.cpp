@@ -9,8 +9,7 @@ namespace {
 
 using enum OperandClass;
 
-constexpr OperatorNumber compl_negation(MonadicOp::minus, 3);
-constexpr OperatorNumber reinterpretation(MonadicOp::bin, 3);
+constexpr OperatorNumber compl_negation = standard_operator(MonadicOp::minus, complex);
 
 std::string operand_text(CEmitter& e, const Node& node) {
   return e.bracketed_cfragment(node.operand());
@@ -27,12 +26,12 @@ Value negative(CEmitter& e, const Node& node) {
 }
 
 Value upper_bound(CEmitter& e, const Node& node) {
-  const bool of_row = operand_class(node, "monadic UPB", {vector, row, straight}) == row;
+  const bool of_row = operand_class(node, MonadicOp::upb, "monadic UPB") == row;
   return node.primary(operand_text(e, node) + (of_row ? ".dim[0].upb" : ".upb"));
 }
 
 Value lower_bound(CEmitter& e, const Node& node) {
-  if (operand_class(node, "monadic LWB", {vector, row, straight}) == row)
+  if (operand_class(node, MonadicOp::lwb, "monadic LWB") == row)
     return node.primary(operand_text(e, node) + ".dim[0].lwb");
   if (node.side_effects().empty()) return node.primary(" 1");
   return node.primary(concat("((void)", operand_text(e, node), ", 1)"));
@@ -40,7 +39,7 @@ Value lower_bound(CEmitter& e, const Node& node) {
 
 // C widens a short operand to int, and would set the bits that it has added.
 Value negation(CEmitter& e, const Node& node) {
-  if (operand_class(node, "NOT", {boolean, bits}) == boolean)
+  if (operand_class(node, MonadicOp::negation, "NOT") == boolean)
     return node.primary('!' + operand_text(e, node));
   const std::string cast = length_of(node.mode) == 0 ? "" : e.types.c_cast(node.mode);
   return node.primary(concat(cast, '~', operand_text(e, node)));
@@ -48,7 +47,7 @@ Value negation(CEmitter& e, const Node& node) {
 
 Value absolute(CEmitter& e, const Node& node) {
   Value& x = node.operand();
-  switch (operand_class(node, "ABS", {boolean, character, bits, integer, real, complex})) {
+  switch (operand_class(node, MonadicOp::abs, "ABS")) {
     case boolean: return node.primary(bracket(e.cfragment(x)));
     case character: return node.primary("(A68_INT)(unsigned char)" + operand_text(e, node));
     case bits: return node.primary(cast_text(e, node.mode, x));
@@ -60,7 +59,7 @@ Value absolute(CEmitter& e, const Node& node) {
 
 Value bin(CEmitter& e, const Node& node) {
   if (node.param == reinterpretation.number()) return biop_union(e, node);
-  operand_class(node, "BIN", {integer});
+  operand_class(node, MonadicOp::bin, "BIN");
   return node.primary(cast_text(e, in_family(Family::bits, node.operand().mode), node.operand()));
 }
 
@@ -80,9 +79,9 @@ void expect_real(const Node& node, std::string_view name) {
 }
 
 // ROUND and ENTIER. The macro is given `spares` variables to work in.
-Value whole_number(CEmitter& e, const Node& node, std::string_view name, int spares) {
+Value whole_number(CEmitter& e, const Node& node, MonadicOp op, std::string_view name, int spares) {
   Value& x = node.operand();
-  operand_class(node, name, {real});
+  operand_class(node, op, name);
 
   std::vector<std::string> arguments;
   while (std::ssize(arguments) < spares) arguments.push_back(e.driver.names.next_unique_name());
@@ -109,16 +108,20 @@ Value monadic_dispatch(CEmitter& e, const Node& node) {
     case MonadicOp::bin: return bin(e, node);
     case MonadicOp::leng: return other_length(e, node, "LENG ", 1);
     case MonadicOp::shorten: return other_length(e, node, "SHORT ", -1);
-    case MonadicOp::round: expect_real(node, "ROUND"); return whole_number(e, node, "ROUND", 1);
-    case MonadicOp::entier: expect_real(node, "ENTIER "); return whole_number(e, node, "ENTIER", 2);
+    case MonadicOp::round:
+      expect_real(node, "ROUND");
+      return whole_number(e, node, MonadicOp::round, "ROUND", 1);
+    case MonadicOp::entier:
+      expect_real(node, "ENTIER ");
+      return whole_number(e, node, MonadicOp::entier, "ENTIER", 2);
     case MonadicOp::repr:
-      operand_class(node, "REPR ", {integer});
+      operand_class(node, MonadicOp::repr, "REPR ");
       return node.primary("(A68_CHAR)" + operand_text(e, node));
     case MonadicOp::odd:
-      operand_class(node, "ODD ", {integer});
+      operand_class(node, MonadicOp::odd, "ODD ");
       return node.primary(bracket(operand_text(e, node) + " & 1"));
     case MonadicOp::sign:
-      operand_class(node, "SIGN ", {integer, real});
+      operand_class(node, MonadicOp::sign, "SIGN ");
       return node.macro("A_SIGN", {e.make_temporary(node.operand(), adicops("SIGN"))});
     case MonadicOp::re:
     case MonadicOp::im:

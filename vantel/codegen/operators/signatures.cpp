@@ -1,8 +1,11 @@
 #include "vantel/codegen/operators/signatures.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <utility>
+
+#include "vantel/codegen/operators/standard.h"
 
 namespace vantel::codegen {
 namespace {
@@ -24,11 +27,36 @@ enum class Sort {
 };
 
 // Stands for each version that has no line of its own.
-constexpr int other = -1;
+struct Other {};
+constexpr Other other;
 
 template <class Op>
 struct Signature {
+  static constexpr int any_other = -1;
+
+  // The version for operands of a class that the operator admits...
+  constexpr Signature(Op op, OperandClass operands, Sort first, Sort last, Sort result)
+      : op(op),
+        operands(operands),
+        version(version_of(op, operands)),
+        first(first),
+        last(last),
+        result(result) {
+    if (version == 0) throw "the operator admits no operands of that class";
+  }
+  // ...the rest...
+  constexpr Signature(Op op, Other, Sort first, Sort last, Sort result)
+      : op(op), version(any_other), first(first), last(last), result(result) {}
+  // ...or one that only a BIOP gives.
+  constexpr Signature(OperatorNumber biop, Sort first, Sort last, Sort result)
+      : op(static_cast<Op>(biop.op_number())),
+        version(biop.version()),
+        first(first),
+        last(last),
+        result(result) {}
+
   Op op;
+  std::optional<OperandClass> operands;
   int version;
   Sort first;
   Sort last;  // The same operand again, for a monadic operator.
@@ -38,94 +66,108 @@ struct Signature {
 using enum Sort;
 using M = MonadicOp;
 using D = DyadicOp;
+using C = OperandClass;
 
 // clang-format off
 constexpr Signature<M> monadic_signatures[] = {
-  {M::plus,     other, any,     any, same},     {M::plus,    other, number,  any, number},
-  {M::minus,    3,     complex, any, complex},  {M::minus,   other, number,  any, number},
-  {M::upb,      2,     row,     any, number},   {M::upb,     other, counted, any, number},
-  {M::lwb,      2,     row,     any, number},   {M::lwb,     other, any,     any, number},
-  {M::abs,      6,     complex, any, number},   {M::abs,     other, number,  any, number},
-  {M::bin,      3,     any,     any, any},      {M::bin,     other, number,  any, number},
-  {M::leng,     other, complex, any, complex},  {M::leng,    other, number,  any, number},
-  {M::shorten,  other, complex, any, complex},  {M::shorten, other, number,  any, number},
-  {M::negation, other, whole,   any, number},   {M::odd,     other, whole,   any, number},
-  {M::repr,     other, number,  any, number},   {M::sign,    other, number,  any, number},
-  {M::round,    other, number,  any, number},   {M::entier,  other, number,  any, number},
-  {M::re,       other, complex, any, number},   {M::im,      other, complex, any, number},
-  {M::arg,      other, complex, any, number},   {M::conj,    other, complex, any, same},
+  {M::plus,     other,      any,     any, same},
+  {M::plus,     other,      number,  any, number},
+  {M::minus,    C::complex, complex, any, complex},
+  {M::minus,    other,      number,  any, number},
+  {M::upb,      C::row,     row,     any, number},
+  {M::upb,      other,      counted, any, number},
+  {M::lwb,      C::row,     row,     any, number},
+  {M::lwb,      other,      any,     any, number},
+  {M::abs,      C::complex, complex, any, number},
+  {M::abs,      other,      number,  any, number},
+  {reinterpretation,       any,     any, any},
+  {M::bin,      other,      number,  any, number},
+  {M::leng,     other,      complex, any, complex},
+  {M::leng,     other,      number,  any, number},
+  {M::shorten,  other,      complex, any, complex},
+  {M::shorten,  other,      number,  any, number},
+  {M::negation, other,      whole,   any, number},
+  {M::odd,      other,      whole,   any, number},
+  {M::repr,     other,      number,  any, number},
+  {M::sign,     other,      number,  any, number},
+  {M::round,    other,      number,  any, number},
+  {M::entier,   other,      number,  any, number},
+  {M::re,       other,      complex, any, number},
+  {M::im,       other,      complex, any, number},
+  {M::arg,      other,      complex, any, number},
+  {M::conj,     other,      complex, any, same},
 };
 
 // For an assigning operator, the first operand here is the variable that is changed.
 constexpr Signature<D> dyadic_signatures[] = {
-  {D::plus,        1,     whole,     whole,   string},
-  {D::plus,        4,     complex,   complex, complex},
-  {D::plus,        5,     string,    string,  string},
-  {D::plus,        6,     chars,     chars,   chars},
-  {D::plus,        other, number,    number,  number},
-  {D::plus,        other, pointer,   whole,   same},
-  {D::minus,       3,     complex,   complex, complex},
-  {D::minus,       other, number,    number,  number},
-  {D::minus,       other, pointer,   whole,   same},
-  {D::minus,       other, pointer,   same,    number},
-  {D::times,       1,     whole,     whole,   string},
-  {D::times,       4,     complex,   complex, complex},
-  {D::times,       5,     string,    whole,   string},
-  {D::times,       5,     plain_int, string,  string},
-  {D::times,       6,     chars,     whole,   chars},
-  {D::times,       6,     plain_int, chars,   chars},
-  {D::times,       other, number,    number,  number},
-  {D::divide,      3,     complex,   complex, complex},
-  {D::divide,      other, number,    number,  number},
-  {D::over,        other, number,    number,  number},
-  {D::mod,         other, whole,     whole,   number},
-  {D::power,       3,     complex,   whole,   same},
-  {D::power,       other, number,    whole,   number},
-  {D::i,           other, number,    number,  complex},
-  {D::upb,         other, whole,     row,     number},
+  {D::plus,        C::character,   whole,     whole,   string},
+  {D::plus,        C::complex,     complex,   complex, complex},
+  {D::plus,        C::char_vector, string,    string,  string},
+  {D::plus,        C::char_row,    chars,     chars,   chars},
+  {D::plus,        other,          number,    number,  number},
+  {D::plus,        other,          pointer,   whole,   same},
+  {D::minus,       C::complex,     complex,   complex, complex},
+  {D::minus,       other,          number,    number,  number},
+  {D::minus,       other,          pointer,   whole,   same},
+  {D::minus,       other,          pointer,   same,    number},
+  {D::times,       C::character,   whole,     whole,   string},
+  {D::times,       C::complex,     complex,   complex, complex},
+  {D::times,       C::char_vector, string,    whole,   string},
+  {D::times,       C::char_vector, plain_int, string,  string},
+  {D::times,       C::char_row,    chars,     whole,   chars},
+  {D::times,       C::char_row,    plain_int, chars,   chars},
+  {D::times,       other,          number,    number,  number},
+  {D::divide,      C::complex,     complex,   complex, complex},
+  {D::divide,      other,          number,    number,  number},
+  {D::over,        other,          number,    number,  number},
+  {D::mod,         other,          whole,     whole,   number},
+  {D::power,       C::complex,     complex,   whole,   same},
+  {D::power,       other,          number,    whole,   number},
+  {D::i,           other,          number,    number,  complex},
+  {D::upb,         other,          whole,     row,     number},
 
-  {D::lt,          4,     string,    string,  number},
-  {D::lt,          5,     chars,     chars,   number},
-  {D::lt,          other, number,    number,  number},
-  {D::lt,          other, pointer,   pointer, number},
-  {D::le,          2,     whole,     whole,   number},
-  {D::le,          5,     string,    string,  number},
-  {D::le,          6,     chars,     chars,   number},
-  {D::le,          other, number,    number,  number},
-  {D::le,          other, pointer,   pointer, number},
-  {D::eq,          6,     complex,   complex, number},
-  {D::eq,          7,     string,    string,  number},
-  {D::eq,          8,     chars,     chars,   number},
-  {D::eq,          other, number,    number,  number},
-  {D::eq,          other, pointer,   pointer, number},
-  {D::is,          other, row_name,  same,    number},
-  {D::is,          other, number,    number,  number},
-  {D::is,          other, pointer,   pointer, number},
-  {D::conjunction, other, whole,     whole,   number},
+  {D::lt,          C::char_vector, string,    string,  number},
+  {D::lt,          C::char_row,    chars,     chars,   number},
+  {D::lt,          other,          number,    number,  number},
+  {D::lt,          other,          pointer,   pointer, number},
+  {D::le,          C::bits,        whole,     whole,   number},
+  {D::le,          C::char_vector, string,    string,  number},
+  {D::le,          C::char_row,    chars,     chars,   number},
+  {D::le,          other,          number,    number,  number},
+  {D::le,          other,          pointer,   pointer, number},
+  {D::eq,          C::complex,     complex,   complex, number},
+  {D::eq,          C::char_vector, string,    string,  number},
+  {D::eq,          C::char_row,    chars,     chars,   number},
+  {D::eq,          other,          number,    number,  number},
+  {D::eq,          other,          pointer,   pointer, number},
+  {D::is,          other,          row_name,  same,    number},
+  {D::is,          other,          number,    number,  number},
+  {D::is,          other,          pointer,   pointer, number},
+  {D::conjunction, other,          whole,     whole,   number},
 
-  {D::plusab,      3,     complex,   complex, same},
-  {D::plusab,      4,     string,    string,  same},
-  {D::plusab,      5,     chars,     chars,   same},
-  {D::plusab,      other, number,    number,  same},
-  {D::plusab,      other, pointer,   whole,   same},
-  {D::minusab,     3,     complex,   complex, same},
-  {D::minusab,     other, number,    number,  same},
-  {D::minusab,     other, pointer,   whole,   same},
-  {D::timesab,     3,     complex,   complex, same},
-  {D::timesab,     4,     string,    whole,   same},
-  {D::timesab,     5,     chars,     whole,   same},
-  {D::timesab,     other, number,    number,  same},
-  {D::overab,      other, number,    number,  same},
-  {D::modab,       other, whole,     whole,   same},
-  {D::divab,       2,     complex,   complex, same},
-  {D::divab,       other, number,    number,  same},
-  {D::plusto,      2,     chars,     chars,   same},
-  {D::plusto,      other, string,    string,  same},
+  {D::plusab,      C::complex,     complex,   complex, same},
+  {D::plusab,      C::char_vector, string,    string,  same},
+  {D::plusab,      C::char_row,    chars,     chars,   same},
+  {D::plusab,      other,          number,    number,  same},
+  {D::plusab,      other,          pointer,   whole,   same},
+  {D::minusab,     C::complex,     complex,   complex, same},
+  {D::minusab,     other,          number,    number,  same},
+  {D::minusab,     other,          pointer,   whole,   same},
+  {D::timesab,     C::complex,     complex,   complex, same},
+  {D::timesab,     C::char_vector, string,    whole,   same},
+  {D::timesab,     C::char_row,    chars,     whole,   same},
+  {D::timesab,     other,          number,    number,  same},
+  {D::overab,      other,          number,    number,  same},
+  {D::modab,       other,          whole,     whole,   same},
+  {D::divab,       C::complex,     complex,   complex, same},
+  {D::divab,       other,          number,    number,  same},
+  {D::plusto,      C::char_row,    chars,     chars,   same},
+  {D::plusto,      other,          string,    string,  same},
 };
 // clang-format on
 
 // The operator under which the table lists this one.
-DyadicOp listed_as(DyadicOp op) {
+constexpr DyadicOp listed_as(DyadicOp op) {
   switch (op) {
     case D::lwb: return D::upb;
     case D::gt: return D::lt;
@@ -141,6 +183,19 @@ DyadicOp listed_as(DyadicOp op) {
     default: return op;
   }
 }
+
+// The lines of an operator serve those listed under it, whose versions for the same classes must
+// be the same.
+constexpr bool versions_agree() {
+  for (int n = 0; n <= static_cast<int>(D::cycle); ++n) {
+    const DyadicOp op = static_cast<DyadicOp>(n);
+    for (const Signature<D>& s : dyadic_signatures)
+      if (s.op == listed_as(op) && s.operands && version_of(op, *s.operands) != s.version)
+        return false;
+  }
+  return true;
+}
+static_assert(versions_agree());
 
 struct Use {
   int version;
@@ -179,7 +234,7 @@ bool fits(const CEmitter& e, std::span<const Signature<Op>> table, Op op, const 
   const auto is_listed = [&](int version) {
     return std::ranges::any_of(table, [&](auto& s) { return s.op == op && s.version == version; });
   };
-  const int version = is_listed(use.version) ? use.version : other;
+  const int version = is_listed(use.version) ? use.version : Signature<Op>::any_other;
   return !is_listed(version) || std::ranges::any_of(table, [&](const Signature<Op>& s) {
     // A result can be thrown away, unless the C needs a temporary of its mode.
     const bool discarded =

@@ -8,29 +8,27 @@
 #include <string_view>
 
 #include "vantel/codegen/operators/node.h"
+#include "vantel/driver/records/operand_classes.h"
 
 namespace vantel::codegen {
 
-enum class OperandClass {
-  boolean,
-  character,
-  bits,
-  integer,
-  real,
-  complex,
-  string,
-  char_row,
-  vector,
-  row,
-  straight,
-};
-
-// `name` is the operator's, for the report of a version that it does not have.
-OperandClass operand_class(const Node& node, std::string_view name,
-                           std::initializer_list<OperandClass> admitted);
-
 // Marks a text as this component's, for a failure or for the purpose of a temporary.
 inline std::string adicops(std::string_view text) { return concat("ADICOPS - ", text); }
+
+// The class that the node's version names among those that `op` admits. `name` is the operator's,
+// for the report of a version that it does not have.
+template <StandardOp Op>
+OperandClass operand_class(const Node& node, Op op, std::string_view name) {
+  const std::optional<OperandClass> operands = class_of(op, OperatorNumber(node.param).version());
+  if (!operands) fail_assertion(adicops(name) + ":illegal version number");
+  return *operands;
+}
+
+// BIOP 99 sees the bits of its operand in the mode of its result. It is numbered as a version of
+// BIN beyond those of the classes that BIN admits, so only a BIOP reaches it.
+inline constexpr OperatorNumber reinterpretation(99);
+static_assert(reinterpretation.monadic() == MonadicOp::bin &&
+              !class_of(MonadicOp::bin, reinterpretation.version()));
 
 // "A_VC_PLUS" and its like, for a character, a string or a row of characters.
 std::string text_macro(OperandClass operands, std::string_view operation);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "vantel/driver/output/c_strings.h"
+#include "vantel/driver/records/operand_classes.h"
 
 namespace vantel {
 namespace {
@@ -125,7 +126,8 @@ ReadImperative ShellReader::decode_oper(Code code) {
   const Oper oper = make<Oper>(read_member<Code::oper_base>(code));
   const OperatorNumber number(oper.param);
   if (oper.op == TreeOp::dyadic &&
-      (number == OperatorNumber(DyadicOp::andth, 1) || number == OperatorNumber(DyadicOp::orel, 1)))
+      (number == standard_operator(DyadicOp::andth, OperandClass::boolean) ||
+       number == standard_operator(DyadicOp::orel, OperandClass::boolean)))
     return Terminator{TerminatorKind::andth_orel_end};
   return oper;
 }

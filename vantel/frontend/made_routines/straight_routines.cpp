@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "vantel/driver/records/match.h"
+#include "vantel/driver/records/operand_classes.h"
 #include "vantel/frontend/coercion/coerce.h"
 #include "vantel/frontend/made_routines/made_routine.h"
 #include "vantel/frontend/state/module_streams.h"
@@ -13,9 +14,9 @@ namespace {
 constexpr ClauseFlags compgen = ClauseFlag::made_by_translator;
 
 // The arithmetic of a subscript, each in its version for these operands.
-constexpr OperatorNumber lwb_of_row(MonadicOp::lwb, 2);
-constexpr OperatorNumber int_minus(DyadicOp::minus, 1);
-constexpr OperatorNumber int_plus(DyadicOp::plus, 2);
+constexpr OperatorNumber lwb_of_row = standard_operator(MonadicOp::lwb, OperandClass::row);
+constexpr OperatorNumber int_minus = standard_operator(DyadicOp::minus, OperandClass::integer);
+constexpr OperatorNumber int_plus = standard_operator(DyadicOp::plus, OperandClass::integer);
 constexpr const char* decimal_one = "a1";
 
 Mode as_seen_from(Mode source, Mode component) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "vantel/driver/records/operand_classes.h"
 #include "vantel/frontend/coercion/balance.h"
 #include "vantel/frontend/coercion/coerce.h"
 #include "vantel/frontend/coercion/finalise.h"
@@ -152,8 +153,9 @@ class Formula {
   void announce(const OperatorVersion& version, OperatorNumber number) {
     const std::optional<Warning> warning = warning_for(number);
     if (!warning) return;
-    const bool on_truth_values = number.version() == 1 && version.left == bool_mode &&
-                                 version.right == bool_mode && version.result == bool_mode;
+    const bool on_truth_values =
+        class_of(number.dyadic(), number.version()) == OperandClass::boolean &&
+        version.left == bool_mode && version.right == bool_mode && version.result == bool_mode;
     if (*warning != Warning::assigning_operator && !on_truth_values)
       c_.reporter.report_text(
           filled_text(Message::biop_operand_not_supported, {std::to_string(number.number())}));

@@ -1,37 +1,16 @@
 #include "vantel/frontend/operators/standard_operators.h"
 
-#include <bit>
 #include <cstddef>
 #include <iterator>
 
+#include "vantel/driver/records/operand_classes.h"
 #include "vantel/frontend/coercion/balance.h"
 #include "vantel/frontend/coercion/coerce.h"
 
 namespace vantel::frontend {
 namespace {
 
-// The classes of mode that an operator admits, as bits. Its versions count along them in this
-// order.
-using Classes = unsigned;
-enum : Classes {
-  any_class = 0,
-  boolean = 1 << 0,
-  character = 1 << 1,
-  bits = 1 << 2,
-  plain_int = 1 << 3,
-  integer = 1 << 4,
-  real = 1 << 5,
-  complex = 1 << 6,
-  char_vector = 1 << 7,
-  char_row = 1 << 8,
-  vector = 1 << 9,
-  row = 1 << 10,
-  straight = 1 << 11,
-
-  number = integer | real | complex,
-  text = char_vector | char_row,
-  ordered = character | integer | real | text,
-};
+using enum OperandClass;
 
 // How the operands of a dyadic operator are brought to the mode that decides its version.
 enum class Form {
@@ -65,76 +44,70 @@ enum class Result {
 struct DyadicRule {
   int priority;
   Form form;
-  Classes classes;
-  Result result;
-};
-
-struct MonadicRule {
-  Classes classes;
   Result result;
 };
 
 // clang-format off
 constexpr DyadicRule dyadic_rules[] = {
-    /* +       */ {6, Form::balanced,      character | number | text,          Result::joined},
-    /* -       */ {6, Form::balanced,      number,                             Result::same},
-    /* UPB     */ {8, Form::int_on_left,   row,                                Result::plain_int},
-    /* LWB     */ {8, Form::int_on_left,   row,                                Result::plain_int},
-    /* ANDTH   */ {3, Form::balanced,      boolean,                            Result::same},
-    /* OREL    */ {2, Form::balanced,      boolean,                            Result::same},
-    /* <       */ {5, Form::balanced,      ordered,                            Result::boolean},
-    /* >       */ {5, Form::balanced,      ordered,                            Result::boolean},
-    /* <=      */ {5, Form::balanced,      ordered | bits,                     Result::boolean},
-    /* >=      */ {5, Form::balanced,      ordered | bits,                     Result::boolean},
-    /* =       */ {4, Form::balanced,      ordered | bits | boolean | complex, Result::boolean},
-    /* /=      */ {4, Form::balanced,      ordered | bits | boolean | complex, Result::boolean},
-    /* *       */ {7, Form::product,       character | number | text,          Result::joined},
-    /* /       */ {7, Form::balanced,      number,                             Result::quotient},
-    /* OVER    */ {7, Form::balanced,      integer,                            Result::same},
-    /* MOD     */ {7, Form::balanced,      integer,                            Result::same},
-    /* **      */ {8, Form::int_on_right,  number,                             Result::same},
-    /* I       */ {9, Form::balanced,      integer | real,                     Result::to_complex},
-    /* SHL     */ {8, Form::int_on_right,  bits,                               Result::same},
-    /* SHR     */ {8, Form::int_on_right,  bits,                               Result::same},
-    /* ELEM    */ {7, Form::int_on_left,   bits,                               Result::boolean},
-    /* PLUSAB  */ {1, Form::name_on_left,  number | text,                      Result::name},
-    /* MINUSAB */ {1, Form::name_on_left,  number,                             Result::name},
-    /* TIMESAB */ {1, Form::name_on_left,  number | text,                      Result::name},
-    /* OVERAB  */ {1, Form::name_on_left,  integer,                            Result::name},
-    /* MODAB   */ {1, Form::name_on_left,  integer,                            Result::name},
-    /* DIVAB   */ {1, Form::name_on_left,  real | complex,                     Result::name},
-    /* IS      */ {0, Form::names,         any_class,                          Result::boolean},
-    /* ISNT    */ {0, Form::names,         any_class,                          Result::boolean},
-    /* AND     */ {3, Form::balanced,      boolean | bits,                     Result::same},
-    /* OR      */ {2, Form::balanced,      boolean | bits,                     Result::same},
-    /* PLUSTO  */ {1, Form::name_on_right, text,                               Result::name},
-    /* CYCLE   */ {5, Form::int_on_left,   row,                                Result::same},
+    /* +       */ {6, Form::balanced,      Result::joined},
+    /* -       */ {6, Form::balanced,      Result::same},
+    /* UPB     */ {8, Form::int_on_left,   Result::plain_int},
+    /* LWB     */ {8, Form::int_on_left,   Result::plain_int},
+    /* ANDTH   */ {3, Form::balanced,      Result::same},
+    /* OREL    */ {2, Form::balanced,      Result::same},
+    /* <       */ {5, Form::balanced,      Result::boolean},
+    /* >       */ {5, Form::balanced,      Result::boolean},
+    /* <=      */ {5, Form::balanced,      Result::boolean},
+    /* >=      */ {5, Form::balanced,      Result::boolean},
+    /* =       */ {4, Form::balanced,      Result::boolean},
+    /* /=      */ {4, Form::balanced,      Result::boolean},
+    /* *       */ {7, Form::product,       Result::joined},
+    /* /       */ {7, Form::balanced,      Result::quotient},
+    /* OVER    */ {7, Form::balanced,      Result::same},
+    /* MOD     */ {7, Form::balanced,      Result::same},
+    /* **      */ {8, Form::int_on_right,  Result::same},
+    /* I       */ {9, Form::balanced,      Result::to_complex},
+    /* SHL     */ {8, Form::int_on_right,  Result::same},
+    /* SHR     */ {8, Form::int_on_right,  Result::same},
+    /* ELEM    */ {7, Form::int_on_left,   Result::boolean},
+    /* PLUSAB  */ {1, Form::name_on_left,  Result::name},
+    /* MINUSAB */ {1, Form::name_on_left,  Result::name},
+    /* TIMESAB */ {1, Form::name_on_left,  Result::name},
+    /* OVERAB  */ {1, Form::name_on_left,  Result::name},
+    /* MODAB   */ {1, Form::name_on_left,  Result::name},
+    /* DIVAB   */ {1, Form::name_on_left,  Result::name},
+    /* IS      */ {0, Form::names,         Result::boolean},
+    /* ISNT    */ {0, Form::names,         Result::boolean},
+    /* AND     */ {3, Form::balanced,      Result::same},
+    /* OR      */ {2, Form::balanced,      Result::same},
+    /* PLUSTO  */ {1, Form::name_on_right, Result::name},
+    /* CYCLE   */ {5, Form::int_on_left,   Result::same},
 };
 
-constexpr MonadicRule monadic_rules[] = {
-    /* +       */ {number,                              Result::same},
-    /* -       */ {number,                              Result::same},
-    /* UPB     */ {vector | row | straight,             Result::plain_int},
-    /* LWB     */ {vector | row | straight,             Result::plain_int},
-    /* NOT     */ {boolean | bits,                      Result::same},
-    /* ABS     */ {boolean | character | bits | number, Result::absolute},
-    /* BIN     */ {integer,                             Result::to_bits},
-    /* REPR    */ {plain_int,                           Result::character},
-    /* LENG    */ {bits | number,                       Result::longer},
-    /* SHORTEN */ {bits | number,                       Result::shorter},
-    /* ODD     */ {integer,                             Result::boolean},
-    /* SIGN    */ {integer | real,                      Result::plain_int},
-    /* ROUND   */ {real,                                Result::to_int},
-    /* ENTIER  */ {real,                                Result::to_int},
-    /* RE      */ {complex,                             Result::to_real},
-    /* IM      */ {complex,                             Result::to_real},
-    /* ARG     */ {complex,                             Result::to_real},
-    /* CONJ    */ {complex,                             Result::same},
+constexpr Result monadic_results[] = {
+    /* +       */ Result::same,
+    /* -       */ Result::same,
+    /* UPB     */ Result::plain_int,
+    /* LWB     */ Result::plain_int,
+    /* NOT     */ Result::same,
+    /* ABS     */ Result::absolute,
+    /* BIN     */ Result::to_bits,
+    /* REPR    */ Result::character,
+    /* LENG    */ Result::longer,
+    /* SHORTEN */ Result::shorter,
+    /* ODD     */ Result::boolean,
+    /* SIGN    */ Result::plain_int,
+    /* ROUND   */ Result::to_int,
+    /* ENTIER  */ Result::to_int,
+    /* RE      */ Result::to_real,
+    /* IM      */ Result::to_real,
+    /* ARG     */ Result::to_real,
+    /* CONJ    */ Result::same,
 };
 // clang-format on
 
 static_assert(std::size(dyadic_rules) == static_cast<std::size_t>(DyadicOp::cycle) + 1);
-static_assert(std::size(monadic_rules) == static_cast<std::size_t>(MonadicOp::conj) + 1);
+static_assert(std::size(monadic_results) == static_cast<std::size_t>(MonadicOp::conj) + 1);
 
 // UP is a shift of BITS and a power of anything else.
 std::optional<DyadicOp> dyadic_op(StandardOperator op, Mode left) {
@@ -152,7 +125,7 @@ std::optional<MonadicOp> monadic_op(StandardOperator op) {
                                 static_cast<int>(MonadicOp::negation));
 }
 
-Classes classes_of(const ModeBuilder& modes, Mode mode) {
+OperandClasses classes_of(const ModeBuilder& modes, Mode mode) {
   if (mode == bool_mode) return boolean;
   if (mode == char_mode) return character;
   if (mode == int_mode) return plain_int | integer;
@@ -165,16 +138,7 @@ Classes classes_of(const ModeBuilder& modes, Mode mode) {
   if (family == Family::bits) return bits;
   if (family == Family::integer) return integer;
   if (family == Family::real) return real;
-  return family == Family::complex ? complex : Classes{};
-}
-
-// From 1; 0 if the mode is of no class that is admitted.
-int version_for(const ModeBuilder& modes, Mode mode, Classes admitted) {
-  if (admitted == any_class) return 1;
-  const Classes fitting = classes_of(modes, mode) & admitted;
-  if (fitting == 0) return 0;
-  const Classes earlier = (Classes{1} << std::countr_zero(fitting)) - 1;
-  return std::popcount(admitted & earlier) + 1;
+  return family == Family::complex ? complex : OperandClasses{};
 }
 
 // No mode if the result would be of a length that does not exist.
@@ -219,7 +183,8 @@ struct Operands {
 Operands alike(Mode mode) { return {mode, mode, mode}; }
 
 Operands assigning(Compilation& c, DyadicOp op, Mode destination, Mode source) {
-  const bool repeats = op == DyadicOp::timesab && (classes_of(c.modes, destination) & text);
+  const bool repeats =
+      op == DyadicOp::timesab && classes_of(c.modes, destination).has(text_classes);
   if (repeats ? source != int_mode : !can_coerce(c, source, destination, Strength::strong))
     return {};
   return {c.modes.flex_mode(destination).ref(), repeats ? int_mode : destination, destination};
@@ -233,10 +198,11 @@ Operands identity_relation(Compilation& c, Mode left, Mode right) {
 
 Operands product(Compilation& c, Mode left, Mode right) {
   if (const Mode common = balance_pair(c, left, right))
-    return alike(classes_of(c.modes, common) & number ? common : no_mode);
+    return alike(classes_of(c.modes, common).has(number_classes) ? common : no_mode);
   if (left != int_mode && right != int_mode) return {};
   const Mode repeated = left == int_mode ? right : left;
-  return {left, right, classes_of(c.modes, repeated) & (character | text) ? repeated : no_mode};
+  return {left, right,
+          classes_of(c.modes, repeated).has(character | text_classes) ? repeated : no_mode};
 }
 
 Operands formal_operands(Compilation& c, DyadicOp op, Mode left_operand, Mode right_operand) {
@@ -257,14 +223,14 @@ Operands formal_operands(Compilation& c, DyadicOp op, Mode left_operand, Mode ri
   return {};
 }
 
-template <class Op, class Rule>
-std::optional<StandardOperation> operation(Compilation& c, Op op, const Rule& rule,
+template <StandardOp Op>
+std::optional<StandardOperation> operation(Compilation& c, Op op, Result rule,
                                            const Operands& operands) {
   if (!operands.deciding) return std::nullopt;
-  const int version = version_for(c.modes, operands.deciding, rule.classes);
+  const int version = version_of(op, classes_of(c.modes, operands.deciding));
   if (version == 0) return std::nullopt;
   const Mode name = operands.left.is_ref() ? operands.left : operands.right;
-  const Mode result = result_mode(rule.result, operands.deciding, name);
+  const Mode result = result_mode(rule, operands.deciding, name);
   if (!result) return std::nullopt;
   return StandardOperation{operands.left, operands.right, result, OperatorNumber(op, version)};
 }
@@ -281,13 +247,13 @@ std::optional<StandardOperation> balance_modes(Compilation& c, StandardOperator 
   if (left) {
     const std::optional<DyadicOp> dyadic = dyadic_op(op, c.modes.strip_procs(left));
     if (!dyadic) return std::nullopt;
-    return operation(c, *dyadic, dyadic_rules[static_cast<int>(*dyadic)],
+    return operation(c, *dyadic, dyadic_rules[static_cast<int>(*dyadic)].result,
                      formal_operands(c, *dyadic, left, right));
   }
   const std::optional<MonadicOp> monadic = monadic_op(op);
   if (!monadic) return std::nullopt;
   const Mode operand = operand_value(c.modes, right);
-  return operation(c, *monadic, monadic_rules[static_cast<int>(*monadic)],
+  return operation(c, *monadic, monadic_results[static_cast<int>(*monadic)],
                    {no_mode, operand, operand});
 }
 

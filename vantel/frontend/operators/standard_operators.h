@@ -1,5 +1,6 @@
 // The standard operators. They are declared nowhere: a table says for each how its operands are
-// brought to one mode, which classes of mode it admits, and how the result follows.
+// brought to one mode and how the result follows, and the driver's records which classes of mode
+// it admits.
 #pragma once
 
 #include <optional>
