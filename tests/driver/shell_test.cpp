@@ -69,6 +69,10 @@ TEST(Shell, EveryImperativeComesBack) {
       {{Oper{TreeOp::voiding, int_mode, 9}}, "202 oper(fn=VOID)"},
       {{Oper{TreeOp::trim, Mode(14), 2}}, "133 oper(fn=trim | 2 operands | :b@c (set LWB)=14=M)"},
       {{Oper{TreeOp::static_generator, int_mode}}, "178 oper(fn=static generator)"},
+      {{Oper{TreeOp::generator_of_value, int_mode.ref(), static_cast<int>(Storage::local)}},
+       "129 oper(fn=statgrab | 1 operand | local generation=1039=M)"},
+      {{Oper{TreeOp::call, Mode(40), static_cast<int>(CallKind::inner_generator)}},
+       "146 oper(fn=call | result mode=40=M | invented space generator within one)"},
       {{Transiddec{DeclarationType::variable, "i", int_mode.ref(), 7}},
        R"(226 transiddec(variable declaration | name="i" | mode=1039=M | decno=7))"},
       {{Routine{"p", RoutineFlag::body_is_clause | RoutineFlag::global_scope, Mode(40), 2001, 0}},
@@ -142,6 +146,17 @@ TEST(Shell, ARecordThatIsReadBackAsItWasPutComesBackWhole) {
         },
         put);
   }
+}
+
+TEST(Shell, AParameterIsReadOnlyAsWhatItsOperationHolds) {
+  const Oper call{TreeOp::call, Mode(40), static_cast<int>(CallKind::heap_generator)};
+  EXPECT_EQ(call.call_kind(), CallKind::heap_generator);
+  EXPECT_THROW(call.storage(), FailedAssertion);
+  EXPECT_THROW(call.operator_number(), FailedAssertion);
+  const Oper select{TreeOp::select, int_mode, 2};
+  EXPECT_EQ(select.field(), 2);
+  EXPECT_THROW(select.member(), FailedAssertion);
+  EXPECT_THROW(select.index_count(), FailedAssertion);
 }
 
 TEST(Shell, WhatIsPutEarlyOnTheNextStreamIsReadWhereItIsSplicedIn) {

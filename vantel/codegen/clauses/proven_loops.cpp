@@ -58,8 +58,7 @@ bool keeps_to_rows(const CEmitter& e, Mode mode, OperatorTree& tree) {
       return true;
     }
     case TreeOp::monadic:
-    case TreeOp::dyadic:
-      return is_self_contained_formula(e, tree.op, mode, tree.param, tree.operands);
+    case TreeOp::dyadic: return is_self_contained_formula(e, tree, mode, tree.operands);
     default: return false;
   }
 }
@@ -127,7 +126,8 @@ std::optional<SubscriptForm> bound_form(CEmitter& e, const std::optional<Subscri
 
 // The standard +, - or bound of INTs and rows that give forms.
 std::optional<SubscriptForm> formula_form(CEmitter& e, const OperatorTree& tree) {
-  const OperatorNumber op(tree.param);
+  if (!tree.is_formula()) return {};
+  const OperatorNumber op = tree.operator_number();
   if (op.is_biop()) return {};
   const SubscriptForm first_dimension{.offset = 1};
   if (tree.op == TreeOp::monadic && tree.operands.size() == 1) {

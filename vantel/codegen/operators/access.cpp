@@ -73,7 +73,7 @@ bool lies_side_by_side(const CEmitter& e, const Value& row) {
 Value select(CEmitter& e, const Node& node) {
   const Value& structure = node.operand();
   ASSERT("OPERATORS - select: []struct not implemented", !e.modes.is_row_or_vector(structure.mode));
-  const std::string field = e.modes.field_c_name(structure.mode, node.param);
+  const std::string field = e.modes.field_c_name(structure.mode, node.field());
   std::string text = e.bracketed_cfragment(structure);
   if (!structure.mode.is_ref()) return node.primary(concat(text, '.', field));
   if (structure.flags.has(ValueFlag::nil)) text = bracket(std::move(text));  // It is a cast.
@@ -83,12 +83,13 @@ Value select(CEmitter& e, const Node& node) {
 Value simple_index(CEmitter& e, const Node& node) {
   Value& row = node.operand();
   const std::string descriptor = descriptor_text(e, row, "OPERATORS - simple index");
-  const std::string macro = index_macro(e, row, std::span(node.operands).subspan(1, node.param),
-                                        descriptor, index_macro_name(e, row), node.element_use);
+  const std::string macro =
+      index_macro(e, row, std::span(node.operands).subspan(1, node.index_count()), descriptor,
+                  index_macro_name(e, row), node.element_use);
 
   // From the first to the last, each worked out whole before the next is begun.
   std::vector<std::string> subscripts;
-  for (int k = 1; k <= node.param; ++k) {
+  for (int k = 1; k <= node.index_count(); ++k) {
     evaluate(e, node.operands[k]);
     subscripts.push_back(e.make_temporary(node.operands[k]));
   }
@@ -109,7 +110,7 @@ Value trim_index(CEmitter& e, const Node& node) {
   std::vector<std::string> arguments{slice, source};
   ValueFlags side_effects;
   int kept_dimensions = 0;
-  for (int k = 0; k < node.param; ++k) {
+  for (int k = 0; k < node.index_count(); ++k) {
     Value& position = node.operands[k + 1];
     if (position.is_tree(TreeOp::trim)) {
       const Trimmer trimmer{of_vector ? source : dimension_text(source, k),

@@ -4,19 +4,14 @@
 #include "vantel/codegen/operators/handlers.h"
 
 namespace vantel::codegen {
-namespace {
-
-// The parameter of an assignation.
-enum class AssignKind { plain = 1, elements };
-
-}  // namespace
+namespace {}  // namespace
 
 Value assign_op(CEmitter& e, const Node& node) {
   Value& destination = node.left();
   Value& source = node.right();
   const std::string variable = e.variable_text(destination);
-  switch (static_cast<AssignKind>(node.param)) {
-    case AssignKind::plain:
+  switch (node.assign_kind()) {
+    case AssignKind::whole:
       return node.assignment(e, destination, concat(variable, " = ", e.cfragment(source)));
     case AssignKind::elements: {
       note_collection(e);  // Rows that overlap are copied through a fresh block.

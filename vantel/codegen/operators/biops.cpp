@@ -16,7 +16,7 @@ constexpr int last_generic_biop = 3999;
 constexpr int generic_biops_per_form = 1000;
 
 Value refuse(CEmitter& e, const Node& node, Message why) {
-  e.driver.diagnostics.error_message(why, {std::to_string(node.param)});
+  e.driver.diagnostics.error_message(why, {std::to_string(node.operator_number().number())});
   return skip_value(node.mode);
 }
 
@@ -48,8 +48,9 @@ Value biop_istruct_data(CEmitter& e, const Node& node) {
 }
 
 Value generic_biop(CEmitter& e, const Node& node) {
-  const std::string name = "BIOP" + std::to_string(node.param);
-  const int count = node.param / generic_biops_per_form;
+  const int biop = node.operator_number().number();
+  const std::string name = "BIOP" + std::to_string(biop);
+  const int count = biop / generic_biops_per_form;
   if (count > 1 && node.mode == void_mode) return misapplied_biop(e, node);
   std::vector<std::string> arguments{e.make_temporary(node.operand())};
   for (Mode spare : {node.mode, node.operand().mode})
@@ -60,10 +61,10 @@ Value generic_biop(CEmitter& e, const Node& node) {
 }  // namespace
 
 Value biop_entry(CEmitter& e, const Node& node) {
-  if (node.param == cast_biop) return biop_cast(e, node);
-  if (node.param == istruct_data_biop) return biop_istruct_data(e, node);
-  if (node.param >= first_generic_biop && node.param <= last_generic_biop)
-    return generic_biop(e, node);
+  const int biop = node.operator_number().number();
+  if (biop == cast_biop) return biop_cast(e, node);
+  if (biop == istruct_data_biop) return biop_istruct_data(e, node);
+  if (biop >= first_generic_biop && biop <= last_generic_biop) return generic_biop(e, node);
   return unknown_biop(e, node);
 }
 

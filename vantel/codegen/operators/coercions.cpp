@@ -12,7 +12,7 @@ namespace {
 bool is_operation(const Value& value) {
   return value.is_tree(TreeOp::dyadic) || value.is_tree(TreeOp::assign) ||
          (value.is_tree(TreeOp::call) &&
-          static_cast<CallKind>(value.as<OperatorTree>()->param) == CallKind::declared_operator);
+          value.as<OperatorTree>()->call_kind() == CallKind::declared_operator);
 }
 
 // A call, or an operation that yields a name, may well be written for its effect alone.

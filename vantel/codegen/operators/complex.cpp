@@ -36,7 +36,7 @@ Value compl_monadic(CEmitter& e, const Node& node, MonadicOp op) {
 
 Value compl_constructor(CEmitter& e, const Node& node) {
   const auto part = [&](const Value& value) {
-    if (node.param != from_integers.number()) return e.cfragment(value);
+    if (node.operator_number() != from_integers) return e.cfragment(value);
     return cast_text(e, in_family(Family::real, node.mode), value);
   };
   return compl_from_parts(e, node, part(node.left()), part(node.right()));

@@ -45,7 +45,7 @@ Value plus(CEmitter& e, const Node& node) {
 }
 
 Value minus(CEmitter& e, const Node& node) {
-  if (node.param == compl_subtraction.number()) return compl_arithmetic(e, node, "MINUS");
+  if (node.operator_number() == compl_subtraction) return compl_arithmetic(e, node, "MINUS");
   return infix(e, node, "-");
 }
 
@@ -122,7 +122,7 @@ Value weak_order(CEmitter& e, const Node& node, Relation relation) {
 }
 
 Value equality(CEmitter& e, const Node& node, Relation relation, std::string_view compl_macro) {
-  if (OperatorNumber(node.param).version() == 0) return infix(e, node, relation.c_operator);
+  if (node.operator_number().version() == 0) return infix(e, node, relation.c_operator);
   const OperandClass operands = operand_class(node, relation.op, relation.c_operator);
   if (operands != complex) return compare(e, node, relation, operands);
   return node.primary(compl_macro_text(e, node, compl_macro, relation.c_operator, {}));
@@ -160,7 +160,7 @@ Value elem(CEmitter& e, const Node& node) {
 }  // namespace
 
 Value dyadic_dispatch(CEmitter& e, const Node& node) {
-  const DyadicOp op = OperatorNumber(node.param).dyadic();
+  const DyadicOp op = node.operator_number().dyadic();
   if (!fits_signature(e, node, op)) return misapplied_biop(e, node);
   switch (op) {
     case DyadicOp::plus: return plus(e, node);

@@ -8,7 +8,7 @@ namespace vantel::codegen {
 namespace {
 
 std::string storage_macro(const Node& node) {
-  return static_cast<Storage>(node.param) == Storage::local ? "A_LOC" : "A_HEAP";
+  return node.storage() == Storage::local ? "A_LOC" : "A_HEAP";
 }
 
 // A vector has just its upper bound, and a row two for each dimension.

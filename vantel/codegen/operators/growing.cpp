@@ -34,7 +34,7 @@ bool leaves_alone(const Value& value, Decno decno) {
     if (const IdentifierValue* id = element_of(tree->operands.front()); id && id->decno == decno)
       return true;
   }
-  if (is_bound(tree->op, tree->param) && !tree->operands.empty()) {
+  if (is_bound(*tree) && !tree->operands.empty()) {
     if (const IdentifierValue* id = load_of(tree->operands.back()); id && id->decno == decno)
       return tree->operands.size() == 1 || leaves_alone(tree->operands.front(), decno);
   }
@@ -70,7 +70,7 @@ const IdentifierValue* harmless_use(const Value& value) {
       return id && leaves_alone(last, id->decno) ? id : nullptr;
     }
     case TreeOp::monadic:
-    case TreeOp::dyadic: return is_bound(tree->op, tree->param) ? load_of(last) : nullptr;
+    case TreeOp::dyadic: return is_bound(*tree) ? load_of(last) : nullptr;
     default: return nullptr;
   }
 }

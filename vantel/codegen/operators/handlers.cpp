@@ -4,18 +4,19 @@
 
 namespace vantel::codegen {
 
-bool is_bound(TreeOp tree, int param) {
-  const OperatorNumber op(param);
+bool is_bound(const Operation& operation) {
+  if (!operation.is_formula()) return false;
+  const OperatorNumber op = operation.operator_number();
   if (op.is_biop()) return false;
-  if (tree == TreeOp::monadic)
+  if (operation.op == TreeOp::monadic)
     return op.monadic() == MonadicOp::upb || op.monadic() == MonadicOp::lwb;
-  return tree == TreeOp::dyadic && (op.dyadic() == DyadicOp::upb || op.dyadic() == DyadicOp::lwb);
+  return op.dyadic() == DyadicOp::upb || op.dyadic() == DyadicOp::lwb;
 }
 
-bool is_self_contained_formula(const CEmitter& e, TreeOp tree, Mode mode, int param,
+bool is_self_contained_formula(const CEmitter& e, const Operation& formula, Mode mode,
                                std::span<const Value> operands) {
-  if (OperatorNumber(param).is_biop()) return false;
-  if (is_bound(tree, param)) return true;
+  if (formula.operator_number().is_biop()) return false;
+  if (is_bound(formula)) return true;
   const auto plain = [&](Mode mode) { return e.modes.kind(mode) == ModeKind::primitive; };
   return plain(mode) &&
          std::ranges::all_of(operands, [&](const Value& operand) { return plain(operand.mode); });
@@ -41,8 +42,7 @@ bool may_collect(const CEmitter& e, TreeOp op, const Node& node) {
     case TreeOp::vacuum:
     case TreeOp::deunite: return false;
     case TreeOp::monadic:
-    case TreeOp::dyadic:
-      return !is_self_contained_formula(e, op, node.mode, node.param, node.operands);
+    case TreeOp::dyadic: return !is_self_contained_formula(e, node, node.mode, node.operands);
     default: return true;
   }
 }

@@ -20,7 +20,7 @@ std::string incorrect_mode(std::string_view name, Mode mode) {
 }
 
 Value negative(CEmitter& e, const Node& node) {
-  if (node.param == compl_negation.number()) return compl_monadic(e, node, MonadicOp::minus);
+  if (node.operator_number() == compl_negation) return compl_monadic(e, node, MonadicOp::minus);
   if (node.operand().flags.has(ValueFlag::least)) return node.primary(operand_text(e, node));
   return node.primary(bracket('-' + operand_text(e, node)));
 }
@@ -58,7 +58,7 @@ Value absolute(CEmitter& e, const Node& node) {
 }
 
 Value bin(CEmitter& e, const Node& node) {
-  if (node.param == reinterpretation.number()) return biop_union(e, node);
+  if (node.operator_number() == reinterpretation) return biop_union(e, node);
   operand_class(node, MonadicOp::bin, "BIN");
   return node.primary(cast_text(e, in_family(Family::bits, node.operand().mode), node.operand()));
 }
@@ -95,7 +95,7 @@ Value whole_number(CEmitter& e, const Node& node, MonadicOp op, std::string_view
 }  // namespace
 
 Value monadic_dispatch(CEmitter& e, const Node& node) {
-  const OperatorNumber number(node.param);
+  const OperatorNumber number = node.operator_number();
   if (number.is_biop()) return biop_entry(e, node);
   if (!fits_signature(e, node, number.monadic())) return misapplied_biop(e, node);
   switch (number.monadic()) {

@@ -11,9 +11,8 @@
 namespace vantel::codegen {
 
 // One operation of a tree. A handler may use up the operands.
-struct Node {
-  Mode mode;  // Of the result.
-  int param;
+struct Node : Operation {
+  Mode mode;           // Of the result.
   bool as_expression;  // The result's name is not wanted: it will be voided or dereferenced.
   std::vector<Value>& operands;
   bool voided = false;     // Nor is its value.

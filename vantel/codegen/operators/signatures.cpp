@@ -246,7 +246,7 @@ bool fits(const CEmitter& e, std::span<const Signature<Op>> table, Op op, const 
 }
 
 Use use_of(const Node& node) {
-  return {OperatorNumber(node.param).version(), node.left().mode, node.right().mode, node.mode};
+  return {node.operator_number().version(), node.left().mode, node.right().mode, node.mode};
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ inline std::string adicops(std::string_view text) { return concat("ADICOPS - ", 
 // for the report of a version that it does not have.
 template <StandardOp Op>
 OperandClass operand_class(const Node& node, Op op, std::string_view name) {
-  const std::optional<OperandClass> operands = class_of(op, OperatorNumber(node.param).version());
+  const std::optional<OperandClass> operands = class_of(op, node.operator_number().version());
   if (!operands) fail_assertion(adicops(name) + ":illegal version number");
   return *operands;
 }

@@ -8,7 +8,7 @@ namespace vantel::codegen {
 Value unite(CEmitter& e, const Node& node) {
   constexpr std::string_view purpose = "OPERATORS - mode -> union mode";
   Value& member = node.operand();
-  const std::string number = std::to_string(node.param);
+  const std::string number = std::to_string(node.member());
   if (member.mode != void_mode)
     return node.macro("A_UNITE", {e.declare_temporary(node.mode, purpose).name, "mode" + number,
                                   number, e.make_temporary(member)});

@@ -28,7 +28,7 @@ enum class Operands {
 
 bool is_assignment(const OperatorTree& tree) {
   if (tree.op != TreeOp::dyadic) return tree.op == TreeOp::assign;
-  return is_assigning(OperatorNumber(tree.param).dyadic());
+  return is_assigning(tree.operator_number().dyadic());
 }
 
 Operands operands_of(const OperatorTree& tree) {
@@ -109,8 +109,8 @@ void reduce(CEmitter& e, Value& value) {
   write_held_statements(e, value);
   if (auto* tree = std::get_if<OperatorTree>(&value.form)) {
     evaluate_remaining_operands(e, *tree);
-    const Node node{value.mode,
-                    tree->param,
+    const Node node{{tree->op, tree->param},
+                    value.mode,
                     value.flags.has(ValueFlag::as_expression),
                     tree->operands,
                     value.flags.has(ValueFlag::voided),

@@ -45,8 +45,8 @@ void OperandStack::build_tree_operator(const Oper& oper) {
     case TreeOp::assign: return push_tree(oper, 2);
     case TreeOp::format: return push_tree(oper, oper.param == 0 ? 2 : 3);
     case TreeOp::simple_index:
-    case TreeOp::trim_index: return push_tree(oper, oper.param + 1);
-    case TreeOp::bounds: return push_tree({oper.op, fault_mode, oper.param}, oper.param);
+    case TreeOp::trim_index: return push_tree(oper, oper.index_count() + 1);
+    case TreeOp::bounds: return push_tree({oper.op, fault_mode, oper.param}, oper.operand_count());
     case TreeOp::trim: return push_tree({oper.op, fault_mode, oper.mode.number()}, oper.param);
     case TreeOp::default_bound: {
       Value upper = pop();
@@ -55,7 +55,7 @@ void OperandStack::build_tree_operator(const Oper& oper) {
     }
     case TreeOp::pack_arguments:
       ASSERT("parampack without call", !pack_);
-      pack_ = {oper.mode, pop(oper.param)};
+      pack_ = {oper.mode, pop(oper.operand_count())};
       return;
     case TreeOp::call: return push_call(oper);
     default:
@@ -75,7 +75,7 @@ void OperandStack::push_call(const Oper& oper) {
     // A generator delivers the deflexed mode, whatever its routine was declared with.
     ASSERT("wrong parampack for a call", pack_->procedure == top().mode ||
                                              top().mode == fault_mode ||
-                                             is_generator_call(static_cast<CallKind>(oper.param)));
+                                             is_generator_call(oper.call_kind()));
     operands = std::move(pack_->parameters);
     pack_.reset();
   }

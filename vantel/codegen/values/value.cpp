@@ -5,7 +5,7 @@
 namespace vantel::codegen {
 
 OperatorTree::OperatorTree(TreeOp op, int param, std::vector<Value> operands)
-    : op(op), param(param), operands(std::move(operands)) {}
+    : Operation{op, param}, operands(std::move(operands)) {}
 
 OperatorTree::~OperatorTree() {
   while (!operands.empty()) {

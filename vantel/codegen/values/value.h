@@ -81,7 +81,7 @@ struct HeldClause {
   std::variant<Empty, Temporary> place;
 };
 
-struct OperatorTree {
+struct OperatorTree : Operation {
   OperatorTree(TreeOp op, int param, std::vector<Value> operands);
   OperatorTree(const OperatorTree&) = default;
   OperatorTree(OperatorTree&&) = default;
@@ -89,11 +89,6 @@ struct OperatorTree {
   OperatorTree& operator=(OperatorTree&&) = default;
   ~OperatorTree();  // Not recursive: a formula's tree is as deep as the formula is long.
 
-  TreeOp op;
-  // What the operation needs besides its operands: the field of a select, how many subscripts or
-  // trimmers a simple_index or trim_index has, the OperatorNumber of a formula, the CallKind of a
-  // call, the Storage of a generator, the member of a unite.
-  int param;
   std::vector<Value> operands;  // In the order of the source. A call's procedure is the last.
 };
 

@@ -51,10 +51,10 @@ struct LoadNumber {
   std::string text;
 };
 
-struct Oper {
-  TreeOp op;
+struct Oper : Operation {
   Mode mode;
-  int param = 0;
+
+  Oper(TreeOp op, Mode mode, int param = 0) : Operation{op, param}, mode(mode) {}
 
   bool operator==(const Oper&) const = default;
 };

@@ -63,6 +63,10 @@ enum class CallKind {
   declared_operator
 };
 
+// The parameter of assign: C's own assignment, which copies a row by its descriptor, or one pass
+// over the elements of a row.
+enum class AssignKind { whole = 1, elements };
+
 // Which parts of a trimscript "lower : upper @ at" are written. Travels in place of trim's mode.
 enum class TrimPart { lower = 1, upper = 2, at = 4, set_lwb = 8 };
 template <>
@@ -113,6 +117,30 @@ class OperatorNumber {
   static constexpr int pack(int op, int version) { return op * versions + version; }
 
   int number_;
+};
+
+// An operation and its parameter, which holds something else for each operation. Each accessor
+// asserts that the operation has a parameter of its kind. The parameter of straighten and of
+// format, and that of trim (its count of operands, or in a tree its TrimShape), are read as they
+// stand.
+struct Operation {
+  TreeOp op;
+  int param = 0;
+
+  Storage storage() const;                 // generator_of_value and static_generator
+  CallKind call_kind() const;              // call
+  OperatorNumber operator_number() const;  // dyadic and monadic
+  AssignKind assign_kind() const;          // assign
+  int operand_count() const;               // pack_arguments and bounds
+  int index_count() const;                 // the subscripts of a simple_index, and the trimmers too
+                                           // of a trim_index
+  int field() const;                       // select: from 1
+  int member() const;                      // unite: of the union
+  int dimensions() const;                  // istruct_to_row and vacuum: 0 for a vector
+
+  bool is_formula() const { return op == TreeOp::dyadic || op == TreeOp::monadic; }
+
+  bool operator==(const Operation&) const = default;
 };
 
 }  // namespace vantel

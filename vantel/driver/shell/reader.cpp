@@ -124,10 +124,10 @@ ReadImperative ShellReader::decode_single(Code code) {
 // ANDTH and OREL are announced between their operands, so here they close a clause.
 ReadImperative ShellReader::decode_oper(Code code) {
   const Oper oper = make<Oper>(read_member<Code::oper_base>(code));
-  const OperatorNumber number(oper.param);
-  if (oper.op == TreeOp::dyadic &&
-      (number == standard_operator(DyadicOp::andth, OperandClass::boolean) ||
-       number == standard_operator(DyadicOp::orel, OperandClass::boolean)))
+  if (oper.op != TreeOp::dyadic) return oper;
+  const OperatorNumber number = oper.operator_number();
+  if (number == standard_operator(DyadicOp::andth, OperandClass::boolean) ||
+      number == standard_operator(DyadicOp::orel, OperandClass::boolean))
     return Terminator{TerminatorKind::andth_orel_end};
   return oper;
 }

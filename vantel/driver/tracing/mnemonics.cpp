@@ -69,6 +69,16 @@ std::string trim_text(TrimShape shape) {
   return text;
 }
 
+std::string dyadic_text(OperatorNumber number) {
+  return operator_text(number, dyadic_op_name(number.dyadic()));
+}
+
+std::string monadic_text(OperatorNumber number) {
+  return operator_text(number, monadic_op_name(number.monadic()));
+}
+
+std::string storage_text(Storage storage) { return storage == Storage::local ? "local" : "heap"; }
+
 std::string straightened_text(int param) {
   if (param == 1) return "UNION";
   if (param == -1) return "VECTOR";
@@ -148,13 +158,12 @@ std::string oper_description(const Oper& oper, const std::string& mode_field) {
   const std::string result = " | result mode" + mode_field;
   const std::string n = to_string(oper.param);
   const std::string with_row = to_string(oper.param + 1) + " operands";
-  const OperatorNumber number(oper.param);
-  const std::string storage = Storage(oper.param) == Storage::local ? "local" : "heap";
 
   using enum TreeOp;
   // clang-format off
   switch (oper.op) {
-    case generator_of_value:     return "statgrab | 1 operand | " + storage + " generation" + mode;
+    case generator_of_value:     return "statgrab | 1 operand | " + storage_text(oper.storage()) +
+                                    " generation" + mode;
     case pack_arguments:         return "parampack | " + n + " operands | mode of proc" + mode;
     case select:                 return "select | 1 operand | " + n + "th field" + result;
     case copy_to_flex:           return "copy | 1 operand" + result;
@@ -166,10 +175,9 @@ std::string oper_description(const Oper& oper, const std::string& mode_field) {
     case dynamic_generator:      return "dyngrab | 2 operands" + result;
     case bounds:                 return "bound pack | " + n + " operands" + result;
     case dyadic:                 return "dyadic op | opnumber=" +
-                                    operator_text(number, dyadic_op_name(number.dyadic())) + result;
+                                    dyadic_text(oper.operator_number()) + result;
     case monadic:                return "monadic op | opnumber=" +
-                                    operator_text(number, monadic_op_name(number.monadic())) +
-                                    result;
+                                    monadic_text(oper.operator_number()) + result;
     case straighten:             return "straight | 2 operands" + mode + " | mode of original=" +
                                     straightened_text(oper.param);
     case hold_for_straightening: return "prestraight | 1 operand" + result;
@@ -177,7 +185,7 @@ std::string oper_description(const Oper& oper, const std::string& mode_field) {
     case assign:                 return "assign | 2 operands | param=" + n + result;
     case default_bound:          return "default bound | no operands" + result;
     case deref:                  return "deref" + result;
-    case call:                   return "call" + result + call_text(CallKind(oper.param));
+    case call:                   return "call" + result + call_text(oper.call_kind());
     case voiding:                return "VOID";
     case nil_to_mode:            return "NIL to " + mode;
     case jump_to_procedure:      return "GOTO | procedure to mode" + mode;

@@ -13,16 +13,16 @@ constexpr ClauseFlags compgen = ClauseFlag::made_by_translator;
 // Gives a FLEX destination a fresh copy of the source, and with it the source's bounds.
 void assign_fresh_copy(Compilation& c, Mode mode) {
   c.out.oper(TreeOp::copy_to_flex, c.modes.normalise_mode(mode));
-  put_assign(c, mode, Assign::whole);
+  put_assign(c, mode, AssignKind::whole);
 }
 
 void assign_directly(Compilation& c, Mode mode) {
   if (!c.modes.mode_class(mode).has_rows())
-    put_assign(c, mode, Assign::whole);
+    put_assign(c, mode, AssignKind::whole);
   else if (c.modes.normalise_mode(mode) != mode)
     assign_fresh_copy(c, mode);
   else
-    put_assign(c, mode, Assign::elements);
+    put_assign(c, mode, AssignKind::elements);
 }
 
 // Writes the copy routine of one mode. Where new storage has been filled with a shallow copy, its
@@ -85,7 +85,7 @@ class CopyWriter {
 
   void copy_member(const UnionMode& united) {
     load_both();
-    put_assign(c_, mode_, Assign::whole);
+    put_assign(c_, mode_, AssignKind::whole);
     end_statement(c_);
 
     const auto has_rows = [&](Mode member) { return c_.modes.mode_class(member).has_rows(); };

@@ -126,7 +126,7 @@ class GeneratorWriter {
     c_.out.load(is_local_);
     c_.out.oper(TreeOp::pack_arguments, c_.modes.generator_proc_mode(component.mode), 1);
     c_.out.call(c_.modes.normalise_mode(component.mode), CallKind::inner_generator);
-    put_assign(c_, c_.modes.flex_form(component.mode), Assign::whole);
+    put_assign(c_, c_.modes.flex_form(component.mode), AssignKind::whole);
     end_statement(c_);
   }
 
@@ -152,7 +152,7 @@ void declare_generator_variable(Compilation& c, const DeclaredIdentifier& variab
     c.out.declare(DeclarationType::variable, variable);
     return;
   }
-  c.out.oper(TreeOp::static_generator, variable.mode, static_cast<int>(Storage::heap));
+  c.out.generator(TreeOp::static_generator, variable.mode, Storage::heap);
   c.out.declare(DeclarationType::identity, variable);
 }
 
@@ -216,7 +216,7 @@ void generate_mode_declaration(Compilation& c, const std::vector<Shape*>& indica
     c.out.load(shape.generator->decno);
     c.out.warn(Warning::assign);
     GeneratorWriter(c, shape, RoutineFlag::is_value, c.range().declaration_count).write();
-    put_assign(c, c.modes.generator_proc_mode(shape.mode), Assign::whole);
+    put_assign(c, c.modes.generator_proc_mode(shape.mode), AssignKind::whole);
     end_statement(c);
   }
 }

@@ -26,7 +26,7 @@ void MadeRoutine::end() {
   c_.range().separator_flags = outer_separator_flags_;
 }
 
-void put_assign(Compilation& c, Mode mode, Assign how) {
+void put_assign(Compilation& c, Mode mode, AssignKind how) {
   c.out.oper(TreeOp::assign, mode.ref(), static_cast<int>(how));
 }
 

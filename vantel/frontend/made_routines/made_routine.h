@@ -28,10 +28,7 @@ class MadeRoutine {
   ClauseFlags outer_separator_flags_;
 };
 
-// The parameter of assign. A whole row is assigned by its descriptor.
-enum class Assign { whole = 1, elements };
-
-void put_assign(Compilation& c, Mode mode, Assign how);
+void put_assign(Compilation& c, Mode mode, AssignKind how);
 
 // Voids the value put last, and puts a semicolon.
 void end_statement(Compilation& c);

@@ -76,8 +76,8 @@ class StraightWriter {
     // A slice that is straightened in its turn must outlive this call.
     if (!can_coerce_component(c_, as_seen_from(source_, row.element), base_, Strength::firm)) {
       c_.out.oper(TreeOp::deref, row.element);
-      c_.out.oper(TreeOp::generator_of_value, c_.modes.flex_mode(row.element).ref(),
-                  static_cast<int>(Storage::heap));
+      c_.out.generator(TreeOp::generator_of_value, c_.modes.flex_mode(row.element).ref(),
+                       Storage::heap);
     }
     deliver(row.element);
   }

@@ -29,6 +29,10 @@ class ImperativeEmitter {
   void warn(Warning what) { put(Warn{what}); }
 
   void oper(TreeOp op, Mode mode, int param = 0) { put(Oper{op, mode, param}); }
+  // Of a LOC or HEAP generator.
+  void generator(TreeOp op, Mode mode, Storage storage) {
+    oper(op, mode, static_cast<int>(storage));
+  }
   void void_value() { oper(TreeOp::voiding, void_mode); }
   void call(Mode result, CallKind kind = CallKind::ordinary) {
     oper(TreeOp::call, result, static_cast<int>(kind));

@@ -62,8 +62,8 @@ void RangeParser::variable_declaration() {
     call_generator(c_, shape.mode, heap_ ? Storage::heap : Storage::local);
   }
   if (heap_) {
-    c_.out.oper(shape.generator ? TreeOp::generator_of_value : TreeOp::static_generator, entry.mode,
-                static_cast<int>(Storage::heap));
+    c_.out.generator(shape.generator ? TreeOp::generator_of_value : TreeOp::static_generator,
+                     entry.mode, Storage::heap);
   } else {
     range_.flags |= ClauseFlag::local_row_declaration;
   }

@@ -90,7 +90,7 @@ void RangeParser::routine_body() {
     c_.out.load(declared->decno);
     c_.out.warn(Warning::assign);
     c_.out.load(routine().decno);
-    put_assign(c_, declared->mode.referent(), Assign::whole);
+    put_assign(c_, declared->mode.referent(), AssignKind::whole);
     c_.out.void_value();
   }
   if (routine().mode) results_.front() = {.mode = routine().mode, .end = end};

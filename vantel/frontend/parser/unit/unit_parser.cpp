@@ -213,8 +213,8 @@ void UnitParser::generator() {
 
   const Shape& shape = declarer_.shape;
   if (shape.generator) call_generator(c_, shape.mode, storage);
-  c_.out.oper(shape.generator ? TreeOp::generator_of_value : TreeOp::static_generator,
-              shape.mode.ref(), static_cast<int>(storage));
+  c_.out.generator(shape.generator ? TreeOp::generator_of_value : TreeOp::static_generator,
+                   shape.mode.ref(), storage);
   push(shape.mode.ref(), ClauseFlag::uncalled_when_voided);
 }
 
