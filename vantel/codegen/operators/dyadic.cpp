@@ -121,6 +121,7 @@ Value weak_order(CEmitter& e, const Node& node, Relation relation) {
   return guarded_macro(e, node, concat("A_LB_", relation.suffix), adicops(relation.c_operator));
 }
 
+// Version 0, which only a BIOP gives, compares as C does.
 Value equality(CEmitter& e, const Node& node, Relation relation, std::string_view compl_macro) {
   if (node.operator_number().version() == 0) return infix(e, node, relation.c_operator);
   const OperandClass operands = operand_class(node, relation.op, relation.c_operator);
