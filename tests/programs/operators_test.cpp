@@ -145,6 +145,9 @@ TEST(Operators, Diagnostics) {
       {"OP (INT) INT X = BIOP 34; INT i := X 1; SKIP",    1, "(214)"},
       {"OP (INT) VOID X = BIOP 99; X 1; SKIP",            1, "(214)"},
       {"OP (INT) VOID X = BIOP 2001; X 1; SKIP",          1, "(214)"},
+      {"OP (INT, INT) INT * = BIOP 7; INT i := 1 * 1; SKIP", 1, "(214) Operand MODE not supported by BIOP 7"},
+      {"OP (INT) INT X = BIOP 193; INT i := X 1; SKIP",   1, "(214) Operand MODE not supported by BIOP 193"},
+      {"PRIO X = 5; OP ([] INT, INT) INT X = BIOP 513; [] INT r = (1, 2); INT i := r X 1; SKIP", 1, "(213) BIOP 513 not implemented"},
       {"INT i; " + repeated("i :=\n", 50000) + "0",       1, "(207)"},
       {"PROC VOID p := GOTO l; l: SKIP",                  1, "(900)"},
       {"[2, 2, 2, 2] INT a; SKIP",                        1, three},
@@ -160,6 +163,73 @@ TEST(Operators, Diagnostics) {
     EXPECT_EQ(outcome.status, c.status) << c.body;
     EXPECT_EQ(bench.has("p.c"), c.status == 0) << c.body;
     EXPECT_NE(said.find(c.said), std::string::npos) << c.body << "\n" << said;
+  }
+}
+
+// A BIOP may give the number of any version of a standard operator to operands and a result of any
+// modes. The translator refuses what no C of that operator fits, and never fails itself; what it
+// accepts compiles. Each shape declares the operator X and applies it, once for each number.
+TEST(Operators, EveryBiopIsRefusedOrCompiles) {
+  // clang-format off
+  const std::pair<std::string, std::string> shapes[] = {
+      {"(INT, INT) INT",                "INT j := 3; INT i := j X j"},
+      {"(REAL, REAL) REAL",             "REAL y := 3.0; REAL x := y X y"},
+      {"(BOOL, BOOL) BOOL",             "BOOL c := TRUE; BOOL b := c X c"},
+      {"(COMPL, COMPL) COMPL",          "COMPL w := 1 I 2; COMPL z := w X w"},
+      {"(BITS, BITS) BITS",             "BITS c := 2r1; BITS b := c X c"},
+      {"(CHAR, INT) BOOL",              "CHAR c := \"a\"; BOOL b := c X 1"},
+      {"(REF INT, INT) REF INT",        "INT j; REF INT i = j X 1"},
+      {"([] INT, [] INT) BOOL",         "[] INT r = (1, 2); BOOL b := r X r"},
+      {"([] CHAR, [] CHAR) [] CHAR",    "[] CHAR s = \"ab\"; [] CHAR t = s X s"},
+      {"(LONG INT, INT) VOID",          "LONG INT j := LENG 3; j X 1"},
+      {"(INT) INT",                     "INT j := 3; INT i := X j"},
+      {"(REAL) REAL",                   "REAL y := 3.0; REAL x := X y"},
+      {"(BOOL) BOOL",                   "BOOL c := TRUE; BOOL b := X c"},
+      {"(CHAR) INT",                    "CHAR c := \"a\"; INT i := X c"},
+      {"(COMPL) COMPL",                 "COMPL w := 1 I 2; COMPL z := X w"},
+      {"(LONG INT) LONG INT",           "LONG INT j := LENG 3; LONG INT i := X j"},
+      {"(SHORT SHORT REAL) REAL",       "SHORT SHORT REAL y := SHORTEN SHORTEN 3.0; REAL x := X y"},
+      {"([] INT) INT",                  "[] INT r = (1, 2); INT i := X r"},
+      {"(REF INT) INT",                 "INT j; INT i := X j"},
+  };
+  // clang-format on
+  // The numbers of every version of every operator, and of some beyond. The front end itself judges
+  // a BIOP of ANDTH or OREL, and after an error there the code generator would not run.
+  std::vector<int> numbers;
+  for (int n = 0; n < 40 * 16; ++n)
+    if (n / 16 != 4 && n / 16 != 5) numbers.push_back(n);
+
+  const std::regex diagnostic(R"re("p\.a68", line (\d+): ([^\n]*))re");
+  for (const auto& [declaration, use] : shapes) {
+    const auto source = [&](const std::vector<int>& chosen) {
+      std::string body;
+      for (int n : chosen)
+        body += "BEGIN PRIO X = 5; OP " + declaration + " X = BIOP " + std::to_string(n) + "; " +
+                use + "; SKIP END;\n";
+      return body + "SKIP";
+    };
+    std::vector<int> accepted = numbers;
+    {
+      const Workbench bench;
+      const Outcome outcome = translate(bench, source(numbers));
+      const std::string said = outcome.err + outcome.out;
+      EXPECT_EQ(said.find("(661)"), std::string::npos) << declaration << "\n" << said;
+      for (auto m = std::sregex_iterator(said.begin(), said.end(), diagnostic);
+           m != std::sregex_iterator(); ++m) {
+        const std::string text = (*m)[2];
+        EXPECT_TRUE(text.starts_with("ERROR (213)") || text.starts_with("ERROR (214)"))
+            << declaration << "\n"
+            << text;
+        std::erase(accepted, numbers.at(std::stoi((*m)[1]) - 3));
+      }
+    }
+    if (accepted.empty()) continue;
+    const Workbench bench;
+    const Outcome translation = translate(bench, source(accepted));
+    EXPECT_EQ(translation.status, 0) << declaration << "\n" << translation.err;
+    if (translation.status != 0) continue;
+    for (const std::string& compiler : c_compilers())
+      EXPECT_EQ(bench.compile(compiler).status, 0) << declaration << ", " << compiler;
   }
 }
 

@@ -198,7 +198,7 @@ Value dyadic_dispatch(CEmitter& e, const Node& node) {
     case DyadicOp::modab:
     case DyadicOp::divab:
     case DyadicOp::plusto: return assigning_operator(e, node, op);
-    case DyadicOp::cycle: fail_assertion("CYCLE not implemented");
+    case DyadicOp::cycle: break;  // No C is written for CYCLE.
   }
   return unknown_biop(e, node);
 }

@@ -13,8 +13,12 @@ namespace {
 // Sets of C types.
 enum class Sort {
   any,
-  whole,   // BOOL, CHAR, BITS and INT.
-  number,  // Those, and REAL.
+  whole,       // BOOL, CHAR, BITS and INT.
+  number,      // Those, and REAL.
+  arithmetic,  // INT and REAL.
+  real,
+  longer,   // Of a mode that has a longer one.
+  shorter,  // Of a mode that has a shorter one.
   plain_int,
   complex,
   string,
@@ -68,6 +72,9 @@ using M = MonadicOp;
 using D = DyadicOp;
 using C = OperandClass;
 
+// Version 0 of = and /=, which only a BIOP gives, compares as C does.
+constexpr OperatorNumber equal_bits(D::eq, 0);
+
 // clang-format off
 constexpr Signature<M> monadic_signatures[] = {
   {M::plus,     other,      any,     any, same},
@@ -82,16 +89,16 @@ constexpr Signature<M> monadic_signatures[] = {
   {M::abs,      other,      number,  any, number},
   {reinterpretation,       any,     any, any},
   {M::bin,      other,      number,  any, number},
-  {M::leng,     other,      complex, any, complex},
-  {M::leng,     other,      number,  any, number},
-  {M::shorten,  other,      complex, any, complex},
-  {M::shorten,  other,      number,  any, number},
+  {M::leng,     other,      complex, longer,  complex},
+  {M::leng,     other,      number,  longer,  number},
+  {M::shorten,  other,      complex, shorter, complex},
+  {M::shorten,  other,      number,  shorter, number},
   {M::negation, other,      whole,   any, number},
   {M::odd,      other,      whole,   any, number},
   {M::repr,     other,      number,  any, number},
   {M::sign,     other,      number,  any, number},
-  {M::round,    other,      number,  any, number},
-  {M::entier,   other,      number,  any, number},
+  {M::round,    other,      real,    any, number},
+  {M::entier,   other,      real,    any, number},
   {M::re,       other,      complex, any, number},
   {M::im,       other,      complex, any, number},
   {M::arg,      other,      complex, any, number},
@@ -122,7 +129,7 @@ constexpr Signature<D> dyadic_signatures[] = {
   {D::over,        other,          number,    number,  number},
   {D::mod,         other,          whole,     whole,   number},
   {D::power,       C::complex,     complex,   whole,   same},
-  {D::power,       other,          number,    whole,   number},
+  {D::power,       other,          arithmetic, whole,  number},
   {D::i,           other,          number,    number,  complex},
   {D::upb,         other,          whole,     row,     number},
 
@@ -140,6 +147,8 @@ constexpr Signature<D> dyadic_signatures[] = {
   {D::eq,          C::char_row,    chars,     chars,   number},
   {D::eq,          other,          number,    number,  number},
   {D::eq,          other,          pointer,   pointer, number},
+  {equal_bits,                     number,    number,  number},
+  {equal_bits,                     pointer,   pointer, number},
   {D::is,          other,          row_name,  same,    number},
   {D::is,          other,          number,    number,  number},
   {D::is,          other,          pointer,   pointer, number},
@@ -213,6 +222,11 @@ bool is_of_sort(const CEmitter& e, Mode mode, Sort sort, Mode first) {
       return type == bool_mode || type == char_mode || family == Family::bits ||
              family == Family::integer;
     case number: return family == Family::real || is_of_sort(e, mode, whole, first);
+    // As the handlers test them, on the mode itself.
+    case arithmetic: return family_of(mode) == Family::integer || family_of(mode) == Family::real;
+    case real: return family_of(mode) == Family::real;
+    case longer: return family_of(mode) && length_of(mode) < max_length;
+    case shorter: return family_of(mode) && length_of(mode) > min_length;
     case plain_int: return type == int_mode;
     case complex: return family == Family::complex;
     case string: return type == vc_mode;
@@ -228,13 +242,20 @@ bool is_of_sort(const CEmitter& e, Mode mode, Sort sort, Mode first) {
   return false;
 }
 
-// An operator that the table lacks is left for its handler to refuse.
+// A version that has no lines of its own must be one of a class that the handler reads, and the
+// operator's other lines serve it; an operator that admits operands of any mode reads none. An
+// operator that the table lacks is left for its handler to refuse.
 template <class Op>
-bool fits(const CEmitter& e, std::span<const Signature<Op>> table, Op op, const Use& use) {
+bool fits(const CEmitter& e, std::span<const Signature<Op>> table, Op op, Op numbered_by,
+          const Use& use) {
   const auto is_listed = [&](int version) {
     return std::ranges::any_of(table, [&](auto& s) { return s.op == op && s.version == version; });
   };
-  const int version = is_listed(use.version) ? use.version : Signature<Op>::any_other;
+  int version = use.version;
+  if (!is_listed(version)) {
+    if (!class_of(numbered_by, version) && !admitted_classes(numbered_by).empty()) return false;
+    version = Signature<Op>::any_other;
+  }
   return !is_listed(version) || std::ranges::any_of(table, [&](const Signature<Op>& s) {
     // A result can be thrown away, unless the C needs a temporary of its mode.
     const bool discarded =
@@ -245,6 +266,13 @@ bool fits(const CEmitter& e, std::span<const Signature<Op>> table, Op op, const 
   });
 }
 
+// ANDTH and OREL come here only as BIOPs, whose versions are read as those of AND and OR.
+constexpr DyadicOp numbered_as(DyadicOp op) {
+  if (op == D::andth) return D::conjunction;
+  if (op == D::orel) return D::disjunction;
+  return op;
+}
+
 Use use_of(const Node& node) {
   return {node.operator_number().version(), node.left().mode, node.right().mode, node.mode};
 }
@@ -252,7 +280,7 @@ Use use_of(const Node& node) {
 }  // namespace
 
 bool fits_signature(const CEmitter& e, const Node& node, MonadicOp op) {
-  return fits<M>(e, monadic_signatures, op, use_of(node));
+  return fits<M>(e, monadic_signatures, op, op, use_of(node));
 }
 
 bool fits_signature(const CEmitter& e, const Node& node, DyadicOp op) {
@@ -264,7 +292,7 @@ bool fits_signature(const CEmitter& e, const Node& node, DyadicOp op) {
     if (use.result == name) use.result = use.first;
     if (use.result != use.first && use.result != void_mode) return false;
   }
-  return fits<D>(e, dyadic_signatures, listed_as(op), use);
+  return fits<D>(e, dyadic_signatures, listed_as(op), numbered_as(op), use);
 }
 
 }  // namespace vantel::codegen
