@@ -170,8 +170,11 @@ constexpr Code code_in(typename Layout<base>::Added added) {
   return static_cast<Code>(static_cast<int>(base) + Form::to_int(added));
 }
 
-// The flags that a semicolon keeps: dontpull, dyproc, dyvardec and dydec.
+// The flags that a semicolon keeps.
 inline constexpr int semi_flags_shift = 11;
 inline constexpr int semi_flags_mask = 0xf;
+static_assert((ClauseFlag::holds_rows | ClauseFlag::calls_row_result |
+               ClauseFlag::rows_of_variables | ClauseFlag::rows_of_declarations)
+                  .bits() == semi_flags_mask << semi_flags_shift);
 
 }  // namespace vantel
