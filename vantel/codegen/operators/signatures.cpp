@@ -280,6 +280,8 @@ Use use_of(const Node& node) {
 }  // namespace
 
 bool fits_signature(const CEmitter& e, const Node& node, MonadicOp op) {
+  // The C of + is its operand as it stands, which cannot be voided.
+  if (op == M::plus && node.mode == void_mode) return false;
   return fits<M>(e, monadic_signatures, op, op, use_of(node));
 }
 
