@@ -149,6 +149,7 @@ TEST(Operators, Diagnostics) {
       {"OP (INT) INT X = BIOP 193; INT i := X 1; SKIP",   1, "(214) Operand MODE not supported by BIOP 193"},
       {"PRIO X = 5; OP ([] INT, INT) INT X = BIOP 513; [] INT r = (1, 2); INT i := r X 1; SKIP", 1, "(213) BIOP 513 not implemented"},
       {"OP (INT) VOID X = BIOP 1; INT j := 3; X j; SKIP", 1, "(214) Operand MODE not supported by BIOP 1"},
+      {"OP (STRUCT 4 CHAR) VOID X = BIOP 5001; X 16r\"01 01 01 01\"; SKIP", 1, "(214) Operand MODE not supported by BIOP 5001"},
       {"INT i; " + repeated("i :=\n", 50000) + "0",       1, "(207)"},
       {"PROC VOID p := GOTO l; l: SKIP",                  1, "(900)"},
       {"[2, 2, 2, 2] INT a; SKIP",                        1, three},
@@ -186,6 +187,7 @@ TEST(Operators, EveryBiopIsRefusedOrCompiles) {
       {"(INT) INT",                     "INT j := 3; INT i := X j"},
       {"(INT) VOID",                    "INT j := 3; X j"},
       {"([] INT) VOID",                 "[] INT r = (1, 2); X r"},
+      {"(STRUCT 4 CHAR) VOID",          "X 16r\"01 01 01 01\""},
       {"(REAL) REAL",                   "REAL y := 3.0; REAL x := X y"},
       {"(BOOL) BOOL",                   "BOOL c := TRUE; BOOL b := X c"},
       {"(CHAR) INT",                    "CHAR c := \"a\"; INT i := X c"},
@@ -196,9 +198,10 @@ TEST(Operators, EveryBiopIsRefusedOrCompiles) {
       {"(REF INT) INT",                 "INT j; INT i := X j"},
   };
   // clang-format on
-  // The numbers of every version of every operator, and of some beyond. The front end itself judges
-  // a BIOP of ANDTH or OREL, and after an error there the code generator would not run.
-  std::vector<int> numbers;
+  // The numbers of every version of every operator, and of some beyond, and those of the BIOPs
+  // that need no macro. The front end itself judges a BIOP of ANDTH or OREL, and after an error
+  // there the code generator would not run.
+  std::vector<int> numbers = {99, 1000, 4000, 5001, 9999};
   for (int n = 0; n < 40 * 16; ++n)
     if (n / 16 != 4 && n / 16 != 5) numbers.push_back(n);
 

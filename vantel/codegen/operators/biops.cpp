@@ -38,7 +38,9 @@ Value biop_cast(CEmitter& e, const Node& node) {
 
 Value biop_istruct_data(CEmitter& e, const Node& node) {
   Value& istruct = node.operand();
-  if (istruct.mode.is_ref() || !e.modes.is_istruct(istruct.mode)) return misapplied_biop(e, node);
+  // The characters are copied into a variable of the result's mode, which must have one.
+  if (istruct.mode.is_ref() || !e.modes.is_istruct(istruct.mode) || node.mode == void_mode)
+    return misapplied_biop(e, node);
   // The characters may lie at any address, so the value is copied out of them, not loaded.
   const std::string data = e.make_temporary(istruct) + ".data";
   Temporary word = e.declare_temporary(node.mode, "structure of characters as a value");
