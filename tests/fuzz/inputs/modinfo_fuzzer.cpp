@@ -16,7 +16,7 @@ using namespace vantel;
 // Modules of the tests, each with a program that makes real use of it.
 const std::map<std::string, std::string> users = {
     {"shapes", "keptmodes"},      {"chains", "keptmodes"}, {"values", "keptvalues"},
-    {"routines", "keptroutines"}, {"relay", "rekept"},
+    {"routines", "keptroutines"}, {"relay", "rekept"},     {"builtins", "builtinuser"},
 };
 
 std::optional<ModuleDetails> parse(std::string_view text) try {
@@ -46,12 +46,6 @@ std::string body_mentioning(const std::vector<SpecEntry>& entries) {
   return text + "SKIP END FINISH\n";
 }
 
-Biops biops_among(const std::vector<SpecEntry>& entries) {
-  for (const SpecEntry& entry : entries)
-    if (entry.kind == SpecKind::biop || entry.kind == SpecKind::bival) return Biops::present;
-  return Biops::absent;
-}
-
 }  // namespace
 
 void try_input(std::string_view input) {
@@ -66,15 +60,13 @@ void try_input(std::string_view input) {
   write_file(file, input);
 
   write_file("user.a68", "PROGRAM user CONTEXT VOID USE " + name + body);
-  translate({"-dir", "library", "-d", "9", "-m", "modules", "user.a68"}, biops_among(entries));
+  translate({"-dir", "library", "-d", "9", "-m", "modules", "user.a68"});
   write_file("borrower.a68", "PROGRAM borrower CONTEXT VOID" + body);
-  translate({"-lib", "library", "borrower.a68"}, biops_among(entries));
+  translate({"-lib", "library", "borrower.a68"});
   if (known != users.end()) {
-    translate({"-dir", "modules", "-dir", "library", "modules/" + user + ".a68"},
-              biops_among(entries));
+    translate({"-dir", "modules", "-dir", "library", "modules/" + user + ".a68"});
     translate({"-dir", "modules", "-dir", "library", input.size() % 2 ? "-keeplist" : "-v",
-               "modules/" + name + ".a68"},
-              Biops::absent);
+               "modules/" + name + ".a68"});
     fs::remove(name + ".m");
   }
   fs::remove(file);

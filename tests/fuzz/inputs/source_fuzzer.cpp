@@ -46,12 +46,16 @@ void remember(std::string_view source) {
     accepted[lasting + std::hash<std::string_view>()(source) % passing] = source;
 }
 
+// A source that brings C of its own, or calls the macro of a BIOP that it would have to define, is
+// left out.
 void keep_c(std::string_view source, const std::filesystem::path& directory) {
   const std::string words = osif::upper_case(source);
-  if (holds(words, "ALIEN") || holds(words, "CODE") || holds(words, "BIOP")) return;
+  if (holds(words, "ALIEN") || holds(words, "CODE")) return;
+  const std::string c = read_file(input_name + ".c");
+  if (holds(c, "A_MBIOP")) return;
   const std::string name = std::to_string(std::hash<std::string_view>()(source));
   write_file(directory / (name + ".a68"), source);
-  write_file(directory / (name + ".c"), read_file(input_name + ".c"));
+  write_file(directory / (name + ".c"), c);
 }
 
 }  // namespace
@@ -61,8 +65,7 @@ void try_input(std::string_view input) {
   write_file(input_name + ".a68", input);
   std::vector<std::string> arguments = options_in(input);
   arguments.insert(arguments.end(), {"-dir", "modules", input_name + ".a68"});
-  const Biops biops = holds(osif::upper_case(input), "BIOP") ? Biops::present : Biops::absent;
-  if (!translate(arguments, biops)) return;
+  if (!translate(arguments)) return;
   remember(input);
   if (const char* directory = std::getenv("KIT_FUZZ_C_DIR")) keep_c(input, directory);
 }

@@ -26,8 +26,9 @@ constexpr Family families[] = {
   {Sort::separator,  "FOR FORALL FROM BY TO WHILE"},
   {Sort::separator,  "KEEP FINISH PROGRAM DECS CONTEXT USE"},
   {Sort::mode,       "INT REAL BOOL CHAR BITS COMPL VOID"},
-  {Sort::denotation, "TRUE FALSE NIL SKIP EMPTY () 0 1 2 3 255 2147483647 4294967296 1.5 1e400 .5e-3 "
-                     "2r101 4r3 8r17 16rffffffff \"\" \"a\" \"abc\" \"*/\" \"?\?/\" \"\\\" 16r\"41\""},
+  {Sort::denotation, "TRUE FALSE NIL SKIP EMPTY () 0 1 2 3 99 255 1001 5001 9999 2147483647 "
+                     "4294967296 1.5 1e400 .5e-3 2r101 4r3 8r17 16rffffffff \"\" \"a\" \"abc\" "
+                     "\"*/\" \"?\?/\" \"\\\" 16r\"41\""},
   {Sort::operator_,  "+ - * / % %* ** OVER MOD I SHL SHR UP DOWN ELEM UPB LWB"},
   {Sort::operator_,  "< <= = /= >= > AND OR ANDTH OREL IS ISNT"},
   {Sort::operator_,  ":= +:= -:= *:= /:= %:= %*:= +=:"},
@@ -45,7 +46,8 @@ constexpr std::string_view unit_patterns[] = {
   "($ | (! u): u | ?)", "($ | (!): $, (! u): ?)", "(UNION (!, VOID) ($) | (! u): u | $)",
   "(! v = $; v)", "(! v := $; v)", "(HEAP ! := $)", "(LOC ! := $)", "HEAP !", "LOC !",
   "(!: $)", "((! v) !: $)", "(PROC p = !: $; p)", "(PROC p = (! v) !: v; p($))",
-  "(OP X = (! v) !: v; X ($))", "(PROC VOID p := VOID: $; p; $)",
+  "(OP X = (! v) !: v; X ($))", "(OP (!) ! X = BIOP 99; X ($))", "(OP (!) ! X = BIOP ?; X ($))",
+  "(PRIO X = 5; OP (!, !) ! X = BIOP ?; ($) X ($))", "(PROC VOID p := VOID: $; p; $)",
   "($)[1]", "($)[1, 1]", "($)[:]", "($)[1:2 AT 0]", "($)[, 1]", "($)[]", "($)[?]", "($)(?)",
   "# OF ($)", "(re OF ($))", "($ := ?)", "(# := $)", "(($) IS ($))", "(($) + (?))", "(UPB ($))",
   "(STRAIGHT ! s = $; s[1])", "(FORALL e IN $ DO e OD; $)", "(TO 2 DO $ OD; $)",
@@ -56,6 +58,7 @@ constexpr std::string_view phrase_patterns[] = {
   "MODE M = !; M m; m := m; $", "MODE M = STRUCT (! a, REF M b); HEAP M m := SKIP; $",
   "! v, w; v := w; $", "! v; ! (v); $", "! v; ! w = v; $", "! v; ! w := (v, v); $",
   "PROC # = VOID: ($; SKIP)", "PROC # := (! #) !: ?; $", "OP + = (! a, ! b) !: ?; $",
+  "OP (!, !) ! + = BIOP ?; $", "! # = BIOP ?; $",
   "FOR # FROM ? BY ? TO ? WHILE ? DO $; SKIP OD", "FOR # TO 2 DO $; SKIP OD",
   "WHILE $; FALSE DO ? OD", "FORALL # IN ?, # IN ? DO $ OD", "IF $; TRUE THEN ? FI",
 };

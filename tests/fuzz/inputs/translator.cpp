@@ -27,7 +27,7 @@ constexpr std::string_view known_limits[] = {
 
 }  // namespace
 
-bool translate(std::vector<std::string> arguments, Biops biops) {
+bool translate(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), {"quarvel", "-uname", "FUZZING"});
   std::string last_line, last_message;
   bool error_shown = false;
@@ -43,7 +43,7 @@ bool translate(std::vector<std::string> arguments, Biops biops) {
 
   const std::string ending = last_line + last_message;
   require(status == (error_shown ? EXIT_FAILURE : EXIT_SUCCESS), "wrong status after " + ending);
-  require(!holds(last_message, ") Compiler error") || biops == Biops::present ||
+  require(!holds(last_message, ") Compiler error") ||
               std::any_of(std::begin(known_limits), std::end(known_limits),
                           [&](std::string_view limit) { return holds(ending, limit); }),
           ending);

@@ -6,11 +6,8 @@
 
 namespace fuzz {
 
-// A BIOP's number is taken on trust, and a wrong one can fail any assertion of the code generator.
-enum class Biops { absent, present };
-
 // Whether the translation succeeded. It is a fault if the status and the messages disagree, or if
 // the translator blames itself for anything but its known limits.
-bool translate(std::vector<std::string> arguments, Biops biops);
+bool translate(std::vector<std::string> arguments);
 
 }  // namespace fuzz
