@@ -199,11 +199,15 @@ TEST(Operators, EveryBiopIsRefusedOrCompiles) {
   };
   // clang-format on
   // The numbers of every version of every operator, and of some beyond, and those of the BIOPs
-  // that need no macro. The front end itself judges a BIOP of ANDTH or OREL, and after an error
-  // there the code generator would not run.
+  // that need no macro. A standard operator's number is its own times `versions`, and then the
+  // version. The front end itself judges a BIOP of ANDTH or OREL, and after an error there the code
+  // generator would not run.
+  constexpr int versions = 16, operators = 40, andth = 4, orel = 5;
   std::vector<int> numbers = {99, 1000, 4000, 5001, 9999};
-  for (int n = 0; n < 40 * 16; ++n)
-    if (n / 16 != 4 && n / 16 != 5) numbers.push_back(n);
+  for (int n = 0; n < operators * versions; ++n)
+    if (n / versions != andth && n / versions != orel) numbers.push_back(n);
+  // The line of the first block: translate() writes PROGRAM and BEGIN before the body.
+  constexpr int first_line = 3;
 
   const std::regex diagnostic(R"re("p\.a68", line (\d+): ([^\n]*))re");
   for (const auto& [declaration, use] : shapes) {
@@ -226,7 +230,7 @@ TEST(Operators, EveryBiopIsRefusedOrCompiles) {
         EXPECT_TRUE(text.starts_with("ERROR (213)") || text.starts_with("ERROR (214)"))
             << declaration << "\n"
             << text;
-        std::erase(accepted, numbers.at(std::stoi((*m)[1]) - 3));
+        std::erase(accepted, numbers.at(std::stoi((*m)[1]) - first_line));
       }
     }
     if (accepted.empty()) continue;
