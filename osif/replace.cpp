@@ -128,19 +128,37 @@ StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
   target_.swap(other.target_);
   temporary_.swap(other.temporary_);
   std::swap(durable_, other.durable_);
+  std::swap(renamed_, other.renamed_);
   written_.swap(other.written_);
   other.discard();
   return *this;
 }
 
-StagedFile::~StagedFile() { discard(); }
+// A file that was placed but never settled, because another of its kind failed, is still made to
+// last.
+StagedFile::~StagedFile() {
+  if (durable_ && renamed_) sync_directory_of(target_);
+  discard();
+}
 
 IoStatus StagedFile::commit(const MessageProcedure& error) {
+  const IoStatus placed = place(error);
+  return placed == io_done ? settle(error) : placed;
+}
+
+IoStatus StagedFile::place(const MessageProcedure& error) {
   if (!*this) return io_error;
-  if (temporary_.empty()) return conclude(true, error);
-  const bool placed = std::rename(temporary_.c_str(), target_.c_str()) == 0;
-  if (placed) temporary_.clear();
-  return conclude(placed && (!durable_ || sync_directory_of(target_)), error);
+  if (temporary_.empty()) return io_done;
+  if (std::rename(temporary_.c_str(), target_.c_str()) != 0) return conclude(false, error);
+  temporary_.clear();
+  renamed_ = true;
+  return io_done;
+}
+
+IoStatus StagedFile::settle(const MessageProcedure& error) {
+  if (!*this) return io_error;
+  if (!temporary_.empty()) return commit(error);
+  return conclude(!(durable_ && renamed_) || sync_directory_of(target_), error);
 }
 
 IoStatus StagedFile::commit_new(const MessageProcedure& error) {
@@ -158,6 +176,7 @@ void StagedFile::discard() {
   if (!temporary_.empty()) unlink(temporary_.c_str());
   temporary_.clear();
   target_.clear();
+  renamed_ = false;
   errno = cause;
 }
 

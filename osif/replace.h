@@ -46,7 +46,14 @@ class StagedFile {
   // False if the staging failed.
   explicit operator bool() const { return !target_.empty(); }
 
+  // Gives the file its name and then, for a durable file, syncs its directory.
   IoStatus commit(const MessageProcedure& error);
+
+  // `commit` in its two halves, for files that belong together: each is placed, and only then is
+  // each settled, so that a directory that cannot be synced leaves all of them in their places. A
+  // file that is settled unplaced is committed.
+  IoStatus place(const MessageProcedure& error);
+  IoStatus settle(const MessageProcedure& error);
 
   // Like `commit`, but fails if the name is already taken.
   IoStatus commit_new(const MessageProcedure& error);
@@ -61,8 +68,9 @@ class StagedFile {
 
   std::string name_;       // As the caller gave it, for messages.
   std::string target_;     // With symbolic links followed.
-  std::string temporary_;  // Empty for a device, which has been written directly.
+  std::string temporary_;  // Empty for a device, which has been written directly, or once placed.
   bool durable_ = false;
+  bool renamed_ = false;  // Its directory has a new entry, which a durable file must sync.
   std::optional<FileDetails> written_;
 };
 

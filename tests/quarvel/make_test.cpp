@@ -1,14 +1,18 @@
 // Modules built as make builds them: what a change of a DECS module makes make do again, what
-// then links, and translations that share one seed file at the same time.
+// then links, what make makes of a translation that was killed or whose disk failed, and
+// translations that share one seed file at the same time.
 
 #include "tests/quarvel/fixture.h"
+#include "tests/support/mishaps.h"
 
 namespace test {
 namespace {
 
 // Rules for DECS modules and for the program `p`, which uses them all. A pattern rule with two
-// targets is run once for both.
-std::string makefile(const std::string& modules) {
+// targets is run once for both. `p` waits for each module's `interface`: its ".m", or its C, as
+// in a project whose rules name only the C.
+std::string makefile(const std::string& modules, const std::string& interface = "m") {
+  const bool both = interface == "m";
   return "export A68_NAMESEED = seed\n"
          "MODULES = " +
          modules +
@@ -19,9 +23,13 @@ std::string makefile(const std::string& modules) {
          "CFLAGS = -fno-strict-aliasing -I$(KIT)/include\n"
          "program: p.o $(MODULES:=.o)\n"
          "\t$(CC) -o $@ $^ $(KIT)/lib/liba68.a -lm\n"
-         "%.c %.m: %.a68\n"
+         "%.c" +
+         (both ? " %.m" : "") +
+         ": %.a68\n"
          "\tquarvel $<\n"
-         "p.c: p.a68 $(MODULES:=.m)\n"
+         "p.c: p.a68 $(MODULES:=." +
+         interface +
+         ")\n"
          "\tquarvel p.a68\n";
 }
 
@@ -30,10 +38,12 @@ class Make : public Quarvel {
   void SetUp() override { write("printing.a68", read_file(sample)); }
 
   // The commands that make ran, then what the program prints.
-  std::string build() const {
-    const Outcome made = run("make -s --no-print-directory 2>&1");
+  std::string build() const { return build_in(*this); }
+
+  static std::string build_in(const Sandbox& box) {
+    const Outcome made = box.run("make -s --no-print-directory 2>&1");
     if (made.status != 0) return "make failed: " + made.out;
-    return "made; " + run_program().out;
+    return "made; " + box.run("./program").out;
   }
 
   // When each file was last changed, to the nanosecond.
@@ -74,6 +84,22 @@ TEST_F(Make, RebuildsUsersOnlyForAnIncompatibleInterfaceAndKeepsTheLastGoodFiles
               HasSubstr("undefined reference"));
 }
 
+// Each time one of the calls that write the new files fails, or is the last, make then mends what
+// is left: no C file is newer than its source before the whole translation is in place.
+TEST_F(Make, MendsWhatAKillOrAFailingDiskLeavesOfATranslation) {
+  write("Makefile", makefile("printing d", "c"));
+  write("p.a68", program("p", "put int(sides); end line", "printing, d"));
+  write("d.a68", decs("d", "INT sides = 4 KEEP sides"));
+  ASSERT_EQ(build(), "made; 4\n");
+  write("d.a68", decs("d", "INT sides = 5 KEEP sides"));
+
+  const auto check = [](const Sandbox& after, const Mishap& mishap) {
+    EXPECT_EQ(build_in(after), "made; 5\n")
+        << mishap.call << (mishap.killed ? " kills: " : " fails: ") << mishap.outcome.err;
+  };
+  EXPECT_GT(for_each_mishap(*this, "A68_NAMESEED=seed quarvel d.a68", check), 0);
+}
+
 TEST_F(Make, TranslationsThatShareASeedFileMayRunAtOnce) {
   std::string modules = "printing", uses = "printing", sum = "0";
   for (int k = 1; k <= 8; ++k) {
@@ -96,6 +122,22 @@ TEST_F(Make, TranslationsThatShareASeedFileMayRunAtOnce) {
     if (made.status != 0) continue;
     EXPECT_EQ(run_program().out, "36\n");
   }
+}
+
+// A translation that writes module information waits for the lock on its directory before it
+// looks at the old files, and holds it until its last rename. Two translations of one module at
+// once, with no seed file to take turns at, thus leave the pair of files that one of them made:
+// the C of the seed A, whose module is named BAAAAAA, or that of B.
+TEST_F(Make, TranslationsOfOneModuleTakeTheirTurns) {
+  write("a/d.a68", decs("d", "INT a := 1 KEEP a"));
+  write("b/d.a68", decs("d", "INT b := 2 KEEP b"));
+  const Outcome both =
+      run("exec 9<.; flock 9; quarvel -uname A a/d.a68 9<&- & quarvel -uname B b/d.a68 9<&- &"
+          " sleep 1; ls -A >../locked; flock -u 9; wait");
+  EXPECT_EQ(both.status, 0) << both.err;
+  EXPECT_EQ(read_file(path() / "../locked"), "a\nb\nprinting.a68\nseed\n");
+  EXPECT_THAT(run("echo \"$(head -1 d.c) $(sed -n 3p d.m)\"").out,
+              testing::AnyOf("/* UNAME:AAAAAAA */ BAAAAAA\n", "/* UNAME:BAAAAAA */ CAAAAAA\n"));
 }
 
 }  // namespace

@@ -234,10 +234,10 @@ TEST_P(Mishaps, LeaveEachFileWholeAndAreReported) {
       return !is_old;
     };
     const bool new_seed = is_new("seed"), new_modinfo = is_new("d.m"), new_c = is_new("d.c");
-    // No file holds names that a later translation may draw, and module information that is
-    // in place has its C.
+    // No file holds names that a later translation may draw, and a C file that is in place has
+    // its module information.
     EXPECT_TRUE(new_seed || !(new_modinfo || new_c));
-    EXPECT_TRUE(new_c || !new_modinfo);
+    EXPECT_TRUE(new_modinfo || !new_c);
     if (mishap.killed) return;
     EXPECT_TRUE(mishap.call == "fsync" || mishap.unsynced.empty()) << mishap.unsynced;
 

@@ -19,8 +19,9 @@ struct Mishap {
   std::string unsynced;
 };
 
-// Each run is made in a fresh copy of `before`, which `check` then examines. `command` is one
-// program with its arguments, and perhaps variables in front. Gives the number of calls there were.
+// Each run is made in a fresh copy of `before`, with the times of its files, which `check` then
+// examines. `command` is one program with its arguments, and perhaps variables in front. Gives the
+// number of calls there were.
 int for_each_mishap(const Sandbox& before, const std::string& command,
                     const std::function<void(const Sandbox& after, const Mishap&)>& check,
                     std::string_view input = {});

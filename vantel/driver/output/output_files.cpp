@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "osif/errors.h"
+#include "osif/lock.h"
 #include "osif/replace.h"
 #include "vantel/driver/diagnostics.h"
 #include "vantel/driver/input/files.h"
@@ -40,6 +41,13 @@ bool already_holds(const std::string& name, const std::string& text) {
 
 void write_output_files(const Options& options, const std::optional<std::string>& modinfo,
                         const std::optional<std::string>& c_text, UniqueNames& names) {
+  if (!names.write_back_seed()) return;
+
+  // Translations of one module take their turns from the first look at its files to the last
+  // rename, so that the pair they leave is always one translation's. The lock is on the directory
+  // of the module information, which the renames leave in place. It is taken only once the seed's
+  // lock is given up, so that no two translations can each hold the lock that the other waits for.
+  const osif::FileLock turn = modinfo ? osif::FileLock(".") : osif::FileLock();
   std::vector<std::pair<osif::StagedFile, OutputFile>> staged;
   const auto stage = [&](const OutputFile& file, const std::string& text) {
     if (osif::same_file(file.name, options.source_file))
@@ -51,13 +59,13 @@ void write_output_files(const Options& options, const std::optional<std::string>
   using enum Message;
   const std::string base = options.base_name();
   const std::string modinfo_name = base + std::string(modinfo_extension);
-  if (c_text)
-    stage({options.output_name(".c"), cannot_create_c_file, c_file_write_error, base}, *c_text);
   if (modinfo)
     stage({modinfo_name, cannot_create_modinfo, output_file_full, modinfo_name}, *modinfo);
+  if (c_text)
+    stage({options.output_name(".c"), cannot_create_c_file, c_file_write_error, base}, *c_text);
 
-  if (!names.write_back_seed()) return;
-  for (auto& [content, file] : staged) content.commit(file);
+  for (auto& [content, file] : staged) content.place(file);
+  for (auto& [content, file] : staged) content.settle(file);
 }
 
 }  // namespace vantel

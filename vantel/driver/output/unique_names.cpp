@@ -77,10 +77,11 @@ bool UniqueNames::write_back_seed() {
   const auto record = [&failure](const osif::MessageRef& message, const osif::MsgParams& params) {
     failure = osif::translate_msg(message, params).text;
   };
-  if (osif::replace_file(options_.seed_file, counter_, record, {.durable = true}) == osif::io_done)
-    return true;
-  diagnostics_.error_message(Message::cannot_write_seed, {failure});
-  return false;
+  const bool written =
+      osif::replace_file(options_.seed_file, counter_, record, {.durable = true}) == osif::io_done;
+  seed_lock_ = {};
+  if (!written) diagnostics_.error_message(Message::cannot_write_seed, {failure});
+  return written;
 }
 
 std::optional<std::string> UniqueNames::read_seed() {

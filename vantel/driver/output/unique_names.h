@@ -39,7 +39,8 @@ class UniqueNames {
   // The first line of the C file, from which a later translation can take the same seed.
   std::string uname_header() const;
 
-  // From the seed file, if it was read. False, after an error, if it cannot be written.
+  // From the seed file, if it was read, and then lets the other translations that share it go on.
+  // False, after an error, if it cannot be written.
   bool write_back_seed();
 
  private:
