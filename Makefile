@@ -1,5 +1,6 @@
 # A thin front for the CMake presets. Everything it makes lies under build/.
 
+# make install puts the kit, and make uninstall takes it away, under DESTDIR (if it is set) and PREFIX.
 PREFIX ?= /usr/local
 # The kit's own build, for make, make demo, make install and make bench. The tests build with
 # develop, where warnings are errors.
@@ -9,7 +10,7 @@ FUZZ_SECONDS ?= 900
 MAKEFLAGS += --no-print-directory
 
 KIT_PACKAGES := g++ cmake
-TEST_PACKAGES := $(KIT_PACKAGES) clang libclang-rt-dev libgtest-dev libgmock-dev
+TEST_PACKAGES := $(KIT_PACKAGES) clang libclang-rt-dev libgtest-dev libgmock-dev pkgconf
 
 # $(call build,preset,target)
 build = cmake --preset $(1) --log-level=WARNING && cmake --build --preset $(1) -j $(JOBS) -t $(2)
@@ -17,7 +18,7 @@ build = cmake --preset $(1) --log-level=WARNING && cmake --build --preset $(1) -
 # The sources that clang-format keeps; the benchmarks' programs stay as they were written.
 formatted = git ls-files '*.cpp' '*.h' '*.c' ':!bench/programs'
 
-.PHONY: kit demo test fuzz bench install format check-format clean
+.PHONY: kit demo test fuzz bench install uninstall format check-format clean
 
 kit:
 	@scripts/need $(KIT_PACKAGES)
@@ -53,7 +54,11 @@ bench:
 	@build/bench/benchmarks $(ONLY)
 
 install: kit
-	cmake --install build --prefix $(PREFIX)
+	cmake --install build --prefix $(abspath $(PREFIX))
+
+# Removes what make install put there, and the kit's own folders if nothing else is left in them.
+uninstall: kit
+	build/uninstall $(abspath $(PREFIX))
 
 format:
 	@scripts/need clang-format

@@ -88,7 +88,7 @@ Comparison against_smaller(std::string (*source_of)(int), int size, int smaller_
 Comparison against_c_compiler(int lines) {
   const test::Workbench place;
   return compare(translation(place, module_of(lines)),
-                 {place, "exec gcc -fsyntax-only -I$KIT/include generated.c", ""});
+                 {place, "exec gcc -fsyntax-only -I$KIT/include/vantel generated.c", ""});
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 # What users get: the programs, the two libraries and their headers.
 add_custom_target(kit)
 
-# The run-time's published headers, which other published headers name as under include/.
+# The run-time's published headers, which other published headers name as in the kit's folder of
+# headers.
 set(KIT_PUBLISHED_NAMES Asupport.h Asupport)
 
 # see_folders(<target> <sources> <folder>...): gives the target an include path with only these
@@ -77,7 +78,7 @@ function(add_program name)
 endfunction()
 
 # publish_room(<name> <header>...): translated programs link this room and include these headers,
-# which are named from this folder and keep that name under include/.
+# which are named from this folder and keep that name in the kit's folder of headers.
 function(publish_room name)
   set_target_properties(${name} PROPERTIES ARCHIVE_OUTPUT_DIRECTORY ${KIT_LIBRARY_DIR})
   add_dependencies(kit ${name})
@@ -85,6 +86,6 @@ function(publish_room name)
   foreach(header ${ARGN})
     cmake_path(GET header PARENT_PATH folder)
     configure_file(${header} ${KIT_INCLUDE_DIR}/${header} COPYONLY)
-    install(FILES ${header} DESTINATION include/${folder})
+    install(FILES ${header} DESTINATION ${KIT_INCLUDE_FOLDER}/${folder})
   endforeach()
 endfunction()

@@ -21,4 +21,7 @@ endif()
 
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 set(KIT_LIBRARY_DIR ${PROJECT_BINARY_DIR}/lib)
-set(KIT_INCLUDE_DIR ${PROJECT_BINARY_DIR}/include)
+# The run-time's headers live in a folder of the kit's own, under include/ in the build tree as
+# under a prefix, and translated programs are built with that folder on the include path.
+set(KIT_INCLUDE_FOLDER include/${PROJECT_NAME})
+set(KIT_INCLUDE_DIR ${PROJECT_BINARY_DIR}/${KIT_INCLUDE_FOLDER})

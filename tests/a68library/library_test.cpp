@@ -26,9 +26,10 @@ class Library : public testing::TestWithParam<std::string> {
  protected:
   void build(const std::string& name) {
     const auto source = test::source_dir() / "tests/a68library/programs" / (name + ".c");
-    const test::Outcome outcome = box_.run(
-        GetParam() + " -Wall -Wextra -Werror -Wno-missing-field-initializers" +
-        " -fno-strict-aliasing -I$KIT/include '" + source.string() + "' $KIT/lib/liba68.a -lm");
+    const test::Outcome outcome =
+        box_.run(GetParam() + " -Wall -Wextra -Werror -Wno-missing-field-initializers" +
+                 " -fno-strict-aliasing -I$KIT/include/vantel '" + source.string() +
+                 "' $KIT/lib/liba68.a -lm");
     EXPECT_EQ(outcome.status, 0) << outcome.err;
   }
 

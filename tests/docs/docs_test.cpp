@@ -5,7 +5,8 @@
 //
 // A block marked "console" is a session as a terminal shows it. "$ " begins a command, what follows
 // one of tessary's prompts or questions is typed to it, and the rest is what it prints. A line
-// "..." stands for any number of lines. Empty lines and the blanks that end a line do not count.
+// "..." stands for any number of lines, and `$KIT` for the folder of the kit, where that is
+// printed. Empty lines and the blanks that end a line do not count.
 
 #include <gtest/gtest.h>
 
@@ -113,18 +114,30 @@ bool matches(std::span<const std::string> shown, std::span<const std::string> pr
          matches(shown.subspan(1), printed.subspan(1));
 }
 
-// Installs the kit beside the working directory, and gives it a `cc` that suits its libraries.
+// Installs the kit beside the working directory, as the README says, and gives it a `cc` that suits
+// its libraries.
+const std::string kit_folder = "kit";
 const std::string set_up = R"(
   exec 2>&1
-  build=$KIT; KIT=$(dirname $PWD)/kit; PATH=$KIT/bin:${PATH#*:}
+  build=$KIT; KIT=$(dirname $PWD)/)" +
+                           kit_folder + R"(; PATH=$KIT/bin:${PATH#*:}
+  export PKG_CONFIG_PATH=$KIT/lib/pkgconfig
   "$cmake" --install "$build" --prefix $KIT >/dev/null
   printf '#!/bin/sh\nexec %s "$@"\n' "$compiler" >$KIT/bin/cc; chmod +x $KIT/bin/cc
 )";
 
+std::string with_kit_named(std::string text, const std::string& kit) {
+  for (std::size_t at; (at = text.find(kit)) != text.npos;) text.replace(at, kit.size(), "$KIT");
+  return text;
+}
+
 Lines outputs_of(const std::vector<Step>& steps) {
   const std::string tools =
       "cmake='" CMAKE_COMMAND "' compiler='" + test::c_compilers().front() + "'";
-  return split(test::Sandbox().run(tools + set_up + script_of(steps)).out, end_of_output);
+  const test::Sandbox sandbox;
+  const std::string printed = sandbox.run(tools + set_up + script_of(steps)).out;
+  return split(with_kit_named(printed, (sandbox.path().parent_path() / kit_folder).string()),
+               end_of_output);
 }
 
 class Document : public testing::TestWithParam<fs::path> {};

@@ -23,11 +23,11 @@ namespace fs = std::filesystem;
 using Rooms = std::set<std::string>;
 using Arrows = std::map<std::string, Rooms>;  // Each room and those its arrows point to.
 
-// The names that the run-time's headers are published under in the kit's include/, by which they
-// name each other, and translated programs name them: "Asupport.h", "Asupport".
+// The names that the run-time's headers are published under in the kit's include/vantel/, by which
+// they name each other, and translated programs name them: "Asupport.h", "Asupport".
 Rooms published_names() {
   Rooms names;
-  for (const auto& entry : fs::directory_iterator(test::kit_dir() / "include"))
+  for (const auto& entry : fs::directory_iterator(test::kit_dir() / "include/vantel"))
     if (const fs::path name = entry.path().filename();
         exists(test::source_dir() / "a68library" / name))
       names.insert(name);

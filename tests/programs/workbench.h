@@ -22,8 +22,8 @@ class Workbench : public Sandbox {
                   const std::string& runtime = "$KIT/lib") const {
     return run(compiler + " -fno-strict-aliasing -Werror=implicit-function-declaration" +
                " -Werror=incompatible-pointer-types -Werror=int-conversion" +
-               " -I$KIT/include -o program *.c" + (with_osif ? " $KIT/lib/libosif.a" : "") + ' ' +
-               runtime + "/liba68.a -lm" + (with_osif ? " -lstdc++" : ""));
+               " -I$KIT/include/vantel -o program *.c" + (with_osif ? " $KIT/lib/libosif.a" : "") +
+               ' ' + runtime + "/liba68.a -lm" + (with_osif ? " -lstdc++" : ""));
   }
 
   // A program that has not ended by the time limit is taken to loop for ever.

@@ -20,7 +20,7 @@ std::string makefile(const std::string& modules, const std::string& interface = 
          "CC = " +
          c_compilers().front() +
          "\n"
-         "CFLAGS = -fno-strict-aliasing -I$(KIT)/include\n"
+         "CFLAGS = -fno-strict-aliasing -I$(KIT)/include/vantel\n"
          "program: p.o $(MODULES:=.o)\n"
          "\t$(CC) -o $@ $^ $(KIT)/lib/liba68.a -lm\n"
          "%.c" +
