@@ -57,8 +57,8 @@ int create_beside(const fs::path& target, mode_t mode, std::string& name) {
 // Opens what stands in for a file: a temporary like it or, for a device, the device itself. A link
 // that is still in the target's place is one not to be written through, and is replaced like a
 // file that is not there.
-int open_stand_in(const std::string& target, std::optional<mode_t> permissions,
-                  std::string& temporary) {
+int open_stand_in(const std::string& target, const Staging& how, std::string& temporary) {
+  const std::optional<mode_t> permissions = how.permissions;
   FileDetails old;
   const bool found = lstat(target.c_str(), &old) == 0;
   if (!found || S_ISLNK(old.st_mode)) {
@@ -66,6 +66,10 @@ int open_stand_in(const std::string& target, std::optional<mode_t> permissions,
     const int descriptor = create_beside(target, permissions.value_or(new_file_mode), temporary);
     if (descriptor >= 0 && permissions) fchmod(descriptor, *permissions);  // Past the umask.
     return descriptor;
+  }
+  if (!S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode) && how.ordinary_only) {
+    errno = EEXIST;  // The name is taken by what is not a file.
+    return -1;
   }
   if (!S_ISREG(old.st_mode)) return open(target.c_str(), O_WRONLY | O_CLOEXEC);
   if (access(target.c_str(), W_OK) != 0) return -1;
@@ -110,7 +114,7 @@ bool sync_directory_of(const fs::path& file) {
 StagedFile::StagedFile(const std::string& name, std::string_view content,
                        const MessageProcedure& error, const Staging& how)
     : name_(name), target_(follow_links(name, how.links_within_directory)), durable_(how.durable) {
-  const int descriptor = open_stand_in(target_, how.permissions, temporary_);
+  const int descriptor = open_stand_in(target_, how, temporary_);
   const bool temporary = !temporary_.empty();
   if (descriptor >= 0 && write_and_close(descriptor, content, durable_ && temporary, written_)) {
     if (!temporary) written_.reset();

@@ -29,6 +29,10 @@ struct Staging {
   // A symbolic link in the file's place is written through only to a file in the directory of the
   // name. One that leads elsewhere is itself replaced.
   bool links_within_directory = false;
+
+  // A device or a FIFO in the file's place, or where a link leads, is refused as a file that cannot
+  // be opened, and left alone. Otherwise it is opened and written in place.
+  bool ordinary_only = false;
 };
 
 // New content that is safely on disk but not yet in place. The temporary is made afresh, never

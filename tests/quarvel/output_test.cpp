@@ -69,6 +69,40 @@ TEST_F(Output, TemporaryFilesNeverTouchWhatBearsTheirNames) {
   run("rm -f " + in_tmp + ".*");
 }
 
+// Opening a FIFO at the name of an output would hold the translation up until a reader came, and
+// then give the reader the file. It is refused, here and in /tmp, and where a link there leads.
+TEST_F(Output, AFifoAtTheNameOfAnOutputIsRefusedAndLeftAlone) {
+  const std::string name = "f" + std::to_string(getpid()), in_tmp = "/tmp/" + name;
+  const std::string c_refused = "(703) Cannot create c body file - ";
+  const std::string modinfo_refused = "(700) Cannot create modinfo file - " + name + ".m";
+  struct Case {
+    std::string fifo, options, refusal;
+  };
+  const Case cases[] = {
+      {name + ".c", "", c_refused + name + ".c"},
+      {"pipe", "", c_refused + name + ".c"},
+      {in_tmp + ".c", "-tmp", c_refused + in_tmp + ".c"},
+      {in_tmp + ".c", "-tmp -cstream file", c_refused + in_tmp + ".c"},
+      {name + ".m", "-dir old", modinfo_refused},
+      {name + ".m", "-dir old -check", modinfo_refused},
+  };
+  write(name + ".a68", decs(name, "INT k := 1 KEEP k"));
+  ASSERT_EQ(verdict(quarvel(name + ".a68")), "0:");
+  run("mkdir old; mv " + name + ".m old; rm " + name + ".c");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fifo + " " + c.options);
+    run("mkfifo " + c.fifo + (c.fifo == "pipe" ? "; ln -s pipe " + name + ".c" : ""));
+    const Outcome outcome = run("A68_NAMESEED=seed timeout 20 quarvel " + c.options + " " + name +
+                                ".a68; echo $?; test -p " + c.fifo);
+    EXPECT_EQ(outcome.status, 0) << "no longer a FIFO";
+    EXPECT_EQ(outcome.out, "1\n");
+    EXPECT_THAT(outcome.err, HasSubstr(c.refusal));
+    run("rm -f pipe " + c.fifo + " " + name + ".c");
+  }
+  EXPECT_EQ(files(), name + ".a68 old seed\n");
+  EXPECT_EQ(run("echo " + in_tmp + ".*").out, in_tmp + ".*\n");
+}
+
 TEST_F(Output, CheckAndTmpLeaveOnlyTheModuleInformationHere) {
   const std::string name = "p" + std::to_string(getpid());
   const std::string source = decs(name, "INT x := 1 KEEP x");

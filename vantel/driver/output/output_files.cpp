@@ -27,8 +27,11 @@ struct OutputFile {
   }
 };
 
-// Module information is trusted by the users' next translations, and must have its C.
-constexpr osif::Staging durably{.durable = true, .links_within_directory = true};
+// Module information is trusted by the users' next translations, and must have its C. A FIFO or a
+// device at an output's name is refused, for writing to it could wait for ever, or put the C where
+// no file keeps it.
+constexpr osif::Staging durably{
+    .durable = true, .links_within_directory = true, .ordinary_only = true};
 
 // A file that already holds the text is left alone, and with it its time, so that make sees no
 // change.
