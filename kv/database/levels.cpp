@@ -27,7 +27,7 @@ std::vector<ModuleRecord*> start_levels(const ModuleList& modules, std::string_v
 }
 
 // A module's level is final once those of all the modules it uses are. False if a cycle keeps some
-// waiting for ever.
+// waiting for ever: their levels are then left to `walk_levels`.
 bool settle_levels(const ModuleList& modules, const std::vector<ModuleRecord*>& reached,
                    std::string_view stars) {
   PerModule<int> unsettled_uses(modules);
@@ -48,19 +48,21 @@ bool settle_levels(const ModuleList& modules, const std::vector<ModuleRecord*>& 
   return settled.size() == reached.size();
 }
 
-// Follows each path of users that is the longest so far, and names the modules at which one meets
-// itself. False if one of them had not been named before.
-bool warn_of_cycles(const Project& project, std::string_view stars) {
+// Where uses form a cycle, levels are those of the walk that follows each path of users that is the
+// longest so far, and goes no further at a module that it meets again on its path: that module is
+// named, and the use that led back to it counts for nothing. False if one of the modules named had
+// not been named before.
+bool walk_levels(const Project& project, std::string_view stars) {
   struct Visit {
     const ModuleRecord* module;
     std::span<const ModuleLink> users;  // Still to be followed.
   };
   const Links variants = every_variant(project.modules);
   std::vector<Visit> path{{nullptr, variants}};
-  PerModule<int> deepest(project.modules);
   PerModule<bool> on_path(project.modules);
   bool known = true;
 
+  for (ModuleRecord* module : project.modules) module->level = 0;
   while (path.size() > 1 || !path.back().users.empty()) {
     if (path.back().users.empty()) {
       on_path[*path.back().module] = false;
@@ -76,8 +78,8 @@ bool warn_of_cycles(const Project& project, std::string_view stars) {
       if (std::exchange(module.recursive, true)) continue;
       project.console.say("Warning:- module ", module.name, " is used recursively?");
       known = false;
-    } else if (deepest[module] < depth) {
-      deepest[module] = depth;
+    } else if (module.level < depth) {
+      module.level = depth;
       on_path[module] = true;
       path.push_back({&module, module.used_by});
     }
@@ -93,7 +95,7 @@ void level_analysis(Project& project, NewCycle new_cycle) {
   const std::string& stars = project.symbols[Setting::default_star_chars];
   const std::vector<ModuleRecord*> reached = start_levels(project.modules, stars);
   const bool nothing_new =
-      settle_levels(project.modules, reached, stars) || warn_of_cycles(project, stars);
+      settle_levels(project.modules, reached, stars) || walk_levels(project, stars);
   project.modules.sort_by_level();
 
   int decs = 0;

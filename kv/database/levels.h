@@ -1,6 +1,7 @@
 // Levels: 1 for a module that uses nothing, else one more than the highest level among the modules
 // it uses. Only the variants and uses that hold for the default star characters count; a module
-// that none of them reaches keeps level 0.
+// that none of them reaches keeps level 0. Where uses form a cycle, the use that leads back to the
+// module that a path of uses meets again counts for nothing.
 #pragma once
 
 #include "kv/project.h"

@@ -92,6 +92,27 @@ TEST(Database, IsLeftAloneIfDamaged) {
   }
 }
 
+// A circle is broken where the warning names the module met again, and the modules beside it are
+// levelled by the uses that are left.
+TEST(Database, LevelsTheModulesBesideACircle) {
+  const test::Sandbox box;
+  const std::string records =
+      "Decs a 1 ?\nUses b.\nDecs b 1 ?\nUses a.\nDecs d 1 ?\nUses a.\nDecs e 1 ?\nUses d.\n";
+  box.write("modules.kvd", version + records);
+  const test::Outcome outcome = box.run("tessary", "ANALYSELEVELS\nSAVE\nQUIT\n");
+  EXPECT_THAT(outcome.out, HasSubstr("Warning:- module a is used recursively?\n"
+                                     "Number of decs modules    = 4\n"
+                                     "Number of program modules = 0\n"
+                                     "Maximum level             = 3\n"
+                                     "Recursive modules present.\n"));
+  EXPECT_THAT(outcome.out, HasSubstr("Number of levels 3\nLevel analysis:-\n"
+                                     "  1  1 modules\n  2  2 modules\n  3  1 modules\n"));
+  EXPECT_EQ(box.read("modules.kvd"),
+            version +
+                "Decs a 1 ?\nUses b.\nDecs d 2 ?\nUses a.\nDecs b 2 ?\nUses a.\nDecs e 3 ?\n"
+                "Uses d.\n");
+}
+
 // Each module uses the two before it, so there are more paths than any walk could follow.
 TEST(Database, MayBeVeryDeep) {
   constexpr int depth = 30000;

@@ -3,11 +3,13 @@
 // First the reader is held to the records: a file that it takes must say just what was taken, so
 // that nothing is ever saved in place of what it held. A record that follows is read as itself, a
 // second record of one module is refused, names are names, and what is written reads back the
-// same. Then the project that it holds is listed, built and saved.
+// same. Its levels are those of its uses. Then the project that it holds is listed, built and
+// saved.
 
 #include <map>
 #include <optional>
 
+#include "kv/database/levels.h"
 #include "kv/database/reader.h"
 #include "kv/database/writer.h"
 #include "kv/failure.h"
@@ -79,6 +81,7 @@ class Reading {
 
   bool read() const { return read_; }
   const kv::Project& project() const { return project_; }
+  kv::Project& project() { return project_; }
 
  private:
   ostools::Toolkit toolkit_{{}, [] { return ""; }};
@@ -87,13 +90,36 @@ class Reading {
   bool read_ = false;
 };
 
+// A module that takes part is one above the highest of those it uses, unless it lies on a cycle of
+// uses, and the list is in the order of the levels.
+void check_levels(kv::Project& project) {
+  project.modules.build_used_by();
+  kv::level_analysis(project, kv::NewCycle::warns);
+  const std::string& stars = project.symbols[kv::Setting::default_star_chars];
+  int previous = 0;
+  for (const kv::ModuleRecord* module : project.modules) {
+    require(module->level >= previous, "the modules are not in the order of their levels");
+    previous = module->level;
+    int highest = 0;
+    for (const kv::ModuleLink& use : module->uses)
+      if (use.star.applies(stars)) highest = std::max(highest, use.module->level);
+    if (module->recursive) continue;
+    if (module->level == 0)
+      require(highest == 0 && !module->star.applies(stars),
+              "a module that takes part has no level");
+    else
+      require(module->level == highest + 1, "a level is not one above those of the modules used");
+  }
+  require(project.max_level == previous, "the maximum level is not the highest");
+}
+
 constexpr const char* trial = "trial.kvd";
 constexpr std::string_view sentinel_name = "fuzz_sentinel_record";
 
 // False if the file is refused, as tessary then refuses it before it reads a command.
 bool check_reader(std::string_view main_file) {
   fuzz::write_file(trial, main_file);
-  const Reading first(trial);
+  Reading first(trial);
   if (!first.read()) return false;
   const Understood before = understood(first.project());
 
@@ -121,6 +147,8 @@ bool check_reader(std::string_view main_file) {
                      std::string(main_file) + sentinel + sentinel.substr(sentinel.find("Decs")));
     require(!Reading(trial).read(), "a second record of a module replaces the first");
   }
+
+  check_levels(first.project());
   return true;
 }
 
