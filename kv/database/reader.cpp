@@ -21,23 +21,19 @@ bool in_name(char c) { return is_digit(c) || ostools::is_letter(c) || c == '_'; 
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-// The items of a file. Each may go on to a new line, but only a keyword or a quoted piece may begin
-// one: the rest of a record is indented, so that a record cut short never takes in the next. A mark
-// or a star pair may not begin a line.
+// The items of a file. A line end may stand before any item, as a blank may, but a mark and a star
+// pair follow on the line of what they belong to. Each record ends with an item that it cannot do
+// without, or with its line, so that a record that is whole never takes in the next.
 class Items {
  public:
-  explicit Items(std::string_view text) : text_(text), rest_(text) {}
+  explicit Items(std::string_view text) : rest_(text) {}
 
   // The next character, whatever it is, and all that `belongs` after it. Empty at the end.
   std::string_view read_item(bool (*belongs)(char)) {
     skip(" \n");
     if (rest_.empty()) return {};
-    began_line_ = rest_.data() == text_.data() || rest_.data()[-1] == '\n';
     return take(std::find_if_not(rest_.begin() + 1, rest_.end(), belongs) - rest_.begin());
   }
-
-  // Whether the item just read stands at the start of its line.
-  bool began_line() const { return began_line_; }
 
   bool accept(char mark) {
     skip(" ");
@@ -73,9 +69,7 @@ class Items {
     return taken;
   }
 
-  const std::string_view text_;
   std::string_view rest_;
-  bool began_line_ = false;
 };
 
 // The stamp is taken first, so that a write that overtakes the reading is noticed.
@@ -129,7 +123,7 @@ class Reader {
   // An item of the class whose first character is of the class too, within the record.
   std::string_view require(bool (*belongs)(char)) {
     const std::string_view item = items_.read_item(belongs);
-    if (item.empty() || !belongs(item.front()) || items_.began_line()) reject_record();
+    if (item.empty() || !belongs(item.front())) reject_record();
     return item;
   }
 

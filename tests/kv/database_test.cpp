@@ -48,6 +48,22 @@ TEST(Database, IsWrittenInOneFormThatReadsBackTheSame) {
   }
 }
 
+// A line end may stand before any item of a record, but for a question mark, a star pair and the
+// comma after a module that is used.
+TEST(Database, ReadsARecordThatGoesOnOverLines) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Decs a\n1 ?\nDecs c 1 c.a68\nProg\np\n1\np.a68 *X\nUses a,\nc.\nAttribute p\n-+\non\n",
+       "Decs c 1 c.a68 \nDecs a 1 ?\nProg p 2 p.a68 *X \nUses a,c.\nAttribute p -+------ on\n"},
+      {"Decs a 1 ?\nUses\nb %X ,\nc.\n", "Decs c 1 ?\nDecs b 1 ?\nDecs a 2 ?\nUses b%X,c.\n"},
+      {"Define\nx\n\n  \"v\"~\n\"w\"\nDecs a 1 ?\nUses b,\nDiag\n",
+       "Define x \"vw\"\nDecs Diag 1 ?\nDecs b 1 ?\nDecs a 2 ?\nUses b,Diag.\n"},
+  };
+  for (const auto& [records, written] : cases) {
+    const test::Sandbox box;
+    EXPECT_EQ(rewritten(box, records), written);
+  }
+}
+
 TEST(Database, TakesNothingOverFromItsInitialiseFilesTwice) {
   const test::Sandbox box;
   box.write("outer.kvd", version + "Initialise inner\nDefine dir1 \"\"\nDefine kept \"out\"\n");
@@ -75,9 +91,9 @@ TEST(Database, IsLeftAloneIfDamaged) {
       {version + "Define q \"abc\"~", "Error in database: Define not recognised."},
       {version + "Define q\nDecs b 1 b.a68", "Error in database: Define not recognised."},
       {version + "Decs b 1 b.a68\nDecs b 2 c.a68", "Error in database: module b recorded twice."},
-      {version + "Decs a 1 ?\nUses b,\nDiag", "Error in database: Uses not recognised."},
       {version + "Decs a 1 ?\nAttribute a ---+\nDecs b 1 ?",
-       "Error in database: Attribute not recognised."},
+       "Error in database: b not recognised."},
+      {version + "Decs a 1\n\n  a.a68\n*X", "Error in database: *X not recognised."},
       {version + "Define on \"x\"", "Symbol on is local and cannot be re-defined."},
       {version + "Detach gone", "Detached file gone.aux not found."},
       {version + "Initialise ./modules", "Error in database: ./modules.kvd includes itself."},

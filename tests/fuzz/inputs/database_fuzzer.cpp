@@ -3,8 +3,8 @@
 // First the reader is held to the records: a file that it takes must say just what was taken, so
 // that nothing is ever saved in place of what it held. A record that follows is read as itself, a
 // second record of one module is refused, names are names, and what is written reads back the
-// same. Its levels are those of its uses. Then the project that it holds is listed, built and
-// saved.
+// same, with a line end before any item. Its levels are those of its uses. Then the project that it
+// holds is listed, built and saved.
 
 #include <map>
 #include <optional>
@@ -67,6 +67,45 @@ Understood understood(const kv::Project& project) {
   return what;
 }
 
+// The places of a file in the writer's form where an item begins and a line end may stand before
+// it: after each blank that comes before an item, but for those before a mark, a star pair or the
+// quoted value of a Define, and after each comma of a list of uses.
+std::vector<std::size_t> item_starts(std::string_view text) {
+  std::vector<std::size_t> starts;
+  std::string_view keyword;
+  for (std::size_t line = 0; line < text.size();) {
+    const std::size_t end = std::min(text.find('\n', line), text.size());
+    const std::string_view content = text.substr(line, end - line);
+    const bool continued = content.starts_with(' ') || content.starts_with('"');
+    if (!continued) keyword = content.substr(0, content.find(' '));
+    std::size_t blanks = 0;
+    for (std::size_t i = 1; i < content.size(); ++i) {
+      const char c = content[i];
+      blanks += content[i - 1] == ' ';
+      const bool after_blank = content[i - 1] == ' ' && c != ' ' &&
+                               std::string_view("?*%,").find(c) == std::string_view::npos;
+      const bool after_comma = keyword == "Uses" && content[i - 1] == ',';
+      const bool in_value = keyword == "Define" && (continued || blanks > 2);
+      if ((after_blank || after_comma) && !in_value) starts.push_back(line + i);
+    }
+    line = end + 1;
+  }
+  return starts;
+}
+
+// The text with a line end before the items at the chosen places.
+std::string broken_at(std::string_view text, const std::vector<std::size_t>& starts,
+                      bool (*chosen)(std::size_t)) {
+  std::string broken;
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    if (!chosen(i)) continue;
+    broken.append(text.substr(from, starts[i] - from)) += '\n';
+    from = starts[i];
+  }
+  return broken.append(text.substr(from));
+}
+
 // Reads a database file as tessary opens one, and gives back the project, or nothing if the file
 // is refused.
 class Reading {
@@ -123,11 +162,18 @@ bool check_reader(std::string_view main_file) {
   if (!first.read()) return false;
   const Understood before = understood(first.project());
 
-  // Written in one file, what was read reads back the same.
-  fuzz::write_file(trial, kv::main_file_text(first.project(), ""));
-  const Reading again(trial);
-  require(again.read(), "what was written cannot be read");
-  require(understood(again.project()) == before, "what was written reads back otherwise");
+  // Written in one file, what was read reads back the same, also with line ends before its items:
+  // before all of them, and before every other one.
+  const std::string written = kv::main_file_text(first.project(), "");
+  const std::vector<std::size_t> starts = item_starts(written);
+  for (bool (*chosen)(std::size_t) :
+       {+[](std::size_t) { return false; }, +[](std::size_t) { return true; },
+        +[](std::size_t i) { return i % 2 == 0; }, +[](std::size_t i) { return i % 2 == 1; }}) {
+    fuzz::write_file(trial, broken_at(written, starts, chosen));
+    const Reading again(trial);
+    require(again.read(), "what was written cannot be read");
+    require(understood(again.project()) == before, "what was written reads back otherwise");
+  }
 
   // A record that follows is read as itself.
   const std::string sentinel = "\nDefine " + std::string(sentinel_name) + " \"s\"\nDecs " +
