@@ -53,6 +53,9 @@ Comparison compare(const Side& subject, const Side& peer, int runs) {
 
 double clock_seconds(const test::Outcome& outcome) { return outcome.seconds; }
 double user_seconds(const test::Outcome& outcome) { return outcome.user_seconds; }
+double processor_seconds(const test::Outcome& outcome) {
+  return outcome.user_seconds + outcome.system_seconds;
+}
 
 void prepare(const test::Sandbox& place, const std::string& command) {
   run_checked(place, command);

@@ -13,13 +13,14 @@ namespace bench {
 using Reading = std::function<double(const test::Outcome&)>;
 double clock_seconds(const test::Outcome& outcome);
 double user_seconds(const test::Outcome& outcome);
+double processor_seconds(const test::Outcome& outcome);  // In the program and in the kernel.
 
 struct Side {
   const test::Sandbox& place;
   std::string command;
   std::optional<std::string> answer;  // What it must print, if that is known.
   std::string before;                 // Is run before each run, and not timed.
-  Reading time = clock_seconds;
+  Reading time = processor_seconds;
 };
 
 // Medians over the runs.

@@ -1,27 +1,30 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-// Each append makes a new string, as a variable of a string's mode is given new characters.
-static char* append(char* s, int* length, const char* piece, int count) {
-  char* grown = malloc(*length + count);
-  memcpy(grown, s, *length);
-  memcpy(grown + *length, piece, count);
-  free(s);
-  *length += count;
-  return grown;
+struct string {
+  char *data;
+  int size, room;
+};
+// A buffer that doubles when a piece does not fit.
+static void append(struct string *s, const char *piece, int count) {
+  if (s->size + count > s->room) {
+    s->room = 2 * (s->size + count);
+    s->data = realloc(s->data, s->room);
+  }
+  memcpy(s->data + s->size, piece, count);
+  s->size += count;
 }
 int main(void) {
-  const char* letters = "abcdefghijklmnopqrstuvwxyz";
+  const char *letters = "abcdefghijklmnopqrstuvwxyz";
   int total = 0;
-  for (int round = 1; round <= 3000; round++) {
-    char* s = NULL;
-    int length = 0;
+  for (int round = 1; round <= 50000; round++) {
+    struct string s = {NULL, 0, 0};
     for (int i = 1; i <= 1000; i++) {
       int first = (i + round) % 20;
-      s = append(s, &length, letters + first, i % 5 + 1);
+      append(&s, letters + first, i % 5 + 1);
     }
-    total += length + s[round * 7 % length];
-    free(s);
+    total += s.size + s.data[round * 7 % s.size];
+    free(s.data);
   }
   printf("%d\n", total);
 }

@@ -90,7 +90,8 @@ Outcome Sandbox::run(const std::string& command, std::string_view input) const {
           read_file(root_ / "err"),
           time.count(),
           usage.ru_maxrss / 1024.0,
-          usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6};
+          usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6,
+          usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6};
 }
 
 }  // namespace test

@@ -35,6 +35,7 @@ struct Outcome {
   double seconds;         // By the clock.
   double peak_megabytes;  // Resident in the largest of its processes.
   double user_seconds;    // Of processor time, outside the kernel.
+  double system_seconds;  // Of processor time, in the kernel.
 };
 
 // A fresh directory that goes when the test ends.
