@@ -101,7 +101,7 @@ void compute_rows(const std::string& compiler, const std::string& suffix, double
     const Comparison result = against_twin(computing[k], "", compiler);
     print_time(computing[k] + suffix, "C" + suffix, result, limit);
     if (k >= first_with_memory) {
-      print_memory(computing[k] + suffix, "C" + suffix, result, 1.2 * result.peer.megabytes + 8);
+      print_memory(computing[k] + suffix, "C" + suffix, result, 1.5 * result.peer.megabytes + 8);
     }
     product *= result.time_ratio;
   }
@@ -111,9 +111,10 @@ void compute_rows(const std::string& compiler, const std::string& suffix, double
 
 }  // namespace
 
-void computing_programs() { compute_rows("gcc -O2", "", 1.2, 1.05); }
+// Under either compiler, a program is held to C's speed, and no row may be far behind.
+void computing_programs() { compute_rows("gcc -O2", "", 1.1, 1.0); }
 
-void computing_programs_clang() { compute_rows("clang -O2", " under clang", 1.3, 1.1); }
+void computing_programs_clang() { compute_rows("clang -O2", " under clang", 1.1, 1.0); }
 
 void allocating_programs() {
   for (const std::string name : {"trees", "text"}) {

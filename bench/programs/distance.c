@@ -27,10 +27,10 @@ static int distance(const char* a, int m, const char* b, int n) {
 }
 int main(void) {
   int total = 0;
-  for (int round = 0; round < 30; round++) {
-    char* a = word(2000);
-    char* b = word(2000);
-    total += distance(a, 2000, b, 2000);
+  for (int round = 0; round < 15; round++) {
+    char* a = word(2880);
+    char* b = word(2880);
+    total += distance(a, 2880, b, 2880);
     free(a), free(b);
   }
   printf("%d\n", total);
