@@ -6,6 +6,14 @@
 // are inline; only faults and bulk work are calls into liba68.a.
 #pragma once
 
+// gcc aligns loops to 16 bytes, so a short inner loop may straddle a 64-byte line of code, and it
+// then runs at one speed or up to half again as slow from one run to the next, whatever its data.
+// Aligned to 32, a loop of up to 32 bytes keeps to one line. This comes before any function, so
+// that all of them are compiled alike.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("align-loops=32")
+#endif
+
 #include "Asupport/arithmetic.h"
 #include "Asupport/assignment.h"
 #include "Asupport/complex.h"

@@ -127,5 +127,16 @@ TEST(GeneratedC, StaysShallowForLongChainsOfChoices) {
   expect_exit_status(bench, 101);
 }
 
+// Where gcc would put a loop only on a boundary of 16 bytes, a loop of 32 bytes or less could cross
+// a line of code, and take half as long again on some runs as on others.
+TEST(GeneratedC, HasItsLoopsAlignedTo32BytesByGcc) {
+  const Workbench bench;
+  const std::string body = "INT s := 0; FOR i TO 1000 DO s +:= i MOD 7 OD; quit(s)";
+  ASSERT_EQ(translate(bench, "BEGIN " + quit + "\n" + body + " END").status, 0);
+  const Outcome assembly = bench.run("gcc -O2 -fno-strict-aliasing -I$KIT/include -S -o - p.c");
+  ASSERT_EQ(assembly.status, 0) << assembly.err;
+  EXPECT_THAT(assembly.out, HasSubstr(".p2align 5"));
+}
+
 }  // namespace
 }  // namespace test
