@@ -101,6 +101,19 @@ const Case cases[] = {
      "[1:3] INT a := (4, 5, 6); FOR i TO 3 DO INT x = (a[i] EXIT skipped: 0); put int(x) OD;\n"
      "FOR i TO 3 DO SKIP; next: put int(a[i]) OD",
      "456456", false, 0},
+    {"a counter taken from a fixed value, as in a flip, that faults on the last turn",
+     "[1:5] INT p := (1, 2, 3, 4, 5); INT k = 5;\n"
+     "FOR i TO k DO put int(p[k - i + 1]); p[k - i] := 0 OD",
+     "50000", true, 1, 1},
+    {"a fixed value plus and minus the counter, that faults on the last turn of a later call",
+     "PROC diagonals = (INT r) VOID: ([2:8] INT up; [-3:4] INT down;\n"
+     "FOR c TO 4 DO up[r + c] := c; down[r - c] := -c; put int(up[r + c] + down[r - c]) OD);\n"
+     "diagonals(4); diagonals(5)",
+     "0000000", true, 1, 2},
+    {"the counter less a fixed value, and the negated counter plus a constant",
+     "[1:6] INT a := (1, 2, 3, 4, 5, 6); INT m = 2;\n"
+     "FOR i FROM 3 TO 6 DO put int(a[i - m] - a[-i + 7]) OD; FOR i TO 3 DO put int(a[m - i]) OD",
+     "-3-1131", true, 2, 2},
     {"BY a fixed value, in a loop that calls nothing",
      "[1:9] INT a; INT s = 2; FOR i BY s TO 9 DO a[i] := i OD; show(a[9])", "9\n", false, 1},
 

@@ -91,6 +91,8 @@ Unit any_destination(Generator& g, Mode referent);
 Unit scalar_denotation(Generator& g, Mode mode);
 Unit int_denotation(Generator& g, int value);
 Unit int_between(Generator& g, int low, int high);
+// The sum or difference of two INTs.
+Unit int_sum(const Unit& left, bool adds, const Unit& right);
 // The base plus or minus a constant.
 Unit int_offset(Generator& g, const Unit& base, int offset);
 Attempt conversion(Generator& g, Mode mode);

@@ -251,16 +251,16 @@ Unit int_between(Generator& g, int low, int high) {
 
 // A counter near the largest or the least INT may be carried past it, where C's sum is undefined:
 // such a program is not made.
+Unit int_sum(const Unit& left, bool adds, const Unit& right) {
+  const Mode mode = left.mode;
+  return dyadic(mode, left, adds ? "+" : "-", priority_of_plus, right, [=](Machine&, X a, X b) {
+    return checked(mode, adds ? (__int128)a.whole + b.whole : (__int128)a.whole - b.whole);
+  });
+}
+
 Unit int_offset(Generator& g, const Unit& base, int offset) {
   if (offset == 0) return base;
-  const bool down = offset < 0;
-  const Mode mode = g.modes.integer();
-  return dyadic(mode, base, down ? "-" : "+", priority_of_plus,
-                int_denotation(g, down ? -offset : offset), [=](Machine&, X a, X b) {
-                  const __int128 sum =
-                      down ? (__int128)a.whole - b.whole : (__int128)a.whole + b.whole;
-                  return checked(mode, sum);
-                });
+  return int_sum(base, offset > 0, int_denotation(g, offset > 0 ? offset : -offset));
 }
 
 Attempt conversion(Generator& g, Mode mode) {

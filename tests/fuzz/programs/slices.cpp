@@ -53,11 +53,21 @@ int whole(const Value& value) { return static_cast<int>(value.whole); }
 
 // A loop's counter plus or minus a constant, which lies within the bounds on some turns, and
 // perhaps not on all of them: the loop may prove it once, before the loop, or must test each turn.
+// Now and then the counter is taken from a constant, as in a flip, and falls as it rises; or an INT
+// identity in scope, whose value the loop cannot change, is added to it or taken from it.
 Unit counted_subscript(Generator& g, Bounds bounds) {
-  const Symbol counter = g.dice.pick(g.counters);
+  const Unit counter = identifier(g, g.dice.pick(g.counters));
   constexpr int counted_from = 3;  // Counters start from at most this, and end at least at -2.
-  return int_offset(g, identifier(g, counter),
-                    g.dice.between(bounds.lower - counted_from, bounds.upper + 1));
+  if (g.dice.one_in(4))
+    return int_sum(int_denotation(g, g.dice.between(bounds.lower - 1, bounds.upper + counted_from)),
+                   false, counter);
+  std::vector<Symbol> fixed;
+  for (const Symbol& symbol : g.visible(Role::identifier))
+    if (symbol.mode == g.modes.integer()) fixed.push_back(symbol);
+  const Unit sum = fixed.empty() || !g.dice.one_in(4)
+                       ? counter
+                       : int_sum(counter, g.dice.one_in(2), identifier(g, g.dice.pick(fixed)));
+  return int_offset(g, sum, g.dice.between(bounds.lower - counted_from, bounds.upper + 1));
 }
 
 // Nearly all flexible rows have an element 1.

@@ -81,27 +81,35 @@ std::optional<std::size_t> fixed_row_serial(CEmitter& e, const Value& row) {
   return info.serial;
 }
 
-// The standard + or - of two INTs, one of which is a constant.
+std::optional<SubscriptForm> negated(std::optional<SubscriptForm> form) {
+  if (!form) return {};
+  if (form->loop != 0) form->sign = -form->sign;
+  if (!form->base.empty()) form->base_sign = -form->base_sign;
+  form->offset = -form->offset;
+  return form;
+}
+
+// The standard + or - of two INTs, which hold no more than one counter and one fixed value between
+// them.
 std::optional<SubscriptForm> sum_form(CEmitter& e, const OperatorTree& tree, bool minus) {
   std::optional<SubscriptForm> left = form_of(e, tree.operands[0]);
   std::optional<SubscriptForm> right = form_of(e, tree.operands[1]);
-  if (!left || !right) return {};
-  if (right->base.empty()) {
-    left->offset += minus ? -right->offset : right->offset;
-    return left;
+  if (minus) right = negated(std::move(right));
+  if (!left || !right || (left->loop != 0 && right->loop != 0) ||
+      (!left->base.empty() && !right->base.empty()))
+    return {};
+  if (right->loop != 0) {
+    left->loop = right->loop;
+    left->counter = std::move(right->counter);
+    left->sign = right->sign;
   }
-  if (left->base.empty() && !minus) {
-    right->offset += left->offset;
-    return right;
+  if (!right->base.empty()) {
+    left->base = std::move(right->base);
+    left->base_sign = right->base_sign;
+    left->serial = right->serial;
   }
-  return {};
-}
-
-std::optional<SubscriptForm> negated_form(CEmitter& e, const Value& value) {
-  std::optional<SubscriptForm> form = form_of(e, value);
-  if (!form || !form->base.empty()) return {};
-  form->offset = -form->offset;
-  return form;
+  left->offset += right->offset;
+  return left;
 }
 
 // The bound of a row whose descriptor cannot change, in the dimension that a constant names.
@@ -113,7 +121,7 @@ std::optional<SubscriptForm> bound_form(CEmitter& e, const std::optional<Subscri
                            ? tree->operands.front()
                            : row;
   const std::optional<std::size_t> serial = fixed_row_serial(e, named);
-  if (!number || !number->base.empty() || !serial || number->offset < 1 ||
+  if (!number || !number->is_constant() || !serial || number->offset < 1 ||
       number->offset > e.modes.dimensions(named.mode))
     return {};
   if (!e.modes.is_any_vector(named.mode))
@@ -133,7 +141,7 @@ std::optional<SubscriptForm> formula_form(CEmitter& e, const OperatorTree& tree)
   if (tree.op == TreeOp::monadic && tree.operands.size() == 1) {
     switch (op.monadic()) {
       case MonadicOp::plus: return form_of(e, tree.operands[0]);
-      case MonadicOp::minus: return negated_form(e, tree.operands[0]);
+      case MonadicOp::minus: return negated(form_of(e, tree.operands[0]));
       case MonadicOp::upb: return bound_form(e, first_dimension, tree.operands[0], "upb");
       case MonadicOp::lwb: return bound_form(e, first_dimension, tree.operands[0], "lwb");
       default: return {};
@@ -152,25 +160,30 @@ std::optional<SubscriptForm> formula_form(CEmitter& e, const OperatorTree& tree)
 std::optional<SubscriptForm> identifier_form(CEmitter& e, const Value& value, Decno decno) {
   for (const HeldLoop& loop : e.held_loops)
     if (loop.counter == decno && at_this_level(e, loop))
-      return SubscriptForm{.loop = loop.number, .base = e.cfragment(value)};
+      return SubscriptForm{.loop = loop.number, .counter = e.cfragment(value)};
   const IdentifierInfo& info = e.symbols.id_info(decno);
   if (info.mode != int_mode || !is_fixed_identifier(decno, info)) return {};
   return SubscriptForm{.base = e.cfragment(value), .serial = info.serial};
 }
 
-// Whether the value is the same on every turn of the loop: a counter of a loop around it, or a
-// value declared before it.
+// Whether the form's fixed value, if it has one, is the same on every turn of the loop: it was
+// declared before it.
+bool has_base_fixed_before(const SubscriptForm& form, const HeldLoop& loop) {
+  return form.base.empty() || form.serial < loop.first_declaration;
+}
+
+// Whether the value is the same on every turn of the loop: its counter, if any, is that of a loop
+// around it, and its fixed value was declared before it.
 bool is_fixed_before(const SubscriptForm& form, const HeldLoop& loop) {
-  if (form.base.empty()) return true;
-  return form.loop != 0 ? form.loop < loop.number : form.serial < loop.first_declaration;
+  return form.loop < loop.number && has_base_fixed_before(form, loop);
 }
 
 // Whether a nest whose outermost loop is `root` can test the subscripts before it: each is a
-// counter of the nest or a value fixed before it, and so is the row.
+// counter of the nest or of a loop around it, plus a value fixed before it, and so is the row.
 bool can_test_before(const ProvedAccess& access, const HeldLoop& root) {
   return access.row_serial < root.first_declaration &&
          std::ranges::all_of(access.subscripts, [&](const SubscriptForm& form) {
-           return form.loop >= root.number || is_fixed_before(form, root);
+           return has_base_fixed_before(form, root);
          });
 }
 
@@ -186,16 +199,26 @@ bool can_join(const HeldLoop& loop, const HeldLoop& root) {
                              [&](const HeldLoop& inner) { return can_join(inner, root); });
 }
 
-std::string bounded(const std::string& text, long long offset) {
-  std::string sum = concat("(A68_LINT)", text);
-  if (offset > 0) sum += concat('+', std::to_string(offset));
-  if (offset < 0) sum += std::to_string(offset);
+// The form's value where its counter, if it has one, is `counter`, worked out where no sum can
+// overflow.
+std::string value_text(const SubscriptForm& form, const std::string& counter) {
+  std::vector<std::string> terms;
+  if (form.loop != 0) terms.push_back(concat(form.sign < 0 ? "-" : "", "(A68_LINT)", counter));
+  if (!form.base.empty())
+    terms.push_back(concat(form.base_sign < 0 ? "-" : "", "(A68_LINT)", form.base));
+  if (terms.empty() || form.offset != 0) terms.push_back(std::to_string(form.offset));
+  std::string sum = terms.front();
+  for (std::size_t k = 1; k < terms.size(); ++k)
+    sum += terms[k].starts_with('-') ? terms[k] : concat('+', terms[k]);
   return sum;
 }
 
+// The form as a value, before the nest whose counters it holds none of.
 std::string form_text(const SubscriptForm& form) {
-  if (form.base.empty()) return std::to_string(form.offset);
-  return form.offset == 0 ? form.base : bracket(bounded(form.base, form.offset));
+  if (form.is_constant()) return std::to_string(form.offset);
+  if (form.loop == 0 && form.base_sign > 0 && form.offset == 0) return form.base;
+  if (form.base.empty() && form.sign > 0 && form.offset == 0) return form.counter;
+  return bracket(value_text(form, form.counter));
 }
 
 // The range of a loop of the nest, as it is known before the nest's outermost loop.
@@ -203,7 +226,7 @@ LoopRange range_before(const HeldLoop& loop, const HeldLoop& root) {
   if (&loop == &root) return loop.range;
   const RangeForms& forms = *loop.forms;
   return {form_text(forms.from), form_text(forms.by), form_text(forms.to),
-          forms.by.base.empty() ? std::optional(forms.by.offset) : std::nullopt};
+          forms.by.is_constant() ? std::optional(forms.by.offset) : std::nullopt};
 }
 
 std::string no_turns(const LoopRange& range) {
@@ -246,12 +269,14 @@ std::vector<std::string> subscript_tests(const Proof& proof, const HeldLoop& loo
   for (const ProvedAccess& access : loop.accesses) {
     for (int k = 0; k < std::ssize(access.subscripts); ++k) {
       const SubscriptForm& form = access.subscripts[k];
+      // Where the counter goes from its first value to its last, the form goes from one of these
+      // to the other.
       if (form.loop >= proof.root.number) {
         const LoopRange& range = counted_range(proof, form.loop);
-        test(access, k, bounded(range.first, form.offset));
-        test(access, k, bounded(last_value(range), form.offset));
+        test(access, k, value_text(form, range.first));
+        test(access, k, value_text(form, last_value(range)));
       } else {
-        test(access, k, bounded(form.base.empty() ? "0" : form.base, form.offset));
+        test(access, k, value_text(form, form.counter));
       }
     }
   }

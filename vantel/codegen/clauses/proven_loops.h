@@ -1,8 +1,10 @@
 // Counted loops whose subscripts are tested once, before the loop. While the body of such a loop is
 // translated its code is held back, and each subscript of a row whose descriptor the loop cannot
-// change is noted, if every one of its subscripts is the counter, or a value fixed before the loop,
-// plus or minus a constant. At the end of the loop, the notes become one test of the counter's
-// first and last values and of the fixed subscripts against the bounds, and the loop is written
+// change is noted, if every one of its subscripts is the sum of the counter, a value fixed before
+// the loop, and a constant, any of which may be missing and the first two negated, as in a[k - i].
+// It goes from its value at the counter's first value to that at its last. At the end of the loop,
+// the notes become one test of those values and of the fixed subscripts against the bounds, and the
+// loop is written
 // twice: a copy whose noted subscripts go untested, run when that test holds, and the loop as it
 // was, run when it does not, so that a fault comes on the same turn and after the same effects as
 // ever.
@@ -34,13 +36,18 @@ namespace vantel::codegen {
 
 struct CEmitter;
 
-// A value of the form counter + offset, fixed value + offset or offset alone.
+// A value of the form counter + fixed value + offset, where the counter and the fixed value may
+// each be negated or missing, as in i - 1, k - i, r + c, UPB a or 3.
 struct SubscriptForm {
-  int loop = 0;            // The held loop whose counter it is, if it is one.
-  std::string base;        // The C text of the counter or of the fixed value, if any.
-  std::size_t serial = 0;  // The declaration of a fixed value.
+  int loop = 0;            // The held loop whose counter it holds, if it holds one.
+  std::string counter;     // The C text of that counter.
+  int sign = 1;            // The counter's: 1, or -1 where the form holds its negation.
+  std::string base;        // The C text of the fixed value, if any.
+  int base_sign = 1;       // The fixed value's.
+  std::size_t serial = 0;  // The declaration of the fixed value.
   long long offset = 0;
 
+  bool is_constant() const { return loop == 0 && base.empty(); }
   friend bool operator==(const SubscriptForm&, const SubscriptForm&) = default;
 };
 
