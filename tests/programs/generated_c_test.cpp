@@ -133,7 +133,8 @@ TEST(GeneratedC, HasItsLoopsAlignedTo32BytesByGcc) {
   const Workbench bench;
   const std::string body = "INT s := 0; FOR i TO 1000 DO s +:= i MOD 7 OD; quit(s)";
   ASSERT_EQ(translate(bench, "BEGIN " + quit + "\n" + body + " END").status, 0);
-  const Outcome assembly = bench.run("gcc -O2 -fno-strict-aliasing -I$KIT/include/vantel -S -o - p.c");
+  const Outcome assembly =
+      bench.run("gcc -O2 -fno-strict-aliasing -I$KIT/include/vantel -S -o - p.c");
   ASSERT_EQ(assembly.status, 0) << assembly.err;
   EXPECT_THAT(assembly.out, HasSubstr(".p2align 5"));
 }
