@@ -177,6 +177,17 @@ TEST_F(Output, SeedsComeFromThreeOriginsOrFallBack) {
   EXPECT_THAT(read("d.c"), HasSubstr(" i_DABAAAA;"));  // The last name drawn.
 }
 
+// A seed file here that gives way to AAAAAAA is not held on to while the module information is
+// written beside it.
+TEST_F(Output, ASeedFileThatGivesWayHoldsNothingUp) {
+  write("seed", "abcdefg");
+  write("d.a68", decs("d", "INT k := 1 KEEP k"));
+  EXPECT_EQ(verdict(run("A68_NAMESEED=seed timeout 20 quarvel d.a68")),
+            verdict(0, {"(803) Invalid character in unique name seed",
+                        "(813) Using unique name \"AAAAAAA\""}));
+  EXPECT_EQ(read("seed"), "abcdefg");
+}
+
 TEST_F(Output, AFailedTranslationLeavesEveryFileAsItWas) {
   translate_printing();
   EXPECT_EQ(translate("a", decs("a", "INT x := 1 KEEP x")), "0:");

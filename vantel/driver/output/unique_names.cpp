@@ -72,16 +72,17 @@ std::string UniqueNames::uname_header() const {
 }
 
 bool UniqueNames::write_back_seed() {
+  // Given up on the way out, also when the seed file was named but could not be read.
+  const osif::FileLock held = std::move(seed_lock_);
   if (config_.name_seed_origin != SeedOrigin::seed_file) return true;
   std::string failure;
   const auto record = [&failure](const osif::MessageRef& message, const osif::MsgParams& params) {
     failure = osif::translate_msg(message, params).text;
   };
-  const bool written =
-      osif::replace_file(options_.seed_file, counter_, record, {.durable = true}) == osif::io_done;
-  seed_lock_ = {};
-  if (!written) diagnostics_.error_message(Message::cannot_write_seed, {failure});
-  return written;
+  if (osif::replace_file(options_.seed_file, counter_, record, {.durable = true}) == osif::io_done)
+    return true;
+  diagnostics_.error_message(Message::cannot_write_seed, {failure});
+  return false;
 }
 
 std::optional<std::string> UniqueNames::read_seed() {
