@@ -103,22 +103,32 @@ void* take_cached(const char* routine, CellKind kind) {
              heap.counters.bytes_allocated);
 }
 
+// A cell is cleared where the collector would take what it holds for pointers, or where a program
+// could read what a dead object left there. Memory that no cell has used since the system gave it
+// is zero already, and clearing it again would only cost the time and the pages.
+void clear(const segctl& segment, char* from, size_t bytes) {
+  if (segment.fresh) {
+    heap.arena.clear_written(from, bytes);
+  } else {
+    std::memset(from, 0, bytes);
+  }
+}
+
 // The first `filled` bytes are the caller's to fill. When debugging, the caches are left alone, so
 // that the next request comes here too and is traced.
 void* allocate(const char* routine, CellKind kind, size_t filled, bool cleared) {
   const HeapAccess access;
   const size_t size = kind.size();
   void* cell;
-  bool zero_already = false;
   const bool from_cache = kind.cached() || (!cleared && kind.size() <= largest_cached_block);
   if (from_cache && !debugging()) {
     cell = take_cached(routine, kind);
+    if (cleared) std::memset(static_cast<char*>(cell) + filled, 0, size - filled);
   } else {
     const FreeCells found = find_free(routine, kind, true);
     cell = found.base;
-    zero_already = found.segment->fresh;
+    if (cleared) clear(*found.segment, found.base + filled, size - filled);
   }
-  if (cleared && !zero_already) std::memset(static_cast<char*>(cell) + filled, 0, size - filled);
   if (debugging()) check_result(routine, cell, cleared && !filled ? size : 0);
   return cell;
 }

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <bit>
+#include <cstring>
 
 namespace a68 {
 namespace {
@@ -43,8 +44,8 @@ bool Arena::reserve() {
     base_ = round_up(reinterpret_cast<uintptr_t>(space), huge_page_size);
     reserved_ = pages;
     taken_.words = static_cast<Bitmap::Word*>(tables);
-    spare_.words = taken_.words + words;
-    owners_ = reinterpret_cast<segctl**>(spare_.words + words);
+    written_.words = taken_.words + words;
+    owners_ = reinterpret_cast<segctl**>(written_.words + words);
     madvise(address_of(small_heap / page_size), bytes - small_heap, MADV_HUGEPAGE);
     return true;
   }
@@ -69,9 +70,10 @@ Run Arena::find_free(size_t pages) {
   }
 }
 
+// Pages given back have held cells.
 void Arena::assign(Run pages, segctl* owner) {
   taken_.fill(pages, owner != nullptr);
-  spare_.fill(pages, owner == nullptr);
+  if (!owner) written_.fill(pages, true);
   for (size_t page = pages.first; page < pages.end; ++page) owners_[page] = owner;
 }
 
@@ -79,7 +81,7 @@ Arena::Grant Arena::take(size_t pages) {
   if (!reserved_ && !reserve()) return {};
   const Run run = find_free(pages);
   if (run.empty() || !commit(run.end)) return {};
-  const Grant grant{static_cast<segctl*>(address_of(run.first)), spare_.find(run, true) == run.end};
+  const Grant grant{static_cast<segctl*>(address_of(run.first)), true};
   assign(run, grant.segment);
   recent_demand_ += pages;
   return grant;
@@ -90,18 +92,40 @@ void Arena::give_back(const segctl* segment, size_t pages) {
   assign({first, first + pages}, nullptr);
 }
 
+void Arena::clear_written(char* from, size_t bytes) const {
+  const uintptr_t start = reinterpret_cast<uintptr_t>(from), end = start + bytes;
+  const Run pages{(start - base_) / page_size, divide_up(end - base_, page_size)};
+  for (Run run{pages.first, pages.first}; run.end < pages.end;) {
+    run = written_.find_run({run.end, pages.end}, true, pages.size());
+    if (run.empty()) return;
+    const uintptr_t first = greater(base_ + run.first * page_size, start);
+    const uintptr_t last = lesser(base_ + run.end * page_size, end);
+    std::memset(reinterpret_cast<void*>(first), 0, last - first);
+  }
+}
+
 void Arena::discard(Run pages) {
   const Run whole{round_up(pages.first, discard_unit), pages.end - pages.end % discard_unit};
   if (whole.first >= whole.end) return;
   if (madvise(address_of(whole.first), whole.size() * page_size, MADV_DONTNEED) == 0) {
-    spare_.fill(whole, false);
+    written_.fill(whole, false);
   }
+}
+
+// The next stretch of free pages that still hold memory, from `from` on.
+Run Arena::next_spare(size_t from) const {
+  for (Run free{from, from}; free.end < committed_;) {
+    free = taken_.find_run({free.end, committed_}, false, committed_);
+    const Run spare = written_.find_run(free, true, free.size());
+    if (!spare.empty()) return spare;
+  }
+  return {committed_, committed_};
 }
 
 void Arena::settle() {
   size_t wanted = greater(2 * recent_demand_, small_heap / page_size);
   for (Run run{}; run.end < committed_;) {
-    run = spare_.find_run({run.end, committed_}, true, committed_);
+    run = next_spare(run.end);
     const size_t kept = lesser(wanted, run.size());
     wanted -= kept;
     discard({run.first + kept, run.end});

@@ -29,13 +29,18 @@ class Arena {
 
   struct Grant {
     segctl* segment;  // Nil when there is no room.
-    bool zeroed;
+    bool fresh;       // Its pages are the arena's, which knows which of them are still zero.
   };
 
   Map map() const { return {base_, committed_ * page_size, owners_}; }
 
   Grant take(size_t pages);
   void give_back(const segctl* segment, size_t pages);
+
+  // Zeroes those bytes that lie in pages which were written before their segment took them, and
+  // leaves alone those that are still as the system gave them. For a segment none of whose cells
+  // has been used yet.
+  void clear_written(char* from, size_t bytes) const;
 
   // Lets the searches find again the pages given back since they passed.
   void rewind();
@@ -50,6 +55,7 @@ class Arena {
   bool reserve();
   bool commit(size_t pages);
   Run find_free(size_t pages);
+  Run next_spare(size_t from) const;
   void assign(Run pages, segctl* owner);
   void discard(Run pages);
   void* address_of(size_t page) const { return reinterpret_cast<void*>(base_ + page * page_size); }
@@ -60,7 +66,9 @@ class Arena {
   size_t recent_demand_ = 0;
   segctl** owners_ = nullptr;
   Bitmap taken_{};
-  Bitmap spare_{};  // Free, but still holding memory and old contents.
+  // Written since the system gave them: among the free pages, those that still hold memory and old
+  // contents; among the taken ones, those that were so when their segment took them.
+  Bitmap written_{};
 
   // For each power of two, where the search for that many pages goes on. No search passes a gap
   // twice between sweeps.

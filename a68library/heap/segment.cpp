@@ -62,7 +62,7 @@ void enter_segment(Arena::Grant grant, CellKind kind, CellSize elsize, size_t pa
              .cells = cells,
              .cursor = 0,
              .pages = pages,
-             .fresh = grant.zeroed,
+             .fresh = grant.fresh,
              .next = heap.segments,
              .next_open = pool.open};
   std::memset(segment.survivors().words, 0, segment.bitmap_words() * sizeof(Bitmap::Word));

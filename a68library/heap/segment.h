@@ -35,7 +35,7 @@ struct segctl {
   size_t cells;
   size_t cursor;
   size_t pages;
-  bool fresh;  // The free cells are still as zero as the system gave them.
+  bool fresh;  // No cell has been used yet: the arena knows which of its pages are still zero.
   segctl* next;
   segctl* next_open;  // In the list of those of its kind that may have a free run.
 

@@ -81,6 +81,12 @@ TEST_P(Library, EmptiedSegmentsServeTheNextSizes) {
   EXPECT_LT(freed * 10, made) << freed << " of " << made << " segments were given back";
 }
 
+// Not with A68_GC_DEBUG, which reads every block that it hands out cleared, to check it.
+TEST_P(Library, FreshMemoryIsNotClearedAgain) {
+  build("fresh");
+  expect_success("");
+}
+
 TEST_P(Library, RandomGraphsAgreeWithTheirModel) {
   build("graphs");
   for (int seed = 1; seed <= rounds(); ++seed) {

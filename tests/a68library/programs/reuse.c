@@ -18,6 +18,16 @@ NOINLINE void fill(A68_INT size) {
   }
 }
 
+// A large block of a new size lies partly where the last one did, and partly on pages that no block
+// has used: it must be cleared over the first, whichever pages and parts of pages they are.
+NOINLINE void fill_large(A68_INT round) {
+  const A68_INT size = 64 * 1024 + round * 99 * 1024 + round % 3 * 1000;
+  char* block = Agc_nalloc(1, size);
+  for (A68_INT k = 0; k < size; ++k) CHECK(block[k] == 0);
+  memset(block, 0x55, size);
+  last = block;
+}
+
 // Each kept block is filled with the number of its place, and checked when it is replaced.
 NOINLINE void fill_uncleared(A68_INT round) {
   for (int i = 0; i < 4000; ++i) {
@@ -38,6 +48,7 @@ int main(int argc, char** argv) {
   for (A68_INT round = 0; round < rounds; ++round) {
     fill(300 + 37 * round);
     fill_uncleared(round);
+    fill_large(round);
     last = NULL;
     scrub_stack();
     Agc_collect_now();
