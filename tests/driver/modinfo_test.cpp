@@ -13,6 +13,8 @@ namespace {
 const ModuleDetails sample{
     .heading = {.name = "m", .type = ModuleHeading::decs},
     .unique_name = "BAAAAAA",
+    .interface =
+        InterfaceOptions{.length_naming = LengthNaming::long_raises, .return_structs = false},
     .specs = {{.name = "m",
                .local_level = 4,
                .prelude_level = 5,
@@ -27,10 +29,12 @@ const ModuleDetails sample{
 
 const std::string m_line = padded_name("m") + "\n";
 const std::string no_context = padded_name("") + "\n" + padded_name("") + "\n0\n";
-const std::string sample_text = "8\nmod_info\nBAAAAAA\n" + m_line + no_context + no_context +
-                                "-1\n       \n       \n" + m_line +
-                                "0\n4\n5\n1\n3\n010aff\nCAAAAAA\n5000000000\n2\n"
-                                "QWERTYUftffftx\n3\n\n\n-----\nDAAAAAAtffftf\n";
+const std::string header_text =
+    "mod_info\nBAAAAAA\n" + m_line + no_context + no_context + "-1\n       \n       \n";
+const std::string spec_text = m_line +
+                              "0\n4\n5\n1\n3\n010aff\nCAAAAAA\n5000000000\n2\n"
+                              "QWERTYUftffftx\n3\n\n\n-----\nDAAAAAAtffftf\n";
+const std::string sample_text = "9\n" + header_text + "-long -return_structs\n" + spec_text;
 
 std::optional<ModuleDetails> parse(const std::string& text) {
   test::Recorder run;
@@ -55,15 +59,46 @@ TEST(Modinfo, IsWrittenAndReadBack) {
   EXPECT_EQ(parse(format_modinfo(extreme)), extreme);
 }
 
+TEST(Modinfo, RecordsTheOptionsThatItsUsersFollow) {
+  const std::pair<InterfaceOptions, std::string> cases[] = {
+      {{}, ""},
+      {{.return_structs = false}, "-return_structs"},
+      {{.length_naming = LengthNaming::long_raises}, "-long"},
+  };
+  for (const auto& [interface, words] : cases) {
+    ModuleDetails module = sample;
+    module.interface = interface;
+    const std::string text = "9\n" + header_text + words + "\n" + spec_text;
+    EXPECT_EQ(format_modinfo(module), text);
+    EXPECT_EQ(parse(text), module);
+  }
+  EXPECT_EQ(parse(edited("-long -return_structs", "-r -s -l")), sample);
+}
+
+// The modules that were translated before the options were recorded: what their users followed is
+// not known.
+TEST(Modinfo, AnOlderVersionDoesNotSayHowItWasTranslated) {
+  ModuleDetails older = sample;
+  older.interface.reset();
+  EXPECT_EQ(parse("8\n" + header_text + spec_text), older);
+  EXPECT_EQ(format_modinfo(older), "8\n" + header_text + spec_text);
+}
+
 TEST(Modinfo, AnotherVersionIsNotDamage) {
-  EXPECT_EQ(parse("9\n"), std::nullopt);
-  EXPECT_EQ(parse("8\nmod_data\n"), std::nullopt);
+  for (const char* version : {"7\n", "10\n"}) EXPECT_EQ(parse(version), std::nullopt);
+  EXPECT_EQ(parse("9\nmod_data\n"), std::nullopt);
 }
 
 TEST(Modinfo, DamageIsFatal) {
   const std::pair<std::string, std::string> edits[] = {
-      {"8\n", "eight\n"},
+      {"9\n", "nine\n"},
       {"mod_info", "modinfo"},
+      {"-long -return_structs", "-long  -return_structs"},
+      {"-long -return_structs", "-long -return_structs "},
+      {"-long -return_structs", " -long"},
+      {"-long -return_structs", "-lo"},
+      {"-long -return_structs", "-verbose"},
+      {"-long -return_structs", "-lib"},
       {"BAAAAAA", "BAAAAAAA"},
       {"-1\n", "-2147483648\n"},
       {"1\n3\n", "3\n3\n"},

@@ -15,9 +15,9 @@ using testing::HasSubstr;
 // Lines of a module information file, counted from 0.
 constexpr std::size_t context_level_line = 6;
 constexpr std::size_t type_line = 10;
-constexpr std::size_t formal_number_line = 14;
-constexpr std::size_t length_line = 18;
-constexpr std::size_t spec_line = 19;
+constexpr std::size_t formal_number_line = 15;
+constexpr std::size_t length_line = 19;
+constexpr std::size_t spec_line = 20;
 
 std::string without_blanks(std::string text) {
   std::erase(text, ' ');

@@ -96,6 +96,39 @@ TEST_F(Modules, AStaleUserOfAChangedInterfaceDoesNotLink) {
   EXPECT_NE(bench.compile(c_compilers().front()).status, 0);
 }
 
+// How C delivers structures, rows and unions is part of the interface: a user made for the other
+// way does not link, and a user is made in the way of its module whatever its own options say. Here
+// the module also calls a routine of the user's.
+TEST_F(Modules, AUserCallsAModuleAsTheModuleWasTranslated) {
+  const std::string base =
+      "MODE POINT = STRUCT (INT x, y);\n"
+      "PROC mk = (INT a, b) POINT: (a, b);\n"
+      "PROC apply = (PROC (INT) POINT f, INT n) INT: x OF f(n);\n"
+      "PROC pair = (INT n) [] INT: (n, n);\n"
+      "PROC either = (BOOL b) UNION (INT, BOOL): (b | 1 | FALSE)\n"
+      "KEEP POINT, mk, apply, pair, either";
+  const std::string formula =
+      "x OF mk(3, 4) + apply((INT n) POINT: (n, 0), 2) + UPB pair(5) + "
+      "(either(TRUE) | (INT i): i | 0)";
+  translate_base(base);
+  translate_user(formula);
+  EXPECT_EQ(answer(), 8);
+  const std::pair<const char*, std::string> versions[] = {
+      {"-r", incompatible}, {"-return_structs", compatible}, {"", incompatible}};
+  for (const auto& [options, verdict] : versions) {
+    SCOPED_TRACE(options);
+    EXPECT_THAT(translate_base(base, options), HasSubstr(verdict));
+    if (verdict == compatible)
+      EXPECT_EQ(answer(), 8);
+    else
+      EXPECT_NE(bench.compile(c_compilers().front()).status, 0);
+    for (const char* user_options : {"", "-r"}) {
+      translate_user(formula, "USE base", user_options);
+      EXPECT_EQ(answer(), 8) << user_options;
+    }
+  }
+}
+
 TEST_F(Modules, AKeepListMayGrowUnderItsOption) {
   translate_base("INT a := 1 KEEP a");
   translate_user("a");

@@ -180,9 +180,45 @@ TEST_F(Modules, AChangedInterfaceIsReportedAndTakesEffect) {
     EXPECT_EQ(translate("d", decs("d", c.after)), c.verdict);
     // A user that holds the old interface does not link: the module and its spec are renamed.
     EXPECT_THAT(output(), HasSubstr("undefined reference to `" + line(before, 3) + "'"));
-    for (int renamed : {3, 21}) EXPECT_NE(line(read("d.m"), renamed), line(before, renamed));
+    for (int renamed : {3, 22}) EXPECT_NE(line(read("d.m"), renamed), line(before, renamed));
     EXPECT_EQ(translate("d", decs("d", c.after)), interface_kept);
     EXPECT_EQ(output_of("show(k)", "printing, d"), "4\n");
+  }
+}
+
+// A module is translated to deliver structured values as the modules that it uses do, which must
+// agree among themselves, and it must name lengths as they do. Its module information says what it
+// has followed.
+TEST_F(Modules, AModuleFollowsThoseThatItUsesOrIsRefused) {
+  EXPECT_EQ(translate("a", decs("a", "PROC f = INT: 1 KEEP f")), "0:");
+  EXPECT_EQ(translate("b", decs("b", "PROC g = INT: 2 KEEP g"), "-r"), "0:");
+  EXPECT_EQ(translate("l", decs("l", "LONG INT h := LENG 3 KEEP h"), "-long"), "0:");
+  const auto naming = [](const std::string& module) {
+    return verdict(
+        1, {"(331) Module '" + module + "' was translated with the other of -long and -short"});
+  };
+  struct Case {
+    std::string options, uses, verdict, recorded;
+  };
+  const Case cases[] = {
+      {"", "b", "0:", "-return_structs"},
+      {"-r", "a", "0:", ""},
+      {"-r -long", "l", "0:", "-long"},
+      {"", "a, b",
+       verdict(1, {"(332) Modules 'a' and 'b' were translated with different options, \"\" and "
+                   "\"-return_structs\""})},
+      {"-long", "a", naming("a")},
+      {"-long", "l, b", naming("b")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options + " USE " + c.uses);
+    run("rm -f c.m");
+    EXPECT_EQ(translate("c", decs("c", "INT k = 4 KEEP k", c.uses), c.options), c.verdict);
+    if (c.verdict == "0:") {
+      EXPECT_EQ(line(read("c.m"), 14), c.recorded);
+    } else {
+      EXPECT_FALSE(has("c.m"));
+    }
   }
 }
 
@@ -203,15 +239,18 @@ TEST_F(Modules, APreviousVersionThatIsDamagedOrDifferent) {
   const std::string missing =
       verdict(1, {"(323) 'd" + std::string(31, ' ') + "' not found in previous version of module",
                   incompatible});
+  const std::string options_differ = "(330) Options do not match those of previous version";
+  const std::string options_unknown =
+      "(333) Module 'd' was translated before its options were recorded; translate it again";
   const Case cases[] = {
-      {"1s/8/9/", verdict(1, {damaged, d_not_accessible, k_not_declared}), verdict(1, {damaged}),
+      {"1s/9/10/", verdict(1, {damaged, d_not_accessible, k_not_declared}), verdict(1, {damaged}),
        verdict(1, {damaged})},
       {"$d", invalid_information, invalid_information, invalid_information},
-      {"23s/1/0/;$d", invalid_information, interface_kept, interface_kept},
+      {"24s/1/0/;$d", invalid_information, interface_kept, interface_kept},
       {"$s/ffffff/fftfff/", invalid_information, interface_changed, interface_kept},
-      {"20s/^01/0e/", invalid_information, keep_list_changed, interface_kept},
-      {"14s/d/e/", invalid_information, missing, missing},
-      {"15s/0/1/", "0:", verdict(0, {"(328) Keeplist order has changed", incompatible}),
+      {"21s/^01/0e/", invalid_information, keep_list_changed, interface_kept},
+      {"15s/d/e/", invalid_information, missing, missing},
+      {"16s/0/1/", "0:", verdict(0, {"(328) Keeplist order has changed", incompatible}),
        interface_kept},
       {"12,13s/ /X/", "0:",
        verdict(0, {"(334) Local context does not match that of previous version",
@@ -219,6 +258,10 @@ TEST_F(Modules, APreviousVersionThatIsDamagedOrDifferent) {
        interface_kept},
       {"11s/-1/1/", verdict(1, {d_not_accessible, k_not_declared}),
        verdict(0, {"(321) Previous version is not a DECS module", incompatible}), interface_kept},
+      {"14s/^$/-return_structs/", "0:", verdict(0, {options_differ, incompatible}), interface_kept},
+      {"1s/9/8/;14d", verdict(1, {options_unknown}), verdict(0, {options_differ, incompatible}),
+       interface_kept},
+      {"14s/^$/-lib/", invalid_information, invalid_information, invalid_information},
   };
   const std::string source = decs("d", "INT k := 1 KEEP k");
   for (const Case& c : cases) {
@@ -240,7 +283,7 @@ TEST_F(Modules, APreviousVersionThatIsDamagedOrDifferent) {
   }
   EXPECT_EQ(translate("d", program("d", "SKIP")),
             verdict(0, {"(322) Previous version is a DECS module"}));
-  EXPECT_THAT(run("sed -i 1s/8/9/ d.m; A68_NAMESEED=seed quarvel d.a68").err,
+  EXPECT_THAT(run("sed -i 1s/9/10/ d.m; A68_NAMESEED=seed quarvel d.a68").err,
               HasSubstr("; remove " + (path() / "d.m").string() + " to start afresh"));
 }
 
@@ -248,13 +291,13 @@ TEST_F(Modules, APreviousVersionThatIsDamagedOrDifferent) {
 TEST_F(Modules, DamageThatCanBeSeenIsFatal) {
   const std::string edits[] = {
       "3s/^./(/",
-      "21s/^./ /",
-      "24s/^./\\x00/",
-      "24s/^\\(..\\)./\\1\\r/",
-      "24s/^..../(){}/",
-      "24s/^\\(...\\)./\\1 /",
-      "24s/^\\(.\\{7\\}\\)./\\1x/",
-      "24s/^\\(.\\{12\\}\\)./\\1T/",
+      "22s/^./ /",
+      "25s/^./\\x00/",
+      "25s/^\\(..\\)./\\1\\r/",
+      "25s/^..../(){}/",
+      "25s/^\\(...\\)./\\1 /",
+      "25s/^\\(.\\{7\\}\\)./\\1x/",
+      "25s/^\\(.\\{12\\}\\)./\\1T/",
       "$a junk",
   };
   const std::string source = decs("d", "INT k := 1 KEEP k");

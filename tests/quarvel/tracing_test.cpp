@@ -73,10 +73,12 @@ TEST_F(Tracing, ModulesAndTheLibraryTellWhatTheyRead) {
 
   const std::string user = program("p", "INT j = k; SKIP");
   const std::string reading = trace("-lib . -d 6 -m modules", user);
-  EXPECT_THAT(reading, StartsWith("MODULES(1):    version no is 8\n"
+  EXPECT_THAT(reading, StartsWith("MODULES(1):    version no is 9\n"
                                   "MODULES(1):    magic is \"mod_info\"\n"
                                   "MODULES(1):    version and magic are ok\n"
                                   "MODULES(1):    uname OF ym is \"BAAAAAA\"\n"));
+  EXPECT_THAT(reading, HasSubstr("MODULES(1):    gname OF ym is \"       \"\n"
+                                 "MODULES(1):    options OF ym are \"\"\n"));
   EXPECT_THAT(reading, HasSubstr("MODULES(1):   ubound  is 5\n" + decoded));
 
   EXPECT_EQ(trace("-lib . -d 10 -m liblookup", user), R"(LIBLOOKUP(1): Initialising library lookup

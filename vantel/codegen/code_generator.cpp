@@ -30,8 +30,8 @@ struct CodeGenerator {
 };
 
 void CodeGenerator::initialise_mode_table(const std::vector<ModeEntry>& entries) {
-  modes.emplace(entries, driver.options.length_naming);
-  types.emplace(*modes, driver.options.return_structs);
+  modes.emplace(entries, driver.options.interface.length_naming);
+  types.emplace(*modes, driver.used_modules.interface().return_structs);
   write_c_typedefs(*modes, *types, driver);
 
   const auto trace_hook = [this](const TracedValue& value, TracePhase phase) {
@@ -44,7 +44,7 @@ void CodeGenerator::run_code_generator(const std::vector<Decno>& kept) {
   ASSERT("TRANSLATOR: no mode table", emitter.has_value());
   // Were the seeds to overlap, a temporary could hide the initialiser of a used module.
   for (const std::string& uname : driver.used_modules.unames()) driver.names.reserve(uname);
-  driver.module.compare_with_previous_version();
+  driver.module.compare_with_previous_version(driver.used_modules.interface());
   const KeptLinks keep_list(kept, driver);
   try {
     ClauseTranslator(*emitter, reader, keep_list).module();

@@ -83,7 +83,7 @@ void Translation::analyse(const Halves& halves) {
             return finder_.give_module_details(std::string(name), kind);
           },
       .char_table = CharTable(options_.chars),
-      .length_naming = options_.length_naming,
+      .length_naming = options_.interface.length_naming,
       .optbool = options_.optbool,
   });
   source.read_source_line();  // The line after FINISH may not be too long either.

@@ -32,7 +32,8 @@ void CurrentModule::enter_spec(const ModuleSpec& spec) {
   details_.specs.front() = spec;
 }
 
-void CurrentModule::compare_with_previous_version() {
+void CurrentModule::compare_with_previous_version(const InterfaceOptions& interface) {
+  details_.interface = interface;
   finder_.trace()(trace_of::steps, "Previous version:");
   const ModuleDetails previous = finder_.give_module_details(name(), SoughtName::module);
   previous_version_found_ = previous.heading.type != ModuleHeading::missing;
@@ -44,7 +45,8 @@ void CurrentModule::compare_with_previous_version() {
   }
 
   const bool same_keeplists = compare_keep_lists(previous);
-  previous_version_compatible_ = compare_contexts(previous) && same_keeplists;
+  const bool same_contexts = compare_contexts(previous);
+  previous_version_compatible_ = compare_options(previous) && same_contexts && same_keeplists;
   previous_uname_ = previous.unique_name;
   details_.unique_name =
       previous_version_compatible_ ? previous.unique_name : names_.next_unique_name();
@@ -125,6 +127,14 @@ bool CurrentModule::compare_contexts(const ModuleDetails& previous) {
     differs(Message::previous_is_decs);
   else
     differs(Message::previous_holes_differ);
+  return false;
+}
+
+// The users of the previous version were made to reach its C as its options said, and those of an
+// older one as their own options said, which nobody knows.
+bool CurrentModule::compare_options(const ModuleDetails& previous) {
+  if (previous.interface == details_.interface) return true;
+  diagnostics_.warning_message(Message::previous_options_differ);
   return false;
 }
 

@@ -38,8 +38,9 @@ class CurrentModule {
   const std::string& name() const { return details_.heading.name; }
   bool is_decs() const { return details_.heading.type == ModuleHeading::decs; }
 
-  // Settles the module's unique names. The rest of this class is for use after it.
-  void compare_with_previous_version();
+  // Settles the module's unique names, for C made as `interface` says. The rest of this class is
+  // for use after it.
+  void compare_with_previous_version(const InterfaceOptions& interface);
 
   // Names the initialiser of a DECS module.
   const std::string& unique_name() const { return details_.unique_name; }
@@ -64,6 +65,7 @@ class CurrentModule {
   bool compare_keep_lists(const ModuleDetails& previous);
   bool compare_spec(ModuleSpec& spec, const ModuleSpec* previous);
   bool compare_contexts(const ModuleDetails& previous);
+  bool compare_options(const ModuleDetails& previous);
   void take_over(ModuleSpec& spec, const ModuleSpec& previous);
   void renew(ModuleSpec& spec);
   void renew_names_taken_over(ModuleSpec& spec);

@@ -5,12 +5,15 @@
 
 #include "osif/text.h"
 #include "vantel/driver/modules/spec_outline.h"
+#include "vantel/driver/options/command_line.h"
 #include "vantel/driver/output/unique_names.h"
 
 namespace vantel {
 namespace {
 
-constexpr int format_version = 8;
+constexpr int format_version = 9;
+// Of the files made before they recorded the options that their users must follow.
+constexpr int unrecorded_version = 8;
 constexpr std::string_view magic = "mod_info";
 constexpr std::string_view value_terminator = "-----";
 constexpr std::string_view hex_digits = "0123456789abcdef";
@@ -36,6 +39,7 @@ class Parser {
 
  private:
   ModuleContext context(const std::string& field);
+  InterfaceOptions interface();
   ModuleSpec unpack();
   SpecBytes specstring();
   KeptCForm kept_entry();
@@ -56,7 +60,8 @@ class Parser {
 };
 
 std::optional<ModuleDetails> Parser::module() {
-  if (integer("   version no is ") != format_version) return std::nullopt;
+  const int version = integer("   version no is ");
+  if (version != format_version && version != unrecorded_version) return std::nullopt;
   const bool has_magic = fixed(magic.size()) == magic;
   trace_(trace_of::steps, "   magic is " + osif::in_quotes(magic));
   if (!has_magic) return std::nullopt;
@@ -70,6 +75,7 @@ std::optional<ModuleDetails> Parser::module() {
   module.heading.type = integer("   type OF xmi is ");
   module.local_unique_name = fixed(unique_name_length, "   lname OF ym is ");
   module.prelude_unique_name = fixed(unique_name_length, "   gname OF ym is ");
+  if (version == format_version) module.interface = interface();
   while (std::ssize(module.specs) < std::llabs(module.heading.type)) {
     trace_(trace_of::steps, "about to unpack spec");
     module.specs.push_back(unpack());
@@ -83,6 +89,14 @@ ModuleContext Parser::context(const std::string& field) {
   return {.module = fixed(max_name_length, "   n" + of_context),
           .hole = fixed(max_name_length, "   f" + of_context),
           .level = integer("   level" + of_context)};
+}
+
+InterfaceOptions Parser::interface() {
+  const std::string_view words = line();
+  trace_(trace_of::steps, "   options OF ym are " + osif::in_quotes(words));
+  const std::optional<InterfaceOptions> interface = read_interface_words(words);
+  require(interface.has_value());
+  return *interface;
 }
 
 ModuleSpec Parser::unpack() {
@@ -232,12 +246,13 @@ std::optional<ModuleDetails> parse_modinfo(std::string_view text, ModinfoExtent 
 std::string format_modinfo(const ModuleDetails& module) {
   const ModuleHeading& heading = module.heading;
   std::string out;
-  put_fields(out, format_version, magic, padded_uname(module.unique_name),
-             padded_name(heading.name));
+  put_fields(out, module.interface ? format_version : unrecorded_version, magic,
+             padded_uname(module.unique_name), padded_name(heading.name));
   for (const ModuleContext& context : {heading.local, heading.prelude})
     put_fields(out, padded_name(context.module), padded_name(context.hole), context.level);
   put_fields(out, heading.type, padded_uname(module.local_unique_name),
              padded_uname(module.prelude_unique_name));
+  if (module.interface) put_field(out, interface_words(*module.interface));
   for (const ModuleSpec& spec : module.specs) put_spec(out, spec);
   return out;
 }

@@ -2,9 +2,31 @@
 
 #include <utility>
 
+#include "vantel/driver/options/command_line.h"
 #include "vantel/driver/output/c_strings.h"
 
 namespace vantel {
+
+void UsedModules::announce(const ModuleDetails& module) {
+  announced_ = module;
+  follow(module);
+}
+
+// The modes of a spec are numbered by the length naming of its module, so a user must share that.
+void UsedModules::follow(const ModuleDetails& module) {
+  const std::string& name = module.heading.name;
+  if (!module.interface)
+    return diagnostics_.error_message(Message::used_module_options_unknown, {name});
+  if (module.interface->length_naming != options_.interface.length_naming)
+    return diagnostics_.error_message(Message::used_module_naming_differs, {name});
+  if (!followed_) {
+    followed_ = {name, *module.interface};
+  } else if (followed_->interface != *module.interface) {
+    diagnostics_.error_message(Message::used_module_options_differ,
+                               {followed_->name, name, interface_words(followed_->interface),
+                                interface_words(*module.interface)});
+  }
+}
 
 void UsedModules::add_imported_decl(const Import& import) {
   if (import.level != 0) return diagnostics_.error_message(Message::decs_wrong_context);

@@ -1,6 +1,9 @@
 // The DECS modules that the module being translated uses, and the C text that ties it to them. The
 // front end numbers the imported declarations in keep-list order, which pairs each with the C form
 // that its own module's translation recorded.
+//
+// Procedure values pass between modules, so all of them must deliver structured results in one way:
+// the module is translated in the way that those it uses were, whatever its own options say.
 #pragma once
 
 #include <cstddef>
@@ -28,9 +31,15 @@ class UsedModules {
   UsedModules(const Options& options, Diagnostics& diagnostics, CStreams& streams)
       : options_(options), diagnostics_(diagnostics), streams_(streams) {}
 
-  // A module counts as used from its first import on.
-  void announce(const ModuleDetails& module) { announced_ = module; }
+  // A module counts as used from its first import on. It is refused if its C cannot be followed.
+  void announce(const ModuleDetails& module);
   void add_imported_decl(const Import& import);
+
+  // How the C of this module must be made: as that of the modules it uses, or else as its options
+  // say.
+  const InterfaceOptions& interface() const {
+    return followed_ ? followed_->interface : options_.interface;
+  }
 
   // The C names of the modules' initialisers.
   std::vector<std::string> unames() const;
@@ -50,13 +59,20 @@ class UsedModules {
     std::vector<ImportedDeclaration> imports;
   };
 
+  struct FollowedModule {
+    std::string name;
+    InterfaceOptions interface;
+  };
+
+  void follow(const ModuleDetails& module);
   std::string remark(const std::string& text) const;
 
   const Options& options_;
   Diagnostics& diagnostics_;
   CStreams& streams_;
   std::optional<ModuleDetails> announced_;
-  std::vector<UsedModuleEntry> used_;  // The last one comes first in the C text.
+  std::optional<FollowedModule> followed_;  // The first module used.
+  std::vector<UsedModuleEntry> used_;       // The last one comes first in the C text.
 };
 
 }  // namespace vantel

@@ -100,6 +100,15 @@ void edit_star_flags(Scan& scan) {
   set_star_edit(scan.options.star_edit, letters, !removing, Message::bad_staredit_in_option);
 }
 
+using enum LengthNaming;
+
+template <LengthNaming naming>
+void raise_lengths_by(Scan& scan) {
+  scan.options.interface.length_naming = naming;
+}
+
+void return_structured_values(Scan& scan) { scan.options.interface.return_structs = false; }
+
 void choose_seed(Scan& scan) {
   std::string choice = scan.word();
   if (choice == "seedfile") {
@@ -125,61 +134,104 @@ void add_debug_module(Scan& scan) {
   scan.options.debug_modules.push_back({scan.word(), scan.debug_level});
 }
 
+// Whether an option changes only the module itself, or also the C on which its users depend. Such
+// an option sets only `Options::interface`, and the module information records it in its words.
+enum class Reach { self, users };
+
 struct OptionWord {
   std::string_view word;
   std::string_view synonym;
+  Reach reach;
   void (*obey)(Scan&);
 };
 
-using enum LengthNaming;
+using enum Reach;
 
 // clang-format off
 constexpr OptionWord option_words[] = {
-  {"-dot",               "",         [](Scan& s) { s.options.chars.dot = true; }},
-  {"-quote",             "",         [](Scan& s) { s.options.chars.quote = true; }},
-  {"-tilde",             "",         [](Scan& s) { s.options.chars.tilde = true; }},
-  {"-long",              "-l",       [](Scan& s) { s.options.length_naming = long_raises; }},
-  {"-short",             "-s",       [](Scan& s) { s.options.length_naming = short_raises; }},
-  {"-staredit",          "",         edit_star_flags},
-  {"-optbool",           "",         [](Scan& s) { s.options.optbool = true; }},
-  {"-oldalien",          "",         [](Scan& s) { s.options.oldalien = true; }},
+  {"-dot",               "",         self,  [](Scan& s) { s.options.chars.dot = true; }},
+  {"-quote",             "",         self,  [](Scan& s) { s.options.chars.quote = true; }},
+  {"-tilde",             "",         self,  [](Scan& s) { s.options.chars.tilde = true; }},
+  {"-long",              "-l",       users, raise_lengths_by<long_raises>},
+  {"-short",             "-s",       users, raise_lengths_by<short_raises>},
+  {"-staredit",          "",         self,  edit_star_flags},
+  {"-optbool",           "",         self,  [](Scan& s) { s.options.optbool = true; }},
+  {"-oldalien",          "",         self,  [](Scan& s) { s.options.oldalien = true; }},
 
-  {"-verbose",           "-v",       [](Scan& s) { s.options.verbose = true; }},
-  {"-line",              "-n",       [](Scan& s) { s.options.line_directives = true; }},
-  {"-return_structs",    "-r",       [](Scan& s) { s.options.return_structs = false; }},
-  {"-mark_closures",     "-c",       [](Scan& s) { s.options.mark_closures = true; }},
-  {"-stack_closures",    "-C",       [](Scan& s) { s.options.stack_closures = true; }},
-  {"-skip",              "",         [](Scan& s) { s.options.skip = true; }},
+  {"-verbose",           "-v",       self,  [](Scan& s) { s.options.verbose = true; }},
+  {"-line",              "-n",       self,  [](Scan& s) { s.options.line_directives = true; }},
+  {"-return_structs",    "-r",       users, return_structured_values},
+  {"-mark_closures",     "-c",       self,  [](Scan& s) { s.options.mark_closures = true; }},
+  {"-stack_closures",    "-C",       self,  [](Scan& s) { s.options.stack_closures = true; }},
+  {"-skip",              "",         self,  [](Scan& s) { s.options.skip = true; }},
 
-  {"-dir",               "",         [](Scan& s) { s.prepend_to(s.options.module_path); }},
-  {"-cdir",              "",         [](Scan& s) { s.prepend_to(s.options.c_path); }},
-  {"-lib",               "",         [](Scan& s) { s.options.library_path = {s.word()}; }},
-  {"-nolib",             "",         [](Scan& s) { s.options.library_path.clear(); }},
-  {"-filename_truncate", "-f",       truncate_file_names},
-  {"-keeplist",          "",         [](Scan& s) { s.options.keep_list = true; }},
-  {"-uname",             "",         choose_seed},
+  {"-dir",               "",         self,  [](Scan& s) { s.prepend_to(s.options.module_path); }},
+  {"-cdir",              "",         self,  [](Scan& s) { s.prepend_to(s.options.c_path); }},
+  {"-lib",               "",         self,  [](Scan& s) { s.options.library_path = {s.word()}; }},
+  {"-nolib",             "",         self,  [](Scan& s) { s.options.library_path.clear(); }},
+  {"-filename_truncate", "-f",       self,  truncate_file_names},
+  {"-keeplist",          "",         self,  [](Scan& s) { s.options.keep_list = true; }},
+  {"-uname",             "",         self,  choose_seed},
 
-  {"-cstream",           "",         choose_c_stream_policy},
-  {"-tmp",               "",         [](Scan& s) { s.options.tmp = true; }},
-  {"-check",             "",         [](Scan& s) { s.options.check = true; }},
+  {"-cstream",           "",         self,  choose_c_stream_policy},
+  {"-tmp",               "",         self,  [](Scan& s) { s.options.tmp = true; }},
+  {"-check",             "",         self,  [](Scan& s) { s.options.check = true; }},
 
-  {"-V",                 "",         show_version},
-  {"-version",           "-Version", show_components},
-  {"-stream",            "",         [](Scan& s) { s.options.stream = true; }},
-  {"-trace",             "-t",       [](Scan& s) { s.options.trace = s.number(); }},
-  {"-debug_level",       "-d",       [](Scan& s) { s.debug_level = s.number(); }},
-  {"-debug_module",      "-m",       add_debug_module},
+  {"-V",                 "",         self,  show_version},
+  {"-version",           "-Version", self,  show_components},
+  {"-stream",            "",         self,  [](Scan& s) { s.options.stream = true; }},
+  {"-trace",             "-t",       self,  [](Scan& s) { s.options.trace = s.number(); }},
+  {"-debug_level",       "-d",       self,  [](Scan& s) { s.debug_level = s.number(); }},
+  {"-debug_module",      "-m",       self,  add_debug_module},
 };
 // clang-format on
 
+const OptionWord* find_option(std::string_view word) {
+  for (const OptionWord& option : option_words)
+    if (word == option.word || word == option.synonym) return &option;
+  return nullptr;
+}
+
 void obey_option(Scan& scan) {
   const std::string& word = scan.word();
-  for (const OptionWord& option : option_words)
-    if (word == option.word || word == option.synonym) return option.obey(scan);
+  if (const OptionWord* option = find_option(word)) return option->obey(scan);
   fatal_message(Message::unrecognised_option, {word});
 }
 
+// The settings that `option` leaves, from `interface`.
+InterfaceOptions obeyed(const OptionWord& option, const InterfaceOptions& interface) {
+  const std::vector<std::string> no_words;
+  const RunStreams silent;
+  Scan scan{no_words, silent};
+  scan.options.interface = interface;
+  option.obey(scan);
+  return scan.options.interface;
+}
+
 }  // namespace
+
+// A word is given if it changes the defaults and leaves `interface` as it is. Each option sets one
+// setting, so those words give `interface` again in any order.
+std::string interface_words(const InterfaceOptions& interface) {
+  std::string words;
+  for (const OptionWord& option : option_words)
+    if (option.reach == Reach::users && obeyed(option, {}) != InterfaceOptions() &&
+        obeyed(option, interface) == interface)
+      words.append(words.empty() ? "" : " ").append(option.word);
+  return words;
+}
+
+std::optional<InterfaceOptions> read_interface_words(std::string_view words) {
+  InterfaceOptions interface;
+  for (std::size_t start = 0; !words.empty() && start <= words.size();) {
+    const std::size_t end = std::min(words.find(' ', start), words.size());
+    const OptionWord* option = find_option(words.substr(start, end - start));
+    if (!option || option->reach != Reach::users) return std::nullopt;
+    interface = obeyed(*option, interface);
+    start = end + 1;
+  }
+  return interface;
+}
 
 std::optional<Options> read_options(ConfigInfo& config, const RunStreams& console,
                                     Diagnostics& diagnostics) {

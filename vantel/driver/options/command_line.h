@@ -14,4 +14,10 @@ namespace vantel {
 std::optional<Options> read_options(ConfigInfo& config, const RunStreams& console,
                                     Diagnostics& diagnostics);
 
+// The options that give `interface`, as a command line would give them, between single blanks.
+// Empty for the defaults.
+std::string interface_words(const InterfaceOptions& interface);
+// Gives nothing where the words are not such options.
+std::optional<InterfaceOptions> read_interface_words(std::string_view words);
+
 }  // namespace vantel

@@ -35,15 +35,17 @@ struct Options {
 
   // The language.
   CharOptions chars;
-  LengthNaming length_naming = LengthNaming::short_raises;
   StarEditFlags star_edit;
   bool optbool = false;
   bool oldalien = false;
 
+  // The language, and the generated C, as far as the users of a module depend on them: it is
+  // recorded for them, and a module that uses others is translated as they were.
+  InterfaceOptions interface;
+
   // The generated C.
   bool verbose = false;
   bool line_directives = false;
-  bool return_structs = true;  // Through a pointer parameter. The option of this name clears it.
   bool mark_closures = false;
   bool stack_closures = false;
   bool skip = false;

@@ -4,13 +4,26 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "vantel/driver/messages.h"
+
 namespace vantel {
 
 inline constexpr std::size_t max_name_length = 32;
+
+// The settings of a translation on which the C of a module's users depends: how its lengths are
+// named, which gives the C types of LONG and SHORT modes in its spec, and how its functions deliver
+// structured results. The options that set them say so where they are read.
+struct InterfaceOptions {
+  LengthNaming length_naming = LengthNaming::short_raises;
+  bool return_structs = true;  // Through a pointer parameter. The option of this name clears it.
+
+  bool operator==(const InterfaceOptions&) const = default;
+};
 
 // The encoded interface of a module.
 using SpecBytes = std::vector<std::uint8_t>;
@@ -70,6 +83,8 @@ struct ModuleDetails {
   std::string unique_name;  // Names the module's initialiser in C.
   std::string local_unique_name;
   std::string prelude_unique_name;
+  // How its C was made. Unknown for the information of a module that is older than the record.
+  std::optional<InterfaceOptions> interface;
   std::vector<ModuleSpec> specs;
 
   bool operator==(const ModuleDetails&) const = default;
