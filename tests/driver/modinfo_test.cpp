@@ -146,5 +146,47 @@ TEST(Spec, EveryKindOfEntryIsOutlined) {
   EXPECT_THROW(spec_outline({1, 200, 'x', 0, 15}), FatalError);
 }
 
+// Only procedures and operators deliver values, and an INT is delivered alike by every translation.
+TEST(Spec, DependsOnTheOptionsOnlyThroughWhatItKeeps) {
+  struct Case {
+    const char* keeps;
+    SpecBytes bytes;
+    bool on_length_naming, on_result_delivery;
+  };
+  const Case cases[] = {
+      {"INT", {1, 1, 'x', 0, 15}, false, false},
+      {"a lowered INT", {1, 1, 'x', 0, 14}, true, false},
+      {"a raised INT in a structure",
+       {9, 0, 100, 1, 0, 16, 1, 'a', 1, 1, 'x', 0, 100},
+       true,
+       false},
+      {"PROC INT", {6, 0, 100, 0, 15, 1, 1, 'p', 0, 100}, false, false},
+      {"PROC COMPL", {6, 0, 100, 0, 23, 1, 1, 'p', 0, 100}, false, true},
+      {"PROC REF COMPL", {6, 0, 100, 4, 23, 1, 1, 'p', 0, 100}, false, false},
+      {"PROC STRING", {6, 0, 100, 0, 26, 1, 1, 'p', 0, 100}, false, true},
+      {"PROC of a user mode",
+       {6, 0, 100, 0, 101, 11, 0, 101, 0, 15, 2, 1, 1, 'p', 0, 100},
+       false,
+       true},
+      {"an operator of a row", {4, 1, '+', 6, 0, 27, 0, 27, 0, 27}, false, true},
+      {"a BIOP of a row", {5, 1, '+', 6, 0, 27, 0, 27, 0, 27, 0, 1}, false, false},
+      {"an unknown kind", {14, 1, 'y', 0, 15}, true, true},
+  };
+  for (const Case& c : cases) {
+    const SpecDependence dependence = dependence_of(c.bytes);
+    EXPECT_EQ(dependence.on_length_naming, c.on_length_naming) << c.keeps;
+    EXPECT_EQ(dependence.on_result_delivery, c.on_result_delivery) << c.keeps;
+  }
+
+  const InterfaceOptions plain, returned{.return_structs = false};
+  const SpecDependence on_results{.on_result_delivery = true};
+  EXPECT_TRUE(on_results.holds_for(
+      returned,
+      InterfaceOptions{.length_naming = LengthNaming::long_raises, .return_structs = false}));
+  EXPECT_FALSE(on_results.holds_for(plain, returned));
+  EXPECT_FALSE(on_results.holds_for(std::nullopt, plain));
+  EXPECT_TRUE(SpecDependence().holds_for(std::nullopt, returned));
+}
+
 }  // namespace
 }  // namespace vantel

@@ -10,7 +10,7 @@ namespace {
 
 // Rules for DECS modules and for the program `p`, which uses them all. A pattern rule with two
 // targets is run once for both. `p` waits for each module's `interface`: its ".m", or its C, as
-// in a project whose rules name only the C.
+// in a project whose rules name only the C. OPTIONS_name gives the options for a module.
 std::string makefile(const std::string& modules, const std::string& interface = "m") {
   const bool both = interface == "m";
   return "export A68_NAMESEED = seed\n"
@@ -26,11 +26,11 @@ std::string makefile(const std::string& modules, const std::string& interface = 
          "%.c" +
          (both ? " %.m" : "") +
          ": %.a68\n"
-         "\tquarvel $<\n"
+         "\tquarvel $(OPTIONS_$*) $<\n"
          "p.c: p.a68 $(MODULES:=." +
          interface +
          ")\n"
-         "\tquarvel p.a68\n";
+         "\tquarvel $(OPTIONS_p) p.a68\n";
 }
 
 class Make : public Quarvel {
@@ -38,10 +38,10 @@ class Make : public Quarvel {
   void SetUp() override { write("printing.a68", read_file(sample)); }
 
   // The commands that make ran, then what the program prints.
-  std::string build() const { return build_in(*this); }
+  std::string build(const std::string& variables = {}) const { return build_in(*this, variables); }
 
-  static std::string build_in(const Sandbox& box) {
-    const Outcome made = box.run("make -s --no-print-directory 2>&1");
+  static std::string build_in(const Sandbox& box, const std::string& variables = {}) {
+    const Outcome made = box.run("make -s --no-print-directory " + variables + " 2>&1");
     if (made.status != 0) return "make failed: " + made.out;
     return "made; " + box.run("./program").out;
   }
@@ -98,6 +98,24 @@ TEST_F(Make, MendsWhatAKillOrAFailingDiskLeavesOfATranslation) {
         << mishap.call << (mishap.killed ? " kills: " : " fails: ") << mishap.outcome.err;
   };
   EXPECT_GT(for_each_mishap(*this, "A68_NAMESEED=seed quarvel d.a68", check), 0);
+}
+
+// How a module delivers structures is part of its interface, so make translates the users again;
+// and they deliver them as the module does, whatever options their own rules give.
+TEST_F(Make, TranslatesTheUsersAgainAfterAnOptionThatChangesTheirC) {
+  write("Makefile", makefile("printing d"));
+  write("d.a68", decs("d",
+                      "MODE POINT = STRUCT (INT x, y); PROC mk = (INT a, b) POINT: (a, b)\n"
+                      "KEEP POINT, mk"));
+  write("p.a68", program("p", "put int(x OF mk(3, 4)); end line", "printing, d"));
+  EXPECT_EQ(build(), "made; 3\n");
+  for (const char* options : {"OPTIONS_d=-r", "OPTIONS_p=-r", "OPTIONS_d=-r OPTIONS_p=-r", ""}) {
+    SCOPED_TRACE(options);
+    const std::string user = times("p.c");
+    run("touch d.a68");
+    EXPECT_EQ(build(options), "made; 3\n");
+    EXPECT_NE(times("p.c"), user);
+  }
 }
 
 TEST_F(Make, TranslationsThatShareASeedFileMayRunAtOnce) {

@@ -187,28 +187,28 @@ TEST_F(Modules, AChangedInterfaceIsReportedAndTakesEffect) {
 }
 
 // A module is translated to deliver structured values as the modules that it uses do, which must
-// agree among themselves, and it must name lengths as they do. Its module information says what it
-// has followed.
+// agree among themselves, and it must name lengths as they do; but only where what they keep
+// depends on it. Its module information says what it has followed.
 TEST_F(Modules, AModuleFollowsThoseThatItUsesOrIsRefused) {
-  EXPECT_EQ(translate("a", decs("a", "PROC f = INT: 1 KEEP f")), "0:");
-  EXPECT_EQ(translate("b", decs("b", "PROC g = INT: 2 KEEP g"), "-r"), "0:");
+  const std::string rows = "PROC f = [] INT: (1, 2) KEEP f";
+  EXPECT_EQ(translate("a", decs("a", rows)), "0:");
+  EXPECT_EQ(translate("b", decs("b", rows), "-r"), "0:");
   EXPECT_EQ(translate("l", decs("l", "LONG INT h := LENG 3 KEEP h"), "-long"), "0:");
-  const auto naming = [](const std::string& module) {
-    return verdict(
-        1, {"(331) Module '" + module + "' was translated with the other of -long and -short"});
-  };
+  EXPECT_EQ(translate("n", decs("n", "PROC g = (INT i) INT: i KEEP g"), "-r -long"), "0:");
   struct Case {
     std::string options, uses, verdict, recorded;
   };
   const Case cases[] = {
       {"", "b", "0:", "-return_structs"},
       {"-r", "a", "0:", ""},
-      {"-r -long", "l", "0:", "-long"},
+      {"-long", "l, b", "0:", "-long -return_structs"},
+      {"-r -long", "l", "0:", "-long -return_structs"},
+      {"", "a, n", "0:", ""},
       {"", "a, b",
-       verdict(1, {"(332) Modules 'a' and 'b' were translated with different options, \"\" and "
-                   "\"-return_structs\""})},
-      {"-long", "a", naming("a")},
-      {"-long", "l, b", naming("b")},
+       verdict(1, {"(332) Modules 'a' and 'b' deliver structured values in different ways "
+                   "(-return_structs)"})},
+      {"", "a, l",
+       verdict(1, {"(331) Module 'l' was translated with the other of -long and -short"})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options + " USE " + c.uses);
@@ -220,6 +220,15 @@ TEST_F(Modules, AModuleFollowsThoseThatItUsesOrIsRefused) {
       EXPECT_FALSE(has("c.m"));
     }
   }
+
+  // How the users of a module made before the options were recorded reach its rows is not known.
+  run("sed -i '1s/9/8/;14d' b.m");
+  EXPECT_EQ(translate("c", decs("c", "INT k = 4 KEEP k", "b")),
+            verdict(1, {"(333) Module 'b' was translated before its options were recorded; "
+                        "translate it again"}));
+  EXPECT_EQ(translate("b", decs("b", rows), "-r"),
+            verdict(0, {"(330) Options do not match those of previous version", incompatible}));
+  EXPECT_EQ(translate("c", decs("c", "INT k = 4 KEEP k", "b")), "0:");
 }
 
 TEST_F(Modules, AKeepListMayGrowAtItsEnd) {
@@ -239,9 +248,6 @@ TEST_F(Modules, APreviousVersionThatIsDamagedOrDifferent) {
   const std::string missing =
       verdict(1, {"(323) 'd" + std::string(31, ' ') + "' not found in previous version of module",
                   incompatible});
-  const std::string options_differ = "(330) Options do not match those of previous version";
-  const std::string options_unknown =
-      "(333) Module 'd' was translated before its options were recorded; translate it again";
   const Case cases[] = {
       {"1s/9/10/", verdict(1, {damaged, d_not_accessible, k_not_declared}), verdict(1, {damaged}),
        verdict(1, {damaged})},
@@ -258,9 +264,9 @@ TEST_F(Modules, APreviousVersionThatIsDamagedOrDifferent) {
        interface_kept},
       {"11s/-1/1/", verdict(1, {d_not_accessible, k_not_declared}),
        verdict(0, {"(321) Previous version is not a DECS module", incompatible}), interface_kept},
-      {"14s/^$/-return_structs/", "0:", verdict(0, {options_differ, incompatible}), interface_kept},
-      {"1s/9/8/;14d", verdict(1, {options_unknown}), verdict(0, {options_differ, incompatible}),
-       interface_kept},
+      // Nothing that d keeps depends on its options.
+      {"14s/^$/-return_structs -long/", "0:", interface_kept, interface_kept},
+      {"1s/9/8/;14d", "0:", interface_kept, interface_kept},
       {"14s/^$/-lib/", invalid_information, invalid_information, invalid_information},
   };
   const std::string source = decs("d", "INT k := 1 KEEP k");

@@ -131,9 +131,12 @@ bool CurrentModule::compare_contexts(const ModuleDetails& previous) {
 }
 
 // The users of the previous version were made to reach its C as its options said, and those of an
-// older one as their own options said, which nobody knows.
+// older one as their own options said, which nobody knows. Where the spec has nothing whose C they
+// change, they do not matter.
 bool CurrentModule::compare_options(const ModuleDetails& previous) {
-  if (previous.interface == details_.interface) return true;
+  const SpecDependence dependence =
+      details_.specs.empty() ? SpecDependence() : dependence_of(details_.specs.front().encoded);
+  if (dependence.holds_for(previous.interface, details_.interface)) return true;
   diagnostics_.warning_message(Message::previous_options_differ);
   return false;
 }

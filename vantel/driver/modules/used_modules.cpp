@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "vantel/driver/options/command_line.h"
+#include "vantel/driver/modules/spec_outline.h"
 #include "vantel/driver/output/c_strings.h"
 
 namespace vantel {
@@ -12,20 +12,23 @@ void UsedModules::announce(const ModuleDetails& module) {
   follow(module);
 }
 
-// The modes of a spec are numbered by the length naming of its module, so a user must share that.
+// The modes of a spec are numbered by the length naming of its module, so a user must share that
+// where the spec names a mode of a length.
 void UsedModules::follow(const ModuleDetails& module) {
   const std::string& name = module.heading.name;
+  const SpecDependence dependence =
+      module.specs.empty() ? SpecDependence() : dependence_of(module.specs.front().encoded);
+  if (!dependence.on_anything()) return;
   if (!module.interface)
     return diagnostics_.error_message(Message::used_module_options_unknown, {name});
-  if (module.interface->length_naming != options_.interface.length_naming)
+  if (dependence.on_length_naming &&
+      module.interface->length_naming != options_.interface.length_naming)
     return diagnostics_.error_message(Message::used_module_naming_differs, {name});
-  if (!followed_) {
-    followed_ = {name, *module.interface};
-  } else if (followed_->interface != *module.interface) {
-    diagnostics_.error_message(Message::used_module_options_differ,
-                               {followed_->name, name, interface_words(followed_->interface),
-                                interface_words(*module.interface)});
-  }
+  if (!dependence.on_result_delivery) return;
+  if (!followed_)
+    followed_ = {name, module.interface->return_structs};
+  else if (followed_->return_structs != module.interface->return_structs)
+    diagnostics_.error_message(Message::used_module_options_differ, {followed_->name, name});
 }
 
 void UsedModules::add_imported_decl(const Import& import) {

@@ -3,7 +3,8 @@
 // that its own module's translation recorded.
 //
 // Procedure values pass between modules, so all of them must deliver structured results in one way:
-// the module is translated in the way that those it uses were, whatever its own options say.
+// the module is translated in the way of those it uses whose specs have a result that may be one,
+// whatever its own options say.
 #pragma once
 
 #include <cstddef>
@@ -35,10 +36,12 @@ class UsedModules {
   void announce(const ModuleDetails& module);
   void add_imported_decl(const Import& import);
 
-  // How the C of this module must be made: as that of the modules it uses, or else as its options
+  // How the C of this module is made: as that of the modules it follows, or else as its options
   // say.
-  const InterfaceOptions& interface() const {
-    return followed_ ? followed_->interface : options_.interface;
+  InterfaceOptions interface() const {
+    InterfaceOptions interface = options_.interface;
+    if (followed_) interface.return_structs = followed_->return_structs;
+    return interface;
   }
 
   // The C names of the modules' initialisers.
@@ -61,7 +64,7 @@ class UsedModules {
 
   struct FollowedModule {
     std::string name;
-    InterfaceOptions interface;
+    bool return_structs;
   };
 
   void follow(const ModuleDetails& module);
@@ -71,7 +74,7 @@ class UsedModules {
   Diagnostics& diagnostics_;
   CStreams& streams_;
   std::optional<ModuleDetails> announced_;
-  std::optional<FollowedModule> followed_;  // The first module used.
+  std::optional<FollowedModule> followed_;  // The first one that has such a result.
   std::vector<UsedModuleEntry> used_;       // The last one comes first in the C text.
 };
 
