@@ -3,12 +3,15 @@
 
 #include <gmock/gmock.h>
 
+#include <regex>
+
 #include "tests/programs/workbench.h"
 
 namespace test {
 namespace {
 
 using testing::HasSubstr;
+using testing::MatchesRegex;
 using testing::Not;
 
 Outcome translate(const Workbench& bench, const std::string& body,
@@ -99,6 +102,51 @@ TEST(GeneratedC, MakesClosuresAtTheOutermostLevelOnlyOfWhatMayChange) {
                   .status,
               0);
     EXPECT_EQ(bench.read("p.c").find("A_CLOSURE(") != std::string::npos, c.closure);
+  }
+}
+
+// A row whose descriptor cannot change is reached through a copy that is never passed on whole, so
+// that the C compiler can keep its bounds in registers across the calls: a parameter, a name of a
+// row given as one, an identity, a row of the outermost level. A FLEX row may get other bounds from
+// any assignment, and is reached through its own variable.
+TEST(GeneratedC, ReachesARowThatCannotChangeThroughACopyOfItsDescriptor) {
+  const struct {
+    std::string row;
+    std::string variable;  // A pattern for the C of the row's own descriptor.
+    bool copied;
+  } cases[] = {
+      {"row", "Row", true},
+      {"name", "Name", true},
+      {"part", "part_[A-Z]{7}", true},
+      {"own", "[A-Z]{7}", true},  // The routine has read it on entry.
+      {"flex", "\\*\\(&flex_[A-Z]{7}\\)", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    const Workbench bench;
+    const Outcome outcome =
+        translate(bench,
+                  "BEGIN PROC (INT) INT f := (INT n) INT: n; FLEX [1:3] INT flex := (1, 2, 3);\n"
+                  "[1:3] INT own := (1, 2, 3);\n"
+                  "PROC apply = ([] INT row, REF [] INT name) INT:\n"
+                  "BEGIN INT s := 0, i := 1; [] INT part = row[1:2];\n"
+                  "   WHILE i <= 2 DO s +:= f(" +
+                      c.row +
+                      "[i]); i +:= 1 OD; s\n"
+                      "END;\n"
+                      "apply(own, own)\nEND");
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const std::string text = bench.read("p.c");
+    std::smatch subscript;
+    ASSERT_TRUE(std::regex_search(text, subscript, std::regex(R"(A_[RD]1INDEX\(([^,]*),i_)")))
+        << text;
+    const std::string reached = subscript[1];
+    if (c.copied) {
+      EXPECT_THAT(reached, MatchesRegex("[A-Z]{7}"));
+      EXPECT_TRUE(std::regex_search(text, std::regex(reached + " = " + c.variable + ";"))) << text;
+    } else {
+      EXPECT_THAT(reached, MatchesRegex(c.variable));
+    }
   }
 }
 

@@ -54,6 +54,32 @@ std::string entry_copy(CEmitter& e, const IdentifierInfo& id) {
   return copy->second;
 }
 
+// Whether the C variable of the identifier holds one descriptor of a row for as long as the
+// identifier is in scope: that of a parameter, of an identity, or of a variable that its generator
+// made, whose elements an assignment replaces but never its descriptor.
+bool holds_one_descriptor(const CEmitter& e, const IdentifierInfo& id) {
+  return id.mode.ref_depth() <= 1 && e.modes.is_fixed_row(id.mode) && !id.macro && !id.c_function &&
+         id.alien_text.empty() && (id.parameter || id.identity || id.generated);
+}
+
+// Whether the variable that gives the identifier's value at the current level is set before the
+// current function's statements begin: a parameter, or a copy read on entry.
+bool is_set_on_entry(const CEmitter& e, const Value& value, const IdentifierInfo& id, Decno decno) {
+  return value.flags.has(ValueFlag::non_local) || is_settled_outermost(e, id, decno) ||
+         (id.parameter && id.level == e.levels.current());
+}
+
+std::string declare_field_copy(CEmitter& e, const IdentifierInfo& id, const std::string& variable,
+                               std::string_view initialiser) {
+  const std::string copy = e.driver.names.next_unique_name();
+  std::string line = concat(e.types.c_plain_type(e.types.value_representation(id.mode)), ' ', copy);
+  if (!initialiser.empty()) line += concat(" = ", initialiser);
+  e.levels.block_head(line + ';');
+  e.levels.note_local(copy);
+  e.levels.field_copies()[variable] = copy;
+  return copy;
+}
+
 std::string identifier_text(CEmitter& e, const Value& value, Decno decno) {
   ASSERT("VALUES: GETCRAGMENT: invalid id no", decno <= routine_base || is_library_decno(decno));
   const IdentifierInfo& id = e.symbols.id_info(decno);
@@ -134,6 +160,32 @@ std::string CEmitter::bracketed_cfragment(const Value& value) {
       value.is<Constant>() || value.is_identifier_or_temporary() ||
       (value.is<Fragment>() && value.flags.has(ValueFlag::literal | ValueFlag::primary));
   return is_operand ? cfragment(value) : bracket(cfragment(value));
+}
+
+std::string CEmitter::descriptor_fields(const Value& row) {
+  std::string text = bracketed_cfragment(row);
+  const auto* id = row.as<IdentifierValue>();
+  const bool names_descriptor = row.mode.ref_depth() <= 1 && modes.is_fixed_row(row.mode);
+  if (!id || !names_descriptor || !is_identifier_decno(id->decno)) return text;
+  const IdentifierInfo& info = symbols.id_info(id->decno);
+  if (!holds_one_descriptor(*this, info)) return text;
+  const auto found = levels.field_copies().find(text);
+  if (found != levels.field_copies().end()) return found->second;
+  if (!is_set_on_entry(*this, row, info, id->decno)) return text;
+  return declare_field_copy(*this, info, text, text);
+}
+
+void copy_descriptor_fields(CEmitter& e, const IdentifierInfo& id) {
+  if (!holds_one_descriptor(e, id)) return;
+  const std::string copy = declare_field_copy(e, id, id.c_name, "");
+  e.levels.code(concat(copy, " = ", id.c_name, ';'));
+}
+
+void refresh_descriptor_fields(CEmitter& e, const Value& identifier) {
+  if (!identifier.is<IdentifierValue>()) return;
+  const std::string variable = e.bracketed_cfragment(identifier);
+  const std::string copy = e.descriptor_fields(identifier);
+  if (copy != variable) e.levels.code(concat(copy, " = ", variable, ';'));
 }
 
 std::string CEmitter::variable_text(Value& name, std::string_view purpose) {

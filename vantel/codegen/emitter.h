@@ -42,6 +42,12 @@ struct CEmitter {
   std::string bracketed_cfragment(const Value& value);
   // The variable that a name refers to. The name is made a temporary first.
   std::string variable_text(Value& name, std::string_view purpose = default_purpose);
+  // The descriptor of a row or vector, whose fields are to be read: for one that cannot change, the
+  // copy that the current function keeps of it. A descriptor that is passed on whole lies in
+  // memory, and the C compiler reads its fields again after every call and every store through a
+  // pointer; the copy is never passed on, nor is its address taken, so that its fields stay in
+  // registers.
+  std::string descriptor_fields(const Value& row);
 
   void write_statement(std::string_view text) { levels.code(concat(text, " ;")); }
 
@@ -65,6 +71,12 @@ struct CEmitter {
 // Whether a C object of this representation is small enough for registers: a scalar, a pointer, a
 // procedure value or a descriptor. Structures, unions and istructs may be large.
 bool fits_registers(const CEmitter& e, Mode representation);
+
+// Every identifier of a row that holds one descriptor for as long as it is in scope gets the copy
+// that descriptor_fields reads, set where the identifier is declared.
+void copy_descriptor_fields(CEmitter& e, const IdentifierInfo& id);
+// C that names the identifier may have given it another descriptor, which the copy must follow.
+void refresh_descriptor_fields(CEmitter& e, const Value& identifier);
 
 // A closure reads the values of its environment into variables of its own on entry: nothing changes
 // an environment once its routine can be called. The C compiler may then keep them in registers,

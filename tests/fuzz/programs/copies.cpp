@@ -582,8 +582,10 @@ Unit argument(Generator& g, const Reach& reach, Mode row) {
   return sliced(g, identifier(g, reach.symbol), g.modes.name(row), false);
 }
 
-// The routine, given one row twice, or two that overlap, or two rows.
-Units routine_calls(Generator& g, const Symbol& routine, const std::vector<Reach>& reaches) {
+// The routine, given one row twice, or two that overlap, or two rows. It may be called through a
+// procedure value, whose C function keeps its rows' descriptors in copies of its own.
+Units routine_calls(Generator& g, const Symbol& routine, const Unit& procedure,
+                    const std::vector<Reach>& reaches) {
   const Mode row = row_of(routine.mode->parts[1]);
   std::vector<Reach> fitting;
   for (const Reach& reach : reaches)
@@ -593,7 +595,7 @@ Units routine_calls(Generator& g, const Symbol& routine, const std::vector<Reach
   for (int n = g.dice.between(1, 2); n > 0; --n) {
     const Reach first = g.dice.pick(fitting);
     const Unit other = argument(g, g.dice.one_in(3) ? g.dice.pick(fitting) : first, row);
-    calls.push_back(call(g, identifier(g, routine),
+    calls.push_back(call(g, procedure,
                          {argument(g, first, row),
                           routine.mode->parts[1]->is(Kind::name) ? other : dereferenced(other)}));
   }
@@ -669,8 +671,17 @@ Units copying_phrases(Generator& g) {
             alias_declaration(g, of_shape(now, element, part ? 2 : dimensions), part))
       phrases.push_back(*alias);
   }
+  std::optional<Unit> procedure;
+  if (routine) {
+    procedure = identifier(g, *routine);
+    if (g.dice.one_in(2)) {
+      phrases.push_back(variable_declaration(g, *procedure));
+      procedure = dereferenced(identifier(g, g.symbols.back()));
+    }
+  }
   const std::vector<Reach> reaches = of_shape(rows_in_scope(g), element, dimensions);
-  const Units more = routine ? routine_calls(g, *routine, reaches) : copying_nest(g, reaches);
+  const Units more =
+      routine ? routine_calls(g, *routine, *procedure, reaches) : copying_nest(g, reaches);
   phrases.insert(phrases.end(), more.begin(), more.end());
   return phrases;
 }

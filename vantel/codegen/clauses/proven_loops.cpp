@@ -125,11 +125,11 @@ std::optional<SubscriptForm> bound_form(CEmitter& e, const std::optional<Subscri
       number->offset > e.modes.dimensions(named.mode))
     return {};
   if (!e.modes.is_any_vector(named.mode))
-    return SubscriptForm{.base = concat(e.cfragment(named), ".dim[",
+    return SubscriptForm{.base = concat(e.descriptor_fields(named), ".dim[",
                                         std::to_string(number->offset - 1), "].", bound),
                          .serial = *serial};
   if (bound == "lwb") return SubscriptForm{.offset = 1};
-  return SubscriptForm{.base = e.cfragment(named) + ".upb", .serial = *serial};
+  return SubscriptForm{.base = e.descriptor_fields(named) + ".upb", .serial = *serial};
 }
 
 // The standard +, - or bound of INTs and rows that give forms.

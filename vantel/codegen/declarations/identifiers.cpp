@@ -118,6 +118,7 @@ IdentifierInfo& declare_identifier(CEmitter& e, const Transiddec& declaration,
   id.identity = declaration.type == DeclarationType::identity;
   id.variable = declaration.type == DeclarationType::variable ||
                 declaration.type == DeclarationType::initialised_variable;
+  id.parameter = declaration.type == DeclarationType::parameter;
   id.kept = kept != nullptr;
   set_unique_name(id, choose_unique_name(e, id.identity, kept));
   if (declaration.type == DeclarationType::parameter && !is_invented(id.name) &&
@@ -145,7 +146,9 @@ void declare_variable(CEmitter& e, IdentifierInfo& id, const Value* value) {
     e.levels.block_head(line);
     e.levels.note_local(id.c_name);
   }
-  if (value) e.levels.code(concat(id.c_name, " = ", e.bracketed_cfragment(*value), ';'));
+  if (!value) return;
+  e.levels.code(concat(id.c_name, " = ", e.bracketed_cfragment(*value), ';'));
+  copy_descriptor_fields(e, id);
 }
 
 void transiddec(CEmitter& e, const Transiddec& declaration, const Value* value,

@@ -98,6 +98,9 @@ class Levels {
   // The variables into which the current routine reads on entry what the outermost level holds and
   // cannot change while it runs, by the C name of what each holds.
   std::unordered_map<std::string, std::string>& entry_copies() { return open_.back().entry_copies; }
+  // The copies of descriptors from which the current function reads their fields, by the C name of
+  // each descriptor's own variable (see CEmitter::descriptor_fields).
+  std::unordered_map<std::string, std::string>& field_copies() { return open_.back().field_copies; }
 
   // A row made of a name has that name's own storage, which may be a variable of the C function.
   void note_rowed_name() { open_.back().has_rowed_name = true; }
@@ -122,6 +125,7 @@ class Levels {
     std::vector<std::string> environment;
     std::unordered_set<Decno> non_locals;
     std::unordered_map<std::string, std::string> entry_copies;
+    std::unordered_map<std::string, std::string> field_copies;
   };
 
   struct Placement {

@@ -28,6 +28,7 @@ struct IdentifierInfo {
 
   bool identity = false;
   bool variable = false;  // Declared by a variable declaration, so its name is of its own storage.
+  bool parameter = false;
   bool kept = false;
   bool imported = false;
   bool anonymous = false;  // It is imported as the generator of a mode.

@@ -95,7 +95,7 @@ Value bound_of_dimension(CEmitter& e, const Node& node, std::string_view bound) 
   std::string number = e.bracketed_cfragment(node.left());
   if (number.size() != 1 || number < "1" || number > last)
     number = call_text("A_checked", {number, "1", last});
-  return node.primary(concat(e.bracketed_cfragment(row), ".dim[", number, " -1].", bound));
+  return node.primary(concat(e.descriptor_fields(row), ".dim[", number, " -1].", bound));
 }
 
 struct Relation {

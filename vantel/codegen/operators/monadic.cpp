@@ -27,12 +27,12 @@ Value negative(CEmitter& e, const Node& node) {
 
 Value upper_bound(CEmitter& e, const Node& node) {
   const bool of_row = operand_class(node, MonadicOp::upb, "monadic UPB") == row;
-  return node.primary(operand_text(e, node) + (of_row ? ".dim[0].upb" : ".upb"));
+  return node.primary(e.descriptor_fields(node.operand()) + (of_row ? ".dim[0].upb" : ".upb"));
 }
 
 Value lower_bound(CEmitter& e, const Node& node) {
   if (operand_class(node, MonadicOp::lwb, "monadic LWB") == row)
-    return node.primary(operand_text(e, node) + ".dim[0].lwb");
+    return node.primary(e.descriptor_fields(node.operand()) + ".dim[0].lwb");
   if (node.side_effects().empty()) return node.primary(" 1");
   return node.primary(concat("((void)", operand_text(e, node), ", 1)"));
 }

@@ -41,7 +41,8 @@ std::string row_macro(const CEmitter& e, Mode row, std::string_view operation) {
 
 std::string descriptor_text(CEmitter& e, Value& row, std::string_view purpose) {
   if (e.modes.is_ref_flex(row.mode)) return '*' + e.make_temporary(row);
-  return e.make_temporary(row, purpose);
+  e.make_temporary(row, purpose);
+  return e.descriptor_fields(row);
 }
 
 std::string dimension_text(std::string_view descriptor, int dimension) {
