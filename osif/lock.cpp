@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace osif {
@@ -30,6 +32,15 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
 // Closing the last descriptor of the file releases the lock.
 FileLock::~FileLock() {
   if (descriptor_ >= 0) close(descriptor_);
+}
+
+std::string lock_for_file(const std::string& name) {
+  std::error_code failed;
+  const std::filesystem::path place =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(name, failed), failed);
+  const std::filesystem::path directory =
+      (failed ? std::filesystem::path(name) : place).parent_path();
+  return directory.empty() ? "." : directory.string();
 }
 
 }  // namespace osif

@@ -25,4 +25,8 @@ class FileLock {
   int descriptor_ = -1;
 };
 
+// What to lock for the use of a file that is replaced by a rename: the directory of the file that
+// links lead to, so that every name for one file shares one lock.
+std::string lock_for_file(const std::string& name);
+
 }  // namespace osif

@@ -1,11 +1,14 @@
 #include "kv/database/files.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "kv/database/levels.h"
 #include "kv/database/reader.h"
 #include "kv/database/writer.h"
 #include "kv/failure.h"
+#include "osif/lock.h"
 #include "osif/names.h"
 #include "osif/process.h"
 #include "osif/replace.h"
@@ -111,29 +114,75 @@ void commit(DatabaseFiles& files, osif::StagedFile& file, const std::string& pat
   note_if_ours();
 }
 
-// Both files are safely on disk before either takes its place, and the main file goes last, so that
-// it never names a detached file that is not there.
-void replace_files(Project& project, const std::string& name, const std::string& detached_name,
-                   Changes parts) {
-  const std::string main_path = path_to_write(project, name, main_file);
-  const std::string detached_path =
-      detached_name.empty() ? "" : path_to_write(project, detached_name, detached_file);
-  if (!detached_path.empty() && osif::same_file(main_path, detached_path))
-    fail("The database file " + main_path + " cannot also be the detached file.");
+// Where a save of the database under these names writes. `detached` is empty if the modules stay
+// in the main file.
+struct SavePaths {
+  std::string main;
+  std::string detached;
+};
 
-  osif::StagedFile main, detached;
-  if (parts.environment) refuse_if_overtaken(project.files, main_path);
-  if (parts.modules && !detached_path.empty()) refuse_if_overtaken(project.files, detached_path);
+SavePaths save_paths(const Project& project, const std::string& name,
+                     const std::string& detached_name) {
+  SavePaths paths{
+      path_to_write(project, name, main_file),
+      detached_name.empty() ? "" : path_to_write(project, detached_name, detached_file)};
+  if (!paths.detached.empty() && osif::same_file(paths.main, paths.detached))
+    fail("The database file " + paths.main + " cannot also be the detached file.");
+  return paths;
+}
+
+// Sessions that save into one database take turns, from the look at what another has saved to the
+// rename that puts this one's file in its place: otherwise both could look before either renames,
+// and the later rename would drop the other's work unseen. The directories are locked in the order
+// of their names, so that two saves that need two of them cannot each hold one and wait for the
+// other.
+class SaveTurn {
+ public:
+  explicit SaveTurn(const SavePaths& paths) {
+    std::vector<std::string> directories{osif::lock_for_file(paths.main)};
+    if (!paths.detached.empty()) directories.push_back(osif::lock_for_file(paths.detached));
+    std::sort(directories.begin(), directories.end());
+    directories.erase(std::unique(directories.begin(), directories.end()), directories.end());
+    for (const std::string& directory : directories) locks_.emplace_back(directory);
+  }
+
+ private:
+  std::vector<osif::FileLock> locks_;
+};
+
+// Both files are safely on disk before either takes its place, and the main file goes last, so that
+// it never names a detached file that is not there. The caller has its turn.
+void replace_files(Project& project, const std::string& detached_name, const SavePaths& paths,
+                   Changes parts) {
+  const bool detached = parts.modules && !paths.detached.empty();
+  if (parts.environment) refuse_if_overtaken(project.files, paths.main);
+  if (detached) refuse_if_overtaken(project.files, paths.detached);
+
+  osif::StagedFile staged_main, staged_detached;
   if (parts.environment) {
-    project.console.say("Writing database file ", main_path);
-    main = {main_path, main_file_text(project, detached_name), fail_on_error, durably};
+    project.console.say("Writing database file ", paths.main);
+    staged_main = {paths.main, main_file_text(project, detached_name), fail_on_error, durably};
   }
-  if (parts.modules && !detached_path.empty()) {
-    project.console.say("Saving detached modules in file ", detached_path);
-    detached = {detached_path, detached_file_text(project), fail_on_error, durably};
+  if (detached) {
+    project.console.say("Saving detached modules in file ", paths.detached);
+    staged_detached = {paths.detached, detached_file_text(project), fail_on_error, durably};
   }
-  if (detached) commit(project.files, detached, detached_path, &osif::StagedFile::commit);
-  if (main) commit(project.files, main, main_path, &osif::StagedFile::commit);
+  if (staged_detached)
+    commit(project.files, staged_detached, paths.detached, &osif::StagedFile::commit);
+  if (staged_main) commit(project.files, staged_main, paths.main, &osif::StagedFile::commit);
+}
+
+// `write_database` once the save has its turn.
+void write_in_turn(Project& project, const std::string& name, const std::string& detached_name,
+                   const SavePaths& paths, Changes parts) {
+  DatabaseFiles& files = project.files;
+  parts.environment |= detached_name.empty() || files.main_file_diverted;
+  replace_files(project, detached_name, paths, parts);
+
+  files.saved_once = true;
+  if (project.diagnose || !name_one_file(name, files.database_name, main_file)) return;
+  files.main_file_diverted = !name_one_file(detached_name, files.detached_name, detached_file);
+  if (!files.main_file_diverted) mark_saved(project);
 }
 
 void back_up(const Project& project, const std::string& name, const FileKind& kind) {
@@ -172,14 +221,9 @@ void write_database(Project& project, const std::string& name, const std::string
                     Changes parts) {
   if (!parts.any()) return;
   const ostools::Undisturbed undisturbed(project.console.toolkit.console);
-  DatabaseFiles& files = project.files;
-  parts.environment |= detached_name.empty() || files.main_file_diverted;
-  replace_files(project, name, detached_name, parts);
-
-  files.saved_once = true;
-  if (project.diagnose || !name_one_file(name, files.database_name, main_file)) return;
-  files.main_file_diverted = !name_one_file(detached_name, files.detached_name, detached_file);
-  if (!files.main_file_diverted) mark_saved(project);
+  const SavePaths paths = save_paths(project, name, detached_name);
+  const SaveTurn turn(paths);
+  write_in_turn(project, name, detached_name, paths, parts);
 }
 
 void write_changes(Project& project) {
@@ -204,11 +248,13 @@ void close_database(Project& project) {
   };
   // Looked at before the backups, which would otherwise keep what another session has saved in
   // place of the old copy.
-  refuse_if_overtaken(files, path_to_write(project, files.database_name, main_file));
-  if (!files.detached_name.empty())
-    refuse_if_overtaken(files, path_to_write(project, files.detached_name, detached_file));
+  const SavePaths paths = save_paths(project, files.database_name, files.detached_name);
+  const SaveTurn turn(paths);
+  refuse_if_overtaken(files, paths.main);
+  if (!paths.detached.empty()) refuse_if_overtaken(files, paths.detached);
   if (!std::exchange(files.backed_up, true)) attempt(back_up_files, tidyup_handler);
-  write_changes(project);
+  if (changes.any())
+    write_in_turn(project, files.database_name, files.detached_name, paths, changes);
 }
 
 }  // namespace kv

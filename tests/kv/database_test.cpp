@@ -205,4 +205,27 @@ TEST(Mishaps, SpareTheSourceOfAVersionModule) {
   expect_whole_or_nothing(box, "UPDATE\ny\nQUIT\ny\n", {"v.a68", "v.a6o"});
 }
 
+// Another session saves a change of its own at any moment of this one's EXIT. Each session's work
+// is then in the file, or that session has been told that it could not be saved there.
+TEST(Mishaps, SpareTheWorkOfTwoSessionsThatSaveAtOnce) {
+  const test::Sandbox box;
+  box.write("r.kvd", version);
+  box.write("b", "DEFINE fromb 2\nEXIT\n");
+  const auto kept_or_told = [](const std::string& database, const std::string& define,
+                               const std::string& said) {
+    return database.find(define) != database.npos ||
+           said.find("written by another session") != said.npos;
+  };
+  const auto check = [&](const test::Sandbox& after, const test::Mishap& mishap) {
+    SCOPED_TRACE("another session saved at " + mishap.call);
+    const std::string database = after.read("r.kvd");
+    EXPECT_TRUE(kept_or_told(database, "froma", mishap.outcome.out + mishap.outcome.err))
+        << database << mishap.outcome.out << mishap.outcome.err;
+    EXPECT_TRUE(kept_or_told(database, "fromb", after.read("said.b"))) << database;
+  };
+  EXPECT_GE(test::for_each_rival(box, "tessary r", "tessary r <b >said.b 2>&1", check,
+                                 "DEFINE froma 1\nEXIT\n"),
+            5);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "osif/lock.h"
 #include "osif/replace.h"
 #include "tests/osif/log.h"
 #include "tests/support/sandbox.h"
@@ -120,6 +121,18 @@ TEST_F(Files, AReplacementKeepsPermissionsAndLinks) {
   EXPECT_TRUE(same_file(at("link"), at("d/../d/f")));
   EXPECT_TRUE(same_file(at("later"), at("./later")));
   EXPECT_FALSE(same_file(at("link"), at("dangling")));
+}
+
+// A process that locked one directory under two names would wait for itself.
+TEST_F(Files, EveryNameOfAFileGivesOneLock) {
+  box.run("mkdir d; echo old >d/f; ln -s d/f link");
+  const fs::path before = fs::current_path();
+  fs::current_path(box.path() / "d");
+  const std::string names[] = {"f", "./f", "new", at("d/f"), at("d/../d/new"), at("link")};
+  std::set<std::string> locks;
+  for (const std::string& name : names) locks.insert(lock_for_file(name));
+  fs::current_path(before);
+  EXPECT_EQ(locks, std::set<std::string>{fs::canonical(box.path() / "d")});
 }
 
 TEST_F(Files, AReplacementTakesThePermissionsAskedFor) {

@@ -2,6 +2,10 @@
 // sync, close or rename a file. The call fails as on a bad disk or, if MISHAP_KILLS is 1, is the
 // program's last. Its name is left in the file MISHAP_REPORT.
 //
+// With MISHAP_RIVAL, that call is not upset but waits while the shell command MISHAP_RIVAL runs, as
+// another program would that happened to run just then, until it ends or for a moment if it waits
+// in its turn for this one.
+//
 // It also watches for what would not outlive a crash of the machine: a file that takes another's
 // name before it has been synced, and a rename whose directory is never synced afterwards. Each is
 // told by a line in the file MISHAP_AUDIT.
@@ -18,6 +22,8 @@
 #include <string.h>
 #include <sys/select.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #define REAL(function) ((__typeof__(&function))dlsym(RTLD_NEXT, #function))
@@ -35,21 +41,43 @@ static bool is_output_file(int descriptor) {
          (fcntl(descriptor, F_GETFL) & O_ACCMODE) != O_RDONLY;
 }
 
-static bool is_due(void) { return --calls_left == 0; }
+static void report(const char* call) {
+  const int file = creat(getenv("MISHAP_REPORT"), S_IRUSR | S_IWUSR);
+  REAL(write)(file, call, strlen(call));
+  REAL(close)(file);
+}
 
-static int go_wrong(const char* call) {
-  const int report = creat(getenv("MISHAP_REPORT"), S_IRUSR | S_IWUSR);
-  REAL(write)(report, call, strlen(call));
-  REAL(close)(report);
+static void let_rival_run(const char* command) {
+  const pid_t rival = fork();
+  if (rival == 0) {
+    execl("/bin/sh", "sh", "-c", command, (char*)NULL);
+    _exit(127);
+  }
+  const struct timespec tick = {.tv_nsec = 10 * 1000 * 1000};
+  for (int ticks = 0; rival > 0 && ticks < 30 && waitpid(rival, NULL, WNOHANG) == 0; ++ticks)
+    nanosleep(&tick, NULL);
+}
+
+// Whether the call is the one to upset. If so, it is reported, and a rival has had its run.
+static bool is_due(const char* call) {
+  if (--calls_left != 0) return false;
+  report(call);
+  const char* rival = getenv("MISHAP_RIVAL");
+  if (!rival) return true;
+  let_rival_run(rival);
+  return false;
+}
+
+static int go_wrong(void) {
   if (atoi(getenv("MISHAP_KILLS"))) raise(SIGKILL);
   errno = ENOSPC;
   return -1;
 }
 
 ssize_t write(int descriptor, const void* bytes, size_t count) {
-  if (!is_output_file(descriptor) || !is_due()) return REAL(write)(descriptor, bytes, count);
+  if (!is_output_file(descriptor) || !is_due("write")) return REAL(write)(descriptor, bytes, count);
   REAL(write)(descriptor, bytes, count / 2);
-  return go_wrong("write");
+  return go_wrong();
 }
 
 // Of the many small writes to a buffered file, the first stands for all.
@@ -63,27 +91,28 @@ static bool is_first_write(int descriptor) {
 }
 
 size_t fwrite(const void* items, size_t size, size_t count, FILE* stream) {
-  if (count == 0 || !is_output_file(fileno(stream)) || !is_first_write(fileno(stream)) || !is_due())
+  if (count == 0 || !is_output_file(fileno(stream)) || !is_first_write(fileno(stream)) ||
+      !is_due("fwrite"))
     return REAL(fwrite)(items, size, count, stream);
   const size_t written = REAL(fwrite)(items, size, count / 2, stream);
   fflush(stream);
-  go_wrong("fwrite");
+  go_wrong();
   return written;
 }
 
 // A close that fails has lost what was written.
 int close(int descriptor) {
-  const bool due = is_output_file(descriptor) && is_due() && ftruncate(descriptor, 0) == 0;
+  const bool due = is_output_file(descriptor) && is_due("close") && ftruncate(descriptor, 0) == 0;
   const int result = REAL(close)(descriptor);
-  return due ? go_wrong("close") : result;
+  return due ? go_wrong() : result;
 }
 
 int fclose(FILE* stream) {
   const int descriptor = fileno(stream);
   if (descriptor >= 0 && descriptor < FD_SETSIZE) written_to[descriptor] = false;
-  const bool due = is_output_file(descriptor) && is_due();
+  const bool due = is_output_file(descriptor) && is_due("fclose");
   const int result = REAL(fclose)(stream);
-  return due ? go_wrong("fclose") : result;
+  return due ? go_wrong() : result;
 }
 
 struct identity {
@@ -116,7 +145,7 @@ static void forget_directory(const struct stat* directory) {
 }
 
 int fsync(int descriptor) {
-  if (is_due()) return go_wrong("fsync");
+  if (is_due("fsync")) return go_wrong();
   const int result = REAL(fsync)(descriptor);
   struct stat file;
   if (result != 0 || fstat(descriptor, &file) != 0) return result;
@@ -153,7 +182,7 @@ __attribute__((destructor)) static void finish(void) {
 }
 
 int rename(const char* from, const char* to) {
-  if (is_due()) return go_wrong("rename");
+  if (is_due("rename")) return go_wrong();
   check_synced(from);
   const int result = REAL(rename)(from, to);
   if (result == 0) watch_directory_of(to);
@@ -161,7 +190,7 @@ int rename(const char* from, const char* to) {
 }
 
 int link(const char* from, const char* to) {
-  if (is_due()) return go_wrong("link");
+  if (is_due("link")) return go_wrong();
   check_synced(from);
   const int result = REAL(link)(from, to);
   if (result == 0) watch_directory_of(to);

@@ -19,11 +19,18 @@ struct Mishap {
   std::string unsynced;
 };
 
+using MishapCheck = std::function<void(const Sandbox& after, const Mishap&)>;
+
 // Each run is made in a fresh copy of `before`, with the times of its files, which `check` then
 // examines. `command` is one program with its arguments, and perhaps variables in front. Gives the
 // number of calls there were.
-int for_each_mishap(const Sandbox& before, const std::string& command,
-                    const std::function<void(const Sandbox& after, const Mishap&)>& check,
+int for_each_mishap(const Sandbox& before, const std::string& command, const MishapCheck& check,
                     std::string_view input = {});
+
+// The same, but no call goes wrong. Each in turn waits while the shell command `rival` runs in the
+// same directory, until it ends or, if it is still waiting for something, for a moment. By the time
+// `check` is called the rival has ended.
+int for_each_rival(const Sandbox& before, const std::string& command, const std::string& rival,
+                   const MishapCheck& check, std::string_view input = {});
 
 }  // namespace test

@@ -16,16 +16,6 @@ constexpr std::string_view header_start = "/* UNAME:";
 constexpr std::string_view header_end = " */";
 constexpr std::size_t header_length = header_start.size() + unique_name_length + header_end.size();
 
-// The directory of the file that links lead to, so that every name for one seed file shares one
-// lock. The seed file itself is replaced by a rename, and cannot hold a lock for long.
-std::string seed_lock_name(const std::string& seed_file) {
-  std::error_code failed;
-  const std::filesystem::path place = std::filesystem::weakly_canonical(seed_file, failed);
-  const std::filesystem::path directory =
-      (failed ? std::filesystem::path(seed_file) : place).parent_path();
-  return directory.empty() ? "." : directory.string();
-}
-
 }  // namespace
 
 bool is_unique_name(std::string_view text) {
@@ -47,7 +37,7 @@ void UniqueNames::set_name_seed() {
   // Translations that share the seed file wait for one another from here until the seed is
   // written back.
   if (options_.seed_origin == SeedOrigin::seed_file && !options_.seed_file.empty())
-    seed_lock_ = osif::FileLock(seed_lock_name(options_.seed_file));
+    seed_lock_ = osif::FileLock(osif::lock_for_file(options_.seed_file));
   const std::optional<std::string> seed = read_seed();
   if (seed && is_unique_name(*seed)) {
     config_.name_seed_origin = options_.seed_origin;
