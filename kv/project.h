@@ -31,9 +31,9 @@ struct DatabaseFiles {
 
   bool closed = false;  // EXIT has saved what there was to save.
 
-  // An EXIT that failed has taken the backups, which a second one must not overwrite with what the
-  // first may have written.
-  bool backed_up = false;
+  // The files whose backups an EXIT has made, which a later one, after it failed, must not
+  // overwrite with what the first may have written.
+  std::set<std::string> backed_up;
 
   // Each initialise file is named by a symbol, but the main file names only its own.
   int initialise_count = 0;

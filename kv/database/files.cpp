@@ -1,7 +1,6 @@
 #include "kv/database/files.h"
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 #include "kv/database/levels.h"
@@ -185,9 +184,23 @@ void write_in_turn(Project& project, const std::string& name, const std::string&
   if (!files.main_file_diverted) mark_saved(project);
 }
 
-void back_up(const Project& project, const std::string& name, const FileKind& kind) {
+// Before EXIT replaces a file it keeps the file as its backup, once: a backup that an EXIT has made
+// is not made again after that EXIT fails, for the file in place may by then be what it wrote, but
+// one that could not be made is tried again. A backup that fails is told, and does not stop the
+// save.
+void back_up(Project& project, const std::string& name, const FileKind& kind) {
   const std::string path = file_path(name, kind.extension);
-  project.console.say("Save file ", path, " in ", project.save_file(path));
+  if (project.files.backed_up.contains(path)) return;
+  const auto tidyup_handler = [&](const osif::MessageRef& message, const osif::MsgParams& params) {
+    project.console.say("Tidyup :- ", translate_msg(message, params).text);
+    project.console.say("Continue to exit.");
+  };
+  attempt(
+      [&] {
+        project.console.say("Save file ", path, " in ", project.save_file(path));
+        project.files.backed_up.insert(path);
+      },
+      tidyup_handler);
 }
 
 }  // namespace
@@ -237,22 +250,15 @@ void close_database(Project& project) {
   const Changes changes = modification_state(project);
   if (!files.saved_once && !changes.any()) return;
 
-  const auto back_up_files = [&] {
-    back_up(project, files.database_name, main_file);
-    if (!files.detached_name.empty() && (files.saved_once || changes.modules))
-      back_up(project, files.detached_name, detached_file);
-  };
-  const auto tidyup_handler = [&](const osif::MessageRef& message, const osif::MsgParams& params) {
-    project.console.say("Tidyup :- ", translate_msg(message, params).text);
-    project.console.say("Continue to exit.");
-  };
   // Looked at before the backups, which would otherwise keep what another session has saved in
   // place of the old copy.
   const SavePaths paths = save_paths(project, files.database_name, files.detached_name);
   const SaveTurn turn(paths);
   refuse_if_overtaken(files, paths.main);
   if (!paths.detached.empty()) refuse_if_overtaken(files, paths.detached);
-  if (!std::exchange(files.backed_up, true)) attempt(back_up_files, tidyup_handler);
+  back_up(project, files.database_name, main_file);
+  if (!files.detached_name.empty() && (files.saved_once || changes.modules))
+    back_up(project, files.detached_name, detached_file);
   if (changes.any())
     write_in_turn(project, files.database_name, files.detached_name, paths, changes);
 }

@@ -27,7 +27,7 @@ void write_database(Project& project, const std::string& name, const std::string
 void write_changes(Project& project);
 
 // What EXIT does: backs up the files that this run writes, then writes the changes. A second call,
-// after a failure, takes no backups.
+// after a failure, takes only the backups that the first could not.
 void close_database(Project& project);
 
 }  // namespace kv

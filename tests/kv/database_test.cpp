@@ -205,6 +205,36 @@ TEST(Mishaps, SpareTheSourceOfAVersionModule) {
   expect_whole_or_nothing(box, "UPDATE\ny\nQUIT\ny\n", {"v.a68", "v.a6o"});
 }
 
+// The disk goes bad at any point of an EXIT, and is made well before EXIT is typed again. Each file
+// is then saved, and its backup is what it replaced.
+TEST(Mishaps, KeepTheBackupsOfWhatARetriedExitReplaces) {
+  const std::string main = version + "Define v \"1\"\nDetach b\n";
+  const std::string detached = version + "Decs a 1 ?\nDecs c 1 ?\n";
+  const std::string input = "DEFINE v 2\nREMOVEMODULE a\ny\nEXIT\n!rm stuck\nEXIT\n";
+  const test::Sandbox box, undisturbed;
+  for (const test::Sandbox* sandbox : {&box, &undisturbed}) {
+    sandbox->write("b.kvd", main);
+    sandbox->write("b.aux", detached);
+    sandbox->write("stuck", "");
+  }
+  undisturbed.run("tessary b", input);
+  ASSERT_NE(undisturbed.read("b.kvd"), main);
+  ASSERT_NE(undisturbed.read("b.aux"), detached);
+
+  const auto check = [&](const test::Sandbox& after, const test::Mishap& mishap) {
+    SCOPED_TRACE("the disk went bad at " + mishap.call + "\n" + mishap.outcome.out +
+                 mishap.outcome.err);
+    const auto content = [&](const std::string& file) {
+      return after.has(file) ? after.read(file) : "absent";
+    };
+    EXPECT_EQ(content("b.kvd"), undisturbed.read("b.kvd"));
+    EXPECT_EQ(content("b.aux"), undisturbed.read("b.aux"));
+    EXPECT_EQ(content("b.kvo"), main);
+    EXPECT_EQ(content("b.auo"), detached);
+  };
+  EXPECT_GE(test::for_each_stuck_disk(box, "tessary b", "stuck", check, input), 10);
+}
+
 // Another session saves a change of its own at any moment of this one's EXIT. Each session's work
 // is then in the file, or that session has been told that it could not be saved there.
 TEST(Mishaps, SpareTheWorkOfTwoSessionsThatSaveAtOnce) {

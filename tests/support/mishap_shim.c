@@ -4,7 +4,8 @@
 //
 // With MISHAP_RIVAL, that call is not upset but waits while the shell command MISHAP_RIVAL runs, as
 // another program would that happened to run just then, until it ends or for a moment if it waits
-// in its turn for this one.
+// in its turn for this one. With MISHAP_STUCK, the disk stays bad after that call: every such call
+// fails as long as the file MISHAP_STUCK is there.
 //
 // It also watches for what would not outlive a crash of the machine: a file that takes another's
 // name before it has been synced, and a rename whose directory is never synced afterwards. Each is
@@ -58,10 +59,14 @@ static void let_rival_run(const char* command) {
     nanosleep(&tick, NULL);
 }
 
-// Whether the call is the one to upset. If so, it is reported, and a rival has had its run.
+static bool stuck;
+
+// Whether the call is to be upset. The first is reported, and a rival has had its run there.
 static bool is_due(const char* call) {
+  if (stuck) return stuck = access(getenv("MISHAP_STUCK"), F_OK) == 0;
   if (--calls_left != 0) return false;
   report(call);
+  stuck = getenv("MISHAP_STUCK") != NULL;
   const char* rival = getenv("MISHAP_RIVAL");
   if (!rival) return true;
   let_rival_run(rival);

@@ -27,6 +27,11 @@ using MishapCheck = std::function<void(const Sandbox& after, const Mishap&)>;
 int for_each_mishap(const Sandbox& before, const std::string& command, const MishapCheck& check,
                     std::string_view input = {});
 
+// The same, but the disk stays bad from the call that goes wrong on, for as long as the file
+// `stuck`, which the caller has made in `before`, is there: the command can make it well again.
+int for_each_stuck_disk(const Sandbox& before, const std::string& command, const std::string& stuck,
+                        const MishapCheck& check, std::string_view input = {});
+
 // The same, but no call goes wrong. Each in turn waits while the shell command `rival` runs in the
 // same directory, until it ends or, if it is still waiting for something, for a moment. By the time
 // `check` is called the rival has ended.
