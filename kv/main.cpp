@@ -1,8 +1,8 @@
 // tessary [database] [-g node] [-i file]: opens a project's database, obeys commands, and saves.
 //
 // EXIT saves, and so does the end of the input; QUIT does not. The exit status is 0 unless a
-// message has ended the program; a failed build step is told by its message and kept in the
-// database.
+// message has ended the program, a step of GO has failed and not been done again since, or the job
+// of -g has been refused.
 
 #include <functional>
 #include <utility>
@@ -24,7 +24,7 @@ namespace kv {
 namespace {
 
 constexpr const char* prompt = "Kv";
-constexpr int job_refused_status = 1;  // After -g, when the job could not be handed on.
+constexpr int failure_status = 1;  // Of a build step, or of the job that -g hands on.
 constexpr const char* description = "Tessary program";
 
 ostools::ProgramDetails program_details(std::function<void()> at_end_of_input) {
@@ -93,9 +93,9 @@ class Manager {
     const bool job_refused =
         !arguments.node.empty() &&
         !go_confirm(project_, arguments.node, toolkit_.console.is_interactive());
-    if (arguments.node.empty() && !obey_until_exit(session)) return;
-    if (!project_.files.closed) close_database(project_);
-    if (job_refused) throw ostools::ProgramExit{job_refused_status};
+    const bool saving = !arguments.node.empty() || obey_until_exit(session);
+    if (saving && !project_.files.closed) close_database(project_);
+    if (job_refused || project_.build_failed()) throw ostools::ProgramExit{failure_status};
   }
 
   ostools::CompoundCommand outermost_compound() {

@@ -1,5 +1,7 @@
 #include "kv/project.h"
 
+#include <algorithm>
+
 #include "kv/failure.h"
 
 namespace kv {
@@ -8,6 +10,11 @@ ModuleRecord* Project::module_named(const std::string& name) const {
   ModuleRecord* const module = modules.find_module(name);
   if (!module) console.say(module_not_found(name));
   return module;
+}
+
+bool Project::build_failed() const {
+  return std::any_of(failed_builds.begin(), failed_builds.end(),
+                     [&](const std::string& name) { return modules.find_module(name) != nullptr; });
 }
 
 bool Project::obey_command(const std::string& command) const {

@@ -54,6 +54,10 @@ struct Project {
   // Says so if there is none.
   ModuleRecord* module_named(const std::string& name) const;
 
+  // Whether a module is still in the database whose last step of GO in this run failed, or that GO
+  // would not start on for a failure marked before, and that no step has since been done for.
+  bool build_failed() const;
+
   // Runs a command and tells whether it succeeded. In diagnose mode it is only shown.
   bool obey_command(const std::string& command) const;
 
@@ -66,6 +70,7 @@ struct Project {
   SymbolTable symbols;
   ModuleList modules;
   DatabaseFiles files;
+  std::set<std::string> failed_builds;  // The modules that `build_failed` looks for, by name.
   int max_level = 0;
   bool diagnose = false;   // Run nothing, and leave the real files alone.
   bool ring_bell = false;  // Before the next prompt.

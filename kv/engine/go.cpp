@@ -65,6 +65,7 @@ class Engine {
   bool can_translate(const ModuleRecord& module) const {
     if (has_status(module, status::failed) || has_status(module, status::translate_failed)) {
       console_.say("Module ", module.name, " is marked with a failure.");
+      project_.failed_builds.insert(module.name);
       return false;
     }
     for (const ModuleLink& use : module.uses) {
@@ -77,7 +78,10 @@ class Engine {
 
   bool translate_step(ModuleRecord& module) {
     const std::optional<std::string> source = find_source(project_.symbols, module);
-    if (!source) fail("Module " + module.name + " " + missing_source_reason(module));
+    if (!source) {
+      project_.failed_builds.insert(module.name);
+      fail("Module " + module.name + " " + missing_source_reason(module));
+    }
     set_module_symbols(module, *source, "");
     return separate_ ? translate(module, *source) : compile_in_one_pass(module, *source);
   }
@@ -88,14 +92,14 @@ class Engine {
     if (!obey_symbol(translate_templates))
       return record_failure(module, " has failed to translate.",
                             only ? status::translate_failed : status::failed);
-    if (only) return remove_from_compile_list(module);
+    if (only) return done(module, remove_from_compile_list(module));
     module.attributes.set(Attribute::compile, status::cc_only);
-    return true;
+    return done(module, true);
   }
 
   bool compile_in_one_pass(ModuleRecord& module, const std::string& source) {
     announce(module, "Compile ", module.name, " from ", source);
-    if (obey_symbol(one_pass_kind())) return remove_from_compile_list(module);
+    if (obey_symbol(one_pass_kind())) return done(module, remove_from_compile_list(module));
     return record_failure(module, " has failed to compile.", status::failed);
   }
 
@@ -109,7 +113,7 @@ class Engine {
   bool cc_step(ModuleRecord& module) {
     set_module_symbols(module, "", "");
     announce(module, "Cc ", module.name);
-    if (obey_symbol(compile_templates)) return remove_from_compile_list(module);
+    if (obey_symbol(compile_templates)) return done(module, remove_from_compile_list(module));
     return record_failure(module, " has failed at C compile.", status::cc_failed);
   }
 
@@ -122,16 +126,25 @@ class Engine {
     const std::string executable = project_.attribute_value(program, Attribute::exename);
     set_module_symbols(program, "", executable);
     announce(program, "Link module ", program.name, " into ", executable);
-    if (obey_symbol(link_templates))
-      remove_from_link_list(program);
-    else
+    if (obey_symbol(link_templates)) {
+      done(program, remove_from_link_list(program));
+    } else {
       console_.say("Module ", program.name, " has failed to link.");
+      project_.failed_builds.insert(program.name);
+    }
   }
 
   bool record_failure(ModuleRecord& module, const char* how, std::string_view status) const {
     console_.say("Module ", module.name, how);
     module.attributes.set(Attribute::compile, status);
+    project_.failed_builds.insert(module.name);
     return false;
+  }
+
+  // A step that has been done makes up for any that failed before it.
+  bool done(const ModuleRecord& module, bool result) const {
+    project_.failed_builds.erase(module.name);
+    return result;
   }
 
   template <typename... Item>

@@ -62,8 +62,10 @@ Run tessary(const char* commands) {
   dup2(fuzzer_errors, STDERR_FILENO);
   close(fuzzer_errors);
 
-  require(status == EXIT_SUCCESS || status == osif::aborted_status, "a system error");
-  if (status == EXIT_SUCCESS) return {true, true};
+  constexpr int build_failed = 1;  // The session ended as it should, with a step of GO failed.
+  require(status == EXIT_SUCCESS || status == build_failed || status == osif::aborted_status,
+          "a system error");
+  if (status != osif::aborted_status) return {true, true};
   const std::string message = ending_message(read_file("errors"));
   for (const Ending& ending : allowed_endings)
     if (message == ending.message) return {false, ending.saved};
