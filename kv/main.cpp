@@ -1,8 +1,8 @@
 // tessary [database] [-g node] [-i file]: opens a project's database, obeys commands, and saves.
 //
-// EXIT saves, and so does the end of the input; QUIT does not. The exit status is 0 unless a
-// message has ended the program, a step of GO has failed and not been done again since, or the job
-// of -g has been refused.
+// EXIT saves, and so does the end of the input, a hangup or a terminate signal; QUIT does not. The
+// exit status is 0 unless a message or a signal has ended the program, a step of GO has failed and
+// not been done again since, or the job of -g has been refused.
 
 #include <functional>
 #include <utility>
@@ -89,12 +89,13 @@ class Manager {
     console_.say("              Welcome to Tessary version ", kv_version_number, oslib::newline);
 
     ostools::Session session(toolkit_, outermost_compound());
-    if (!open_or_create()) return;
+    if (!open_or_create()) return toolkit_.end_if_signalled();
     const bool job_refused =
         !arguments.node.empty() &&
         !go_confirm(project_, arguments.node, toolkit_.console.is_interactive());
-    const bool saving = !arguments.node.empty() || obey_until_exit(session);
-    if (saving && !project_.files.closed) close_database(project_);
+    discarding_ = arguments.node.empty() && !obey_until_exit(session);
+    if (!discarding_ && !project_.files.closed) close_database(project_);
+    toolkit_.end_if_signalled();
     if (job_refused || project_.build_failed()) throw ostools::ProgramExit{failure_status};
   }
 
@@ -123,9 +124,11 @@ class Manager {
     return true;
   }
 
-  // What EXIT would do, for the work of a session whose input has run out.
+  // What EXIT would do, for the work of a session whose input has run out, unless the user has
+  // chosen to leave it unsaved.
   void save_at_end_of_input() {
-    if (!project_.files.closed) attempt([&] { close_database(project_); }, osif::os_msgproc);
+    if (!project_.files.closed && !discarding_)
+      attempt([&] { close_database(project_); }, osif::os_msgproc);
   }
 
   std::string bell_prompt() {
@@ -138,6 +141,7 @@ class Manager {
                             [this] { return bell_prompt(); }};
   Dialogue console_{toolkit_};
   Project project_{console_};
+  bool discarding_ = false;  // The user has chosen to quit without saving.
 };
 
 }  // namespace

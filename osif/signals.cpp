@@ -94,18 +94,19 @@ void sigmsg_handler(int host) {
 }
 
 // Without SA_RESTART, so that a read or a wait comes back to deliver the signal.
-bool install(Signal signal, void (*handler)(int)) {
+bool install(Signal signal, void (*handler)(int), int flags = 0) {
   struct sigaction action {};
   action.sa_handler = handler;
+  action.sa_flags = flags;
   return host_number(signal) != absent && sigaction(host_number(signal), &action, nullptr) == 0;
 }
 
 // The handler must never find a procedure half assigned.
-bool attach(Signal signal, const MessageProcedure& proc) {
+bool attach(Signal signal, const MessageProcedure& proc, int flags = 0) {
   sigset_t all, before;
   sigfillset(&all);
   sigprocmask(SIG_BLOCK, &all, &before);
-  const bool installed = install(signal, sigmsg_handler);
+  const bool installed = install(signal, sigmsg_handler, flags);
   if (installed) procedures[static_cast<int>(signal)] = proc;
   caught |= installed;
   sigprocmask(SIG_SETMASK, &before, nullptr);
@@ -127,6 +128,12 @@ void set_sigmsgproc(const std::vector<Signal>& signals, const MessageProcedure& 
     if (!attach(signal, proc)) refuse("set_sigmsgproc", "signal no ", signal, error);
 }
 
+void set_sigmsgproc_once(const std::vector<Signal>& signals, const MessageProcedure& proc,
+                         const MessageProcedure& error) {
+  for (const Signal signal : signals)
+    if (!attach(signal, proc, SA_RESETHAND)) refuse("set_sigmsgproc", "signal no ", signal, error);
+}
+
 void set_sigignore(const std::vector<Signal>& signals, const MessageProcedure& error) {
   for (const Signal signal : signals)
     if (!install(signal, SIG_IGN)) refuse("set_sigignore", "signal no ", signal, error);
@@ -145,6 +152,11 @@ MessageProcedure get_sigmsgproc(Signal signal, const MessageProcedure& error) {
   return ignore_msg;
 }
 
+int signal_status(Signal signal) {
+  constexpr int ended_by_signal = 128;
+  return ended_by_signal + host_number(signal);
+}
+
 void signal_defaults() { procedures.fill(os_msgproc); }
 
 void deliver_signals_at_check_points() { at_check_points = true; }
@@ -159,6 +171,13 @@ void deliver_signals() {
       call_procedure(number);
     }
   }
+}
+
+bool take_arrival(Signal signal) {
+  std::atomic<int>& waiting = arrivals[static_cast<int>(signal)];
+  for (int count = waiting; count > 0;)
+    if (waiting.compare_exchange_weak(count, count - 1)) return true;
+  return false;
 }
 
 HeldSignals::HeldSignals() { ++holds; }

@@ -51,6 +51,14 @@ void set_sigignore(const std::vector<Signal>& signals, const MessageProcedure& e
 void set_sigdefault(const std::vector<Signal>& signals, const MessageProcedure& error);
 MessageProcedure get_sigmsgproc(Signal signal, const MessageProcedure& error);
 
+// As `set_sigmsgproc`, for the first arrival of each. A second has the system's action, which for
+// most signals ends the program, even if the first is still waiting to be delivered.
+void set_sigmsgproc_once(const std::vector<Signal>& signals, const MessageProcedure& proc,
+                         const MessageProcedure& error);
+
+// The exit status by which a shell tells that a program was ended by the signal.
+int signal_status(Signal signal);
+
 // Makes `os_msgproc` every signal's procedure, without catching any.
 void signal_defaults();
 
@@ -61,6 +69,10 @@ void deliver_signals_at_check_points();
 // Runs the procedure of every signal that is waiting. Cheap when none is, and does nothing inside
 // such a procedure or while signals are held.
 void deliver_signals();
+
+// Takes away one arrival of the signal that waits to be delivered, whose procedure is then not run,
+// and tells whether there was one.
+bool take_arrival(Signal signal);
 
 // While one of these lives, check points deliver nothing.
 class HeldSignals {

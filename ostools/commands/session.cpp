@@ -44,6 +44,7 @@ CommandResult Session::obey_commands() {
   const ScopedValue handler(osif::os_msgproc, command_error_);
   const ScopedValue in_commands(toolkit.console.may_abandon, true);
   for (;;) {
+    toolkit.end_if_signalled();
     try {
       if (const CommandResult result = obey_one_command(); result != result_continue) return result;
     } catch (const CommandAbandoned&) {

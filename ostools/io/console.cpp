@@ -70,7 +70,7 @@ void Console::count_terminal_line() {
 
   // To report a failure would take more lines, and so more pauses.
   std::string reply;
-  osif::read_line(streams_.in, reply, osif::ignore_msg);
+  wait_for_user([&] { return osif::read_line(streams_.in, reply, osif::ignore_msg); });
 }
 
 void Console::say(oslib::Items items) {
@@ -137,8 +137,9 @@ std::optional<std::string> Console::read_reply(std::string_view prompt) {
 
 std::optional<std::string> Console::read_whole_line() {
   std::string line;
-  if (osif::read_line(streams_.in, line, osif::os_msgproc) != osif::io_done && line.empty())
-    return std::nullopt;
+  const osif::IoStatus status =
+      wait_for_user([&] { return osif::read_line(streams_.in, line, osif::os_msgproc); });
+  if (status != osif::io_done && line.empty()) return std::nullopt;
   return line;
 }
 

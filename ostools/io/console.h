@@ -5,6 +5,7 @@
 // which a user interrupt is noticed and a page may end.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +59,17 @@ class Console {
   // the output file.
   void put_prompt(std::string_view prompt, bool at_terminal);
   void echo_command_line(std::string_view line);
+
+  // The reads at the prompt, at a question and at the end of a page, which are where the program
+  // waits for its user with nothing half done. `before_waiting` is called as each wait begins.
+  template <typename Read>
+  auto wait_for_user(const Read& read) {
+    const ScopedValue waiting(waiting_for_user_, true);
+    if (before_waiting) before_waiting();
+    return read();
+  }
+  bool waiting_for_user() const { return waiting_for_user_; }
+  std::function<void()> before_waiting;
 
   // Questions go past the channels, so neither they nor the replies are logged. There is no line
   // at the end of the input.
@@ -123,6 +135,7 @@ class Console {
   bool paging_ = false;
   int page_length_ = default_page_length;
   int page_count_ = 0;  // Terminal lines since the last pause or command line.
+  bool waiting_for_user_ = false;
 };
 
 // While one of these lives, neither an interrupt nor the loss of the log or the output file can

@@ -42,7 +42,9 @@ std::string InputStack::read_input_line(const osif::MessageProcedure& error) {
 
   std::string line;
   const osif::IoStatus status =
-      osif::read_line(at_terminal() ? console_.terminal() : files_.back().file, line, read_failed);
+      at_terminal() ? console_.wait_for_user(
+                          [&] { return osif::read_line(console_.terminal(), line, read_failed); })
+                    : osif::read_line(files_.back().file, line, read_failed);
   if (status == osif::io_done) failed_reads_ = 0;
   if (status != osif::io_end_of_file) return line;
 

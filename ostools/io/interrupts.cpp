@@ -83,8 +83,15 @@ void Interrupts::interrupt_msgproc() {
 }
 
 void Interrupts::check_user_interrupt(const osif::MessageProcedure& error) {
-  if (user_interrupt_pending())
-    error(osif::direct_error, {"Operation aborted after user interrupt"});
+  if (!user_interrupt_pending()) return;
+  const std::string reason = std::exchange(abort_reason_, {});
+  error(osif::direct_error,
+        {"Operation aborted after " + (reason.empty() ? "user interrupt" : reason)});
+}
+
+void Interrupts::abort_operation(std::string reason) {
+  abort_reason_ = std::move(reason);
+  ++interrupt_count_;
 }
 
 bool Interrupts::user_interrupt_pending() {

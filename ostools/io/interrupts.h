@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "osif/messages.h"
 
@@ -22,15 +23,22 @@ class Interrupts {
   // The check point: reports an error if there has been an interrupt.
   void check_user_interrupt(const osif::MessageProcedure& error);
 
+  // Has the next check point abort the operation, as an interrupt would, but for this reason.
+  void abort_operation(std::string reason);
+
   // Whether there has been one since the last time of asking.
   bool user_interrupt_pending();
-  void clear_user_interrupts() { user_interrupt_pending(); }
+  void clear_user_interrupts() {
+    user_interrupt_pending();
+    abort_reason_.clear();
+  }
 
  private:
   void interrupt_msgproc();
 
   bool trapped_;
   int interrupt_count_ = 0;
+  std::string abort_reason_;  // Empty for an interrupt.
 };
 
 // Makes a fault in `action` an error. The action is then left without running its destructors.

@@ -235,6 +235,30 @@ TEST(Mishaps, KeepTheBackupsOfWhatARetriedExitReplaces) {
   EXPECT_GE(test::for_each_stuck_disk(box, "tessary b", "stuck", check, input), 10);
 }
 
+// The terminal is closed at any moment of a session. The work of each command that it has finished
+// is saved, and nothing that it had begun.
+TEST(Mishaps, SaveTheWorkOfASessionWhoseTerminalIsClosed) {
+  constexpr int hangup = 1, hangup_status = 129;
+  const test::Sandbox box;
+  box.write("r.kvd", version + "Decs a 1 ?\n");
+  const std::string input = "LOG l\nDEFINE x 1\nSHOWMODULE a\nREMOVEMODULE a\ny\nSM\nEXIT\n";
+  const auto check = [&](const test::Sandbox& after, const test::Mishap& mishap) {
+    const std::string said = mishap.outcome.out;
+    SCOPED_TRACE("the terminal was closed at " + mishap.call + "\n" + said + mishap.outcome.err);
+    EXPECT_EQ(mishap.outcome.status, hangup_status);
+    const auto finished = [&](int commands) {
+      std::size_t prompts = 0;
+      for (std::size_t at = 0; (at = said.find("Kv <-", at)) != said.npos; ++at) ++prompts;
+      return prompts > static_cast<std::size_t>(commands);
+    };
+    std::string expected = version;
+    if (!finished(4)) expected += "Decs a 1 ?\n";
+    if (finished(2)) expected += "Define x \"1\"\n";
+    EXPECT_EQ(after.read("r.kvd"), expected);
+  };
+  EXPECT_GE(test::for_each_signal(box, "tessary r", hangup, check, input), 10);
+}
+
 // Another session saves a change of its own at any moment of this one's EXIT. Each session's work
 // is then in the file, or that session has been told that it could not be saved there.
 TEST(Mishaps, SpareTheWorkOfTwoSessionsThatSaveAtOnce) {

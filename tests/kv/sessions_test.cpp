@@ -33,4 +33,24 @@ TEST(Sessions, ThatSaveAtOnceLoseNothingInSilence) {
   EXPECT_EQ(outcome.out + outcome.err, "");
 }
 
+// A session waits at the prompt, with a change made, when its terminal is closed or the system ends
+// it. The change is saved as at the end of the input, and the status tells the signal.
+TEST(Sessions, ThatAreEndedBySignalsSaveTheirWork) {
+  const std::pair<const char*, int> signals[] = {{"HUP", 129}, {"TERM", 143}};
+  for (const auto& [signal, status] : signals) {
+    SCOPED_TRACE(signal);
+    const test::Sandbox box;
+    box.write("r.kvd", version);
+    const test::Outcome outcome = box.run(
+        "mkfifo typed; tessary r <typed >said 2>&1 & session=$!\n"
+        "exec 3>typed; echo 'DEFINE x 1' >&3\n"
+        "for tick in $(seq 1000); do [ $(grep -c 'Kv <-' said) -lt 2 ] || break; sleep 0.01; done\n"
+        "kill -" +
+        std::string(signal) + " $session; wait $session; echo $?");
+    EXPECT_EQ(outcome.out, std::to_string(status) + "\n");
+    EXPECT_EQ(box.read("r.kvd"), version + "Define x \"1\"\n");
+    EXPECT_THAT(box.read("said"), HasSubstr("Received signal:  "));
+  }
+}
+
 }  // namespace

@@ -4,8 +4,9 @@
 //
 // With MISHAP_RIVAL, that call is not upset but waits while the shell command MISHAP_RIVAL runs, as
 // another program would that happened to run just then, until it ends or for a moment if it waits
-// in its turn for this one. With MISHAP_STUCK, the disk stays bad after that call: every such call
-// fails as long as the file MISHAP_STUCK is there.
+// in its turn for this one. With MISHAP_SIGNAL, the call is not upset either, but the program is
+// sent that signal just before it. With MISHAP_STUCK, the disk stays bad after that call: every
+// such call fails as long as the file MISHAP_STUCK is there.
 //
 // It also watches for what would not outlive a crash of the machine: a file that takes another's
 // name before it has been synced, and a rename whose directory is never synced afterwards. Each is
@@ -68,9 +69,10 @@ static bool is_due(const char* call) {
   report(call);
   stuck = getenv("MISHAP_STUCK") != NULL;
   const char* rival = getenv("MISHAP_RIVAL");
-  if (!rival) return true;
-  let_rival_run(rival);
-  return false;
+  const char* signal = getenv("MISHAP_SIGNAL");
+  if (rival) let_rival_run(rival);
+  if (signal) raise(atoi(signal));
+  return !rival && !signal;
 }
 
 static int go_wrong(void) {

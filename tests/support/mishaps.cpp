@@ -68,4 +68,10 @@ int for_each_rival(const Sandbox& before, const std::string& command, const std:
                        input, wait_for_rival);
 }
 
+int for_each_signal(const Sandbox& before, const std::string& command, int signal,
+                    const MishapCheck& check, std::string_view input) {
+  return for_each_call(before, command, {"MISHAP_KILLS=0 MISHAP_SIGNAL=" + std::to_string(signal)},
+                       check, input);
+}
+
 }  // namespace test

@@ -38,4 +38,8 @@ int for_each_stuck_disk(const Sandbox& before, const std::string& command, const
 int for_each_rival(const Sandbox& before, const std::string& command, const std::string& rival,
                    const MishapCheck& check, std::string_view input = {});
 
+// The same, but the program is sent the signal just before each call in turn, which then goes on.
+int for_each_signal(const Sandbox& before, const std::string& command, int signal,
+                    const MishapCheck& check, std::string_view input = {});
+
 }  // namespace test
