@@ -59,8 +59,10 @@ void try_input(std::string_view input) {
   const std::string body = body_mentioning(entries);
   write_file(file, input);
 
+  // The user follows the options that the module records, or is refused, whatever its own are.
   write_file("user.a68", "PROGRAM user CONTEXT VOID USE " + name + body);
-  translate({"-dir", "library", "-d", "9", "-m", "modules", "user.a68"});
+  translate(
+      {"-dir", "library", "-d", "9", "-m", "modules", input.size() % 3 ? "-v" : "-r", "user.a68"});
   write_file("borrower.a68", "PROGRAM borrower CONTEXT VOID" + body);
   translate({"-lib", "library", "borrower.a68"});
   if (known != users.end()) {

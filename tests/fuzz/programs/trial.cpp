@@ -26,6 +26,16 @@ std::string options_for(int seed) {
 
 std::string environment_for(int seed) { return seed % 2 == 0 ? "A68_GC_POLICY=2" : ""; }
 
+std::string options_for(const Program& program, int seed) {
+  return options_for(seed) + (program.long_sizes ? "-long " : "");
+}
+
+// Of the programs of several modules, those whose first module is also translated again, with the
+// way in which functions deliver structured values turned round.
+bool is_retranslated(const Program& program, int seed) {
+  return seed % 7 == 0 && program.modules.size() > 1 && program.diagnostics.empty();
+}
+
 // The errors among the messages, without the characters they point at.
 std::string errors_in(const std::string& messages) {
   std::string errors;
@@ -45,8 +55,7 @@ std::string errors_in(const std::string& messages) {
 Complaint translate(const test::Workbench& bench, const Program& program, int seed) {
   for (const Module& module : program.modules) bench.write(module.name + ".a68", module.text);
   for (const Module& module : program.modules) {
-    const std::string arguments =
-        options_for(seed) + (program.long_sizes ? "-long " : "") + module.name + ".a68";
+    const std::string arguments = options_for(program, seed) + module.name + ".a68";
     const test::Outcome outcome = bench.quarvel(arguments);
     const bool must_refuse = &module == &program.modules.back() && !program.diagnostics.empty();
     if (!must_refuse && outcome.status == 0) continue;
@@ -109,6 +118,37 @@ Complaint try_alone(const test::Workbench& bench, const Program& program, int se
   if (complaints.size() < compilers.size()) complaint += "; the others are right";
   if (wrong_outputs.size() > 1) complaint += "; the wrong outputs differ";
   return complaint;
+}
+
+// The users of the first module, built as they were, must not link with its new C, or must do as
+// before; and once they are translated again, they must do as before.
+Complaint try_retranslation(const test::Workbench& bench, const Program& program, int seed,
+                            const std::string& compiler) {
+  if (const Complaint complaint = translate(bench, program, seed)) return complaint;
+  std::string options = options_for(program, seed);
+  if (const std::size_t at = options.find("-r "); at != std::string::npos)
+    options.erase(at, 3);
+  else
+    options += "-r ";
+  const Module& first = program.modules.front();
+  const std::string arguments = options + first.name + ".a68";
+  if (bench.quarvel(arguments).status != 0) return "quarvel " + arguments + " fails";
+  if (bench.compile(compiler).status == 0)
+    if (const Complaint complaint = run(bench, program, seed, "stale " + compiler))
+      return "users of " + first.name + " after quarvel " + arguments + ":" + *complaint;
+
+  for (auto user = program.modules.begin() + 1; user != program.modules.end(); ++user) {
+    const std::string again = options_for(program, seed) + user->name + ".a68";
+    if (bench.quarvel(again).status != 0) return "quarvel " + again + " fails after " + arguments;
+  }
+  const test::Outcome build = bench.compile(compiler);
+  if (build.status != 0) {
+    bench.write("messages", build.err);
+    return compiler + " refuses the C of the users translated again after " + arguments;
+  }
+  if (const Complaint complaint = run(bench, program, seed, "again " + compiler))
+    return "users of " + first.name + " translated again after " + arguments + ":" + *complaint;
+  return {};
 }
 
 void report(const test::Workbench& bench, const Program& program, int seed,
@@ -179,6 +219,8 @@ std::set<int> try_together(const Batch& batch, const std::vector<std::string>& c
 
 }  // namespace
 
+// A program that passes is also tried with its first module translated again, if it is one of
+// those.
 int try_batch(int first_seed, int count, const std::vector<std::string>& compilers) {
   Batch batch;
   for (int seed = first_seed; seed < first_seed + count; ++seed) batch[seed] = random_program(seed);
@@ -191,10 +233,20 @@ int try_batch(int first_seed, int count, const std::vector<std::string>& compile
       ++failures;
     }
   }
-  if (failures > 0 || suspects.empty()) return failures;
-  std::printf("seed %d fails only in its batch, which starts at %d\n", *suspects.begin(),
-              first_seed);
-  return static_cast<int>(suspects.size());
+  if (failures == 0 && !suspects.empty()) {
+    std::printf("seed %d fails only in its batch, which starts at %d\n", *suspects.begin(),
+                first_seed);
+    failures = static_cast<int>(suspects.size());
+  }
+  for (const auto& [seed, program] : batch) {
+    if (!is_retranslated(program, seed) || suspects.contains(seed)) continue;
+    const test::Workbench bench;
+    if (const Complaint complaint = try_retranslation(bench, program, seed, compilers.front())) {
+      report(bench, program, seed, *complaint);
+      ++failures;
+    }
+  }
+  return failures;
 }
 
 }  // namespace oracle

@@ -3,6 +3,9 @@
 //
 // Starting a C compiler costs more than compiling one program, so a batch of programs is built as
 // one executable. Any that does not pass there is tried again alone, just as a user would build it.
+// Some of those of several modules are also tried with their first module translated again with
+// another way of delivering structured values: the users as they were must fail to link or do as
+// before, and once translated again must do as before.
 #pragma once
 
 #include <string>
