@@ -117,6 +117,42 @@ const Case cases[] = {
     {"BY a fixed value, in a loop that calls nothing",
      "[1:9] INT a; INT s = 2; FOR i BY s TO 9 DO a[i] := i OD; show(a[9])", "9\n", false, 1},
 
+    // WHILE loops, whose subscripts hang on the variables that they step.
+    {"a variable stepped up to its bound",
+     "[1:5] INT a; INT i := 1; WHILE i <= 5 DO a[i] := i; put int(a[i]); i +:= 1 OD", "12345",
+     false, 1, 1},
+    {"a bound past the row, that faults on the last turn",
+     "[1:4] INT a; INT i := 1; WHILE i <= 5 DO put int(i); a[i] := 0; i +:= 1 OD", "12345", true, 1,
+     1},
+    {"a subscript after the step, that faults on the last turn",
+     "[0:4] INT a; INT i := 0; WHILE i < 5 DO i +:= 1; put int(i); a[i] := i OD", "12345", true, 1,
+     1},
+    {"a variable stepped down, now and then twice, that the proof cannot hold to the row",
+     "[2:6] INT a := (2, 3, 4, 5, 6); INT j := 6;\n"
+     "WHILE j >= 2 DO IF ODD j THEN j -:= 1 FI; put int(a[j]); j -:= 1 OD",
+     "642", false, 1, 1},
+    {"a subscript of the test, which comes once more after the last turn",
+     "[1:5] INT a := (1, 2, 3, 0, 5); INT i := 1;\n"
+     "WHILE i <= 4 AND a[i] > 0 DO put int(a[i]); i +:= 1 OD; put int(i)",
+     "1234", false, 1, 1},
+    {"a variable without a bound, stepped on each turn that steps one with a bound",
+     "[1:3] INT a := (7, 8, 9); [1:5] INT w; INT i := 1, k := 4;\n"
+     "WHILE i <= 3 DO put int(i); w[k] := a[i]; i +:= 1; k +:= 1 OD",
+     "123", true, 1, 2},
+    {"a variable that a routine called in the loop steps",
+     "[1:2] INT a; INT i := 1; PROC jump = VOID: i +:= 1;\n"
+     "WHILE i <= 2 DO put int(i); jump; a[i] := 0 OD",
+     "12", true, 1, 1},
+    {"a variable stepped through another name",
+     "[1:2] INT a; INT i := 1; REF INT r = i; WHILE i <= 2 DO put int(i); r +:= 1; a[i] := 0 OD",
+     "12", true, 1, 1},
+    {"a variable declared in the body",
+     "[1:3] INT a; INT i := 1; WHILE i <= 2 DO INT k := i + 2; put int(k); a[k] := 0; i +:= 1 OD",
+     "34", true, 0},
+    {"a step in a loop within the loop",
+     "[1:2] INT a; INT i := 1; WHILE i <= 2 DO TO 2 DO i +:= 1 OD; put int(i); a[i] := 0 OD", "3",
+     true, 0},
+
     // Nests of counted loops.
     {"a nest tested once, that faults where a subscript it cannot prove leaves its bounds",
      "[1:3, 1:4] INT a; [1:11] INT flat; INT k := 0;\n"

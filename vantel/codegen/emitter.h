@@ -35,6 +35,7 @@ struct CEmitter {
   // The loops whose code is held back, the innermost last.
   std::vector<HeldLoop> held_loops;
   int loops_numbered = 0;
+  SteppingLoads stepping_loads;
   GrowingStrings growing_strings;
 
   std::string cfragment(const Value& value);

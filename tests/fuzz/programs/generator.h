@@ -60,6 +60,7 @@ struct Generator {
   std::set<int> gathered;        // The rows of routines that loops have made.
   std::map<int, int> row_roots;  // Of identities of rows, the variables whose rows they reach.
   std::vector<Symbol> counters;  // Of the counted loops whose bodies are being written.
+  std::vector<Symbol> stepped;   // The INT variables of the WHILE loops whose bodies are.
   bool uses_marks = false;       // The program then declares a procedure that prints its argument.
 
   // Units are the simplest of their mode once either of these runs out.

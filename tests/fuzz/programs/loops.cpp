@@ -218,6 +218,65 @@ Attempt counted_loop(Generator& g, Mode mode) {
                   [](Generator& g, const Symbol&) { return loop_body(g); });
 }
 
+namespace {
+
+// A WHILE loop that steps a variable of its own by one, towards a bound that its test sets, and
+// stores into the row by it on the way, before or after the step, which now and then lies in a
+// choice clause: the loop may prove its subscripts once, before it, and a store may still leave the
+// row's bounds on some turn.
+Unit stepping_store(Generator& g, Mode mode, const Symbol& row) {
+  const Mode integer = g.modes.integer();
+  const int sense = g.dice.one_in(3) ? -1 : 1;
+  const int first = g.dice.between(-1, 3);
+  const int last = first + sense * g.dice.between(-1, 4);
+  const bool strict = g.dice.one_in(3);
+  const int bound = strict ? last + sense : last;
+  const std::string relation = std::string(sense > 0 ? "<" : ">") + (strict ? "" : "=");
+
+  const Scope scope(g);
+  const Symbol counter =
+      g.symbols.emplace_back(g.new_symbol(Role::identifier, g.modes.name(integer)));
+  const Unit name = identifier(g, counter);
+  g.stepped.push_back(counter);
+  Units phrases = some_phrases(g, g.dice.between(0, 1));
+  phrases.push_back(show(g, dereferenced(name)));
+  phrases.push_back(counted_store(g, row));
+  g.stepped.pop_back();
+  const std::string step_text = name.text + (sense > 0 ? " +:= 1" : " -:= 1");
+  const Unit step(
+      g.modes.none(), g.dice.one_in(4) ? "IF TRUE THEN " + step_text + " FI" : step_text,
+      Level::unit, [=](Machine& m) {
+        Cell* const cell = name(m).name;
+        m.assign(cell, checked(integer, __int128{m.fetch(cell).whole} + sense), integer);
+        return Value{};
+      });
+  phrases.insert(phrases.begin() + g.dice.between(0, static_cast<int>(phrases.size())), step);
+  const Unit body = series(phrases);
+
+  const std::string text = "(INT " + counter.name + " := " + std::to_string(first) + "; WHILE " +
+                           name.text + " " + relation + " " + std::to_string(bound) + " DO " +
+                           body.text + " OD)";
+  return {mode, text, Level::primary, [=](Machine& m) {
+            return m.in_range([&](Machine&) {
+              Cell* const cell = m.generate(integer, m.depth());
+              m.assign(cell, {first}, integer);
+              m.bind(counter.number, {.name = cell});
+              const auto goes_on = [&] {
+                const std::int64_t at = m.fetch(cell).whole;
+                return sense > 0 ? (strict ? at < bound : at <= bound)
+                                 : (strict ? at > bound : at >= bound);
+              };
+              while (goes_on()) {
+                m.step();
+                m.in_range(body);
+              }
+              return Value{};
+            });
+          }};
+}
+
+}  // namespace
+
 Attempt storing_loop(Generator& g, Mode mode) {
   std::vector<Symbol> rows;
   for (const Symbol& symbol : g.visible(Role::identifier)) {
@@ -234,6 +293,7 @@ Attempt storing_loop(Generator& g, Mode mode) {
   std::ranges::copy_if(rows, std::back_inserter(fixed),
                        [](const Symbol& symbol) { return !symbol.mode->inner->flexible; });
   const Symbol row = g.dice.pick(fixed.empty() || g.dice.one_in(4) ? rows : fixed);
+  if (g.dice.one_in(3)) return stepping_store(g, mode, row);
   return storing_nest(g, mode, row, g.dice.one_in(4) ? 1 : g.dice.between(2, 3), false);
 }
 

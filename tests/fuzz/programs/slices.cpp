@@ -56,7 +56,11 @@ int whole(const Value& value) { return static_cast<int>(value.whole); }
 // Now and then the counter is taken from a constant, as in a flip, and falls as it rises; or an INT
 // identity in scope, whose value the loop cannot change, is added to it or taken from it.
 Unit counted_subscript(Generator& g, Bounds bounds) {
-  const Unit counter = identifier(g, g.dice.pick(g.counters));
+  std::vector<Symbol> counters = g.counters;
+  counters.insert(counters.end(), g.stepped.begin(), g.stepped.end());
+  const Symbol chosen = g.dice.pick(counters);
+  const Unit counter =
+      chosen.mode->is(Kind::name) ? dereferenced(identifier(g, chosen)) : identifier(g, chosen);
   constexpr int counted_from = 3;  // Counters start from at most this, and end at least at -2.
   if (g.dice.one_in(4))
     return int_sum(int_denotation(g, g.dice.between(bounds.lower - 1, bounds.upper + counted_from)),

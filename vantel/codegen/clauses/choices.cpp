@@ -52,6 +52,7 @@ void member_labels(CEmitter& e, const Uchoice& choice, Mode united, std::vector<
 
 void ClauseTranslator::conditional_clause(Value& yield, Role role) {
   const Value enquiry = enquiry_clause(bool_mode);
+  const ChoiceParts parts(e_);
   expect_choice_separator(SeparatorKind::then);
   e_.levels.code("if " + condition_text(enquiry_text(e_, enquiry)));
   e_.levels.code("{ ");
@@ -71,6 +72,7 @@ void ClauseTranslator::conditional_clause(Value& yield, Role role) {
 
 void ClauseTranslator::case_clause(Value& yield, Role role) {
   const Value enquiry = enquiry_clause(int_mode);
+  const ChoiceParts parts(e_);
   expect_choice_separator(SeparatorKind::in);
   open_switch(e_, enquiry_text(e_, enquiry));
   int number = 0;
@@ -84,6 +86,7 @@ void ClauseTranslator::case_clause(Value& yield, Role role) {
 
 void ClauseTranslator::conformity_clause(Mode united, Value& yield, Role role) {
   Value enquiry = enquiry_clause(united);
+  const ChoiceParts parts(e_);
   expect_choice_separator(SeparatorKind::conformity_in);
   open_switch(e_, e_.make_temporary(enquiry, "united object - for case conformity") + ".mode");
   std::vector<bool> chosen(e_.modes.member_modes(united).size());

@@ -88,6 +88,7 @@ void routine_return(CEmitter& e, const Routine& routine, Value& result) {
   else
     e.levels.code(concat("return( ", place_of(e, result), " );"));
   decide_growing_strings(e);
+  decide_stepped_variables(e);
   e.levels.close_block();
 }
 
@@ -105,6 +106,7 @@ void main_program_end(CEmitter& e) {
   proc_exit(e, "MAIN");
   write_lines(e, {"#ifdef A_postlude", "A_postlude;", "#endif", "return(0);"});
   decide_growing_strings(e);
+  decide_stepped_variables(e);
   e.levels.close_block();
 }
 
@@ -124,6 +126,7 @@ void decs_initialiser_end(CEmitter& e, const KeptLinks& keep_list) {
   std::vector<KeptCForm> entries = kept_entries(e, keep_list);
   proc_exit(e, decs_title(e));
   decide_growing_strings(e);
+  decide_stepped_variables(e);
   e.levels.close_block();
   e.driver.module.write_modinfo(std::move(entries));
 }

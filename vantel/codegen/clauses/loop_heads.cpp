@@ -183,6 +183,8 @@ std::optional<RangeForms> range_forms(CEmitter& e, const LoopParts& parts) {
 LoopHead for_loop_head(CEmitter& e, LoopParts parts) {
   LoopHead head;
   if (!parts.identifier && !parts.to) {
+    // Without FROM and BY, its subscripts may hang on the variables that it steps.
+    if (!parts.from && !parts.by) head.held = hold_stepping_loop(e);
     endless_head(e, parts);
   } else {
     // A counted loop's subscripts may be proved from its parts, which must then be fixed.

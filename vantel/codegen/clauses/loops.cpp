@@ -43,8 +43,10 @@ Decno ClauseTranslator::loop_identifier() {
 
 void ClauseTranslator::loop_body(const std::string& last_statement, int held) {
   if (reader_.read<Separator>(Message::invalid_in_loop).kind == SeparatorKind::while_) {
+    begin_loop_test(e_, held);
     const Value enquiry = enquiry_clause(bool_mode);
     const std::string test = enquiry_text(e_, enquiry);
+    end_loop_test(e_, held);
     e_.levels.code(concat("if ( !", enquiry.is<Fragment>() ? bracket(test) : test, " ) break;"));
   }
   ASSERT("fn OF s = do fn", reader_.at(SeparatorKind::do_));

@@ -70,6 +70,13 @@ bool is_fixed_identifier(Decno decno, const IdentifierInfo& id) {
          id.alien_text.empty();
 }
 
+// An INT variable of the routine being written, which no other module reaches, and whose loads
+// are followed.
+bool may_step(const CEmitter& e, const IdentifierInfo& id) {
+  return id.variable && !id.kept && !id.imported && !id.macro && id.alien_text.empty() &&
+         id.mode.is_ref() && id.mode.referent() == int_mode && id.level == e.levels.current();
+}
+
 // A row whose descriptor lies in a C variable that nothing writes after its declaration: a FLEX
 // row, or a name that could be made to refer to another row, is never one.
 std::optional<std::size_t> fixed_row_serial(CEmitter& e, const Value& row) {
@@ -87,6 +94,12 @@ std::optional<SubscriptForm> negated(std::optional<SubscriptForm> form) {
   if (!form->base.empty()) form->base_sign = -form->base_sign;
   form->offset = -form->offset;
   return form;
+}
+
+// The variable that the tree reads, if it does no more than that.
+const IdentifierValue* dereferenced_load(const OperatorTree& tree) {
+  if (tree.op != TreeOp::deref || tree.operands.size() != 1) return nullptr;
+  return tree.operands.front().as<IdentifierValue>();
 }
 
 // The standard + or - of two INTs, which hold no more than one counter and one fixed value between
@@ -157,10 +170,27 @@ std::optional<SubscriptForm> formula_form(CEmitter& e, const OperatorTree& tree)
   }
 }
 
+// The variable, if it is one that the WHILE loop may step: one declared in its body is declared
+// anew on each turn.
+SteppedVariable* stepped_variable(CEmitter& e, HeldLoop& loop, Decno decno) {
+  if (!loop.stepping || !is_identifier_decno(decno)) return nullptr;
+  const IdentifierInfo& info = e.symbols.id_info(decno);
+  if (!may_step(e, info) || info.serial >= loop.first_declaration) return nullptr;
+  std::vector<SteppedVariable>& variables = loop.stepping->variables;
+  const auto found = std::ranges::find(variables, info.serial, &SteppedVariable::serial);
+  if (found != variables.end()) return &*found;
+  return &variables.emplace_back(SteppedVariable{.serial = info.serial, .text = info.c_name});
+}
+
 std::optional<SubscriptForm> identifier_form(CEmitter& e, const Value& value, Decno decno) {
   for (const HeldLoop& loop : e.held_loops)
     if (loop.counter == decno && at_this_level(e, loop))
       return SubscriptForm{.loop = loop.number, .counter = e.cfragment(value)};
+  // A variable is a counter only of the WHILE loop whose code is being written, for a loop within
+  // it could step it.
+  if (HeldLoop* loop = current_loop(e); loop && !loop->given_up)
+    if (const SteppedVariable* variable = stepped_variable(e, *loop, decno))
+      return SubscriptForm{.loop = loop->number, .counter = variable->text};
   const IdentifierInfo& info = e.symbols.id_info(decno);
   if (info.mode != int_mode || !is_fixed_identifier(decno, info)) return {};
   return SubscriptForm{.base = e.cfragment(value), .serial = info.serial};
@@ -457,6 +487,287 @@ std::optional<ProvedAccess> provable_access(CEmitter& e, const HeldLoop& loop, c
   return access;
 }
 
+// WHILE loops. A variable's value where a subscript comes is its value at the test of the turn,
+// plus the steps taken since; at the test of a turn that runs, it lies between its value before
+// the loop and its bound, or, where it has none, within as many steps of its value before the loop
+// as the loop can have turns.
+
+void note_use(CEmitter& e, const IdentifierValue& load) {
+  SteppingLoads& loads = e.stepping_loads;
+  if (load.step_use == 0 || loads.harmless[load.step_use]) return;
+  loads.harmless[load.step_use] = true;
+  ++loads.variables[loads.variable_of_use[load.step_use]].harmless;
+}
+
+// The step that the tree takes, if it is `v +:= 1` or `v -:= 1` where nothing is wanted of it.
+std::optional<int> step_of(const OperatorTree& tree, bool voided) {
+  if (!voided || tree.op != TreeOp::dyadic || tree.operands.size() != 2) return {};
+  const OperatorNumber op = tree.operator_number();
+  if (op.is_biop() || (op.dyadic() != DyadicOp::plusab && op.dyadic() != DyadicOp::minusab))
+    return {};
+  const Value& by = tree.operands[1];
+  const auto* constant = by.as<Constant>();
+  const auto* denotation = by.as<Fragment>();
+  const std::optional<long long> number = constant ? std::optional<long long>(constant->value)
+                                          : denotation && by.flags.has(ValueFlag::literal)
+                                              ? c_integer(denotation->text)
+                                              : std::nullopt;
+  if (number != 1) return {};
+  return op.dyadic() == DyadicOp::plusab ? 1 : -1;
+}
+
+// The variable that the tree changes, and how, for the WHILE loops held at this level: a step
+// that each takes at most once where it is written, or else a change that spoils the variable.
+void note_change(CEmitter& e, Decno decno, std::optional<int> step) {
+  for (HeldLoop& loop : e.held_loops) {
+    if (!at_this_level(e, loop) || !loop.stepping) continue;
+    SteppedVariable* variable = stepped_variable(e, loop, decno);
+    if (!variable) continue;
+    SteppingFacts& facts = *loop.stepping;
+    const bool once = facts.repetitions == e.levels.repetitions() && !facts.in_test;
+    if (!step || !once || (variable->direction != 0 && variable->direction != *step)) {
+      variable->spoilt = true;
+      continue;
+    }
+    variable->direction = *step;
+    // Held code, as that of a choice clause, comes where the clause's value is worked out, which
+    // may be after subscripts that are written later.
+    if (e.levels.code_holds() != loop.holds) {
+      ++variable->held;
+      continue;
+    }
+    ++variable->now.most;
+    if (facts.open_choices == 0) ++variable->now.least;
+  }
+}
+
+// A conjunct of a WHILE loop's test that bounds a variable: `v <= e`, `v < e`, `e >= v` and the
+// like, where e is fixed before the loop.
+void note_bound(CEmitter& e, HeldLoop& loop, const Value& test) {
+  const auto* tree = test.as<OperatorTree>();
+  if (!tree || tree->op != TreeOp::dyadic || tree->operands.size() != 2 ||
+      tree->operator_number().is_biop())
+    return;
+  const DyadicOp op = tree->operator_number().dyadic();
+  if (op == DyadicOp::andth || op == DyadicOp::conjunction) {
+    for (const Value& operand : tree->operands) note_bound(e, loop, operand);
+    return;
+  }
+  const Value& left = tree->operands[0];
+  const Value& right = tree->operands[1];
+  if (left.mode != int_mode || right.mode != int_mode) return;
+  // As `v <= e`, `v < e`, `v >= e` or `v > e`, the variable on the left.
+  struct Relation {
+    DyadicOp op, mirrored;
+    int direction;  // Of the variable that it bounds.
+    long long by;   // What the far side is moved by, for the variable's last value.
+  };
+  constexpr Relation relations[] = {{DyadicOp::le, DyadicOp::ge, 1, 0},
+                                    {DyadicOp::lt, DyadicOp::gt, 1, -1},
+                                    {DyadicOp::ge, DyadicOp::le, -1, 0},
+                                    {DyadicOp::gt, DyadicOp::lt, -1, 1}};
+  for (const bool mirrored : {false, true}) {
+    const Value& near = mirrored ? right : left;
+    const Value& far = mirrored ? left : right;
+    const auto relation = std::ranges::find_if(
+        relations, [&](const Relation& r) { return (mirrored ? r.mirrored : r.op) == op; });
+    if (relation == std::end(relations)) continue;
+    std::optional<SubscriptForm> variable = form_of(e, near);
+    std::optional<SubscriptForm> bound = form_of(e, far);
+    if (!variable || variable->loop != loop.number || !variable->base.empty() ||
+        variable->offset != 0 || variable->sign != 1 || !bound || !is_fixed_before(*bound, loop))
+      continue;
+    bound->offset += relation->by;
+    loop.stepping->test_bounds.push_back(
+        {variable->counter, std::move(*bound), relation->direction});
+    return;
+  }
+}
+
+// The value is worked out on its own. If it is the only one in the WHILE loop's test, it is the
+// test's value, and the bounds that it sets hold on every turn that runs; a value chosen by a
+// choice clause, or within another, sets none.
+void note_test_unit(CEmitter& e, const Value& value) {
+  HeldLoop* loop = current_loop(e);
+  if (!loop || !loop->stepping || !loop->stepping->in_test || e.evaluations_under_way != 0) return;
+  SteppingFacts& facts = *loop->stepping;
+  facts.test_bounds.clear();
+  if (++facts.test_units == 1 && value.mode == bool_mode && facts.open_choices == 0 &&
+      e.levels.code_holds() == loop->holds)
+    note_bound(e, *loop, value);
+}
+
+// Notes the loads that the value reads and leaves alone, and the changes that it makes.
+void note_stepping_uses(CEmitter& e, const Value& value) {
+  note_test_unit(e, value);
+  if (const auto* load = value.as<IdentifierValue>(); load && !value.mode.is_ref())
+    return note_use(e, *load);
+  const auto* tree = value.as<OperatorTree>();
+  if (!tree || tree->operands.empty()) return;
+  if (const IdentifierValue* load = dereferenced_load(*tree)) return note_use(e, *load);
+  const auto* destination = tree->operands.front().as<IdentifierValue>();
+  if (!destination || destination->step_use == 0) return;
+  const bool voided = value.flags.has(ValueFlag::voided);
+  const bool changes = tree->op == TreeOp::assign ||
+                       (tree->op == TreeOp::dyadic && !tree->operator_number().is_biop() &&
+                        is_assigning(tree->operator_number().dyadic()));
+  if (!changes) return;
+  if (voided) note_use(e, *destination);
+  note_change(e, destination->decno, step_of(*tree, voided));
+}
+
+const SteppedVariable* variable_of(const HeldLoop& loop, const SubscriptForm& form) {
+  const auto& variables = loop.stepping->variables;
+  const auto found = std::ranges::find(variables, form.counter, &SteppedVariable::text);
+  return found == variables.end() ? nullptr : &*found;
+}
+
+// The value moved along the variable's direction by a number of steps.
+std::string stepped_text(const SteppedVariable& variable, const std::string& from,
+                         const std::string& steps) {
+  if (steps == "0") return from;
+  return bracket(concat("(A68_LINT)", from, variable.direction < 0 ? "-" : "+", steps));
+}
+
+// How far the variable may go before its bound, from its value before the loop.
+std::string distance_text(const SteppedVariable& variable) {
+  const std::string bound = concat("(A68_LINT)", form_text(*variable.bound));
+  const std::string start = concat("(A68_LINT)", variable.text);
+  return variable.direction > 0 ? bracket(concat(bound, "-", start))
+                                : bracket(concat(start, "-", bound));
+}
+
+// What the loop's test and every turn need, and the variables that it rests on.
+struct SteppingProof {
+  std::vector<std::string> test_tests, body_tests, no_turns;
+  std::vector<const SteppedVariable*> rests_on;
+  std::vector<int> proved;  // The marks of the subscripts that it proves.
+};
+
+// The most steps that a variable without a bound can take before a turn, if the loop's turns are
+// counted: the variables with bounds move, between them, by at least one step a turn.
+std::optional<std::string> most_turns(const HeldLoop& loop, SteppingProof& proof) {
+  long long least = 0;
+  std::vector<std::string> distances;
+  for (const SteppedVariable& variable : loop.stepping->variables) {
+    if (variable.spoilt || !variable.bound || variable.direction == 0) continue;
+    least += variable.turn.least;
+    if (variable.turn.least > 0) {
+      distances.push_back(distance_text(variable));
+      proof.rests_on.push_back(&variable);
+    }
+  }
+  if (least == 0) return {};
+  return bracket(join(distances, "+"));
+}
+
+// The values at the ends of the subscript's range, if they are known before the loop.
+std::optional<std::pair<std::string, std::string>> stepped_range(const HeldLoop& loop,
+                                                                 const ProvedAccess& access,
+                                                                 std::size_t k,
+                                                                 SteppingProof& proof) {
+  const SubscriptForm& form = access.subscripts[k];
+  const SteppedVariable* variable = variable_of(loop, form);
+  if (!variable || variable->spoilt) return {};
+  proof.rests_on.push_back(variable);
+  if (variable->direction == 0) return std::pair{variable->text, variable->text};
+  const Steps steps{access.steps[k].least, access.steps[k].most + variable->held};
+  // A subscript of the test comes at the test of every turn, and once more after the last.
+  if (access.in_test) {
+    if (!variable->bound) return {};
+    return std::pair{variable->text, stepped_text(*variable, form_text(*variable->bound),
+                                                  std::to_string(variable->turn.most))};
+  }
+  const std::string first = stepped_text(*variable, variable->text, std::to_string(steps.least));
+  if (variable->bound)
+    return std::pair{
+        first, stepped_text(*variable, form_text(*variable->bound), std::to_string(steps.most))};
+  if (variable->turn.most > 1) return {};
+  std::optional<std::string> turns = most_turns(loop, proof);
+  if (!turns) return {};
+  const std::string most =
+      steps.most == 0 ? *turns : concat(*turns, '+', std::to_string(steps.most));
+  return std::pair{first, stepped_text(*variable, variable->text, most)};
+}
+
+// The tests that prove the access, if it can be proved before the loop.
+bool prove_stepped_access(const HeldLoop& loop, const ProvedAccess& access, SteppingProof& proof) {
+  SteppingProof trial = proof;
+  std::vector<std::string>& tests = access.in_test ? trial.test_tests : trial.body_tests;
+  const auto test = [&](std::size_t k, const std::string& value) {
+    std::string text =
+        access.vector
+            ? call_text("A_vector_covers", {access.descriptor + ".upb", value})
+            : call_text("A_covers",
+                        {concat(access.descriptor, ".dim[", std::to_string(k), ']'), value});
+    if (std::ranges::find(tests, text) == tests.end()) tests.push_back(std::move(text));
+  };
+  for (std::size_t k = 0; k < access.subscripts.size(); ++k) {
+    const SubscriptForm& form = access.subscripts[k];
+    if (form.loop != loop.number) {
+      test(k, value_text(form, form.counter));
+      continue;
+    }
+    const auto range = stepped_range(loop, access, k, trial);
+    if (!range) return false;
+    test(k, value_text(form, range->first));
+    test(k, value_text(form, range->second));
+  }
+  trial.proved.push_back(access.mark);
+  proof = std::move(trial);
+  return true;
+}
+
+// The constant that tells whether the variable's every load in its routine leaves it alone.
+std::string stepped_decision(CEmitter& e, std::size_t serial) {
+  std::string& decision = e.stepping_loads.variables[serial].decision;
+  if (decision.empty()) decision = e.driver.names.next_unique_name();
+  return decision;
+}
+
+// The test of a WHILE loop, which proves those of its subscripts that it can, or nothing.
+std::string stepping_test(CEmitter& e, const HeldLoop& loop, std::vector<int>& proved) {
+  SteppingProof proof;
+  for (const ProvedAccess& access : loop.accesses) prove_stepped_access(loop, access, proof);
+  if (proof.proved.empty()) return "";
+  proved = proof.proved;
+  std::vector<std::string> decisions;
+  for (const SteppedVariable* variable : proof.rests_on) {
+    const std::string decision = stepped_decision(e, variable->serial);
+    if (std::ranges::find(decisions, decision) == decisions.end()) decisions.push_back(decision);
+  }
+  // The body runs on no turn where a variable lies past its bound before the loop.
+  std::vector<std::string> no_turns;
+  for (const SteppedVariable& variable : loop.stepping->variables)
+    if (!variable.spoilt && variable.bound && variable.direction != 0)
+      no_turns.push_back(concat(distance_text(variable), " < 0"));
+  std::vector<std::string> tests = decisions;
+  tests.insert(tests.end(), proof.test_tests.begin(), proof.test_tests.end());
+  if (!proof.body_tests.empty()) {
+    std::string body = join(proof.body_tests, " && ");
+    if (!no_turns.empty()) body = concat(join(no_turns, " || "), " || ( ", body, " )");
+    tests.push_back(concat("( ", body, " )"));
+  }
+  return join(tests, " && ");
+}
+
+// The WHILE loop's test, and its two copies.
+std::string proved_stepping_loop(CEmitter& e, const HeldLoop& loop) {
+  std::vector<int> proved;
+  const std::string test = stepping_test(e, loop, proved);
+  if (test.empty()) return without_proof_marks(marked_code(loop));
+  std::string keep;
+  std::vector<std::string> rows;
+  for (const ProvedAccess& access : loop.accesses)
+    if (std::ranges::find(rows, access.descriptor) == rows.end()) {
+      rows.push_back(access.descriptor);
+      keep += call_text("A_KEEP_ROW", {access.descriptor}) + ";\n";
+    }
+  return concat("if ( A_PROVED(", test, ") )\n{\n",
+                with_proved_subscripts(marked_code(loop, {.keep = keep}), proved), "}\nelse\n{\n",
+                without_proof_marks(marked_code(loop)), "}\n");
+}
+
 // The loop as it is, where each loop that has joined its nest is proved on its own.
 std::string given_up_nest(const HeldLoop& loop) {
   return without_proof_marks(nest_code(loop, {}, proved_nest));
@@ -472,7 +783,11 @@ std::optional<SubscriptForm> form_of(CEmitter& e, const Value& value) {
     if (!value.flags.has(ValueFlag::literal) || !number) return {};
     return SubscriptForm{.offset = *number};
   }
-  if (const auto* tree = value.as<OperatorTree>()) return formula_form(e, *tree);
+  if (const auto* tree = value.as<OperatorTree>()) {
+    if (const IdentifierValue* id = dereferenced_load(*tree))
+      return identifier_form(e, value, id->decno);
+    return formula_form(e, *tree);
+  }
   if (const auto* id = value.as<IdentifierValue>()) return identifier_form(e, value, id->decno);
   return {};
 }
@@ -490,10 +805,83 @@ void end_turn(CEmitter& e, int loop) {
     held->end_of_turn = e.levels.held_code_size();
   else
     held->given_up = true;
+  if (held->stepping)
+    for (SteppedVariable& variable : held->stepping->variables)
+      variable.turn = {variable.now.least, variable.now.most + variable.held};
+}
+
+int hold_stepping_loop(CEmitter& e) {
+  e.levels.hold_code();
+  e.held_loops.push_back({.number = ++e.loops_numbered,
+                          .level = e.levels.current(),
+                          .holds = e.levels.code_holds(),
+                          .first_declaration = e.symbols.next_serial(),
+                          .stepping = SteppingFacts{.repetitions = e.levels.repetitions()}});
+  return e.loops_numbered;
+}
+
+void begin_loop_test(CEmitter& e, int loop) {
+  if (HeldLoop* held = current_loop(e); held && held->number == loop && held->stepping)
+    held->stepping->in_test = true;
+}
+
+void end_loop_test(CEmitter& e, int loop) {
+  HeldLoop* held = current_loop(e);
+  if (!held || held->number != loop || !held->stepping) return;
+  SteppingFacts& facts = *held->stepping;
+  facts.in_test = false;
+  for (TestBound& bound : facts.test_bounds)
+    for (SteppedVariable& variable : facts.variables)
+      if (variable.text == bound.variable && !variable.bound) {
+        variable.bound = std::move(bound.bound);
+        variable.direction = bound.direction;
+      }
+}
+
+ChoiceParts::ChoiceParts(CEmitter& e) : e_(e) {
+  for (HeldLoop& loop : e_.held_loops)
+    if (at_this_level(e_, loop) && loop.stepping) ++loop.stepping->open_choices;
+}
+
+ChoiceParts::~ChoiceParts() {
+  for (HeldLoop& loop : e_.held_loops)
+    if (at_this_level(e_, loop) && loop.stepping) --loop.stepping->open_choices;
+}
+
+int note_stepping_load(CEmitter& e, Decno decno) {
+  const IdentifierInfo& id = e.symbols.id_info(decno);
+  if (!is_identifier_decno(decno) || !id.variable || !id.mode.is_ref() ||
+      id.mode.referent() != int_mode)
+    return 0;
+  SteppingLoads& loads = e.stepping_loads;
+  SteppingLoads::Variable& variable = loads.variables[id.serial];
+  variable.level = id.level;
+  ++variable.uses;
+  // From another routine it could do anything: the load is never found to leave it alone.
+  if (e.levels.current() != id.level) return 0;
+  loads.variable_of_use.push_back(id.serial);
+  loads.harmless.push_back(false);
+  return static_cast<int>(loads.harmless.size()) - 1;
+}
+
+void decide_stepped_variables(CEmitter& e) {
+  for (auto& [serial, variable] : e.stepping_loads.variables) {
+    if (variable.level != e.levels.current() || variable.decision.empty()) continue;
+    e.levels.block_head(concat("enum { ", variable.decision, " = ",
+                               variable.harmless == variable.uses ? "1" : "0", " };"));
+    variable.decision.clear();
+  }
 }
 
 int hold_counted_loop(CEmitter& e, Decno counter, LoopRange range,
                       std::optional<RangeForms> forms) {
+  // A variable that a WHILE loop around steps is not fixed while this loop runs, as its part.
+  const auto stepped = [&](const SubscriptForm& form) {
+    return std::ranges::any_of(e.held_loops, [&](const HeldLoop& loop) {
+      return loop.stepping && loop.number == form.loop;
+    });
+  };
+  if (forms && (stepped(forms->from) || stepped(forms->by) || stepped(forms->to))) forms.reset();
   e.levels.hold_code();
   e.held_loops.push_back({.number = ++e.loops_numbered,
                           .level = e.levels.current(),
@@ -526,6 +914,8 @@ void write_counted_loop(CEmitter& e, int loop) {
   e.held_loops.pop_back();
   ended.code = e.levels.release_code();
   if (ended.given_up) return e.levels.put_code(given_up_nest(ended));
+  if (ended.stepping && ended.accesses.empty())
+    return e.levels.put_code(without_proof_marks(marked_code(ended)));
 
   HeldLoop* outer = current_loop(e);
   if (outer && !outer->given_up) {
@@ -534,17 +924,18 @@ void write_counted_loop(CEmitter& e, int loop) {
     collect_nest(ended, numbers, rows);
     const bool proves_nothing = rows.empty();
     if (proves_nothing) return e.levels.put_code(without_proof_marks(marked_code(ended)));
-    if (outer->holds + 1 == ended.holds && can_join(ended, *outer)) {
+    if (outer->holds + 1 == ended.holds && !outer->stepping && can_join(ended, *outer)) {
       e.levels.put_code(joined_place(ended.number));
       outer->joined.push_back(std::move(ended));
       return;
     }
     outer->given_up = true;
   }
-  e.levels.put_code(proved_nest(ended));
+  e.levels.put_code(ended.stepping ? proved_stepping_loop(e, ended) : proved_nest(ended));
 }
 
 void note_memory_use(CEmitter& e, Value& value) {
+  note_stepping_uses(e, value);
   auto* tree = std::get_if<OperatorTree>(&value.form);
   if (tree && current_loop(e) && !keeps_to_rows(e, value.mode, *tree)) note_other_memory(e);
 }
@@ -558,10 +949,21 @@ std::string index_macro(CEmitter& e, const Value& row, std::span<const Value> su
   if (!access || (row.mode.is_ref() && !access->stored && !use.has(ValueFlag::read_element)))
     note_other_memory(e);
   if (!access) return macro;
+  int mark = loop->number;
+  if (loop->stepping) {
+    // Each subscript of a WHILE loop is proved on its own.
+    mark = access->mark = ++e.loops_numbered;
+    access->in_test = loop->stepping->in_test;
+    for (const SubscriptForm& form : access->subscripts) {
+      const SteppedVariable* variable =
+          form.loop == loop->number ? variable_of(*loop, form) : nullptr;
+      access->steps.push_back(variable ? variable->now : Steps{});
+    }
+  }
   loop->accesses.push_back(std::move(*access));
   constexpr std::string_view checked = "INDEX";
   ASSERT("index macro ends in INDEX", macro.ends_with(checked));
-  return concat(macro.substr(0, macro.size() - checked.size()), proof_mark(loop->number));
+  return concat(macro.substr(0, macro.size() - checked.size()), proof_mark(mark));
 }
 
 }  // namespace vantel::codegen

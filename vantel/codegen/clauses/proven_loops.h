@@ -17,6 +17,17 @@
 // more than twice; so is a loop whose body sets a label. A loop that has joined keeps what it needs
 // to be proved on its own, should the loop around it be given up later.
 //
+// A WHILE loop, with no other parts, is held in the same way, and its subscripts may hang on INT
+// variables of its routine that it steps by one, each only up or only down. A conjunct of its test
+// that sets a variable a bound fixed before the loop gives the variable's range at the test of
+// every turn that runs; the steps taken since, at least and at most along the ways through the
+// body, move it on from there. A variable without a bound, stepped at most once a turn, stays
+// within as many steps as the loop has turns, where the variables with bounds, between them, take
+// a step on every turn. Each subscript is proved or not on its own. Nothing else may change the
+// variables while the loop runs: every load of them in the routine is followed, and the test holds
+// a constant, declared when the routine ends, that is 1 only if each load read the value, or
+// stepped or assigned it where nothing else was wanted of it.
+//
 // A nest whose body reaches memory only through its noted subscripts, and by reading variables of
 // their own, may have a third copy. If each row that it writes it never reads, and writes through
 // one subscript whose last is the counter of the innermost loop, no turn of an innermost loop
@@ -25,6 +36,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -62,6 +74,12 @@ struct LoopRange {
   std::optional<long long> step_number;
 };
 
+// How many steps a variable has taken since the test of a turn, or in a whole turn: at least and at
+// most, along the ways through the body.
+struct Steps {
+  long long least = 0, most = 0;
+};
+
 struct ProvedAccess {
   std::string descriptor;
   bool vector = false;
@@ -69,6 +87,41 @@ struct ProvedAccess {
   bool stored = false;        // It is assigned to; else it is only read.
   std::size_t row_serial = 0;
   std::vector<SubscriptForm> subscripts;
+  // In a WHILE loop: the mark that it alone is written with, whether it lies in the loop's test,
+  // and for each subscript the steps of the variable that it holds, where it comes in the body.
+  int mark = 0;
+  bool in_test = false;
+  std::vector<Steps> steps;
+};
+
+// A variable of the routine that a WHILE loop may step by one, as `i +:= 1` or `j -:= 1`. Its value
+// at the test of a turn that runs lies within its bound, where a conjunct of the test gives one.
+struct SteppedVariable {
+  std::size_t serial = 0;
+  std::string text;     // Its C variable.
+  int direction = 0;    // 1 where the loop only raises it, -1 where it only lowers it.
+  bool spoilt = false;  // The loop changes it otherwise, or may step it more than once a place.
+  std::optional<SubscriptForm> bound;  // Fixed before the loop.
+  Steps now;                           // Since the test, on the way to the code being written.
+  long long held = 0;                  // In held code anywhere in the body, which may come first.
+  Steps turn;                          // In a whole turn.
+};
+
+// A bound that a conjunct of a WHILE loop's test sets a variable, which lies on the variable's way.
+struct TestBound {
+  std::string variable;
+  SubscriptForm bound;
+  int direction = 0;
+};
+
+// What a WHILE loop knows of its variables as its test and its body are written.
+struct SteppingFacts {
+  int repetitions = 0;   // Of its body, in which a step is taken at most once where it is written.
+  int open_choices = 0;  // Choice clauses open within its body: a step within one may not be taken.
+  bool in_test = false;
+  int test_units = 0;                  // Values of its test worked out on their own.
+  std::vector<TestBound> test_bounds;  // Of its test's value.
+  std::vector<SteppedVariable> variables;
 };
 
 struct HeldLoop {
@@ -87,6 +140,22 @@ struct HeldLoop {
   std::size_t end_of_turn = 0;      // Where the code of a turn ends, in the held code.
   std::string code;                 // Once the loop has ended and joined the one around it.
   std::vector<HeldLoop> joined;     // The loops that have joined its nest, each once in its code.
+  std::optional<SteppingFacts> stepping;  // If it is a WHILE loop, which counts by its variables.
+};
+
+// The INT variables of routines, by their declarations, and whether each load of one leaves it
+// alone, reading its value or being stepped or assigned to where nothing else is wanted of it. One
+// whose every load in its routine does cannot change but where that routine says, and a WHILE loop
+// in it that steps it may prove its subscripts; the loop's test holds the constant that tells.
+struct SteppingLoads {
+  struct Variable {
+    int level = 0;
+    std::size_t uses = 0, harmless = 0;
+    std::string decision;  // The constant, once a loop's test needs it.
+  };
+  std::map<std::size_t, Variable> variables;
+  std::vector<std::size_t> variable_of_use{0};  // By the number of the load.
+  std::vector<bool> harmless{false};
 };
 
 // The form of an INT value that is yet to be evaluated, if it has one.
@@ -95,6 +164,33 @@ std::optional<SubscriptForm> form_of(CEmitter& e, const Value& value);
 // The loop's counter goes from `range.first` by `range.step` to `range.limit`, texts that give the
 // same value at every turn. Returns the loop's number, which ends it, or 0 if it is not held.
 int hold_counted_loop(CEmitter& e, Decno counter, LoopRange range, std::optional<RangeForms> forms);
+
+// A loop with no parts but perhaps its WHILE part, whose test and body may step variables by one.
+// Returns the loop's number, which ends it, or 0 if it is not held.
+int hold_stepping_loop(CEmitter& e);
+
+// The loop's test is written between these.
+void begin_loop_test(CEmitter& e, int loop);
+void end_loop_test(CEmitter& e, int loop);
+
+// While it lives, the parts of a choice clause are written: a step that one takes may not be taken.
+class ChoiceParts {
+ public:
+  explicit ChoiceParts(CEmitter& e);
+  ~ChoiceParts();
+  ChoiceParts(const ChoiceParts&) = delete;
+  ChoiceParts& operator=(const ChoiceParts&) = delete;
+
+ private:
+  CEmitter& e_;
+};
+
+// The number of this load of the identifier, or 0 if it is not an INT variable that a loop may
+// step.
+int note_stepping_load(CEmitter& e, Decno decno);
+
+// At the end of the level's function: declares the constants that its loops' tests consult.
+void decide_stepped_variables(CEmitter& e);
 
 // The loop's C statement begins here, after the test whether it has any turns.
 void begin_loop_statement(CEmitter& e, int loop);

@@ -81,6 +81,8 @@ class Levels {
   // A label set here: the rest of the serial clause may run again.
   void note_label() { ++open_.back().repetitions; }
   bool repeats(int level) const { return open_[level].repetitions > 0; }
+  // How many loops, and labels, the code that follows lies within at this level.
+  int repetitions() const { return open_.back().repetitions; }
   bool declares_anew() const { return current() == global_level && repeats(global_level); }
 
   // The environment of the current level's routine, a typedef that is written out whole when the

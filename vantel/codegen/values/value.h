@@ -50,7 +50,8 @@ struct Constant {
 
 struct IdentifierValue {
   Decno decno;
-  int use = 0;  // The number of the load that made it, if it is one of a growing string's.
+  int use = 0;       // The number of the load that made it, if it is one of a growing string's.
+  int step_use = 0;  // The same, if it is one of an INT variable that a loop may step.
 };
 
 struct RoutineValue {
