@@ -178,5 +178,33 @@ TEST(Shell, WhatIsPutEarlyOnTheNextStreamIsReadWhereItIsSplicedIn) {
   EXPECT_THROW(shell.read(1), FailedAssertion);
 }
 
+// The line of a terminator's symbol comes back with it from wherever it was spliced in, and travels
+// beside the codes: the streams, and so the C, are the same without it.
+TEST(Shell, TheLineOfATerminatorsSymbolComesBackBesideTheCodes) {
+  const auto put = [](Shell& shell, bool with_lines) {
+    shell.writer.put_imperative(ClauseItem{ClausePart::fi, int_mode, {}, 0, with_lines ? 7 : 0}, 1);
+    shell.writer.put_imperative(StreamControl::previous, 1);
+    shell.writer.put_imperative(ClauseItem{ClausePart::end, int_mode, {}, 0}, 0);
+    shell.writer.put_imperative(StreamControl::next, 0);
+    shell.writer.put_imperative(ClauseItem{ClausePart::od, void_mode, {}, 0, with_lines ? 9 : 0},
+                                0);
+    shell.streams.print_sizes(shell.console);
+  };
+  const auto lines_read = [](Shell& shell) {
+    ShellReader reader(shell.streams, [](int) {});
+    shell.streams.select(0);
+    std::vector<int> lines;
+    for (int count = 0; count < 3; ++count)
+      lines.push_back(std::get<Terminator>(reader.decode(reader.read_code_byte())).line);
+    return lines;
+  };
+  Shell with, without;
+  put(with, true);
+  put(without, false);
+  EXPECT_EQ(with.out, without.out);
+  EXPECT_EQ(lines_read(with), (std::vector{0, 7, 9}));
+  EXPECT_EQ(lines_read(without), (std::vector{0, 0, 0}));
+}
+
 }  // namespace
 }  // namespace vantel

@@ -58,6 +58,31 @@ TEST(GeneratedC, IsWrittenAfterWarningsButNotAfterErrors) {
   }
 }
 
+// A choice clause that has a value and no ELSE part is named where it ends, however much later its
+// value is wanted.
+TEST(GeneratedC, WarnsOfAnImpliedElseWhereTheClauseEnds) {
+  const struct {
+    std::string source;
+    int line;
+  } cases[] = {
+      {"DECS w CONTEXT VOID:\nPROC p = (BOOL b) INT:\nBEGIN\n   IF b THEN 1 FI\nEND\n\nKEEP p\n",
+       4},
+      {"PROGRAM w CONTEXT VOID\n(BOOL b = TRUE;\n INT y := IF b\n    THEN 1 FI\n ;\n SKIP)\n", 4},
+      {"PROGRAM w CONTEXT VOID\n(BOOL b = TRUE;\n INT x := IF b\n    THEN 1\n    FI;\n SKIP)\n", 5},
+      {"PROGRAM w CONTEXT VOID\n(PROC q = (BOOL b) INT: (b | (b | 1) | 2\n    )\n    ;\n SKIP)\n",
+       2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    const Workbench bench;
+    bench.write("w.a68", c.source + "FINISH\n");
+    EXPECT_EQ(
+        bench.quarvel("w.a68").err,
+        "\"w.a68\", line " + std::to_string(c.line) +
+            ": WARNING (316) Selecting implied ELSE SKIP will result in an error at runtime\n");
+  }
+}
+
 TEST(GeneratedC, ShowsEachOptionOnlyWhenItIsGiven) {
   const std::string body = "(PROC f = (INT n) COMPL: (PROC g = INT: n; g); f(1))";
   const struct {

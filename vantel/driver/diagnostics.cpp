@@ -52,8 +52,8 @@ void Diagnostics::comment_message(Message message, const MessageArgs& args) {
   print_diagnostic(Severity::comment, filled_text(message, args));
 }
 
-void Diagnostics::warning_message(Message message, const MessageArgs& args) {
-  print_diagnostic(Severity::warning, filled_text(message, args));
+void Diagnostics::warning_message(Message message, const MessageArgs& args, int line) {
+  print_diagnostic(Severity::warning, filled_text(message, args), 0, line);
 }
 
 void Diagnostics::error_message(Message message, const MessageArgs& args) {

@@ -56,7 +56,8 @@ class Diagnostics {
       : console_(console), position_(position) {}
 
   void comment_message(Message message, const MessageArgs& args = {});
-  void warning_message(Message message, const MessageArgs& args = {});
+  // Line 0 means the line reached.
+  void warning_message(Message message, const MessageArgs& args = {}, int line = 0);
   void error_message(Message message, const MessageArgs& args = {});
 
   // An error whose text is ready. Column 0 means none; line 0 means the line reached.

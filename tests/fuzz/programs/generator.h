@@ -190,8 +190,9 @@ Attempt changed_while_read(Generator& g, Mode mode);
 // Each of the routines in the row that the symbol names, called and shown.
 Units gathered_calls(Generator& g, const Symbol& gathered);
 
-// refusals.cpp. What the translator must say of the phrase: one message a line, without the place.
-// Each message names the phrase's first line, or as many lines below it as `lines_down` says.
+// refusals.cpp. What the translator must say of the phrase: one message a line, with its severity
+// and without the place. Each message names the phrase's first line, or as many lines below it as
+// `lines_down` says.
 struct Refusal {
   std::string phrase;
   std::string messages;
@@ -200,6 +201,8 @@ struct Refusal {
 Refusal denotation_too_big(Generator& g);
 Refusal declarer_error(Generator& g);
 Refusal value_of_another_mode(Generator& g);
+Refusal superfluous_semicolon(Generator& g);
+Refusal implied_else(Generator& g);
 
 // showing.cpp
 Unit show(Generator& g, const Unit& value);

@@ -59,9 +59,12 @@ class Writer {
     write_main();
     const std::vector<Refusal> refusals =
         g_.dice.one_in(10) ? refused_phrases() : std::vector<Refusal>{};
+    const std::vector<Refusal> warned =
+        refusals.empty() && g_.dice.one_in(10) ? warned_phrases() : std::vector<Refusal>{};
     add_prelude(drafts_.front());
-    Program program{modules(), machine_.output(), "", g_.modes.long_sizes(), faults_};
+    Program program{modules(), machine_.output(), "", "", g_.modes.long_sizes(), faults_};
     if (!refusals.empty()) program.diagnostics = diagnostics(program.modules.back(), refusals);
+    if (!warned.empty()) program.warnings = diagnostics(program.modules.back(), warned);
     return program;
   }
 
@@ -216,27 +219,40 @@ class Writer {
   }
 
   // Puts among the phrases of the main module denotations too big for their modes, errors in
-  // declarers, which must not hide what is declared around them, or values of the wrong mode. They
-  // are short enough not to be folded.
+  // declarers, which must not hide what is declared around them, values of the wrong mode, or
+  // semicolons too many.
   std::vector<Refusal> refused_phrases() {
-    std::vector<Refusal> refusals;
     const bool in_declarers = g_.dice.one_in(3);
     const bool in_values = !in_declarers && g_.dice.one_in(2);
-    for (int n = g_.dice.between(1, in_declarers ? 2 : 3); n > 0; --n) {
+    const bool in_series = !in_declarers && !in_values && g_.dice.one_in(2);
+    return insert_phrases(g_.dice.between(1, in_declarers ? 2 : 3), [&] {
+      return in_declarers ? declarer_error(g_)
+             : in_values  ? value_of_another_mode(g_)
+             : in_series  ? superfluous_semicolon(g_)
+                          : denotation_too_big(g_);
+    });
+  }
+
+  // Puts among them choice clauses whose values may be missing.
+  std::vector<Refusal> warned_phrases() {
+    return insert_phrases(g_.dice.between(1, 2), [&] { return implied_else(g_); });
+  }
+
+  // The phrases are short enough not to be folded. The last phrase stays last: a series ends with
+  // a unit.
+  std::vector<Refusal> insert_phrases(int count, const std::function<Refusal()>& make) {
+    std::vector<Refusal> inserted;
+    for (; count > 0; --count) {
       Refusal refusal;
-      do
-        refusal = in_declarers ? declarer_error(g_)
-                  : in_values  ? value_of_another_mode(g_)
-                               : denotation_too_big(g_);
+      do refusal = make();
       while (refusal.phrase.size() > line_width);
-      refusals.push_back(refusal);
+      inserted.push_back(refusal);
     }
-    // The last phrase stays last: a series ends with a unit.
     std::vector<std::string>& phrases = drafts_.back().phrases;
-    for (const Refusal& refusal : refusals)
+    for (const Refusal& refusal : inserted)
       phrases.insert(phrases.begin() + g_.dice.between(0, static_cast<int>(phrases.size()) - 1),
                      refusal.phrase);
-    return refusals;
+    return inserted;
   }
 
   static std::string diagnostics(const Module& module, const std::vector<Refusal>& refusals) {

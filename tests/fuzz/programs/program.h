@@ -24,6 +24,8 @@ struct Program {
   // If it is not empty, the main module must be refused with just these messages, each on a line
   // with its place, and nothing is run.
   std::string diagnostics;
+  // Otherwise the warnings that translating the main module must give, in the same form.
+  std::string warnings;
   bool long_sizes = false;  // Its modules are translated with -long.
   // It ends with "Subscript out of bounds" after its output, and aborts.
   bool faults = false;

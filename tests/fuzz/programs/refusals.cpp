@@ -1,6 +1,7 @@
 // Phrases that the translator must refuse, with what it must say of them: denotations too large
-// for their modes, a declarer that is wrong, and values that cannot become what they are assigned
-// to.
+// for their modes, a declarer that is wrong, values that cannot become what they are assigned to,
+// and a semicolon too many. And phrases that it must warn of: a choice clause whose value may be
+// missing.
 
 #include <cfloat>
 #include <cmath>
@@ -132,6 +133,32 @@ Refusal value_of_another_mode(Generator& g) {
       return {head + "IF TRUE THEN " + source.value + "\n  ELSE " + source.value + "\n  FI",
               message + "\n" + message,
               {0, 1}};
+  }
+}
+
+// A semicolon before the end of a clause is known to be one too many only at the symbol after it,
+// which stands on a later line, perhaps after an empty one. Each declares a name of its own, so
+// that no two are alike.
+Refusal superfluous_semicolon(Generator& g) {
+  const std::string declaration =
+      "INT " + g.new_symbol(Role::identifier, g.modes.none()).name + " = 1;";
+  const std::string gap = g.dice.one_in(2) ? "\n\n  " : "\n  ";
+  return {g.dice.one_in(2) ? "BEGIN " + declaration + gap + "END" : "(" + declaration + gap + ")",
+          "ERROR (166) semicolon not needed here"};
+}
+
+// A choice clause that has a value and no ELSE part, at the end of a line, whose value is wanted
+// only at a symbol on a later one. Its enquiry holds, so that it runs, and it changes nothing.
+Refusal implied_else(Generator& g) {
+  const std::string name = g.new_symbol(Role::identifier, g.modes.none()).name;
+  const std::string choice = g.dice.one_in(2) ? "IF TRUE THEN 1 FI" : "(TRUE | 1)";
+  const std::string gap = g.dice.one_in(2) ? "\n\n  " : "\n  ";
+  const std::string warning =
+      "WARNING (316) Selecting implied ELSE SKIP will result in an error at runtime";
+  switch (g.dice.between(0, 2)) {
+    case 0: return {"INT " + name + " = " + choice + gap, warning};
+    case 1: return {"PROC " + name + " = INT: BEGIN SKIP; " + choice + gap + "END" + gap, warning};
+    default: return {"INT " + name + " = (SKIP; " + choice + gap + ")", warning};
   }
 }
 

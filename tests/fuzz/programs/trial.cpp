@@ -36,38 +36,55 @@ bool is_retranslated(const Program& program, int seed) {
   return seed % 7 == 0 && program.modules.size() > 1 && program.diagnostics.empty();
 }
 
-// The errors among the messages, without the characters they point at.
-std::string errors_in(const std::string& messages) {
-  std::string errors;
+// The messages of one severity, without the characters they point at.
+std::string of_severity(const std::string& messages, const std::string& severity) {
+  std::string found;
   for (std::size_t start = 0; start < messages.size();) {
     const std::size_t end = std::min(messages.find('\n', start), messages.size());
     std::string line = messages.substr(start, end - start);
     start = end + 1;
-    if (line.find(": ERROR (") == std::string::npos) continue;
+    if (line.find(": " + severity + " (") == std::string::npos) continue;
     if (const std::size_t at = line.rfind(" (at character "); at != std::string::npos)
       line.resize(at);
-    errors += line + "\n";
+    found += line + "\n";
   }
-  return errors;
+  return found;
 }
 
-// A main module that must be refused leaves no C.
+// Where the messages of one severity first differ from those expected, or nothing.
+Complaint differ(const test::Workbench& bench, const std::string& messages,
+                 const std::string& severity, const std::string& expected) {
+  const std::string given = of_severity(messages, severity);
+  if (given == expected) return {};
+  bench.write("messages", messages);
+  bench.write(severity == "ERROR" ? "errors" : "warnings", given);
+  const auto first_wrong = std::ranges::mismatch(given, expected).in1;
+  const auto line = std::count(given.begin(), first_wrong, '\n') + 1;
+  return " reports otherwise, from " + std::string(severity == "ERROR" ? "error " : "warning ") +
+         std::to_string(line);
+}
+
+// A main module that must be refused leaves no C. One that is taken must give just the warnings
+// expected of it, and the others none.
 Complaint translate(const test::Workbench& bench, const Program& program, int seed) {
   for (const Module& module : program.modules) bench.write(module.name + ".a68", module.text);
   for (const Module& module : program.modules) {
     const std::string arguments = options_for(program, seed) + module.name + ".a68";
     const test::Outcome outcome = bench.quarvel(arguments);
-    const bool must_refuse = &module == &program.modules.back() && !program.diagnostics.empty();
-    if (!must_refuse && outcome.status == 0) continue;
-    bench.write("messages", outcome.out + outcome.err);
+    const std::string messages = outcome.out + outcome.err;
+    const bool is_main = &module == &program.modules.back();
+    const bool must_refuse = is_main && !program.diagnostics.empty();
+    if (!must_refuse && outcome.status == 0) {
+      const std::string expected = is_main ? program.warnings : "";
+      if (const Complaint complaint = differ(bench, messages, "WARNING", expected))
+        return "quarvel " + arguments + *complaint;
+      continue;
+    }
+    bench.write("messages", messages);
     if (!must_refuse) return "quarvel " + arguments + " fails";
     if (outcome.status == 0) return "quarvel " + arguments + " succeeds";
-    const std::string errors = errors_in(outcome.out + outcome.err);
-    if (errors == program.diagnostics) return {};
-    bench.write("errors", errors);
-    const auto first_wrong = std::ranges::mismatch(errors, program.diagnostics).in1;
-    const auto line = std::count(errors.begin(), first_wrong, '\n') + 1;
-    return "quarvel " + arguments + " reports otherwise, from error " + std::to_string(line);
+    if (const Complaint complaint = differ(bench, messages, "ERROR", program.diagnostics))
+      return "quarvel " + arguments + *complaint;
   }
   return {};
 }
@@ -154,7 +171,8 @@ Complaint try_retranslation(const test::Workbench& bench, const Program& program
 void report(const test::Workbench& bench, const Program& program, int seed,
             const std::string& complaint) {
   const fs::path folder = fs::path("failed") / std::to_string(seed);
-  bench.write("expected", program.diagnostics.empty() ? program.output : program.diagnostics);
+  bench.write("expected", program.diagnostics.empty() ? program.warnings + program.output
+                                                      : program.diagnostics);
   fs::remove_all(folder);
   fs::create_directories(folder);
   fs::copy(bench.path(), folder);

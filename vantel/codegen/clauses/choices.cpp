@@ -65,7 +65,9 @@ void ClauseTranslator::conditional_clause(Value& yield, Role role) {
   if (yield.mode != void_mode) {
     open_else(e_);
     e_.levels.code(missing_part);
-    e_.driver.diagnostics.warning_message(Message::implied_else_skip);
+    // Where the ELSE part is missing: the clause's value may be wanted only lines later.
+    const Terminator* fi = reader_.current_as<Terminator>();
+    e_.driver.diagnostics.warning_message(Message::implied_else_skip, {}, fi ? fi->line : 0);
   }
   end_choice();
 }

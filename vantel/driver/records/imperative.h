@@ -170,6 +170,7 @@ struct ClauseItem {
   ClauseMode mode;
   ClauseFlags flags;
   int param = 0;  // As in the Starter, Separator or Uchoice that it becomes.
+  int line = 0;   // Of its symbol, if known, for the code generator's diagnostics; see ByteStreams.
 };
 
 // Writes nothing, but like every imperative it settles a pending change of line or stream.
@@ -256,6 +257,7 @@ struct Separator {
 struct Terminator {
   TerminatorKind kind;
   ClauseFlags flags;
+  int line = 0;  // Of its symbol, when the front end knew it.
 };
 
 // The specifier of one alternative of a conformity clause.

@@ -1,5 +1,6 @@
 #include "vantel/driver/shell/byte_streams.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -26,6 +27,22 @@ void ByteStreams::put(std::string_view text) {
   ASSERT("SHELL: text too long", text.size() <= UCHAR_MAX);
   put_byte(static_cast<int>(text.size()));
   streams_[current_].bytes += text;
+}
+
+void ByteStreams::note_line(int line) {
+  Stream& stream = streams_[current_];
+  stream.lines.push_back({stream.bytes.size(), line});
+}
+
+int ByteStreams::noted_line() const {
+  const std::vector<NotedLine>& lines = streams_[current_].lines;
+  const auto noted = std::ranges::lower_bound(lines, last_code_, {}, &NotedLine::at);
+  return noted != lines.end() && noted->at == last_code_ ? noted->line : 0;
+}
+
+Code ByteStreams::read_code() {
+  last_code_ = streams_[current_].read;
+  return static_cast<Code>(read_byte());
 }
 
 int ByteStreams::read_int() {

@@ -1,5 +1,10 @@
 // The numbered byte streams of the SHELL. All are written first, and then read, each from its
 // start. One of them is current at a time, and each remembers how far it has been read.
+//
+// Beside its bytes a stream keeps the source lines of some of the symbols that its codes stand for,
+// which diagnostics name: a code is read under the line that reading had got to when it was put,
+// which may be lines past its symbol. The bytes do not carry these, so that neither the streams
+// nor the C that they make depend on them.
 #pragma once
 
 #include <cstddef>
@@ -22,7 +27,12 @@ class ByteStreams {
   void put(int value);
   void put(std::string_view text);
 
-  Code read_code() { return static_cast<Code>(read_byte()); }
+  // The line of the symbol of the code that is put next on the current stream.
+  void note_line(int line);
+  // That of the code read last, or 0 if none was noted.
+  int noted_line() const;
+
+  Code read_code();
   int read_int();
   std::string_view read_short_string() { return take(read_byte()); }
 
@@ -46,9 +56,15 @@ class ByteStreams {
   void print_sizes(const RunStreams& console) const;
 
  private:
+  struct NotedLine {
+    std::size_t at;  // Where the code begins among the bytes.
+    int line;
+  };
+
   struct Stream {
     std::string bytes;
     std::size_t read = 0;
+    std::vector<NotedLine> lines;  // In the order of the bytes.
   };
 
   // These always exist, even if nothing is put on them.
@@ -60,6 +76,7 @@ class ByteStreams {
 
   std::vector<Stream> streams_{first_streams};
   int current_ = 0;
+  std::size_t last_code_ = 0;  // Where, on the current stream, the code read last began.
 };
 
 }  // namespace vantel

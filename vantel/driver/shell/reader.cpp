@@ -55,7 +55,7 @@ ReadImperative ShellReader::decode(Code code) {
   }
   if (code >= terminator_base) {
     const auto [kind, mode, flags, param] = read_member<terminator_base>(code);
-    return Terminator{kind, flags};
+    return Terminator{kind, flags, streams_.noted_line()};
   }
   return make<Separator>(read_member<separator_base>(code));
 }

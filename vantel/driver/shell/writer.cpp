@@ -157,6 +157,7 @@ void ShellWriter::encode(const Labdec& label) {
 }
 
 void ShellWriter::encode(const ClauseItem& item) {
+  if (item.line != 0) streams_.note_line(item.line);
   const int bits = static_cast<int>(item.flags.bits());
   if (item.part == ClausePart::semi)
     return put<Code::semi_base>(bits >> semi_flags_shift & semi_flags_mask);

@@ -34,8 +34,8 @@ class PartWriter {
     all_ |= last_;
   }
 
-  ClauseFlags put_end(ClausePart terminator, int param) {
-    c_.out.clause(terminator, no_mode, last_, param);
+  ClauseFlags put_end(ClausePart terminator, int param, SourcePlace end) {
+    c_.out.put(ClauseItem{terminator, no_mode, last_, param, end.line});
     return all_;
   }
 
@@ -73,7 +73,8 @@ ClauseFlags finalise_clause(Compilation& c, UnitValue& value, Mode mode, Positio
     ++number;
     writer.put_part(part, mode, number == 1 ? announced_parts(value) : number, Position::result);
   }
-  const ClauseFlags rows = writer.put_end(terminator_of(value.parts.front().kind), result);
+  const ClauseFlags rows =
+      writer.put_end(terminator_of(value.parts.front().kind), result, value.end);
   value = {.mode = mode, .end = value.end};
   return rows;
 }
@@ -91,7 +92,7 @@ ClauseFlags put_elements(Compilation& c, UnitValue& display, Mode mode,
   if (modes.size() != display.parts.size())
     c.reporter.report_at(display.end, Message::cannot_coerce_collateral, mode);
   display = {.mode = mode, .end = display.end};
-  return writer.put_end(ClausePart::coll_end, result);
+  return writer.put_end(ClausePart::coll_end, result, display.end);
 }
 
 // The mode of a display as `depth` ISTRUCTs, one inside another. Its first element decides the

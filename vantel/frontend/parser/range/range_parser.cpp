@@ -121,7 +121,9 @@ void RangeParser::perform(RangeAction action) {
 
     case A::unit: return unit();
     case A::semicolon: return semicolon();
-    case A::superfluous_semicolon: value_ = {}; return report(Message::semicolon_not_needed);
+    case A::superfluous_semicolon:  // Known only at the symbol after it, which may be lines on.
+      value_ = {};
+      return c_.reporter.report_at(p_.reader.previous_place(), Message::semicolon_not_needed);
     case A::declare_label: return declare_label();
     case A::check_declaration_after_label: return check_declaration_after_label();
     case A::serial_value: results_.front() = closed_value(ClausePart::begin); return;
