@@ -171,7 +171,7 @@ void expect_whole_or_nothing(const test::Sandbox& before, const std::string& inp
       EXPECT_EQ(after.run("ls -A | grep '^[.]'").out, "");
     }
     // A sync that failed may leave a rename that is not yet on the disk; nothing else may.
-    EXPECT_TRUE(mishap.call == "fsync" || mishap.unsynced.empty()) << mishap.unsynced;
+    EXPECT_TRUE(mishap.call.starts_with("fsync") || mishap.unsynced.empty()) << mishap.unsynced;
     if (after.has("modules.kvd")) {
       EXPECT_EQ(after.run("tessary", "EXIT\n").status, 0);
     }

@@ -188,6 +188,27 @@ TEST_F(Output, ASeedFileThatGivesWayHoldsNothingUp) {
   EXPECT_EQ(read("seed"), "abcdefg");
 }
 
+// The names that a new module draws first, its own and its spec's, the lines of seven capitals in
+// its module information, count on from the seed: the first letter varies fastest, through every
+// capital, and after ZZZZZZZ, the last name, they begin again.
+TEST_F(Output, NamesCountOnFromTheSeed) {
+  struct Case {
+    std::string seed, names, verdict;
+  };
+  const Case cases[] = {
+      {"AAAAAAA", "BAAAAAA CAAAAAA", "0:"},
+      {"YAAAAAA", "ZAAAAAA ABAAAAA", "0:"},
+      {"ZYAAAAA", "AZAAAAA BZAAAAA", "0:"},
+      {"ZZAAAAA", "AABAAAA BABAAAA", "0:"},
+      {"YZZZZZZ", "ZZZZZZZ AAAAAAA", verdict(0, {"(800) Unique name wraparound"})},
+  };
+  write("d.a68", decs("d", "INT k := 1 KEEP k"));
+  for (const Case& c : cases) {
+    EXPECT_EQ(verdict(run("rm -f d.m; quarvel -uname " + c.seed + " d.a68")), c.verdict) << c.seed;
+    EXPECT_EQ(run("echo $(grep -x '[A-Z]\\{7\\}' d.m)").out, c.names + "\n") << c.seed;
+  }
+}
+
 TEST_F(Output, AFailedTranslationLeavesEveryFileAsItWas) {
   translate_printing();
   EXPECT_EQ(translate("a", decs("a", "INT x := 1 KEEP x")), "0:");
@@ -250,54 +271,69 @@ TEST_F(Output, ARepeatedSeedSkipsTheNamesTakenOver) {
   EXPECT_EQ(run("grep -v A_config d.c").out, first);
 }
 
-// Retranslates a changed module, with a mishap at each step of writing its files.
+// Retranslates a changed module, with a mishap at each step of reading and writing its files.
 class Mishaps : public Quarvel, public testing::WithParamInterface<const char*> {
  protected:
-  const std::string command =
-      std::string("A68_NAMESEED=seed quarvel -cstream ") + GetParam() + " d.a68";
+  void SetUp() override {
+    ASSERT_EQ(translate("d", decs("d", "INT a := 1 KEEP a")), "0:");
+    write("d.a68", decs("d", "INT a, b KEEP a, b"));
+    copy(path(), finished.path());
+    ASSERT_EQ(verdict(finished.run(command)),
+              verdict(0, {"(324) 'd' keeplist incompatible with previous version", incompatible}));
+  }
+
+  // Whether the mishap left a file new, and if so as the translation without it did.
+  bool is_new(const Sandbox& after, const std::string& file) const {
+    const bool is_old = after.read(file) == read(file);
+    EXPECT_TRUE(is_old || content(after, file) == content(finished, file)) << file;
+    return !is_old;
+  }
 
   // A file as it reads without the times and the directory, which differ from run to run.
   static std::string content(const Sandbox& box, const std::string& file) {
     return box.run("grep -v 'A_config\\|^[0-9]\\{10\\}$' " + file).out;
   }
+
+  // The status and the last diagnostic, with the name of a stream file, which differs from one
+  // run to the next, as a pattern.
+  static std::string ending(const Outcome& outcome) {
+    const std::string result = verdict(outcome);
+    const std::size_t last = result.rfind(" | ");
+    const std::string ending =
+        result.substr(0, 3) + result.substr(last == std::string::npos ? 3 : last + 3);
+    static const std::regex stream_file(R"(d\.streams-[^/]*/d\.[0-9]+)");
+    return std::regex_replace(ending, stream_file, "d.streams-*/d.*");
+  }
+
+  const std::string command =
+      std::string("A68_NAMESEED=seed quarvel -cstream ") + GetParam() + " d.a68";
+  const Sandbox finished;
 };
 
 TEST_P(Mishaps, LeaveEachFileWholeAndAreReported) {
-  ASSERT_EQ(translate("d", decs("d", "INT a := 1 KEEP a")), "0:");
-  write("d.a68", decs("d", "INT a, b KEEP a, b"));
-  const Sandbox finished;
-  copy(path(), finished.path());
-  ASSERT_EQ(verdict(finished.run(command)),
-            verdict(0, {"(324) 'd' keeplist incompatible with previous version", incompatible}));
-
   std::set<std::string> verdicts;
   for_each_mishap(*this, command, [&](const Sandbox& after, const Mishap& mishap) {
     SCOPED_TRACE(mishap.call + (mishap.killed ? " kills: " : " fails: ") + mishap.outcome.err);
-    const auto is_new = [&](const std::string& file) {
-      const bool is_old = after.read(file) == read(file);
-      EXPECT_TRUE(is_old || content(after, file) == content(finished, file)) << file;
-      return !is_old;
-    };
-    const bool new_seed = is_new("seed"), new_modinfo = is_new("d.m"), new_c = is_new("d.c");
+    const bool new_seed = is_new(after, "seed"), new_modinfo = is_new(after, "d.m"),
+               new_c = is_new(after, "d.c");
     // No file holds names that a later translation may draw, and a C file that is in place has
     // its module information.
     EXPECT_TRUE(new_seed || !(new_modinfo || new_c));
     EXPECT_TRUE(new_modinfo || !new_c);
     if (mishap.killed) return;
-    EXPECT_TRUE(mishap.call == "fsync" || mishap.unsynced.empty()) << mishap.unsynced;
+    EXPECT_TRUE(mishap.call.starts_with("fsync") || mishap.unsynced.empty()) << mishap.unsynced;
 
-    // The status and the last diagnostic, with the name of a stream file, which differs from one
-    // mishap to the next, as a pattern.
-    const std::string result = verdict(mishap.outcome);
-    const std::size_t last = result.rfind(" | ");
-    const std::string ending =
-        result.substr(0, 3) + result.substr(last == std::string::npos ? 3 : last + 3);
-    static const std::regex stream_file(R"(d\.streams-[^/]*/d\.[0-9]+)");
-    verdicts.insert(std::regex_replace(ending, stream_file, "d.streams-*/d.*"));
+    verdicts.insert(ending(mishap.outcome));
     const bool complete = new_modinfo && new_c;
     EXPECT_TRUE(mishap.outcome.status != 0 || complete);
-    // Only a directory that cannot be synced after the renames leaves new files behind an error.
-    EXPECT_TRUE(mishap.outcome.status == 0 || !complete || mishap.call == "fsync");
+    // A directory that cannot be synced once the files are in place leaves them there, with an
+    // error. Nothing else leaves new files behind an error.
+    if (mishap.call == "fsync of a directory") {
+      EXPECT_NE(mishap.outcome.status, 0);
+      EXPECT_EQ(new_modinfo, new_c);
+    } else {
+      EXPECT_TRUE(mishap.outcome.status == 0 || !complete);
+    }
     EXPECT_EQ(after.run("echo $(ls -A)").out, "d.a68 d.c d.m seed\n");
   });
 
@@ -312,6 +348,28 @@ TEST_P(Mishaps, LeaveEachFileWholeAndAreReported) {
       expected.insert(R"(1: (714) write error on stream file "error )" + std::string(failing) +
                       R"( file "d.streams-*/d.*" - no space left on disk")");
   }
+  EXPECT_EQ(verdicts, expected);
+}
+
+// A file that has lost its end is never taken for the whole: the translation either fails and
+// leaves its files as they were, or comes out as it would have.
+TEST_P(Mishaps, NeverTakeAFileThatReadsBackShortForTheWhole) {
+  std::set<std::string> verdicts;
+  for_each_short_read(*this, command, [&](const Sandbox& after, const Mishap& mishap) {
+    SCOPED_TRACE(mishap.outcome.err);
+    verdicts.insert(ending(mishap.outcome));
+    // A seed file that is too short gives way, with a warning, to the seed AAAAAAA.
+    if (mishap.outcome.err.find("(814)") != std::string::npos) return;
+    const bool new_modinfo = is_new(after, "d.m"), new_c = is_new(after, "d.c");
+    EXPECT_EQ(new_modinfo && new_c, mishap.outcome.status == 0);
+    EXPECT_EQ(new_modinfo, new_c);
+    EXPECT_EQ(after.run("echo $(ls -A)").out, "d.a68 d.c d.m seed\n");
+  });
+
+  std::set<std::string> expected = {"0: (320) Incompatible with previous version of module",
+                                    "1: (261) Invalid module keeplist information"};
+  if (GetParam() == std::string("file"))
+    expected.insert(R"(1: (716) read error on stream file "d.streams-*/d.*")");
   EXPECT_EQ(verdicts, expected);
 }
 

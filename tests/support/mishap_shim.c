@@ -1,6 +1,7 @@
 // Preloaded into a program, makes one of its calls go wrong: the MISHAP_AT-th of those that write,
 // sync, close or rename a file. The call fails as on a bad disk or, if MISHAP_KILLS is 1, is the
-// program's last. Its name is left in the file MISHAP_REPORT.
+// program's last. Its name is left in the file MISHAP_REPORT. With MISHAP_READS=1 it is instead
+// the MISHAP_AT-th read of a file, which comes back short, as from a file that has lost its end.
 //
 // With MISHAP_RIVAL, that call is not upset but waits while the shell command MISHAP_RIVAL runs, as
 // another program would that happened to run just then, until it ends or for a moment if it waits
@@ -31,9 +32,11 @@
 #define REAL(function) ((__typeof__(&function))dlsym(RTLD_NEXT, #function))
 
 static int calls_left;
+static bool reads;  // Only reads go wrong, and nothing else.
 
 __attribute__((constructor)) static void start(void) {
   calls_left = atoi(getenv("MISHAP_AT"));
+  reads = getenv("MISHAP_READS") && atoi(getenv("MISHAP_READS"));
   unsetenv("LD_PRELOAD");  // Child programs are left in peace.
 }
 
@@ -64,6 +67,7 @@ static bool stuck;
 
 // Whether the call is to be upset. The first is reported, and a rival has had its run there.
 static bool is_due(const char* call) {
+  if (reads) return false;
   if (stuck) return stuck = access(getenv("MISHAP_STUCK"), F_OK) == 0;
   if (--calls_left != 0) return false;
   report(call);
@@ -105,6 +109,19 @@ size_t fwrite(const void* items, size_t size, size_t count, FILE* stream) {
   fflush(stream);
   go_wrong();
   return written;
+}
+
+static bool is_input_file(int descriptor) {
+  struct stat file;
+  return fstat(descriptor, &file) == 0 && S_ISREG(file.st_mode) &&
+         (fcntl(descriptor, F_GETFL) & O_ACCMODE) != O_WRONLY;
+}
+
+size_t fread(void* items, size_t size, size_t count, FILE* stream) {
+  if (!reads || count == 0 || !is_input_file(fileno(stream)) || --calls_left != 0)
+    return REAL(fread)(items, size, count, stream);
+  report("fread");
+  return REAL(fread)(items, size, count, stream) / 2;
 }
 
 // A close that fails has lost what was written.
@@ -152,11 +169,12 @@ static void forget_directory(const struct stat* directory) {
 }
 
 int fsync(int descriptor) {
-  if (is_due("fsync")) return go_wrong();
-  const int result = REAL(fsync)(descriptor);
   struct stat file;
+  const bool directory = fstat(descriptor, &file) == 0 && S_ISDIR(file.st_mode);
+  if (is_due(directory ? "fsync of a directory" : "fsync")) return go_wrong();
+  const int result = REAL(fsync)(descriptor);
   if (result != 0 || fstat(descriptor, &file) != 0) return result;
-  if (S_ISDIR(file.st_mode))
+  if (directory)
     forget_directory(&file);
   else if (synced_count < MAX_WATCHED)
     synced_files[synced_count++] = (struct identity){file.st_dev, file.st_ino};

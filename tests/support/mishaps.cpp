@@ -52,6 +52,11 @@ int for_each_mishap(const Sandbox& before, const std::string& command, const Mis
   return for_each_call(before, command, {"MISHAP_KILLS=0", "MISHAP_KILLS=1"}, check, input);
 }
 
+int for_each_short_read(const Sandbox& before, const std::string& command, const MishapCheck& check,
+                        std::string_view input) {
+  return for_each_call(before, command, {"MISHAP_KILLS=0 MISHAP_READS=1"}, check, input);
+}
+
 int for_each_stuck_disk(const Sandbox& before, const std::string& command, const std::string& stuck,
                         const MishapCheck& check, std::string_view input) {
   return for_each_call(before, command, {"MISHAP_KILLS=0 MISHAP_STUCK=" + quoted(stuck)}, check,

@@ -1,5 +1,5 @@
 // Failing disks and sudden death: runs a command again and again, and each time a different one of
-// its writes, syncs, closes and renames goes wrong.
+// its writes, syncs, closes and renames goes wrong; or one of its reads.
 #pragma once
 
 #include <functional>
@@ -10,8 +10,10 @@
 namespace test {
 
 struct Mishap {
-  std::string call;  // "write", "fwrite", "fsync", "close", "fclose", "rename" or "link".
-  bool killed;       // The program died in that call. Otherwise the call failed.
+  // "write", "fwrite", "fsync", "fsync of a directory", "close", "fclose", "rename" or "link";
+  // or "fread", which read the file short.
+  std::string call;
+  bool killed;  // The program died in that call. Otherwise the call failed.
   Outcome outcome;
 
   // What a crash of the machine could have lost: a file that took a name before it was synced, or
@@ -37,6 +39,11 @@ int for_each_stuck_disk(const Sandbox& before, const std::string& command, const
 // `check` is called the rival has ended.
 int for_each_rival(const Sandbox& before, const std::string& command, const std::string& rival,
                    const MishapCheck& check, std::string_view input = {});
+
+// The same, but each time a different one of the command's reads of a file comes back short, as
+// from a file that has lost its end.
+int for_each_short_read(const Sandbox& before, const std::string& command, const MishapCheck& check,
+                        std::string_view input = {});
 
 // The same, but the program is sent the signal just before each call in turn, which then goes on.
 int for_each_signal(const Sandbox& before, const std::string& command, int signal,
