@@ -40,7 +40,7 @@ test:
 fuzz:
 	@scripts/need $(TEST_PACKAGES) llvm
 	$(call build,develop,random_programs a68library_tests)
-	cd build && tests/bin/random_programs 1 5000 $(JOBS)
+	cd build && tests/bin/random_programs --warnings 1 5000 $(JOBS)
 	KIT_FUZZ_ROUNDS=100 build/tests/bin/a68library_tests --gtest_filter='*Random*'
 	$(call build,sanitize,diagnostics_tests)
 	KIT_FUZZ_ROUNDS=10 build/sanitize/tests/bin/diagnostics_tests --gtest_filter='Damage*'

@@ -24,14 +24,14 @@
 #define A_SIGN(x) (((x) > 0) - ((x) < 0))
 
 // Both start from the truncated value, which leaves an exact fraction. Halves round away from zero.
-#define A_ROUND(spare, x, cast)                                   \
+#define A_ROUND(x, cast)                                          \
   ({                                                              \
     A68_LINT A_whole = (A68_LINT)(x);                             \
     __auto_type A_fraction = (x)-A_whole;                         \
     cast(A_whole + (A_fraction >= 0.5f) - (A_fraction <= -0.5f)); \
   })
 
-#define A_ENTIER(spare1, spare2, x, cast) (cast((A68_LINT)(x) - ((A68_LINT)(x) > (x))))
+#define A_ENTIER(x, cast) (cast((A68_LINT)(x) - ((A68_LINT)(x) > (x))))
 
 #define A_KNOWN_POWER_OF_TWO(n) (__builtin_constant_p(n) && (n) > 0 && !((n) & ((n)-1)))
 
@@ -47,7 +47,7 @@
 
 // The remainder lies in 0 to ABS divisor - 1. Modulo a power of two, that is just the low bits.
 // Every number is a multiple of -1, and C's remainder of the least integer by it would trap.
-#define A_MOD(dividend, divisor, spare)                                                 \
+#define A_MOD(dividend, divisor)                                                        \
   ({                                                                                    \
     __auto_type A_by = (divisor);                                                       \
     __auto_type A_whole_by = A_by == -1 ? 1 : A_by;                                     \
@@ -56,10 +56,10 @@
     A_NEGATIVE_REST(A_rest) ? (A_by < 0 ? A_rest - A_by : A_rest + A_by) : A_rest;      \
   })
 
-#define A_MODAB(variable, divisor)             \
-  ({                                           \
-    __auto_type A_divisor = (divisor);         \
-    (variable) = A_MOD(variable, A_divisor, ); \
+#define A_MODAB(variable, divisor)           \
+  ({                                         \
+    __auto_type A_divisor = (divisor);       \
+    (variable) = A_MOD(variable, A_divisor); \
   })
 
 // The product wraps round, so that its low bits are right for every shorter length too.

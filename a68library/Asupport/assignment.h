@@ -29,9 +29,11 @@ A_COPY_WALK A_copy_order(const void* to, const A_DIM* to_dim, const void* from,
 A_END_C
 
 // Every macro here yields the destination.
-#define A_VASSIGN2(source, destination, type)                                                    \
-  (A_PVASSIGN((source).data, (destination).data, (source).upb, (destination).upb, sizeof(type)), \
-   (destination))
+#define A_VASSIGN2(source, destination, type)                                                     \
+  ({                                                                                              \
+    A_PVASSIGN((source).data, (destination).data, (source).upb, (destination).upb, sizeof(type)); \
+    (destination);                                                                                \
+  })
 
 // The routine is shown copies, so that the descriptors themselves can stay in registers.
 #define A_RASSIGN(routine, source, destination, type)                    \

@@ -1,5 +1,6 @@
 // COMPL of every length. A result is built whole before it is stored, so z *:= z is safe.
-// `like` is a temporary of the result's mode, and is used only for its type.
+// `like` is a C type of the result's mode, or anything of that type, and is used only for its type;
+// so are the spares.
 #pragma once
 
 #include "arithmetic.h"

@@ -35,7 +35,10 @@ extern const char A_config;
 
 A_END_C
 
-#define A_STATIC static
+// What a module declares may go unused, as may a routine's parameters, and C need not say so: a
+// routine, a variable, a parameter or a label.
+#define A_UNUSED __attribute__((unused))
+#define A_STATIC static A_UNUSED
 
 // clang 14 may overwrite the caller's variable that gave a routine an argument by value in memory
 // (a structure, a union, a row's descriptor, a complex number) where the routine's last act is to

@@ -71,18 +71,35 @@ A_INLINE A68_INT A_stride_before(A_DIM next) {
 
 // Each makes its temporary a descriptor of the given elements and bounds, and yields it.
 #define A_AS_VECTOR(result, elements, length) \
-  (A_SET_DATA(result, elements), (result).upb = (length), (result))
+  ({                                          \
+    A_SET_DATA(result, elements);             \
+    (result).upb = (length);                  \
+    (result);                                 \
+  })
 
-#define A_AS_ROW1(result, elements, n1) \
-  (A_SET_DATA(result, elements), (result).dim[0] = A_dimension(n1, 1), (result))
+#define A_AS_ROW1(result, elements, n1)   \
+  ({                                      \
+    A_SET_DATA(result, elements);         \
+    (result).dim[0] = A_dimension(n1, 1); \
+    (result);                             \
+  })
 
-#define A_AS_ROW2(result, elements, n1, n2)                             \
-  (A_SET_DATA(result, elements), (result).dim[0] = A_dimension(n1, n2), \
-   (result).dim[1] = A_dimension(n2, 1), (result))
+#define A_AS_ROW2(result, elements, n1, n2) \
+  ({                                        \
+    A_SET_DATA(result, elements);           \
+    (result).dim[0] = A_dimension(n1, n2);  \
+    (result).dim[1] = A_dimension(n2, 1);   \
+    (result);                               \
+  })
 
-#define A_AS_ROW3(result, elements, n1, n2, n3)                                  \
-  (A_SET_DATA(result, elements), (result).dim[0] = A_dimension(n1, (n2) * (n3)), \
-   (result).dim[1] = A_dimension(n2, n3), (result).dim[2] = A_dimension(n3, 1), (result))
+#define A_AS_ROW3(result, elements, n1, n2, n3)     \
+  ({                                                \
+    A_SET_DATA(result, elements);                   \
+    (result).dim[0] = A_dimension(n1, (n2) * (n3)); \
+    (result).dim[1] = A_dimension(n2, n3);          \
+    (result).dim[2] = A_dimension(n3, 1);           \
+    (result);                                       \
+  })
 
 // The vacuum, which also stands for the NIL name of a row.
 #define A_VVAC(result) A_AS_VECTOR(result, A68_NIL, 0)

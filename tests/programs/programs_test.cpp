@@ -1,8 +1,9 @@
 // Programs that must run. Each NAME.a68 that has a NAME.out, in any folder below this one or among
 // the benchmarks, is one test: it is translated with the DECS modules that it uses, built by every
-// C compiler without a warning, and must print NAME.out, also when the heap is collected at every
-// chance. With a NAME.err it must print that on the standard error stream and abort. A program of
-// this folder must do the same when it and the run-time stop at any undefined behaviour.
+// C compiler (gcc and clang at -O0 and -O2 with -Wall -Wextra and warnings as errors), and must
+// print NAME.out, also when the heap is collected at every chance. With a NAME.err it must print
+// that on the standard error stream and abort. A program of this folder must do the same when it
+// and the run-time stop at any undefined behaviour.
 //
 // A used module is sought beside its user, then in samples/. A program may hold these comments:
 //   { options: -r -c }       how it and its modules are translated; each such comment is one trial
@@ -131,7 +132,8 @@ std::set<fs::path> programs_below(const fs::path& folder) {
 bool add_tests() {
   const std::vector<std::string> also_collecting = {"", "A68_GC_POLICY=2"};
   std::vector<Build> builds;
-  for (const std::string& compiler : c_compilers()) builds.push_back({compiler, also_collecting});
+  for (const std::string& compiler : c_compilers())
+    builds.push_back({compiler + warnings_as_errors(), also_collecting});
   // clang links its run-time for these checks into the program, and the collector would scan its
   // megabytes of static data at every chance.
   for (const std::string& compiler : undefined_behaviour_compilers())
@@ -146,7 +148,7 @@ bool add_tests() {
     int build = 0;
     for (const std::string& compiler : c_compilers())
       add_test("bench", program.stem().string() + "_" + std::to_string(++build),
-               {program, {{compiler, {""}}}});
+               {program, {{compiler + warnings_as_errors(), {""}}}});
   }
   return true;
 }

@@ -23,6 +23,11 @@ std::vector<std::filesystem::path> files_in(const std::filesystem::path& folder,
 // clang at -O0 and -O2, or, for a sanitized kit, the one compiler that matches its libraries.
 std::vector<std::string> c_compilers();
 
+// What a project that takes every warning of -Wall and -Wextra for an error adds to a compiler of
+// c_compilers(), as the C of a program must allow. Nothing for a sanitized kit, whose instrumented
+// builds draw warnings that say nothing of the C.
+std::string warnings_as_errors();
+
 // Builds that stop at the first undefined behaviour, in the C and in the run-time under
 // lib/undefined, which is built to do the same. None for a sanitized kit, whose every build does so
 // already.

@@ -3,16 +3,16 @@
 #include "check.h"
 
 static void integers_and_reals(void) {
-  CHECK(A_MOD(-7, 3, w) == 2 && A_MOD(-7, -3, w) == 2 && A_MOD(7, -3, w) == 1);
-  CHECK(A_MOD(-1, -A_MAX_INT - 1, w) == A_MAX_INT && A_MOD(-7, 4, w) == 1 && A_MOD(7, -4, w) == 3);
+  CHECK(A_MOD(-7, 3) == 2 && A_MOD(-7, -3) == 2 && A_MOD(7, -3) == 1);
+  CHECK(A_MOD(-1, -A_MAX_INT - 1) == A_MAX_INT && A_MOD(-7, 4) == 1 && A_MOD(7, -4) == 3);
   A68_LINT n = -5000000001, divisor = 9;
   CHECK(A_MODAB(n, ++divisor) == 9 && n == 9 && divisor == 10);
   CHECK(A_ABS(-5000000000) == 5000000000 && A_ABS(-0.5f) == 0.5f && 1 / A_ABS(-0.0) > 0);
   CHECK(A_SIGN(-0.1) == -1 && A_SIGN(0) == 0 && A_SIGN(7) == 1);
-  CHECK(A_ROUND(d, 2.5, (A68_INT)) == 3 && A_ROUND(d, -2.5, (A68_INT)) == -3);
-  CHECK(A_ROUND(d, 0.49999999999999994, (A68_INT)) == 0);
-  CHECK(A_ROUND(d, 4611686018427387904.5L, (A68_LINT)) == 4611686018427387905);
-  CHECK(A_ENTIER(d, e, -0.5, (A68_INT)) == -1 && A_ENTIER(d, e, -2.0, (A68_INT)) == -2);
+  CHECK(A_ROUND(2.5, (A68_INT)) == 3 && A_ROUND(-2.5, (A68_INT)) == -3);
+  CHECK(A_ROUND(0.49999999999999994, (A68_INT)) == 0);
+  CHECK(A_ROUND(4611686018427387904.5L, (A68_LINT)) == 4611686018427387905);
+  CHECK(A_ENTIER(-0.5, (A68_INT)) == -1 && A_ENTIER(-2.0, (A68_INT)) == -2);
   CHECK(A_int_power(2, 31) == -A_MAX_INT - 1 && A_int_power(-3, 3) == -27 &&
         A_int_power(0, 0) == 1);
   CHECK(A_LI_POWER(2, 40, (A68_LINT)) == 1099511627776 && A_LR_POWER(2.0, -2, (A68_REAL)) == 0.25);

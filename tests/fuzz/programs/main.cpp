@@ -36,9 +36,12 @@ int main(int argc, char** argv) {
   std::vector<std::string> compilers = test::c_compilers();
   std::erase(compilers, "clang -O0");  // It would show nothing that the others do not.
   if (std::erase(arguments, "--quick")) compilers.resize(1);
+  // A warning of -Wall or -Wextra is then a fault of the C too.
+  if (std::erase(arguments, "--warnings"))
+    for (std::string& compiler : compilers) compiler += test::warnings_as_errors();
   if (arguments.size() == 2) arguments.push_back("1");
   if (arguments.size() != 3) {
-    std::fputs("usage: random_programs [--quick] FIRST COUNT [JOBS]\n", stderr);
+    std::fputs("usage: random_programs [--quick] [--warnings] FIRST COUNT [JOBS]\n", stderr);
     return EXIT_FAILURE;
   }
   const int count = std::stoi(arguments[1]);

@@ -12,20 +12,24 @@ struct Macro {
   std::string text;
 };
 
-// The insert sees the same C object from whichever routine it is in.
+// The insert sees the same C object from whichever routine it is in, and reaches a non-local as the
+// routine's own code does: through the copy that the routine read on entry, if it made one.
 std::optional<Macro> parameter_macro(CEmitter& e, const Value& parameter) {
   const bool non_local = parameter.flags.has(ValueFlag::non_local);
+  const auto seen_from_here = [&](const std::string& c_name, Mode mode) {
+    return non_local && !is_read_on_entry(e, mode) ? nl_text(c_name) : c_name;
+  };
   if (const RoutineValue* value = parameter.as<RoutineValue>()) {
     const RoutineInfo& routine = e.symbols.routine(value->decno);
     if (is_invented(routine.name)) return std::nullopt;
-    return Macro{c_spelling(routine.name), non_local ? nl_text(routine.c_name) : routine.c_name};
+    return Macro{c_spelling(routine.name), seen_from_here(routine.c_name, routine.mode)};
   }
   if (const IdentifierValue* value = parameter.as<IdentifierValue>()) {
     const IdentifierInfo& id = e.symbols.id_info(value->decno);
     if (!non_local) return Macro{c_spelling(id.name), id.c_name};
     const bool by_address = id.representation_mode != e.types.value_representation(id.mode);
-    return Macro{c_spelling(id.name),
-                 by_address ? concat("(*", nl_text(id.c_name), ')') : nl_text(id.c_name)};
+    const std::string text = seen_from_here(id.c_name, id.mode);
+    return Macro{c_spelling(id.name), by_address ? concat("(*", text, ')') : text};
   }
   return std::nullopt;
 }

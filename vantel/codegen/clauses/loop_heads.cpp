@@ -25,12 +25,15 @@ std::string evaluated_text(CEmitter& e, Value& part) {
 }
 
 // Nothing counts, but the parts are still worked out. What is already a variable or a constant
-// needs no statement, and would draw a warning.
+// needs no statement, and would draw a warning; so would a temporary that a clause left its value
+// in, unless the value is dropped.
 void endless_head(CEmitter& e, LoopParts& parts) {
   for (std::optional<Value>* part : {&parts.by, &parts.from}) {
     if (!*part) continue;
     evaluate(e, **part);
-    if (!(*part)->is_identifier_or_temporary() && !(*part)->is_simple())
+    if ((*part)->is<Temporary>())
+      e.levels.code("(void)" + e.cfragment(**part) + ';');
+    else if (!(*part)->is<IdentifierValue>() && !(*part)->is_simple())
       e.levels.code(e.cfragment(**part) + ';');
   }
   e.levels.code("for ( ;; )");

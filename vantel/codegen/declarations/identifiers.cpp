@@ -134,7 +134,9 @@ void declare_variable(CEmitter& e, IdentifierInfo& id, const Value* value) {
       !value && id.mode.is_ref() && e.modes.is_dynamic_mode(id.representation_mode);
   const std::string comment =
       standop_sym(id.name) && !upsets_c_comments(id.name) ? concat(" /* OP ", id.name, " */") : "";
-  const std::string declared = concat(e.types.c_plain_type(id.representation_mode), ' ', id.c_name);
+  // C says nothing of an unused variable that other modules may see.
+  const std::string declared = concat(e.types.c_plain_type(id.representation_mode), ' ', id.c_name,
+                                      id.kept ? "" : " A_UNUSED");
   const std::string line = concat(declared, must_be_cleared ? " = {0};" : ";", comment);
 
   if (may_be_placed_in_main(e, id)) {

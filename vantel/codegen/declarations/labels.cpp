@@ -7,7 +7,7 @@ namespace vantel::codegen {
 void labdec(CEmitter& e, const Labdec& label) {
   if (!label.declaring) {
     give_up_held_loop(e);  // A label is set once in a function.
-    e.levels.code(e.symbols.label(label.label).c_name + ':');
+    e.levels.code(e.symbols.label(label.label).c_name + ": A_UNUSED;");
     e.levels.note_label();
   } else if (label.alias == Labdec::own_label) {
     LabelInfo entry{.number = label.label, .level = e.levels.current()};

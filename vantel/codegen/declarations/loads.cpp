@@ -41,13 +41,13 @@ Value load_routine(CEmitter& e, Decno d) {
 }
 
 void write_character_list(CStreams& streams, int stream, std::string_view text) {
-  streams.put(stream, newline, "{ ");
+  streams.put(stream, newline, "{{ ");
   for (std::size_t count = 1; count <= text.size(); ++count) {
     streams.put(stream, ' ', character_quote(c_string_text(text.substr(count - 1, 1))),
                 count < text.size() ? ',' : ' ');
     if (count % characters_per_line == 0) streams.put(stream, newline, "  ");
   }
-  streams.put(stream, newline, "} ");
+  streams.put(stream, newline, "}} ");
 }
 
 std::string_view skip_any(std::string_view text, std::string_view characters) {
@@ -60,9 +60,14 @@ std::string implied_definition(CEmitter& e, const IdentifierInfo& alien) {
     e.driver.diagnostics.warning_message(Message::alien_without_definition, {alien.name});
     return concat("/* no definition of ALIEN supplied for ", c_comment_text(alien.name), " */");
   }
-  if (alien.c_function)
+  if (alien.c_function) {
+    std::vector<std::string> parameters;
+    for (Mode parameter : e.modes.parameter_modes(alien.mode))
+      parameters.push_back(e.types.c_value_type(parameter));
+    if (parameters.empty()) parameters.emplace_back("void");
     return concat("extern ", e.types.c_value_type(e.modes.result_mode(alien.mode)), ' ', alien.name,
-                  "();");
+                  '(', join(parameters, ", "), ");");
+  }
   return concat("extern ", e.types.c_plain_type(alien.representation_mode), ' ', alien.name, ';');
 }
 

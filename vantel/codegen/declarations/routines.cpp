@@ -30,7 +30,8 @@ std::string routine_header(CEmitter& e, const RoutineInfo& entry,
   bool takes_whole_values = false;
   for (Decno parameter : parameters) {
     const IdentifierInfo& id = e.symbols.id_info(parameter);
-    list.push_back(concat(e.types.c_plain_type(id.representation_mode), ' ', id.c_name));
+    list.push_back(
+        concat(e.types.c_plain_type(id.representation_mode), ' ', id.c_name, " A_UNUSED"));
     takes_whole_values = takes_whole_values || is_passed_whole(e, id.representation_mode);
   }
   Mode result = e.modes.result_mode(entry.mode);
@@ -38,7 +39,7 @@ std::string routine_header(CEmitter& e, const RoutineInfo& entry,
     list.push_back(e.types.c_value_type(result) + " *ReturnedValue");
     result = void_mode;
   }
-  if (!entry.global) list.push_back("void *NonLocals");
+  if (!entry.global) list.push_back("void *NonLocals A_UNUSED");
   if (list.empty()) list.push_back("void");
   return concat(kept ? "" : "A_STATIC ", takes_whole_values ? "A_KEEPS_CALLS " : "",
                 e.types.c_value_type(result), ' ', entry.fn_name, '(', join(list, ", "), ')');

@@ -17,7 +17,7 @@ std::string macro_text(CEmitter& e, const Node& node, std::string_view macro) {
   return call_text(macro, {e.variable_text(node.left()), e.cfragment(node.right())});
 }
 
-// `spares` are the modes of the temporaries that the macro for COMPL takes.
+// `spares` are the modes of the spares that the macro for COMPL takes.
 std::string update_text(CEmitter& e, const Node& node, DyadicOp op, std::string_view name,
                         std::string_view c_operator, std::initializer_list<Mode> spares = {}) {
   const OperandClass operands = operand_class(node, op, name);

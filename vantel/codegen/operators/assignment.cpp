@@ -11,8 +11,13 @@ Value assign_op(CEmitter& e, const Node& node) {
   Value& source = node.right();
   const std::string variable = e.variable_text(destination);
   switch (node.assign_kind()) {
-    case AssignKind::whole:
-      return node.assignment(e, destination, concat(variable, " = ", e.cfragment(source)));
+    case AssignKind::whole: {
+      // clang takes x = x for a slip, as it is in C, but not when the value is read through its
+      // address.
+      const std::string value = e.cfragment(source);
+      return node.assignment(e, destination,
+                             concat(variable, " = ", value == variable ? "*&" : "", value));
+    }
     case AssignKind::elements: {
       note_collection(e);  // Rows that overlap are copied through a fresh block.
       const Mode row = destination.mode;

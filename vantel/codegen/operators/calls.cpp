@@ -50,7 +50,9 @@ std::string parameter_text(CEmitter& e, const Node& node) {
   for (std::size_t k = parameters.size(); k-- > 0;) {
     Value& parameter = parameters[k];
     evaluate(e, parameter);
-    if (effect_follows[k] || (has_effects(parameter) && !others_are_fixed(k)))
+    // The text of a fixed value is taken once, below: that of a routine makes a procedure value.
+    if (!e.is_fixed(parameter) &&
+        (effect_follows[k] || (has_effects(parameter) && !others_are_fixed(k))))
       e.hold(parameter, "parameter");
   }
   std::vector<std::string> texts;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "vantel/codegen/operators/handlers.h"
+#include "vantel/codegen/operators/standard.h"
 #include "vantel/codegen/values/evaluation.h"
 
 namespace vantel::codegen {
@@ -55,9 +56,8 @@ Value int_to_real(CEmitter& e, const Node& node) {
 }
 
 Value real_to_compl(CEmitter& e, const Node& node) {
-  return node.expression(call_text(
-      "A_COMPL_RC",
-      {e.declare_temporary(node.mode, "REAL to COMPLEX").name, e.cfragment(node.operand())}));
+  return node.expression(
+      call_text("A_COMPL_RC", {compl_like(e, node.mode), e.cfragment(node.operand())}));
 }
 
 Value bits_to_row_bool(CEmitter& e, const Node& node) {

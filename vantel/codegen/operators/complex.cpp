@@ -1,5 +1,5 @@
 // The operators on COMPL. Their macros mention each part of an operand, so most operands are made
-// temporaries; and they learn the length of their result from a temporary of its mode.
+// temporaries; and they learn the length of their result from the C type of its mode.
 
 #include "vantel/codegen/operators/standard.h"
 
@@ -9,11 +9,12 @@ namespace {
 constexpr OperatorNumber from_integers = standard_operator(DyadicOp::i, OperandClass::integer);
 
 Value compl_from_parts(CEmitter& e, const Node& node, std::string re, std::string im) {
-  return node.macro("A_COMPL_I", {e.declare_temporary(node.mode, adicops("I")).name, std::move(re),
-                                  std::move(im)});
+  return node.macro("A_COMPL_I", {compl_like(e, node.mode), std::move(re), std::move(im)});
 }
 
 }  // namespace
+
+std::string compl_like(const CEmitter& e, Mode mode) { return e.types.c_value_type(mode); }
 
 Value compl_monadic(CEmitter& e, const Node& node, MonadicOp op) {
   Value& z = node.operand();
@@ -24,12 +25,11 @@ Value compl_monadic(CEmitter& e, const Node& node, MonadicOp op) {
     case MonadicOp::abs:
       return node.macro("A_COMPL_ABS", {e.make_temporary(z, adicops("ABS COMPL"))});
     case MonadicOp::conj:
-      return node.macro("A_COMPL_CONJ", {e.declare_temporary(z.mode, "CONJ").name,
-                                         e.make_temporary(z, adicops("CONJ"))});
+      return node.macro("A_COMPL_CONJ",
+                        {compl_like(e, z.mode), e.make_temporary(z, adicops("CONJ"))});
     default: {
       const std::string purpose = adicops("MINUS COMPL");
-      return node.macro("A_COMPL_MMINUS", {e.declare_temporary(node.mode, purpose).name,
-                                           e.make_temporary(z, purpose)});
+      return node.macro("A_COMPL_MMINUS", {compl_like(e, node.mode), e.make_temporary(z, purpose)});
     }
   }
 }
@@ -57,10 +57,7 @@ std::string compl_macro_text(CEmitter& e, const Node& node, std::string_view mac
   const std::string right = e.make_temporary(node.right(), purpose + " R op");
 
   std::vector<std::string> arguments;
-  for (Mode result : results) {
-    const std::string number = results.size() > 1 ? ' ' + std::to_string(arguments.size() + 1) : "";
-    arguments.push_back(e.declare_temporary(result, purpose + number).name);
-  }
+  for (Mode result : results) arguments.push_back(compl_like(e, result));
   arguments.insert(arguments.end(), {left, right});
   return call_text(concat("A_COMPL_", macro), arguments);
 }

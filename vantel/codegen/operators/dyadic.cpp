@@ -70,9 +70,8 @@ Value divide(CEmitter& e, const Node& node) {
 Value modulo(CEmitter& e, const Node& node) {
   operand_class(node, DyadicOp::mod, "MOD");
   const std::string purpose = adicops("MOD");
-  const std::string spare = e.declare_temporary(node.left().mode, purpose).name;
-  return node.macro("A_MOD", {e.make_temporary(node.left(), purpose),
-                              e.make_temporary(node.right(), purpose), spare});
+  return node.macro(
+      "A_MOD", {e.make_temporary(node.left(), purpose), e.make_temporary(node.right(), purpose)});
 }
 
 Value power(CEmitter& e, const Node& node) {
@@ -129,19 +128,30 @@ Value equality(CEmitter& e, const Node& node, Relation relation, std::string_vie
   return node.primary(compl_macro_text(e, node, compl_macro, relation.c_operator, {}));
 }
 
+// Names are compared as addresses of no type, which gcc does not take for a slip where both stand
+// for one variable, as an identity that names another makes them. A BIOP may compare other values.
 Value identity_relation(CEmitter& e, const Node& node, bool negated) {
   const std::string_view c_operator = negated ? "!=" : "==";
   const Mode name = node.left().mode;
-  if (!e.modes.is_ref_fixed_row(name)) return infix(e, node, c_operator);
+  if (!name.is_ref()) return infix(e, node, c_operator);
+  if (!e.modes.is_ref_fixed_row(name)) {
+    const std::string left = e.bracketed_cfragment(node.left());
+    return node.primary(concat("((void *)", left, c_operator, "(void *)",
+                               e.bracketed_cfragment(node.right()), ')'));
+  }
   const Value same = guarded_macro(
       e, node, e.modes.is_any_array(name) ? "A_RSTRUCTCOMP" : "A_VSTRUCTCOMP", c_operator);
   return negated ? node.primary("! " + e.cfragment(same)) : same;
 }
 
 // `op` is AND or OR.
+// AND and OR of truth values evaluate both operands, so C's bitwise operator is meant, on the right
+// operand as an int, since clang takes a bitwise operator between two of C's bool for a slip.
 Value logical(CEmitter& e, const Node& node, DyadicOp op, std::string_view name,
               std::string_view c_operator) {
-  if (operand_class(node, op, name) == boolean) return infix(e, node, c_operator);
+  if (operand_class(node, op, name) == boolean)
+    return node.primary(concat('(', e.bracketed_cfragment(node.left()), c_operator, "(int)",
+                               e.bracketed_cfragment(node.right()), ')'));
   return node.primary(e.types.c_cast(node.mode) + dyadic_text(e, node, c_operator));
 }
 

@@ -78,18 +78,12 @@ void expect_real(const Node& node, std::string_view name) {
   ASSERT(incorrect_mode(name, mode), family_of(mode) == Family::real);
 }
 
-// ROUND and ENTIER. The macro is given `spares` variables to work in.
-Value whole_number(CEmitter& e, const Node& node, MonadicOp op, std::string_view name, int spares) {
+// ROUND and ENTIER.
+Value whole_number(CEmitter& e, const Node& node, MonadicOp op, std::string_view name) {
   Value& x = node.operand();
   operand_class(node, op, name);
-
-  std::vector<std::string> arguments;
-  while (std::ssize(arguments) < spares) arguments.push_back(e.driver.names.next_unique_name());
-  const std::string comment = e.driver.options.verbose ? "/*" + adicops(name) + "*/" : "";
-  e.levels.block_head(concat("double ", join(arguments, ","), ';', comment));
-  arguments.push_back(e.make_temporary(x, adicops(name)));
-  arguments.push_back(e.types.c_cast(in_family(Family::integer, x.mode)));
-  return node.macro(concat("A_", name), arguments);
+  return node.macro(concat("A_", name), {e.make_temporary(x, adicops(name)),
+                                         e.types.c_cast(in_family(Family::integer, x.mode))});
 }
 
 }  // namespace
@@ -110,10 +104,10 @@ Value monadic_dispatch(CEmitter& e, const Node& node) {
     case MonadicOp::shorten: return other_length(e, node, "SHORT ", -1);
     case MonadicOp::round:
       expect_real(node, "ROUND");
-      return whole_number(e, node, MonadicOp::round, "ROUND", 1);
+      return whole_number(e, node, MonadicOp::round, "ROUND");
     case MonadicOp::entier:
       expect_real(node, "ENTIER ");
-      return whole_number(e, node, MonadicOp::entier, "ENTIER", 2);
+      return whole_number(e, node, MonadicOp::entier, "ENTIER");
     case MonadicOp::repr:
       operand_class(node, MonadicOp::repr, "REPR ");
       return node.primary("(A68_CHAR)" + operand_text(e, node));

@@ -33,8 +33,9 @@ static_assert(reinterpretation.monadic() == MonadicOp::bin &&
 // "A_VC_PLUS" and its like, for a character, a string or a row of characters.
 std::string text_macro(OperandClass operands, std::string_view operation);
 
-// complex.cpp. A result temporary is declared for each of `results`, and passed before the
-// operands.
+// complex.cpp. The C type of each of `results` is passed before the operands, as what the macro
+// learns the type of its result and of its spares from.
+std::string compl_like(const CEmitter& e, Mode mode);
 Value compl_monadic(CEmitter& e, const Node& node, MonadicOp op);
 Value compl_constructor(CEmitter& e, const Node& node);
 Value compl_of_other_length(CEmitter& e, const Node& node);
