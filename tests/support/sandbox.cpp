@@ -40,12 +40,8 @@ std::vector<std::string> c_compilers() {
   return {KIT_C_COMPILER " " KIT_SANITIZERS};
 }
 
-// A copy of a row's descriptor, which C reads the bounds from, is still made where nothing reads
-// it, which is yet to be mended.
 std::string warnings_as_errors() {
-  return std::string_view(KIT_SANITIZERS).empty()
-             ? " -Wall -Wextra -Werror -Wno-unused-but-set-variable"
-             : "";
+  return std::string_view(KIT_SANITIZERS).empty() ? " -Wall -Wextra -Werror" : "";
 }
 
 std::vector<std::string> undefined_behaviour_compilers() {

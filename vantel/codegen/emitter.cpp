@@ -73,7 +73,9 @@ std::string declare_field_copy(CEmitter& e, const IdentifierInfo& id, const std:
                                std::string_view initialiser) {
   const std::string copy = e.driver.names.next_unique_name();
   std::string line = concat(e.types.c_plain_type(e.types.value_representation(id.mode)), ' ', copy);
-  if (!initialiser.empty()) line += concat(" = ", initialiser);
+  // A copy made where its row is declared is set there, and may never be read, when nothing
+  // takes the row's fields; one made where they are first taken is.
+  line += initialiser.empty() ? std::string(" A_UNUSED") : concat(" = ", initialiser);
   e.levels.block_head(line + ';');
   e.levels.note_local(copy);
   e.levels.field_copies()[variable] = copy;
