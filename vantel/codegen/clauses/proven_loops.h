@@ -4,10 +4,9 @@
 // the loop, and a constant, any of which may be missing and the first two negated, as in a[k - i].
 // It goes from its value at the counter's first value to that at its last. At the end of the loop,
 // the notes become one test of those values and of the fixed subscripts against the bounds, and the
-// loop is written
-// twice: a copy whose noted subscripts go untested, run when that test holds, and the loop as it
-// was, run when it does not, so that a fault comes on the same turn and after the same effects as
-// ever.
+// loop is written twice: a copy whose noted subscripts go untested, run when that test holds, and
+// the loop as it was, run when it does not, so that a fault comes on the same turn and after the
+// same effects as ever.
 //
 // A counted loop in the body of another joins its nest if its FROM, BY and TO are fixed before the
 // outer loop and every subscript that it notes can be tested there too: the nest is then tested
