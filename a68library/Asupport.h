@@ -9,7 +9,8 @@
 // gcc aligns loops to 16 bytes, so a short inner loop may straddle a 64-byte line of code, and it
 // then runs at one speed or up to half again as slow from one run to the next, whatever its data.
 // Aligned to 32, a loop of up to 32 bytes keeps to one line. This comes before any function, so
-// that all of them are compiled alike.
+// that all of them are compiled alike. clang does the same only when it is given -falign-loops=32,
+// which the flags of the kit's pkg-config file and templates hold.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC optimize("align-loops=32")
 #endif

@@ -30,7 +30,8 @@ void build(const test::Workbench& place, const std::string& source,
   require_success(place.compile(compiler));
 }
 
-// Both sides are built by the same compiler.
+// Both sides are built by the same compiler: the program with the kit's flags, as its users build
+// it, and the twin as a C programmer would.
 Comparison against_twin(const std::string& name, const std::string& libraries,
                         const std::string& compiler = "gcc -O2") {
   const std::string stem = "bench/programs/" + name;

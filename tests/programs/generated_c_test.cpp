@@ -10,6 +10,7 @@
 namespace test {
 namespace {
 
+using testing::ContainsRegex;
 using testing::HasSubstr;
 using testing::MatchesRegex;
 using testing::Not;
@@ -200,16 +201,21 @@ TEST(GeneratedC, StaysShallowForLongChainsOfChoices) {
   expect_exit_status(bench, 101);
 }
 
-// Where gcc would put a loop only on a boundary of 16 bytes, a loop of 32 bytes or less could cross
-// a line of code, and take half as long again on some runs as on others.
-TEST(GeneratedC, HasItsLoopsAlignedTo32BytesByGcc) {
+// Where a compiler would put a loop only on a boundary of 16 bytes, a loop of 32 bytes or less
+// could cross a line of code, and take half as long again on some runs as on others. gcc is told
+// otherwise by Asupport.h, also in a build by hand with no more than the flags that the C needs;
+// clang, which has no such pragma, by the flags of the kit's pkg-config file.
+TEST(GeneratedC, HasItsLoopsAlignedTo32BytesByGccAndClang) {
   const Workbench bench;
   const std::string body = "INT s := 0; FOR i TO 1000 DO s +:= i MOD 7 OD; quit(s)";
   ASSERT_EQ(translate(bench, "BEGIN " + quit + "\n" + body + " END").status, 0);
-  const Outcome assembly =
-      bench.run("gcc -O2 -fno-strict-aliasing -I$KIT/include/vantel -S -o - p.c");
-  ASSERT_EQ(assembly.status, 0) << assembly.err;
-  EXPECT_THAT(assembly.out, HasSubstr(".p2align 5"));
+  for (const std::string build :
+       {"gcc -O2 -fno-strict-aliasing -I$KIT/include/vantel",
+        "clang -O2 $(PKG_CONFIG_PATH=$KIT/lib/pkgconfig pkg-config --cflags vantel)"}) {
+    const Outcome alignments = bench.run(build + " -S -o p.s p.c && grep p2align p.s");
+    ASSERT_EQ(alignments.status, 0) << build << '\n' << alignments.err;
+    EXPECT_THAT(alignments.out, ContainsRegex("\\.p2align[[:space:]]+5[^0-9]")) << build;
+  }
 }
 
 }  // namespace

@@ -16,11 +16,11 @@ class Workbench : public Sandbox {
     return run("A68_NAMESEED=seed quarvel " + arguments);
   }
 
-  // Builds every C file here into ./program, with the run-time in `runtime`. What newer C compilers
-  // refuse counts as an error.
+  // Builds every C file here into ./program, with the kit's flags and the run-time in `runtime`.
+  // What newer C compilers refuse counts as an error.
   Outcome compile(const std::string& compiler, bool with_osif = false,
                   const std::string& runtime = "$KIT/lib") const {
-    return run(compiler + " -fno-strict-aliasing -Werror=implicit-function-declaration" +
+    return run(compiler + ' ' + kit_c_flags() + " -Werror=implicit-function-declaration" +
                " -Werror=incompatible-pointer-types -Werror=int-conversion" +
                " -I$KIT/include/vantel -o program *.c" + (with_osif ? " $KIT/lib/libosif.a" : "") +
                ' ' + runtime + "/liba68.a -lm" + (with_osif ? " -lstdc++" : ""));

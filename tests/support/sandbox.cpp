@@ -40,6 +40,8 @@ std::vector<std::string> c_compilers() {
   return {KIT_C_COMPILER " " KIT_SANITIZERS};
 }
 
+std::string kit_c_flags() { return KIT_C_FLAGS; }
+
 std::string warnings_as_errors() {
   return std::string_view(KIT_SANITIZERS).empty() ? " -Wall -Wextra -Werror" : "";
 }

@@ -23,6 +23,10 @@ std::vector<std::filesystem::path> files_in(const std::filesystem::path& folder,
 // clang at -O0 and -O2, or, for a sanitized kit, the one compiler that matches its libraries.
 std::vector<std::string> c_compilers();
 
+// What the kit's pkg-config file and templates give a C compiler, beside the folder of the headers,
+// to build a translated module.
+std::string kit_c_flags();
+
 // What a project that takes every warning of -Wall and -Wextra for an error adds to a compiler of
 // c_compilers(), as the C of a program must allow. Nothing for a sanitized kit, whose instrumented
 // builds draw warnings that say nothing of the C.
