@@ -28,10 +28,22 @@ A_INLINE A68_LINT A_opaque(A68_LINT offset) {
   }))
 #endif
 
-// The optimiser can often tell from the limits of a loop that one of the two tests is needless.
+// A subscript is tested against each bound. In a loop the optimiser can often tell from its limits
+// that one of the two tests is needless, or both, and elsewhere each is a compare and no more; a
+// single compare would cost a subtraction, or a clamped extent, on each subscript, and hides from
+// the optimiser what the two tests tell it.
 A_INLINE A68_INT A_checked(A68_INT i, A68_INT lwb, A68_INT upb) {
   if (A_RARELY(i < lwb) || A_RARELY(i > upb)) A_subscript_fault();
   return i;
+}
+
+// Whether a subscript lies outside lwb:upb, by one comparison, an int which may be combined with
+// others without a branch. Its distance from lwb, counted round the 32 bits of an INT, lies within
+// the dimension only if it is no more than upb's distance, which is worked out in 64 bits: that of
+// an empty dimension is negative, whatever its length, and so every subscript lies outside it, and
+// no bounds in the whole range of INT overflow.
+A_INLINE int A_outside(A68_INT i, A68_INT lwb, A68_INT upb) {
+  return (A68_LINT)((A68_BITS)i - (A68_BITS)lwb) > (A68_LINT)upb - lwb;
 }
 
 // Offsets are counted in elements from the descriptor's pointer.
@@ -41,14 +53,6 @@ A_INLINE A68_LINT A_dim_offset(A_DIM dim, A68_INT i) {
 
 A_INLINE A68_LINT A_dim_index(A_DIM dim, A68_INT i) {
   return A_dim_offset(dim, A_checked(i, dim.lwb, dim.upb));
-}
-
-// Whether a subscript lies outside its dimension, by a single comparison. It is an int, which may
-// be combined with others without a branch.
-A_INLINE int A_outside(A_DIM dim, A68_INT i) {
-  A68_LINT extent = (A68_LINT)dim.upb - dim.lwb + 1;
-  extent &= ~(extent >> (A_SZ_LINT - 1));  // A_extent, without a branch.
-  return (A_SIZE)((A68_LINT)i - dim.lwb) >= (A_SIZE)extent;
 }
 
 // Each takes the stride of the last dimension apart, as the row's own or as 1: the elements of a
@@ -83,7 +87,8 @@ A_INLINE A68_LINT A_index2(const A_DIM* dim, A68_INT i, A68_INT j, A68_INT last)
 // of those that it does not change. Two keep their own tests, which the optimiser can often drop
 // for a loop's counter.
 A_INLINE A68_LINT A_index3(const A_DIM* dim, A68_INT i, A68_INT j, A68_INT k, A68_INT last) {
-  if (A_RARELY(A_outside(dim[0], i) | A_outside(dim[1], j) | A_outside(dim[2], k))) {
+  if (A_RARELY(A_outside(i, dim[0].lwb, dim[0].upb) | A_outside(j, dim[1].lwb, dim[1].upb) |
+               A_outside(k, dim[2].lwb, dim[2].upb))) {
     A_subscript_fault();
   }
   return A_offset3(dim, i, j, k, last);

@@ -165,7 +165,23 @@ static void orderings(void) {
   }
 }
 
+// One comparison finds a subscript outside its bounds just where two would, for bounds and
+// subscripts at the ends of INT and about 0: empty dimensions of every length among them.
+static void bounds(void) {
+  const A68_INT ends[] = {-A_MAX_INT - 1, -A_MAX_INT, -2, -1, 0, 1, 2, A_MAX_INT - 1, A_MAX_INT};
+  const int count = sizeof ends / sizeof *ends;
+  for (int l = 0; l < count; ++l) {
+    for (int u = 0; u < count; ++u) {
+      for (int k = 0; k < count; ++k) {
+        const A68_INT lwb = ends[l], upb = ends[u], i = ends[k];
+        CHECK(!!A_outside(i, lwb, upb) == (i < lwb || i > upb));
+      }
+    }
+  }
+}
+
 int main(void) {
+  bounds();
   generators();
   slices();
   overlapping_assignment();
