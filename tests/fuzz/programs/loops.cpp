@@ -192,9 +192,12 @@ Unit counted_store(Generator& g, const Symbol& row) {
           }};
 }
 
+Unit stepping_store(Generator& g, Mode mode, const Symbol& row);
+
 // Counted loops, each in the body of the one before, whose innermost stores into the row by the
 // counters plus or minus constants. An outer loop may store too, and may hold a second inner loop
-// after its first.
+// after its first. Now and then an inner loop is a WHILE loop that steps a variable, which cannot
+// be tested with the loops around it: they are tested on their own, around it.
 Unit storing_nest(Generator& g, Mode mode, const Symbol& row, int loops, bool nested) {
   return counting(
       g, mode, true,
@@ -204,7 +207,9 @@ Unit storing_nest(Generator& g, Mode mode, const Symbol& row, int loops, bool ne
         phrases.push_back(show(g, identifier(g, control)));
         if (loops == 1 || g.dice.one_in(3)) phrases.push_back(counted_store(g, row));
         for (int inner = loops > 1 ? 1 + g.dice.one_in(4) : 0; inner > 0; --inner)
-          phrases.push_back(storing_nest(g, g.modes.none(), row, loops - 1, true));
+          phrases.push_back(g.dice.one_in(4)
+                                ? stepping_store(g, g.modes.none(), row)
+                                : storing_nest(g, g.modes.none(), row, loops - 1, true));
         if (loops > 1 && g.dice.one_in(3)) phrases.push_back(counted_store(g, row));
         return series(phrases);
       },
