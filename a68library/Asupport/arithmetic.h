@@ -23,6 +23,14 @@
 
 #define A_SIGN(x) (((x) > 0) - ((x) < 0))
 
+// NOT of a short BITS, cut to its width. gcc sees through a cast to the complement of the widened
+// operand, and warns wherever that is compared.
+#define A_SHORT_NOT(type, x)  \
+  ({                          \
+    type A_not = (type) ~(x); \
+    A_not;                    \
+  })
+
 // Both start from the truncated value, which leaves an exact fraction. Halves round away from zero.
 #define A_ROUND(x, cast)                                          \
   ({                                                              \

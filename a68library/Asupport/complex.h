@@ -6,7 +6,13 @@
 #include "arithmetic.h"
 #include "values.h"
 
-#define A_COMPL_I(like, re, im) ((__typeof__(like)){re, im})
+// A named value, not a compound literal: gcc takes one of those for a variable that a longjmp might
+// clobber.
+#define A_COMPL_I(like, re, im)      \
+  ({                                 \
+    __typeof__(like) A_z = {re, im}; \
+    A_z;                             \
+  })
 #define A_COMPL_RC(like, re) A_COMPL_I(like, re, 0)
 
 #define A_COMPL_RE(z) ((z).Re)

@@ -57,6 +57,15 @@ typedef __SIZE_TYPE__ A_SIZE;
 #define A68_NIL ((void*)0)
 #define A_MAX_INT __INT_MAX__
 
+// The pointer, which the C compiler can no longer see to be NIL. Following NIL must fault, but
+// following one that it can see is a slip that it may take away.
+#define A_OPAQUE(pointer)                     \
+  ({                                          \
+    __typeof__(pointer) A_opaque = (pointer); \
+    __asm__("" : "+r"(A_opaque));             \
+    A_opaque;                                 \
+  })
+
 // One dimension of a row. It is empty when upb < lwb; the stride is counted in elements.
 typedef struct A_DIM {
   A68_INT lwb, upb, stride;

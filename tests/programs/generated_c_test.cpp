@@ -201,6 +201,48 @@ TEST(GeneratedC, StaysShallowForLongChainsOfChoices) {
   expect_exit_status(bench, 101);
 }
 
+// Following NIL is not checked, but it must fault, also where the C compiler could see that the
+// name is NIL and would take the access away.
+TEST(GeneratedC, FollowsANilThatItCanSeeAndFaults) {
+  constexpr int segmentation_fault = 128 + 11;
+  constexpr std::size_t npos = std::string::npos;
+  const std::string units[] = {
+      "quit(none)",
+      "none := 3",
+      "quit(value OF nothing)",
+      "value OF nothing := 4",
+      "quit(REF INT (NIL))",
+      "REF INT (NIL) := 5",
+      "quit(value OF REF NODE (NIL))",
+      "quit(twice)",
+      "twice := none",
+      "quit(value OF next OF nothing)",
+      "(REF INT also = none; quit(also))",
+      "none +:= 1",
+  };
+  std::string body = "BEGIN " + quit +
+                     R"(PROC INT getchar = ALIEN "getchar" "#include <stdio.h>";
+                        MODE NODE = STRUCT (INT value, REF NODE next);
+                        REF INT none = NIL; REF NODE nothing = NIL; REF REF INT twice = NIL;
+                        CASE getchar - ABS "a" + 1 IN )";
+  for (const std::string& unit : units) body += unit + ",\n";
+  const Workbench bench;
+  ASSERT_EQ(translate(bench, body + "SKIP ESAC; quit(0) END").status, 0);
+  for (const std::string& compiler : c_compilers()) {
+    const Outcome build = bench.compile(compiler + warnings_as_errors());
+    ASSERT_EQ(build.status, 0) << compiler << "\n" << build.err;
+    char choice = 'a';
+    for (const std::string& unit : units) {
+      // Under the sanitizers they report it themselves.
+      const Outcome run = bench.run("exec ./program", std::string(1, choice++));
+      EXPECT_TRUE(run.status == segmentation_fault || run.err.find("null pointer") != npos ||
+                  run.err.find("SEGV on unknown address") != npos)
+          << compiler << ": " << unit << "\n"
+          << run.status << run.err;
+    }
+  }
+}
+
 // Where a compiler would put a loop only on a boundary of 16 bytes, a loop of 32 bytes or less
 // could cross a line of code, and take half as long again on some runs as on others. gcc is told
 // otherwise by Asupport.h, also in a build by hand with no more than the flags that the C needs;

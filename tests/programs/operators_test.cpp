@@ -35,7 +35,7 @@ void expect_cases(const std::string& body, int count, const std::string& options
   const Outcome translation = translate(bench, body + "done", options, "USE cases");
   ASSERT_EQ(translation.status, 0) << translation.err << translation.out;
   for (const std::string& compiler : c_compilers()) {
-    const Outcome build = bench.compile(compiler);
+    const Outcome build = bench.compile(compiler + warnings_as_errors());
     ASSERT_EQ(build.status, 0) << compiler << "\n" << build.err;
     EXPECT_EQ(bench.run_program().out, std::to_string(count) + " cases\n") << compiler;
   }

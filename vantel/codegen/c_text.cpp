@@ -54,7 +54,8 @@ std::string bracket(std::string text) {
   return concat('(', text, ')');
 }
 
-std::string condition_text(std::string_view text) {
+std::string condition_text(std::string_view text, bool assigns) {
+  if (assigns) return concat("( ", bracket(std::string(text)), " )");
   if (is_enclosed(text)) text = text.substr(1, text.size() - 2);
   return concat("( ", text, " )");
 }

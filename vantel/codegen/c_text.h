@@ -25,8 +25,8 @@ std::optional<long long> c_integer(std::string_view text);
 // In parentheses, unless one pair already encloses the whole.
 std::string bracket(std::string text);
 // As the condition of an "if", in the one pair that C asks for: C compilers take "if ( (a==b) )"
-// for a mistyped assignment.
-std::string condition_text(std::string_view text);
+// for a mistyped assignment, and an assignment that is meant, "if ( (a=b) )", needs a second pair.
+std::string condition_text(std::string_view text, bool assigns = false);
 
 // These only add the marks: escaping what stands between them is c_string_text's business.
 inline std::string string_quote(std::string_view text) { return concat('"', text, '"'); }

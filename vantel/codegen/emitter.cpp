@@ -24,6 +24,14 @@ std::string as_seen_from_here(const Value& value, const std::string& name) {
   return value.flags.has(ValueFlag::non_local) ? nl_text(name) : name;
 }
 
+std::string unseen_nil(const std::string& name) { return call_text("A_OPAQUE", {name}); }
+
+bool is_known_nil(const CEmitter& e, const Value& name) {
+  if (name.flags.has(ValueFlag::nil)) return true;
+  const auto* id = name.as<IdentifierValue>();
+  return id && is_identifier_decno(id->decno) && e.symbols.id_info(id->decno).nil;
+}
+
 std::string make_procedure_value(CEmitter& e, std::string_view function, Mode mode) {
   const std::string procedure = e.declare_temporary(mode, "procedure value").name;
   e.levels.code(concat(procedure, ".fn.fn_global = ", function, ';'));
@@ -98,6 +106,7 @@ std::string identifier_text(CEmitter& e, const Value& value, Decno decno) {
     return at_ref_level(level, nl_text(id.c_name));
   if (!non_local && level >= 0 && is_settled_outermost(e, id, decno))
     return at_ref_level(level, entry_copy(e, id));
+  if (id.nil && level > 0) return at_ref_level(level, unseen_nil(id.c_name));
   return at_ref_level(level, id.c_name);
 }
 
@@ -190,7 +199,14 @@ void refresh_descriptor_fields(CEmitter& e, const Value& identifier) {
   if (copy != variable) e.levels.code(concat(copy, " = ", variable, ';'));
 }
 
+std::string CEmitter::followed_name(const Value& name) {
+  if (is_known_nil(*this, name)) return unseen_nil(cfragment(name));
+  return bracketed_cfragment(name);
+}
+
 std::string CEmitter::variable_text(Value& name, std::string_view purpose) {
+  if (name.flags.has(ValueFlag::nil))
+    name = fragment(name.mode, ValueFlag::primary, unseen_nil(cfragment(name)));
   make_temporary(name, purpose);
   return cfragment({deref(name.mode), name.flags, name.form});
 }

@@ -43,6 +43,9 @@ struct CEmitter {
   std::string bracketed_cfragment(const Value& value);
   // The variable that a name refers to. The name is made a temporary first.
   std::string variable_text(Value& name, std::string_view purpose = default_purpose);
+  // A name that is to be followed, fit to be an operand. Where it is NIL, the C compiler must not
+  // see so, or it would take the access away, which has to fault.
+  std::string followed_name(const Value& name);
   // The descriptor of a row or vector, whose fields are to be read: for one that cannot change, the
   // copy that the current function keeps of it. A descriptor that is passed on whole lies in
   // memory, and the C compiler reads its fields again after every call and every store through a

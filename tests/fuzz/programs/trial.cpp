@@ -180,7 +180,8 @@ void report(const test::Workbench& bench, const Program& program, int seed,
   std::fflush(stdout);
 }
 
-// The names in a module's C are unique, except for main and for those of its own types.
+// The names in a module's C are unique, except for main, for those of its own types and for the
+// macros that its ALIENs define, which each program gives bodies of its own.
 std::string made_unique(const std::string& c, int seed) {
   constexpr int first_own_type = 28;
   const auto is_name_part = [](unsigned char c) { return std::isalnum(c) || c == '_'; };
@@ -190,7 +191,8 @@ std::string made_unique(const std::string& c, int seed) {
     const std::string word(next, end);
     int type = 0;
     if (word.starts_with("A68")) std::sscanf(word.c_str(), "A68%*[t_]%d", &type);
-    text += word == "main" || type >= first_own_type ? word + "_" + std::to_string(seed) : word;
+    const bool own = word == "main" || type >= first_own_type || word.starts_with("c_");
+    text += own ? word + "_" + std::to_string(seed) : word;
     next = end;
   }
   return text;

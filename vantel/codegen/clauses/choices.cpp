@@ -54,7 +54,8 @@ void ClauseTranslator::conditional_clause(Value& yield, Role role) {
   const Value enquiry = enquiry_clause(bool_mode);
   const ChoiceParts parts(e_);
   expect_choice_separator(SeparatorKind::then);
-  e_.levels.code("if " + condition_text(enquiry_text(e_, enquiry)));
+  e_.levels.code("if " + condition_text(enquiry_text(e_, enquiry),
+                                        enquiry.flags.has(ValueFlag::assigned_value)));
   e_.levels.code("{ ");
   serial_clause(yield, role);
 

@@ -55,6 +55,7 @@ void evaluate_simple_enquiry(CEmitter& e, OperandStack& stack, Value& yield) {
   const Value value = evaluate_phrase(e, stack);
   ASSERT("evaluate simple enquiry: value of value stack has incorrect mode", fits(e, value, yield));
   yield.form = Fragment{e.cfragment(value)};
+  yield.flags |= value.flags & ValueFlag::assigned_value;
 }
 
 // A temporary of another mode is a pointer that has been dereferenced.

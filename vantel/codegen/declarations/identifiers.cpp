@@ -62,6 +62,7 @@ void declare_renaming(CEmitter& e, IdentifierInfo& id, Decno other, const KeptLi
   IdentifierInfo& named = e.symbols.id_info(other);
   id.representation_mode = named.representation_mode;
   id.c_function = named.c_function;
+  id.nil = named.nil;
   id.placement = named.placement;  // A routine that uses the macro reaches the other by its name.
   if (kept) id.needed_by_macro = named.needed_by_macro = true;
 
@@ -79,9 +80,10 @@ void declare_identity(CEmitter& e, IdentifierInfo& id, const Value& value, const
   const IdentifierValue* other = value.as<IdentifierValue>();
   if (other && can_rename(e, id, other->decno))
     declare_renaming(e, id, other->decno, kept);
-  else if (const std::optional<std::string> text = literal_text(e, id, value))
+  else if (const std::optional<std::string> text = literal_text(e, id, value)) {
+    id.nil = value.flags.has(ValueFlag::nil);
     declare_macro(e, id, *text);
-  else
+  } else
     declare_variable(e, id, &value);
 }
 

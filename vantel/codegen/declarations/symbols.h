@@ -33,6 +33,7 @@ struct IdentifierInfo {
   bool imported = false;
   bool anonymous = false;  // It is imported as the generator of a mode.
   bool macro = false;
+  bool nil = false;         // A macro for NIL.
   bool c_function = false;  // It names a function, not a procedure value.
   bool used = false;
   bool needed_by_macro = false;  // A kept macro names it, so every importer must declare it.

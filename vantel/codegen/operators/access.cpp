@@ -74,10 +74,9 @@ Value select(CEmitter& e, const Node& node) {
   const Value& structure = node.operand();
   ASSERT("OPERATORS - select: []struct not implemented", !e.modes.is_row_or_vector(structure.mode));
   const std::string field = e.modes.field_c_name(structure.mode, node.field());
-  std::string text = e.bracketed_cfragment(structure);
-  if (!structure.mode.is_ref()) return node.primary(concat(text, '.', field));
-  if (structure.flags.has(ValueFlag::nil)) text = bracket(std::move(text));  // It is a cast.
-  return name_of(e, node, bracket(concat(text, "->", field)));
+  if (!structure.mode.is_ref())
+    return node.primary(concat(e.bracketed_cfragment(structure), '.', field));
+  return name_of(e, node, bracket(concat(e.followed_name(structure), "->", field)));
 }
 
 Value simple_index(CEmitter& e, const Node& node) {

@@ -95,7 +95,7 @@ Value call_op(CEmitter& e, const Node& node) {
   Value result = fragment(
       node.mode, ValueFlag::side_effects | ValueFlag::primary,
       callee.direct ? direct_call(callee, arguments) : indirect_call(callee.text, arguments));
-  if (!node.mode.is_ref() && e.modes.is_structured_value(node.mode) &&
+  if (!node.voided && !node.mode.is_ref() && e.modes.is_structured_value(node.mode) &&
       !e.modes.is_any_proc(node.mode))
     e.make_temporary(result, "Function returning struct/union/array");
   return result;

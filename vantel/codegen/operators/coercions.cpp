@@ -29,10 +29,12 @@ std::optional<Message> voiding_warning(const CEmitter& e, const Value& value) {
 
 Value dereference(CEmitter& e, const Node& node) {
   Value& name = node.operand();
-  if (name.flags.has(ValueFlag::assignment) || name.is_identifier_or_temporary() ||
-      e.modes.is_ref_fixed_row(name.mode))
-    return {node.mode, name.flags.without(ValueFlag::assignment), std::move(name.form)};
-  return node.primary(concat("(*", e.bracketed_cfragment(name), ')'));
+  if (name.flags.has(ValueFlag::assignment))
+    return {node.mode, name.flags.without(ValueFlag::assignment) | ValueFlag::assigned_value,
+            std::move(name.form)};
+  if (name.is_identifier_or_temporary() || e.modes.is_ref_fixed_row(name.mode))
+    return {node.mode, name.flags, std::move(name.form)};
+  return node.primary(concat("(*", e.followed_name(name), ')'));
 }
 
 // What is left of a voided value once it has been worked out. A value that is only read need not be

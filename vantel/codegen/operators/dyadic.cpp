@@ -1,9 +1,12 @@
 // The standard dyadic operators that change no variable. C's own operator serves wherever it means
 // the same; the rest are macros of the run-time header.
 
+#include <optional>
+
 #include "vantel/codegen/operators/handlers.h"
 #include "vantel/codegen/operators/signatures.h"
 #include "vantel/codegen/operators/standard.h"
+#include "vantel/codegen/values/evaluation.h"
 
 namespace vantel::codegen {
 namespace {
@@ -103,9 +106,28 @@ struct Relation {
   std::string_view suffix;  // Of its macros.
 };
 
+// Whether a value of the mode is always equal to itself, as no REAL is that holds NaN.
+bool equals_itself(Mode mode) {
+  const std::optional<Family> family = family_of(mode);
+  return mode.is_ref() || mode == bool_mode || mode == char_mode || family == Family::integer ||
+         family == Family::bits;
+}
+
+// A value compared with itself. C compilers warn of a comparison whose outcome they know, so the
+// outcome is written, after the value: working it out may still report a fault.
+std::optional<Value> self_comparison(CEmitter& e, const Node& node, DyadicOp op) {
+  if (!equals_itself(node.left().mode) || has_effects(node.left()) || has_effects(node.right()))
+    return std::nullopt;
+  const std::string left = e.bracketed_cfragment(node.left());
+  if (left != e.bracketed_cfragment(node.right())) return std::nullopt;
+  const bool holds = op == DyadicOp::eq || op == DyadicOp::le || op == DyadicOp::ge;
+  return node.primary(concat("((void)", left, ", ", holds ? "A68_TRUE" : "A68_FALSE", ')'));
+}
+
 Value compare(CEmitter& e, const Node& node, Relation relation, OperandClass operands) {
   if (operands == char_vector || operands == char_row)
     return plain_macro(e, node, text_macro(operands, relation.suffix));
+  if (std::optional<Value> outcome = self_comparison(e, node, relation.op)) return *outcome;
   return infix(e, node, relation.c_operator);
 }
 
@@ -117,12 +139,16 @@ Value strict_order(CEmitter& e, const Node& node, Relation relation) {
 Value weak_order(CEmitter& e, const Node& node, Relation relation) {
   const OperandClass operands = operand_class(node, relation.op, relation.c_operator);
   if (operands != bits) return compare(e, node, relation, operands);
+  if (std::optional<Value> outcome = self_comparison(e, node, relation.op)) return *outcome;
   return guarded_macro(e, node, concat("A_LB_", relation.suffix), adicops(relation.c_operator));
 }
 
 // Version 0, which only a BIOP gives, compares as C does.
 Value equality(CEmitter& e, const Node& node, Relation relation, std::string_view compl_macro) {
-  if (node.operator_number().version() == 0) return infix(e, node, relation.c_operator);
+  if (node.operator_number().version() == 0) {
+    if (std::optional<Value> outcome = self_comparison(e, node, relation.op)) return *outcome;
+    return infix(e, node, relation.c_operator);
+  }
   const OperandClass operands = operand_class(node, relation.op, relation.c_operator);
   if (operands != complex) return compare(e, node, relation, operands);
   return node.primary(compl_macro_text(e, node, compl_macro, relation.c_operator, {}));

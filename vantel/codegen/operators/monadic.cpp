@@ -3,6 +3,7 @@
 #include "vantel/codegen/operators/handlers.h"
 #include "vantel/codegen/operators/signatures.h"
 #include "vantel/codegen/operators/standard.h"
+#include "vantel/codegen/values/evaluation.h"
 
 namespace vantel::codegen {
 namespace {
@@ -30,10 +31,14 @@ Value upper_bound(CEmitter& e, const Node& node) {
   return node.primary(e.descriptor_fields(node.operand()) + (of_row ? ".dim[0].upb" : ".upb"));
 }
 
+// The operand comes unevaluated. A vector's is needed only for its effects, and rowing a structure
+// would copy it for nothing.
 Value lower_bound(CEmitter& e, const Node& node) {
-  if (operand_class(node, MonadicOp::lwb, "monadic LWB") == row)
-    return node.primary(e.descriptor_fields(node.operand()) + ".dim[0].lwb");
-  if (node.side_effects().empty()) return node.primary(" 1");
+  Value& operand = node.operand();
+  const bool of_row = operand_class(node, MonadicOp::lwb, "monadic LWB") == row;
+  if (!of_row && !may_have_effects(operand)) return node.primary(" 1");
+  evaluate(e, operand);
+  if (of_row) return node.primary(e.descriptor_fields(operand) + ".dim[0].lwb");
   return node.primary(concat("((void)", operand_text(e, node), ", 1)"));
 }
 
@@ -41,6 +46,9 @@ Value lower_bound(CEmitter& e, const Node& node) {
 Value negation(CEmitter& e, const Node& node) {
   if (operand_class(node, MonadicOp::negation, "NOT") == boolean)
     return node.primary('!' + operand_text(e, node));
+  if (e.types.standard_c_name(node.mode).starts_with('S'))
+    return node.macro("A_SHORT_NOT",
+                      {e.types.c_value_type(node.mode), e.cfragment(node.operand())});
   const std::string cast = length_of(node.mode) == 0 ? "" : e.types.c_cast(node.mode);
   return node.primary(concat(cast, '~', operand_text(e, node)));
 }

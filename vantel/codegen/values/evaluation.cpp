@@ -31,8 +31,15 @@ bool is_assignment(const OperatorTree& tree) {
   return is_assigning(tree.operator_number().dyadic());
 }
 
+// The lower bound of a vector is 1, whatever the vector, which is worked out only for its effects.
+bool is_lower_bound(const OperatorTree& tree) {
+  return tree.op == TreeOp::monadic && !tree.operator_number().is_biop() &&
+         tree.operator_number().monadic() == MonadicOp::lwb;
+}
+
 Operands operands_of(const OperatorTree& tree) {
   if (is_assignment(tree)) return Operands::destination_and_source;
+  if (is_lower_bound(tree)) return Operands::none;
   switch (tree.op) {
     case TreeOp::static_generator:
     case TreeOp::voiding:

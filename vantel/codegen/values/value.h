@@ -26,6 +26,8 @@ enum class ValueFlag {
   // On a subscript of a name of a row: its element is only read, or is only assigned to.
   read_element = 1 << 9,
   stored_element = 1 << 10,
+  // The text is an assignment, which yields the value wanted: a condition keeps it in brackets.
+  assigned_value = 1 << 11,
 };
 
 }  // namespace vantel::codegen
