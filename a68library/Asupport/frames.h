@@ -40,6 +40,11 @@ A_END_C
 #define A_UNUSED __attribute__((unused))
 #define A_STATIC static A_UNUSED
 
+// A generator routine sets the bounds of the row that it makes. Written into its caller, it lets
+// the C compiler see them there, where every subscript of the row is checked against them; else a
+// generator called from more than one place, or from code that runs once, is often left apart.
+#define A_GENERATOR static inline __attribute__((always_inline, unused))
+
 // clang 14 may overwrite the caller's variable that gave a routine an argument by value in memory
 // (a structure, a union, a row's descriptor, a complex number) where the routine's last act is to
 // call itself, and it makes that call a jump. A routine that takes such an argument is written with

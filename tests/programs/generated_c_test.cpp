@@ -260,5 +260,29 @@ TEST(GeneratedC, HasItsLoopsAlignedTo32BytesByGccAndClang) {
   }
 }
 
+// A generator routine sets the bounds of the rows that it makes. Written into each caller, even one
+// that runs once, it shows them to the C compiler, which can then tell where a subscript lies
+// within them; rows declared together share one routine.
+TEST(GeneratedC, WritesEachGeneratorIntoItsCaller) {
+  const Workbench bench;
+  const std::string body =
+      "[0:9] INT a, b, c; FOR i FROM 0 TO 9 DO a[i] := i; b[i] := 2 * i; c[i] := 3 * i OD;\n"
+      "quit(a[3] + b[4] + c[5])";
+  ASSERT_EQ(translate(bench, "BEGIN " + quit + "\n" + body + " END").status, 0);
+  for (const std::string compiler : {"gcc", "clang"}) {
+    SCOPED_TRACE(compiler);
+    const Outcome assembly =
+        bench.run(compiler + " -O2 -fno-strict-aliasing -I$KIT/include/vantel -S -o - p.c");
+    ASSERT_EQ(assembly.status, 0) << assembly.err;
+    const std::regex call("\tcall[^\n]*");
+    std::string calls;
+    for (auto it = std::sregex_iterator(assembly.out.begin(), assembly.out.end(), call);
+         it != std::sregex_iterator(); ++it)
+      calls += it->str() + '\n';
+    EXPECT_THAT(calls, Not(HasSubstr("generator")));
+  }
+  expect_exit_status(bench, 26);
+}
+
 }  // namespace
 }  // namespace test

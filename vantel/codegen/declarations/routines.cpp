@@ -25,7 +25,7 @@ bool is_passed_whole(const CEmitter& e, Mode mode) {
 }
 
 std::string routine_header(CEmitter& e, const RoutineInfo& entry,
-                           const std::vector<Decno>& parameters, bool kept) {
+                           const std::vector<Decno>& parameters, bool kept, bool generator) {
   std::vector<std::string> list;
   bool takes_whole_values = false;
   for (Decno parameter : parameters) {
@@ -41,8 +41,9 @@ std::string routine_header(CEmitter& e, const RoutineInfo& entry,
   }
   if (!entry.global) list.push_back("void *NonLocals A_UNUSED");
   if (list.empty()) list.push_back("void");
-  return concat(kept ? "" : "A_STATIC ", takes_whole_values ? "A_KEEPS_CALLS " : "",
-                e.types.c_value_type(result), ' ', entry.fn_name, '(', join(list, ", "), ')');
+  const std::string_view linkage = kept ? "" : generator ? "A_GENERATOR " : "A_STATIC ";
+  return concat(linkage, takes_whole_values ? "A_KEEPS_CALLS " : "", e.types.c_value_type(result),
+                ' ', entry.fn_name, '(', join(list, ", "), ')');
 }
 
 void declare_local(CEmitter& e, int level, const std::string& type, const std::string& name,
@@ -107,7 +108,8 @@ void declare_routine(CEmitter& e, const Routine& routine, const std::vector<Decn
   entry.global = global;
   name_routine(e, entry, kept);
 
-  const std::string header = routine_header(e, entry, parameters, kept != nullptr);
+  const std::string header = routine_header(e, entry, parameters, kept != nullptr,
+                                            routine.flags.has(RoutineFlag::generator_routine));
   e.driver.streams.put_line(prototype_stream, newline, header, ';');
   e.levels.code("");
   e.levels.code(header);
