@@ -111,6 +111,13 @@ A_INLINE A68_LINT A_index3(const A_DIM* dim, A68_INT i, A68_INT j, A68_INT k, A6
 #define A_PROVED(condition) __builtin_expect(!!(condition), 1)
 A_INLINE int A_covers(A_DIM dim, A68_LINT i) { return i >= dim.lwb && i <= dim.upb; }
 A_INLINE int A_vector_covers(A68_INT upb, A68_LINT i) { return i >= 1 && i <= upb; }
+// The same for every value from `low` up to `high`, where `low` <= `high`.
+A_INLINE int A_spans(A_DIM dim, A68_LINT low, A68_LINT high) {
+  return low >= dim.lwb && high <= dim.upb;
+}
+A_INLINE int A_vector_spans(A68_INT upb, A68_LINT low, A68_LINT high) {
+  return low >= 1 && high <= upb;
+}
 
 // Whether a loop from `first` by `step` to `limit` has no turns. By 0 it never ends.
 A_INLINE int A_no_turns(A68_INT first, A68_INT step, A68_INT limit) {

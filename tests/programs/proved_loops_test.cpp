@@ -114,6 +114,9 @@ const Case cases[] = {
      "[1:6] INT a := (1, 2, 3, 4, 5, 6); INT m = 2;\n"
      "FOR i FROM 3 TO 6 DO put int(a[i - m] - a[-i + 7]) OD; FOR i TO 3 DO put int(a[m - i]) OD",
      "-3-1131", true, 2, 2},
+    {"the negated counter of a loop that counts down, that faults on the last turn",
+     "[1:5] INT a; FOR i FROM 4 BY -1 TO -1 DO put int(i + 1); a[5 - i] := i OD", "543210", true, 1,
+     1},
     {"BY a fixed value, in a loop that calls nothing",
      "[1:9] INT a; INT s = 2; FOR i BY s TO 9 DO a[i] := i OD; show(a[9])", "9\n", false, 1},
 

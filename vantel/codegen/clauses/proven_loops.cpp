@@ -282,16 +282,19 @@ const LoopRange& counted_range(const Proof& proof, int loop) {
   return found->second;
 }
 
-// The tests that the loop's own subscripts need, each once.
+// The tests that the loop's own subscripts need, each once. A test of one value is A_covers; one of
+// a span, from its least value up to its greatest, is A_spans, which compares each end with one
+// bound only.
 std::vector<std::string> subscript_tests(const Proof& proof, const HeldLoop& loop) {
   std::vector<std::string> tests;
-  const auto test = [&](const ProvedAccess& access, int dimension, const std::string& value) {
-    std::string text =
-        access.vector
-            ? call_text("A_vector_covers", {access.descriptor + ".upb", value})
-            : call_text(
-                  "A_covers",
-                  {concat(access.descriptor, ".dim[", std::to_string(dimension), ']'), value});
+  const auto test = [&](const ProvedAccess& access, int dimension,
+                        const std::vector<std::string>& values) {
+    const std::string_view test = values.size() == 1 ? "covers" : "spans";
+    std::vector<std::string> arguments{
+        access.vector ? access.descriptor + ".upb"
+                      : concat(access.descriptor, ".dim[", std::to_string(dimension), ']')};
+    arguments.insert(arguments.end(), values.begin(), values.end());
+    std::string text = call_text(concat(access.vector ? "A_vector_" : "A_", test), arguments);
     if (std::ranges::find(proof.tests, text) == proof.tests.end() &&
         std::ranges::find(tests, text) == tests.end())
       tests.push_back(std::move(text));
@@ -299,14 +302,24 @@ std::vector<std::string> subscript_tests(const Proof& proof, const HeldLoop& loo
   for (const ProvedAccess& access : loop.accesses) {
     for (int k = 0; k < std::ssize(access.subscripts); ++k) {
       const SubscriptForm& form = access.subscripts[k];
+      if (form.loop < proof.root.number) {
+        test(access, k, {value_text(form, form.counter)});
+        continue;
+      }
       // Where the counter goes from its first value to its last, the form goes from one of these
-      // to the other.
-      if (form.loop >= proof.root.number) {
-        const LoopRange& range = counted_range(proof, form.loop);
-        test(access, k, value_text(form, range.first));
-        test(access, k, value_text(form, last_value(range)));
+      // to the other. The test is made where the loop has turns, and so with a step of known sign
+      // the first and last lie in a known order.
+      const LoopRange& range = counted_range(proof, form.loop);
+      std::string first = value_text(form, range.first);
+      std::string last = value_text(form, last_value(range));
+      const long long step = range.step_number.value_or(0);
+      if (step == 0) {
+        test(access, k, {std::move(first)});
+        test(access, k, {std::move(last)});
+      } else if ((step > 0) == (form.sign > 0)) {
+        test(access, k, {std::move(first), std::move(last)});
       } else {
-        test(access, k, value_text(form, form.counter));
+        test(access, k, {std::move(last), std::move(first)});
       }
     }
   }
