@@ -78,6 +78,32 @@ A_INLINE A68_BOOL A_string_before(A68_VC a, A68_VC b) {
 }
 
 // The same, in the variable's own block while it has room.
+// A piece shorter than two words is copied as two parts of a size that fits it, from its start and
+// from its end, which may overlap: a test or two and four moves, where a loop or a call of memcpy
+// would take longer than the piece.
+#define A_COPY_ENDS(to, from, count, type)                                      \
+  do {                                                                          \
+    type A_first, A_last;                                                       \
+    __builtin_memcpy(&A_first, from, sizeof A_first);                           \
+    __builtin_memcpy(&A_last, (from) + (count) - sizeof A_last, sizeof A_last); \
+    __builtin_memcpy(to, &A_first, sizeof A_first);                             \
+    __builtin_memcpy((to) + (count) - sizeof A_last, &A_last, sizeof A_last);   \
+  } while (0)
+
+A_INLINE void A_copy_chars(A68_CHAR* to, const A68_CHAR* from, A68_LINT count) {
+  if (count >= 16) {
+    __builtin_memcpy(to, from, (A_SIZE)count);
+  } else if (count >= 8) {
+    A_COPY_ENDS(to, from, count, unsigned long long);
+  } else if (count >= 4) {
+    A_COPY_ENDS(to, from, count, unsigned);
+  } else if (count >= 2) {
+    A_COPY_ENDS(to, from, count, unsigned short);
+  } else if (count == 1) {
+    *to = *from;
+  }
+}
+
 A_INLINE void A_string_grow(A68_VC* variable, A68_GROWTH* growth, A68_VC tail) {
   const A68_LINT length = variable->upb < 0 ? 0 : variable->upb;
   const A68_LINT count = tail.upb < 0 ? 0 : tail.upb;
@@ -85,12 +111,7 @@ A_INLINE void A_string_grow(A68_VC* variable, A68_GROWTH* growth, A68_VC tail) {
     A_string_regrow(variable, growth, tail);
     return;
   }
-  A68_CHAR* end = variable->data + length;
-  if (count <= 8) {
-    for (A68_LINT i = 0; i < count; ++i) end[i] = tail.data[i];
-  } else {
-    __builtin_memcpy(end, tail.data, (A_SIZE)count);
-  }
+  A_copy_chars(variable->data + length, tail.data, count);
   variable->upb = (A68_INT)(length + count);
 }
 
