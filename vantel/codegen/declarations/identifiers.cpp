@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "vantel/codegen/modes/union_aids.h"
+#include "vantel/codegen/values/denotations.h"
 
 namespace vantel::codegen {
 namespace {
@@ -63,6 +64,7 @@ void declare_renaming(CEmitter& e, IdentifierInfo& id, Decno other, const KeptLi
   id.representation_mode = named.representation_mode;
   id.c_function = named.c_function;
   id.nil = named.nil;
+  id.integer = named.integer;
   id.placement = named.placement;  // A routine that uses the macro reaches the other by its name.
   if (kept) id.needed_by_macro = named.needed_by_macro = true;
 
@@ -82,6 +84,7 @@ void declare_identity(CEmitter& e, IdentifierInfo& id, const Value& value, const
     declare_renaming(e, id, other->decno, kept);
   else if (const std::optional<std::string> text = literal_text(e, id, value)) {
     id.nil = value.flags.has(ValueFlag::nil);
+    if (family_of(value.mode) == Family::integer) id.integer = denoted_integer(*text);
     declare_macro(e, id, *text);
   } else
     declare_variable(e, id, &value);

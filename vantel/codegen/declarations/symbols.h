@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,8 +34,9 @@ struct IdentifierInfo {
   bool imported = false;
   bool anonymous = false;  // It is imported as the generator of a mode.
   bool macro = false;
-  bool nil = false;         // A macro for NIL.
-  bool c_function = false;  // It names a function, not a procedure value.
+  bool nil = false;                  // A macro for NIL.
+  std::optional<long long> integer;  // The number that a macro stands for, if it is one.
+  bool c_function = false;           // It names a function, not a procedure value.
   bool used = false;
   bool needed_by_macro = false;  // A kept macro names it, so every importer must declare it.
   // A variable, whose C object its generator made: a row's is never replaced, for an assignment

@@ -24,6 +24,11 @@ Value infix(CEmitter& e, const Node& node, std::string_view c_operator) {
   return node.primary(dyadic_text(e, node, c_operator));
 }
 
+Value arithmetic(CEmitter& e, const Node& node, Arithmetic op, std::string_view c_operator) {
+  const std::optional<long long> result = constant_result(e, node, op);
+  return with_known_integer(infix(e, node, c_operator), result);
+}
+
 // For a macro that mentions each operand once.
 Value plain_macro(CEmitter& e, const Node& node, std::string_view name) {
   return node.macro(name, {e.cfragment(node.left()), e.cfragment(node.right())});
@@ -42,19 +47,19 @@ Value compl_arithmetic(CEmitter& e, const Node& node, std::string_view name) {
 
 Value plus(CEmitter& e, const Node& node) {
   const OperandClass operands = operand_class(node, DyadicOp::plus, "PLUS");
-  if (operands == integer || operands == real) return infix(e, node, "+");
+  if (operands == integer || operands == real) return arithmetic(e, node, Arithmetic::plus, "+");
   if (operands == complex) return compl_arithmetic(e, node, "PLUS");
   return plain_macro(e, node, text_macro(operands, "PLUS"));
 }
 
 Value minus(CEmitter& e, const Node& node) {
   if (node.operator_number() == compl_subtraction) return compl_arithmetic(e, node, "MINUS");
-  return infix(e, node, "-");
+  return arithmetic(e, node, Arithmetic::minus, "-");
 }
 
 Value times(CEmitter& e, const Node& node) {
   const OperandClass operands = operand_class(node, DyadicOp::times, "TIMES");
-  if (operands == integer || operands == real) return infix(e, node, "*");
+  if (operands == integer || operands == real) return arithmetic(e, node, Arithmetic::times, "*");
   if (operands == complex) return compl_arithmetic(e, node, "TIMES");
   if (node.left().mode == int_mode) std::swap(node.left(), node.right());
   return plain_macro(e, node, text_macro(operands, "TIMES"));
@@ -204,7 +209,9 @@ Value dyadic_dispatch(CEmitter& e, const Node& node) {
     case DyadicOp::minus: return minus(e, node);
     case DyadicOp::times: return times(e, node);
     case DyadicOp::divide: return divide(e, node);
-    case DyadicOp::over: operand_class(node, op, "OVER"); return infix(e, node, "/");
+    case DyadicOp::over:
+      operand_class(node, op, "OVER");
+      return arithmetic(e, node, Arithmetic::over, "/");
     case DyadicOp::mod: return modulo(e, node);
     case DyadicOp::power: return power(e, node);
     case DyadicOp::i: return compl_constructor(e, node);

@@ -22,8 +22,11 @@ std::string incorrect_mode(std::string_view name, Mode mode) {
 
 Value negative(CEmitter& e, const Node& node) {
   if (node.operator_number() == compl_negation) return compl_monadic(e, node, MonadicOp::minus);
-  if (node.operand().flags.has(ValueFlag::least)) return node.primary(operand_text(e, node));
-  return node.primary(bracket('-' + operand_text(e, node)));
+  if (node.operand().flags.has(ValueFlag::least))
+    return with_known_integer(node.primary(operand_text(e, node)),
+                              known_integer(e, node.operand()));
+  const std::optional<long long> result = constant_result(e, node, Arithmetic::negation);
+  return with_known_integer(node.primary(bracket('-' + operand_text(e, node))), result);
 }
 
 Value upper_bound(CEmitter& e, const Node& node) {
@@ -78,7 +81,8 @@ Value other_length(CEmitter& e, const Node& node, std::string_view name, int ste
   const int length = length_of(mode) + step;
   ASSERT(incorrect_mode(name, mode), family && length >= min_length && length <= max_length);
   if (family == Family::complex) return compl_of_other_length(e, node);
-  return node.primary(cast_text(e, mode_of(*family, length), node.operand()));
+  return with_known_integer(node.primary(cast_text(e, mode_of(*family, length), node.operand())),
+                            converted(e, node.operand(), node.mode));
 }
 
 void expect_real(const Node& node, std::string_view name) {

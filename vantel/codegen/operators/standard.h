@@ -4,6 +4,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,17 @@ Value compl_constructor(CEmitter& e, const Node& node);
 Value compl_of_other_length(CEmitter& e, const Node& node);
 std::string compl_macro_text(CEmitter& e, const Node& node, std::string_view macro,
                              std::string_view name, std::initializer_list<Mode> results);
+
+// constants.cpp. C works out a formula of integers whose operands it knows as it translates.
+enum class Arithmetic { plus, minus, times, over, negation };
+// The value of an integer that C knows as it translates, if it is one.
+std::optional<long long> known_integer(const CEmitter& e, const Value& value);
+// The node's result where C will know it. Where C would find that the formula overflows, its first
+// operand is first made a variable, which C does not know.
+std::optional<long long> constant_result(CEmitter& e, const Node& node, Arithmetic op);
+// What a cast to the mode makes of such an integer.
+std::optional<long long> converted(const CEmitter& e, const Value& value, Mode mode);
+Value with_known_integer(Value value, std::optional<long long> integer);
 
 // assigning.cpp
 Value assigning_operator(CEmitter& e, const Node& node, DyadicOp op);

@@ -81,7 +81,30 @@ std::string c_literal(CEmitter& e, const LoadNumber& number, ValueFlags& flags) 
   return real_literal(rest) + (is_long ? "L" : "");
 }
 
+constexpr std::string_view least_start = "(-", least_end = " - 1)";
+
+std::optional<long long> digits_number(std::string_view digits) {
+  long long number = 0;
+  const auto [end, fault] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (fault != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return number;
+}
+
 }  // namespace
+
+std::optional<long long> denoted_integer(std::string_view text) {
+  if (text.starts_with("((A68_") && text.ends_with(')')) {
+    const std::size_t cast_end = text.find(" )");
+    if (cast_end == std::string_view::npos) return std::nullopt;
+    text = text.substr(cast_end + 2, text.size() - cast_end - 3);
+  }
+  if (!text.starts_with(least_start) || !text.ends_with(least_end)) return digits_number(text);
+  text = text.substr(least_start.size(), text.size() - least_start.size() - least_end.size());
+  if (text.ends_with('L')) text.remove_suffix(1);
+  const std::optional<long long> largest = digits_number(text);
+  if (!largest) return std::nullopt;
+  return -*largest - 1;
+}
 
 Value number_denotation(CEmitter& e, const LoadNumber& number) {
   ASSERT("DENOTATIONS - empty denotation", !number.text.empty());

@@ -9,4 +9,8 @@ namespace vantel::codegen {
 // The literal has the C type of the denotation's mode.
 Value number_denotation(CEmitter& e, const LoadNumber& number);
 
+// The number that the C of an integer denotation spells, as in "7", "((A68_LINT )7)" or the least
+// of its mode, if it is one.
+std::optional<long long> denoted_integer(std::string_view text);
+
 }  // namespace vantel::codegen

@@ -3,6 +3,7 @@
 // evaluated, a value may be a whole tree of operations.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -74,6 +75,8 @@ struct Temporary {
 // expression. The value's flags tell whether it needs brackets there and whether it has an effect.
 struct Fragment {
   std::string text;
+  // What the text comes to, where it is a formula of integers that C works out as it translates.
+  std::optional<long long> integer = {};
 };
 
 // An enclosed clause, or any other part of a unit that needs statements of its own, whose

@@ -1,0 +1,107 @@
+// Formulas of integers that C works out as it translates. Where one leaves the range of the C type
+// of its mode, or divides by zero, C warns, though the program may never come to it; and one that
+// it comes to must overflow as it runs, as any other formula would. So such a formula keeps an
+// operand in a variable, which C does not know.
+
+#include <limits>
+
+#include "vantel/codegen/clauses/results.h"
+#include "vantel/codegen/operators/standard.h"
+#include "vantel/codegen/values/denotations.h"
+
+namespace vantel::codegen {
+namespace {
+
+struct Range {
+  long long least;
+  long long greatest;
+};
+
+template <class CType>
+constexpr Range range_of() {
+  return {std::numeric_limits<CType>::min(), std::numeric_limits<CType>::max()};
+}
+
+// The C types of the integers, as values.h declares them.
+Range range_of(const CEmitter& e, Mode mode) {
+  const std::string type = e.types.standard_c_name(mode);
+  if (type == "SSINT") return range_of<signed char>();
+  if (type == "SINT") return range_of<short>();
+  if (type == "INT") return range_of<int>();
+  return range_of<long long>();
+}
+
+// As C converts to a narrower type: the bits that fit, in two's complement.
+long long narrowed(long long number, Range range) {
+  const unsigned long long span = static_cast<unsigned long long>(range.greatest) * 2 + 1;
+  if (span == std::numeric_limits<unsigned long long>::max()) return number;
+  const unsigned long long bits = static_cast<unsigned long long>(number) & span;
+  return bits > static_cast<unsigned long long>(range.greatest)
+             ? static_cast<long long>(bits) - static_cast<long long>(span) - 1
+             : static_cast<long long>(bits);
+}
+
+// Nothing where C would find the formula undefined, or its result beyond the range.
+std::optional<long long> worked_out(Arithmetic op, long long left, long long right, Range range) {
+  long long result = 0;
+  bool overflows = false;
+  switch (op) {
+    case Arithmetic::plus: overflows = __builtin_add_overflow(left, right, &result); break;
+    case Arithmetic::minus: overflows = __builtin_sub_overflow(left, right, &result); break;
+    case Arithmetic::times: overflows = __builtin_mul_overflow(left, right, &result); break;
+    case Arithmetic::over:
+      if (right == 0 || (left == std::numeric_limits<long long>::min() && right == -1))
+        return std::nullopt;
+      result = left / right;
+      break;
+    case Arithmetic::negation: overflows = __builtin_sub_overflow(0LL, left, &result); break;
+  }
+  if (overflows || result < range.least || result > range.greatest) return std::nullopt;
+  return result;
+}
+
+}  // namespace
+
+std::optional<long long> known_integer(const CEmitter& e, const Value& value) {
+  if (family_of(value.mode) != Family::integer) return std::nullopt;
+  if (const auto* constant = value.as<Constant>()) return constant->value;
+  if (const auto* fragment = value.as<Fragment>()) {
+    if (fragment->integer) return fragment->integer;
+    return value.flags.has(ValueFlag::literal) ? denoted_integer(fragment->text) : std::nullopt;
+  }
+  const auto* id = value.as<IdentifierValue>();
+  if (!id || !is_identifier_decno(id->decno)) return std::nullopt;
+  const IdentifierInfo& info = e.symbols.id_info(id->decno);
+  if (!info.macro || info.integer || !info.imported) return info.integer;
+  // Of an imported macro, its definition is all that is known.
+  const std::string_view definition = info.definition_text;
+  const std::size_t name_end = definition.find(info.c_name) + info.c_name.size();
+  if (name_end >= definition.size()) return std::nullopt;
+  return denoted_integer(definition.substr(name_end + 1));
+}
+
+std::optional<long long> constant_result(CEmitter& e, const Node& node, Arithmetic op) {
+  const std::optional<long long> left = known_integer(e, node.left());
+  const std::optional<long long> right =
+      op == Arithmetic::negation ? 0 : known_integer(e, node.right());
+  if (!left || !right) return std::nullopt;
+  const std::optional<long long> result = worked_out(op, *left, *right, range_of(e, node.mode));
+  // C warns of a division by a zero that it knows, whatever is divided. A macro, too, is held.
+  if (!result)
+    evaluate_into_temporary(e, op == Arithmetic::over && *right == 0 ? node.right() : node.left(),
+                            adicops("constant that overflows"));
+  return result;
+}
+
+std::optional<long long> converted(const CEmitter& e, const Value& value, Mode mode) {
+  const std::optional<long long> integer = known_integer(e, value);
+  if (!integer || family_of(mode) != Family::integer) return std::nullopt;
+  return narrowed(*integer, range_of(e, mode));
+}
+
+Value with_known_integer(Value value, std::optional<long long> integer) {
+  if (auto* fragment = std::get_if<Fragment>(&value.form)) fragment->integer = integer;
+  return value;
+}
+
+}  // namespace vantel::codegen
