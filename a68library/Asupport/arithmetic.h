@@ -53,15 +53,39 @@
 #define A_NEGATIVE_REST(rest) A_RARELY((rest) < 0)
 #endif
 
+// The remainder, of either sign, of a divisor that is not -1. Modulo a positive constant, clang is
+// given a dividend of an INT or shorter raised, in 64 bits, by a multiple of the divisor that makes
+// it non-negative: the remainder is the same, and an unsigned division by a constant then needs no
+// mending of signs. The mending that it saves lies in the chain of every loop that carries a
+// remainder on, and clang keeps it even where the dividend cannot be negative. gcc sees that for
+// itself, and mends the others with a branch that costs less than the wider product.
+#ifdef __clang__
+#define A_REST(dividend, divisor)                                                             \
+  ({                                                                                          \
+    __auto_type A_dividend = (dividend);                                                      \
+    typedef __typeof__(A_dividend % (divisor)) A_remainder;                                   \
+    __builtin_constant_p(divisor) && (divisor) > 0 && sizeof A_dividend <= sizeof(A68_INT) && \
+            sizeof(divisor) <= sizeof(A68_INT)                                                \
+        ? (A_remainder)((A68_LBITS)((A68_LINT)A_dividend + A_RAISE(divisor)) %                \
+                        (A68_LBITS)(divisor))                                                 \
+        : A_dividend % (divisor);                                                             \
+  })
+// The least multiple of a positive divisor that is greater than 2 ** 31: every INT plus it is
+// non-negative.
+#define A_RAISE(divisor) ((A68_LINT)(divisor) * (((A68_LINT)1 << 31) / (divisor) + 1))
+#else
+#define A_REST(dividend, divisor) ((dividend) % (divisor))
+#endif
+
 // The remainder lies in 0 to ABS divisor - 1. Modulo a power of two, that is just the low bits.
 // Every number is a multiple of -1, and C's remainder of the least integer by it would trap.
-#define A_MOD(dividend, divisor)                                                        \
-  ({                                                                                    \
-    __auto_type A_by = (divisor);                                                       \
-    __auto_type A_whole_by = A_by == -1 ? 1 : A_by;                                     \
-    __auto_type A_rest =                                                                \
-        A_KNOWN_POWER_OF_TWO(A_by) ? (dividend) & (A_by - 1) : (dividend) % A_whole_by; \
-    A_NEGATIVE_REST(A_rest) ? (A_by < 0 ? A_rest - A_by : A_rest + A_by) : A_rest;      \
+#define A_MOD(dividend, divisor)                                                             \
+  ({                                                                                         \
+    __auto_type A_by = (divisor);                                                            \
+    __auto_type A_whole_by = A_by == -1 ? 1 : A_by;                                          \
+    __auto_type A_rest =                                                                     \
+        A_KNOWN_POWER_OF_TWO(A_by) ? (dividend) & (A_by - 1) : A_REST(dividend, A_whole_by); \
+    A_NEGATIVE_REST(A_rest) ? (A_by < 0 ? A_rest - A_by : A_rest + A_by) : A_rest;           \
   })
 
 #define A_MODAB(variable, divisor)           \

@@ -5,6 +5,10 @@
 static void integers_and_reals(void) {
   CHECK(A_MOD(-7, 3) == 2 && A_MOD(-7, -3) == 2 && A_MOD(7, -3) == 1);
   CHECK(A_MOD(-1, -A_MAX_INT - 1) == A_MAX_INT && A_MOD(-7, 4) == 1 && A_MOD(7, -4) == 3);
+  volatile A68_INT least = -A_MAX_INT - 1, most = A_MAX_INT, minus = -1;
+  CHECK(A_MOD(least, 7) == 5 && A_MOD(most, 7) == 1 && A_MOD(minus, 100000) == 99999);
+  CHECK(A_MOD(least, A_MAX_INT) == A_MAX_INT - 1 && A_MOD(minus, A_MAX_INT) == A_MAX_INT - 1);
+  CHECK(A_MOD(least, 1) == 0 && A_MOD((short)-32768, 1000) == 232 && A_MOD(least + 7, 7) == 5);
   A68_LINT n = -5000000001, divisor = 9;
   CHECK(A_MODAB(n, ++divisor) == 9 && n == 9 && divisor == 10);
   CHECK(A_ABS(-5000000000) == 5000000000 && A_ABS(-0.5f) == 0.5f && 1 / A_ABS(-0.0) > 0);
