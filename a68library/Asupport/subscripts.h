@@ -140,6 +140,31 @@ A_INLINE A68_LINT A_last_turn(A68_INT first, A68_INT step, A68_INT limit) {
 #define A_D3AT(row, i, j, k) ((row).data[A_offset3((row).dim, i, j, k, 1)])
 #define A_KEEP_ROW(row) __asm__ volatile("" : : "r"((row).data))
 
+// The untested copy of a nest around a loop that is proved on its own tells the C compiler that its
+// subscripts lie within their bounds, as their tests would: told nothing, gcc has been seen to keep
+// the counter's next value in a register of its own, moved on every turn.
+A_INLINE A68_INT A_within(A68_INT i, A68_INT lwb, A68_INT upb) {
+  if (i < lwb || i > upb) __builtin_unreachable();
+  return i;
+}
+#define A_VKNOWN(vector, i) A_VAT(vector, A_within(i, 1, (vector).upb))
+#define A_R1KNOWN(row, i) A_R1AT(row, A_within(i, (row).dim[0].lwb, (row).dim[0].upb))
+#define A_R2KNOWN(row, i, j)                                   \
+  A_R2AT(row, A_within(i, (row).dim[0].lwb, (row).dim[0].upb), \
+         A_within(j, (row).dim[1].lwb, (row).dim[1].upb))
+#define A_R3KNOWN(row, i, j, k)                                \
+  A_R3AT(row, A_within(i, (row).dim[0].lwb, (row).dim[0].upb), \
+         A_within(j, (row).dim[1].lwb, (row).dim[1].upb),      \
+         A_within(k, (row).dim[2].lwb, (row).dim[2].upb))
+#define A_D1KNOWN(row, i) A_D1AT(row, A_within(i, (row).dim[0].lwb, (row).dim[0].upb))
+#define A_D2KNOWN(row, i, j)                                   \
+  A_D2AT(row, A_within(i, (row).dim[0].lwb, (row).dim[0].upb), \
+         A_within(j, (row).dim[1].lwb, (row).dim[1].upb))
+#define A_D3KNOWN(row, i, j, k)                                \
+  A_D3AT(row, A_within(i, (row).dim[0].lwb, (row).dim[0].upb), \
+         A_within(j, (row).dim[1].lwb, (row).dim[1].upb),      \
+         A_within(k, (row).dim[2].lwb, (row).dim[2].upb))
+
 // Where the rows of a nest lie apart and their last strides are 1, the nest runs a third copy,
 // whose subscripts go untested and take the last stride to be 1.
 #define A_VUNIT(vector, i) A_VAT(vector, i)

@@ -192,20 +192,20 @@ const Case cases[] = {
     {"an inner loop that cannot join the nest, after one that has",
      "[1:3, 1:3] INT m; INT k := 3; FOR i TO 3 DO FOR j TO 3 DO m[i, j] := i + j OD;\n"
      "FOR j TO k DO put int(m[i, j]) OD OD",
-     "234345456", false, 2, 1},
+     "234345456", false, 3, 3},
     {"an outer subscript that faults on the last turn, around an inner loop that cannot join",
      "[1:5] INT a; FOR i TO 6 DO put int(i); FOR j FROM 2 * i BY i TO 5 DO a[j] := 0 OD;"
      " a[i] := i OD",
-     "123456", true, 1},
+     "123456", true, 3, 1},
     {"a sieve, whose inner loop starts at a multiple of the outer counter",
      "[1:30] BOOL p; FOR i TO 30 DO p[i] := TRUE OD; INT c := 0;\n"
      "FOR i FROM 2 TO 30 DO IF p[i] THEN c +:= 1; FOR j FROM 2 * i BY i TO 30 DO p[j] := FALSE OD"
      " FI OD;\nshow(c)",
-     "10\n", false, 2},
+     "10\n", false, 4},
     {"an inner loop that cannot join, which faults on the last outer turn",
      "[1:5] INT a, b; FOR i TO 3 DO a[i] := i; FOR j FROM i TO 2 * i DO put int(j); b[j] := j OD"
      " OD",
-     "122343456", true, 1, 1},
+     "122343456", true, 3, 3},
     {"a WHILE loop around a counted loop that cannot join, which faults on the last turn",
      "[1:4] INT w := (1, 2, 3, 4); [1:3] INT a; INT k := 1;\n"
      "WHILE k <= 4 DO FOR j TO k DO put int(w[j]) OD; a[k] := k; k +:= 1 OD",

@@ -180,8 +180,21 @@ static void bounds(void) {
   }
 }
 
+// What a proof has found within the bounds is reached as the untested subscripts reach it.
+static void proved(void) {
+  Row1 r = new_row1(-2, 2);
+  Row2 m = numbered(3, 3);
+  Row3 cube;
+  (void)A_ARR23(m, cube);
+  Ints v = {m.data, 0, 9};
+  CHECK(&A_VKNOWN(v, 9) == &A_VAT(v, 9) && &A_R1KNOWN(r, -2) == &A_R1AT(r, -2));
+  CHECK(A_R2KNOWN(m, 3, 2) == 8 && A_D2KNOWN(m, 2, 3) == 6 && A_D1KNOWN(r, 2) == A_R1AT(r, 2));
+  CHECK(A_R3KNOWN(cube, 1, 3, 1) == 7 && A_D3KNOWN(cube, 1, 1, 3) == 3);
+}
+
 int main(void) {
   bounds();
+  proved();
   generators();
   slices();
   overlapping_assignment();

@@ -466,7 +466,9 @@ std::string proved_nest(const HeldLoop& root) {
   // shows it that the row's own pointer is still needed, where a collection finds it.
   std::string keep;
   for (const std::string& row : rows) keep += call_text("A_KEEP_ROW", {row}) + ";\n";
-  std::string untested = with_proved_subscripts(marked_code(root, {.keep = keep}), numbers);
+  std::string untested =
+      with_proved_subscripts(marked_code(root, {.keep = keep}), numbers,
+                             root.alone ? ProvedRows::within_bounds : ProvedRows::as_they_are);
   if (const std::optional<std::string> apart = apart_test(root)) {
     std::string side_by_side = with_proved_subscripts(marked_code(root, {.apart = true}), numbers,
                                                       ProvedRows::side_by_side);
@@ -926,23 +928,37 @@ void write_counted_loop(CEmitter& e, int loop) {
   HeldLoop ended = std::move(e.held_loops.back());
   e.held_loops.pop_back();
   ended.code = e.levels.release_code();
+  HeldLoop* outer = current_loop(e);
+  // What the loop's code holds written more than once, the code around it now holds; and each loop
+  // that joined a nest that is given up is proved on its own.
+  if (outer && (ended.repeats || ended.alone || (ended.given_up && !ended.joined.empty())))
+    outer->repeats = true;
   if (ended.given_up) return e.levels.put_code(given_up_nest(ended));
   if (ended.stepping && ended.accesses.empty())
     return e.levels.put_code(without_proof_marks(marked_code(ended)));
 
-  HeldLoop* outer = current_loop(e);
   if (outer && !outer->given_up) {
     std::vector<int> numbers;
     std::vector<std::string> rows;
     collect_nest(ended, numbers, rows);
     const bool proves_nothing = rows.empty();
     if (proves_nothing) return e.levels.put_code(without_proof_marks(marked_code(ended)));
-    if (outer->holds + 1 == ended.holds && !outer->stepping && can_join(ended, *outer)) {
+    if (outer->holds + 1 == ended.holds && !outer->stepping && !ended.alone &&
+        can_join(ended, *outer)) {
       e.levels.put_code(joined_place(ended.number));
       outer->joined.push_back(std::move(ended));
       return;
     }
-    outer->given_up = true;
+    // The loop is proved on its own, in each copy of the nest around it. That nest cannot follow
+    // what such a loop reaches, and so never runs with its rows apart. A WHILE loop around it is
+    // written once, as it is: its subscripts are mostly constants, whose tests tell the C
+    // compiler's value ranges what the tests of the loops within it need.
+    if (outer->repeats || outer->stepping) {
+      outer->given_up = true;
+    } else {
+      outer->alone = true;
+      outer->keeps_to_rows = false;
+    }
   }
   e.levels.put_code(ended.stepping ? proved_stepping_loop(e, ended) : proved_nest(ended));
 }

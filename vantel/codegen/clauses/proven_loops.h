@@ -12,9 +12,13 @@
 // outer loop and every subscript that it notes can be tested there too: the nest is then tested
 // once, before its outermost loop, where each counter's first and last values are known, and a loop
 // whose range is empty tests nothing that lies within it. A loop that cannot join is proved on its
-// own, and the loop around it is given up and written once as it is, so that no code is written
-// more than twice; so is a loop whose body sets a label. A loop that has joined keeps what it needs
-// to be proved on its own, should the loop around it be given up later.
+// own, where it stands in the body of the loop around it, and so in each copy of that loop's nest,
+// which tests the subscripts of its own loops alone. Such a nest joins no nest around it, and the
+// loop around it is given up and written once as it is, so that no copy is made of a copy of a
+// copy; so is a WHILE loop around a loop that cannot join, and a loop whose body sets a label. The
+// untested copy of such a nest tells the C compiler that its subscripts lie within their bounds. A
+// loop that has joined keeps what it needs to be proved on its own, should the loop around it be
+// given up later.
 //
 // A WHILE loop, with no other parts, is held in the same way, and its subscripts may hang on INT
 // variables of its routine that it steps by one, each only up or only down. A conjunct of its test
@@ -128,6 +132,10 @@ struct HeldLoop {
   int level = 0;
   std::size_t holds = 0;  // Of the level's code, this loop's own among them.
   bool given_up = false;  // It is written once, as it is.
+  // A loop in its body could not join its nest, and is written there proved on its own: the nest
+  // then proves its own subscripts around it, but joins no nest itself.
+  bool alone = false;
+  bool repeats = false;  // Its code holds code written more than once, but for such a loop.
   bool may_collect = false;
   bool keeps_to_rows = true;  // Its body reaches memory only as a nest whose rows lie apart may.
   Decno counter = no_decno;
