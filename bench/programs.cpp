@@ -88,11 +88,11 @@ Side collecting_program(const test::Workbench& place, const std::string& name, i
 namespace {
 
 // Work that only computes, from calls and loops over rows to strings grown a piece at a time, sorts
-// through WHILE loops and a comparison procedure, and an interpreter's dispatch. The last ones are
-// newer, and their memory is measured too.
-constexpr const char* computing[] = {"fib",         "sieve",     "matrix",  "queens",  "heat",
-                                     "names",       "distance",  "calls",   "growing", "sorting",
-                                     "interpreter", "quicksort", "fannkuch"};
+// through WHILE loops and a comparison procedure, an interpreter's dispatch, and tables that a loop
+// declares anew on each turn. The last ones are newer, and their memory is measured too.
+constexpr const char* computing[] = {"fib",         "sieve",     "matrix",   "queens",  "heat",
+                                     "names",       "distance",  "calls",    "growing", "sorting",
+                                     "interpreter", "quicksort", "fannkuch", "tables"};
 constexpr int first_with_memory = 6;
 
 void compute_rows(const std::string& compiler, const std::string& suffix, double limit,

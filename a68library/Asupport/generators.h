@@ -56,9 +56,16 @@ A_INLINE A68_INT A_stride_before(A_DIM next) {
 #define A_NEW_ELEMENTS(type, count, zeroed) \
   Agc_new_block(sizeof(type), count, A_MAY_POINT(type), zeroed)
 
-// Even an empty row gets a block, or its name would be NIL.
-#define A_GENERATE(type, descriptor, count) \
-  A_SET_DATA(descriptor, A_NEW_ELEMENTS(type, count, A68_TRUE))
+// Even an empty row gets a block, or its name would be NIL. A row too large for the caches is worth
+// a collection, which should find dead the last such row that the function made, as on an earlier
+// turn of a loop: a generator is written into its caller, so the registers cleared are the
+// caller's.
+#define A_GENERATE(type, descriptor, count)                                                \
+  ({                                                                                       \
+    A68_LINT A_count = (count);                                                            \
+    if ((A_SIZE)A_count > Agc_largest_uncleared / sizeof(type)) A_CLEAR_SAVED_REGISTERS(); \
+    A_SET_DATA(descriptor, A_NEW_ELEMENTS(type, A_count, A68_TRUE));                       \
+  })
 
 #define A_VHEAP(type, vector) A_GENERATE(type, vector, A_vector_length((vector).upb))
 #define A_R1HEAP(type, row) A_GENERATE(type, row, A_R1COUNT(row))

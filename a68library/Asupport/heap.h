@@ -138,6 +138,31 @@ A_INLINE void* Agc_new_object(A_SIZE size, A68_BOOL scanned) {
   return __builtin_memset(cell, 0, cell_size);
 }
 
+// A register that calls preserve may still hold a pointer that its function has done with, such
+// as the last one to a large row that an earlier turn of a loop made, and a collection takes every
+// such register for a root. This clears them in the function that it is written in; the C compiler
+// keeps elsewhere meanwhile whatever it still needs from them.
+#if defined(__x86_64__)
+#define A_CLEAR_SAVED_REGISTERS()                                           \
+  __asm__ volatile(                                                         \
+      "xorl %%ebx, %%ebx\n\txorl %%r12d, %%r12d\n\txorl %%r13d, %%r13d\n\t" \
+      "xorl %%r14d, %%r14d\n\txorl %%r15d, %%r15d"                          \
+      :                                                                     \
+      :                                                                     \
+      : "rbx", "r12", "r13", "r14", "r15")
+#elif defined(__aarch64__)
+#define A_CLEAR_SAVED_REGISTERS()                                        \
+  __asm__ volatile(                                                      \
+      "mov x19, xzr\n\tmov x20, xzr\n\tmov x21, xzr\n\tmov x22, xzr\n\t" \
+      "mov x23, xzr\n\tmov x24, xzr\n\tmov x25, xzr\n\tmov x26, xzr\n\t" \
+      "mov x27, xzr\n\tmov x28, xzr"                                     \
+      :                                                                  \
+      :                                                                  \
+      : "x19", "x20", "x21", "x22", "x23", "x24", "x25", "x26", "x27", "x28")
+#else
+#define A_CLEAR_SAVED_REGISTERS() ((void)0)
+#endif
+
 // Agc_nalloc_as, for `count` >= 0.
 A_INLINE void* Agc_new_block(A_SIZE size, A68_LINT count, A68_BOOL scanned, A68_BOOL zeroed) {
   if ((A_SIZE)count <= (Agc_largest_cached - 1) / size) {

@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <iterator>
 #include <regex>
 
 #include "tests/programs/workbench.h"
@@ -282,6 +284,36 @@ TEST(GeneratedC, WritesEachGeneratorIntoItsCaller) {
     EXPECT_THAT(calls, Not(HasSubstr("generator")));
   }
   expect_exit_status(bench, 26);
+}
+
+// A table that a loop declares anew on each turn dies at the end of its turn, and the heap holds no
+// more than one at a time, in whichever registers the C compiler left the last pointer to the one
+// before. An unoptimised build keeps each variable in a place of its own in the frame, where the
+// last descriptor stays until the next is made, and is not held to it.
+TEST(GeneratedC, KeepsNoTableOfAnEarlierTurnAlive) {
+  std::vector<std::string> optimising;
+  std::ranges::copy_if(c_compilers(), std::back_inserter(optimising),
+                       [](const std::string& compiler) { return compiler.ends_with("-O2"); });
+  if (optimising.empty()) GTEST_SKIP() << "The kit's programs are built unoptimised";
+  const Workbench bench;
+  const std::string body =
+      "PROC width = (INT k) INT: 1999 + k MOD 2; INT total := 0;\n"
+      "FOR k TO 8\n"
+      "DO INT m = width(k), n = width(k + 1); [0:m, 0:n] INT d;\n"
+      "   FOR i FROM 0 TO m DO FOR j FROM 0 TO n DO d[i, j] := i + j OD OD;\n"
+      "   total +:= d[m, n]\n"
+      "OD;\n"
+      "quit(total MOD 256)";
+  ASSERT_EQ(translate(bench, "BEGIN " + quit + "\n" + body + " END").status, 0);
+  constexpr double table_megabytes = 2000.0 * 2000 * 4 / (1 << 20);
+  for (const std::string& compiler : optimising) {
+    SCOPED_TRACE(compiler);
+    const Outcome build = bench.compile(compiler);
+    ASSERT_EQ(build.status, 0) << build.err;
+    const Outcome run = bench.run_program();
+    EXPECT_EQ(run.status, 8 * 3999 % 256);
+    EXPECT_LT(run.peak_megabytes, 1.5 * table_megabytes);
+  }
 }
 
 }  // namespace
