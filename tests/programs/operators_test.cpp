@@ -180,7 +180,7 @@ TEST(Operators, EveryBiopIsRefusedOrCompiles) {
       {"(COMPL, COMPL) COMPL",          "COMPL w := 1 I 2; COMPL z := w X w"},
       {"(BITS, BITS) BITS",             "BITS c := 2r1; BITS b := c X c"},
       {"(CHAR, INT) BOOL",              "CHAR c := \"a\"; BOOL b := c X 1"},
-      {"(REF INT, INT) REF INT",        "INT j; REF INT i = j X 1"},
+      {"(REF INT, INT) REF INT",        "INT j := 0; REF INT i = j X 1"},
       {"([] INT, [] INT) BOOL",         "[] INT r = (1, 2); BOOL b := r X r"},
       {"([] CHAR, [] CHAR) [] CHAR",    "[] CHAR s = \"ab\"; [] CHAR t = s X s"},
       {"(LONG INT, INT) VOID",          "LONG INT j := LENG 3; j X 1"},
@@ -238,8 +238,10 @@ TEST(Operators, EveryBiopIsRefusedOrCompiles) {
     const Outcome translation = translate(bench, source(accepted));
     EXPECT_EQ(translation.status, 0) << declaration << "\n" << translation.err;
     if (translation.status != 0) continue;
-    for (const std::string& compiler : c_compilers())
-      EXPECT_EQ(bench.compile(compiler).status, 0) << declaration << ", " << compiler;
+    for (const std::string& compiler : c_compilers()) {
+      const Outcome build = bench.compile(compiler + warnings_as_errors());
+      EXPECT_EQ(build.status, 0) << declaration << ", " << compiler << "\n" << build.err;
+    }
   }
 }
 

@@ -96,7 +96,8 @@ Value load_value(CEmitter& e, const LoadString& load) {
   CStreams& streams = e.driver.streams;
   constexpr int stream = declarations_stream(global_level);
   const std::string name = e.driver.names.next_unique_name();
-  streams.put(stream, "static ", e.types.c_value_type(load.mode), "  ", name, " = ");
+  // Only its count of characters may be wanted, which the C knows without it.
+  streams.put(stream, "static ", e.types.c_value_type(load.mode), "  ", name, " A_UNUSED = ");
   if (load.text.size() <= longest_string_literal)
     streams.put(stream, braces(string_quote(c_string_text(load.text))));
   else

@@ -31,9 +31,13 @@ bool can_cast(const CEmitter& e, Mode from, Mode to) {
   return from == to || (converts(from, to) && converts(to, from));
 }
 
+// Between a pointer and an integer of another size, by way of one of its size, as C asks.
 Value biop_cast(CEmitter& e, const Node& node) {
-  if (!can_cast(e, node.operand().mode, node.mode)) return misapplied_biop(e, node);
-  return node.expression(e.types.c_cast(node.mode) + e.make_temporary(node.operand()));
+  const Mode from = node.operand().mode;
+  if (!can_cast(e, from, node.mode)) return misapplied_biop(e, node);
+  const std::string_view by_way = from.is_ref() != node.mode.is_ref() ? "(A_SIZE)" : "";
+  return node.expression(
+      concat(e.types.c_cast(node.mode), by_way, e.make_temporary(node.operand())));
 }
 
 Value biop_istruct_data(CEmitter& e, const Node& node) {

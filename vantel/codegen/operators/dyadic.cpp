@@ -24,7 +24,10 @@ Value infix(CEmitter& e, const Node& node, std::string_view c_operator) {
   return node.primary(dyadic_text(e, node, c_operator));
 }
 
+// A BIOP may give the result as a truth value, which C would take the formula for a slip for.
 Value arithmetic(CEmitter& e, const Node& node, Arithmetic op, std::string_view c_operator) {
+  if (node.mode == bool_mode)
+    return node.primary(concat('(', dyadic_text(e, node, c_operator), " != 0)"));
   const std::optional<long long> result = constant_result(e, node, op);
   return with_known_integer(infix(e, node, c_operator), result);
 }
@@ -75,8 +78,10 @@ Value divide(CEmitter& e, const Node& node) {
       concat('(', cast_text(e, part, node.left()), '/', cast_text(e, part, node.right()), ')'));
 }
 
+// A remainder of BITS, which a BIOP may ask for, is never negative.
 Value modulo(CEmitter& e, const Node& node) {
   operand_class(node, DyadicOp::mod, "MOD");
+  if (family_of(node.left().mode) != Family::integer) return infix(e, node, "%");
   const std::string purpose = adicops("MOD");
   return node.macro(
       "A_MOD", {e.make_temporary(node.left(), purpose), e.make_temporary(node.right(), purpose)});
@@ -164,7 +169,12 @@ Value equality(CEmitter& e, const Node& node, Relation relation, std::string_vie
 Value identity_relation(CEmitter& e, const Node& node, bool negated) {
   const std::string_view c_operator = negated ? "!=" : "==";
   const Mode name = node.left().mode;
-  if (!name.is_ref()) return infix(e, node, c_operator);
+  if (!name.is_ref()) {
+    if (std::optional<Value> outcome =
+            self_comparison(e, node, negated ? DyadicOp::ne : DyadicOp::eq))
+      return *outcome;
+    return infix(e, node, c_operator);
+  }
   if (!e.modes.is_ref_fixed_row(name)) {
     const std::string left = e.bracketed_cfragment(node.left());
     return node.primary(concat("((void *)", left, c_operator, "(void *)",

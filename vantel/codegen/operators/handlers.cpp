@@ -47,6 +47,13 @@ bool may_collect(const CEmitter& e, TreeOp op, const Node& node) {
   }
 }
 
+// A BIOP may give a formula no result. C would warn of the value that it works out and drops.
+Value without_result(const Node& node, Value value) {
+  const auto* text = value.as<Fragment>();
+  if (node.mode != void_mode || !text || value.flags.has(ValueFlag::assignment)) return value;
+  return fragment(void_mode, value.flags & ValueFlag::side_effects, "(void)" + bracket(text->text));
+}
+
 }  // namespace
 
 Value translate_operation(CEmitter& e, TreeOp op, const Node& node) {
@@ -83,8 +90,8 @@ Value translate_operation(CEmitter& e, TreeOp op, const Node& node) {
     case TreeOp::unite: return unite(e, node);
     case TreeOp::unite_union: return unite_union(e, node);
     case TreeOp::deunite: return deunite(e, node);
-    case TreeOp::monadic: return monadic_dispatch(e, node);
-    case TreeOp::dyadic: return dyadic_dispatch(e, node);
+    case TreeOp::monadic: return without_result(node, monadic_dispatch(e, node));
+    case TreeOp::dyadic: return without_result(node, dyadic_dispatch(e, node));
 
     case TreeOp::format: return node.expression("/* UNIMPLEMENTED OPER */");
     case TreeOp::ytype_to_mode: fail_assertion("EVALUATE ytypetom not implemented");

@@ -128,6 +128,9 @@ Value monadic_dispatch(CEmitter& e, const Node& node) {
       return node.primary(bracket(operand_text(e, node) + " & 1"));
     case MonadicOp::sign:
       operand_class(node, MonadicOp::sign, "SIGN ");
+      // A BIOP may ask it of a value that cannot be negative.
+      if (node.operand().mode == bool_mode || family_of(node.operand().mode) == Family::bits)
+        return node.primary(concat('(', operand_text(e, node), " != 0)"));
       return node.macro("A_SIGN", {e.make_temporary(node.operand(), adicops("SIGN"))});
     case MonadicOp::re:
     case MonadicOp::im:
