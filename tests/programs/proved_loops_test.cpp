@@ -209,7 +209,7 @@ const Case cases[] = {
     {"a WHILE loop around a counted loop that cannot join, which faults on the last turn",
      "[1:4] INT w := (1, 2, 3, 4); [1:3] INT a; INT k := 1;\n"
      "WHILE k <= 4 DO FOR j TO k DO put int(w[j]) OD; a[k] := k; k +:= 1 OD",
-     "1121231234", true, 1, 1},
+     "1121231234", true, 3, 3},
     {"a label in the inner loop of a nest",
      "[1:2, 1:2] INT m; FOR i TO 2 DO FOR j TO 2 DO SKIP; here: m[i, j] := i; put int(m[i, j]) OD"
      " OD",

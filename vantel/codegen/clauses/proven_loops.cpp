@@ -715,7 +715,10 @@ bool prove_stepped_access(const HeldLoop& loop, const ProvedAccess& access, Step
             ? call_text("A_vector_covers", {access.descriptor + ".upb", value})
             : call_text("A_covers",
                         {concat(access.descriptor, ".dim[", std::to_string(k), ']'), value});
-    if (std::ranges::find(tests, text) == tests.end()) tests.push_back(std::move(text));
+    // What the test of every turn needs, every turn has.
+    if (std::ranges::find(tests, text) == tests.end() &&
+        std::ranges::find(trial.test_tests, text) == trial.test_tests.end())
+      tests.push_back(std::move(text));
   };
   for (std::size_t k = 0; k < access.subscripts.size(); ++k) {
     const SubscriptForm& form = access.subscripts[k];
@@ -778,9 +781,11 @@ std::string proved_stepping_loop(CEmitter& e, const HeldLoop& loop) {
       rows.push_back(access.descriptor);
       keep += call_text("A_KEEP_ROW", {access.descriptor}) + ";\n";
     }
-  return concat("if ( A_PROVED(", test, ") )\n{\n",
-                with_proved_subscripts(marked_code(loop, {.keep = keep}), proved), "}\nelse\n{\n",
-                without_proof_marks(marked_code(loop)), "}\n");
+  return concat(
+      "if ( A_PROVED(", test, ") )\n{\n",
+      with_proved_subscripts(marked_code(loop, {.keep = keep}), proved,
+                             loop.alone ? ProvedRows::within_bounds : ProvedRows::as_they_are),
+      "}\nelse\n{\n", without_proof_marks(marked_code(loop)), "}\n");
 }
 
 // The loop as it is, where each loop that has joined its nest is proved on its own.
@@ -950,10 +955,8 @@ void write_counted_loop(CEmitter& e, int loop) {
       return;
     }
     // The loop is proved on its own, in each copy of the nest around it. That nest cannot follow
-    // what such a loop reaches, and so never runs with its rows apart. A WHILE loop around it is
-    // written once, as it is: its subscripts are mostly constants, whose tests tell the C
-    // compiler's value ranges what the tests of the loops within it need.
-    if (outer->repeats || outer->stepping) {
+    // what such a loop reaches, and so never runs with its rows apart.
+    if (outer->repeats) {
       outer->given_up = true;
     } else {
       outer->alone = true;

@@ -15,8 +15,9 @@
 // own, where it stands in the body of the loop around it, and so in each copy of that loop's nest,
 // which tests the subscripts of its own loops alone. Such a nest joins no nest around it, and the
 // loop around it is given up and written once as it is, so that no copy is made of a copy of a
-// copy; so is a WHILE loop around a loop that cannot join, and a loop whose body sets a label. The
-// untested copy of such a nest tells the C compiler that its subscripts lie within their bounds. A
+// copy; so is a loop whose body sets a label. The untested copy of such a nest, or of a WHILE loop
+// around such a loop, tells the C compiler that its subscripts lie within their bounds, as their
+// tests would have, for its value ranges to use in the tests of the loops within. A
 // loop that has joined keeps what it needs to be proved on its own, should the loop around it be
 // given up later.
 //
