@@ -87,6 +87,22 @@ typedef struct A68_jmp_buf {
 // Keeps a variable in memory, where a jump back into its function finds its latest value.
 #define A_PIN(variable) __asm__ volatile("" : : "r"(&(variable)) : "memory")
 
+// A loop may keep a variable of the program in a local, which the C compiler can hold in a
+// register, where it must store the variable itself on every turn that a fault could end, and read
+// it again after every store through a pointer. It takes the variable into the local before it
+// starts, and puts it back before anything that could look at it, and where it ends. Whether it
+// does is `kept`, a constant that the end of the module decides: 1 where nothing reaches the
+// variable but by its name. clang will not move a store out of a loop where a fault could come
+// first, but gcc does, and it measured slower with the copy: only clang is given it.
+#ifdef __clang__
+#define A_KEEPS(kept) (kept)
+#else
+#define A_KEEPS(kept) 0
+#endif
+#define A_KEPT(kept, variable, local) (*(A_KEEPS(kept) ? &(local) : &(variable)))
+#define A_TAKE_AGAIN(kept, variable, local) (A_KEEPS(kept) ? (void)((local) = (variable)) : (void)0)
+#define A_PUT_BACK(kept, variable, local) (A_KEEPS(kept) ? (void)((variable) = (local)) : (void)0)
+
 // Whether the next step would take the counter of a loop out of the range of INT.
 #define A_STEP_OVERFLOWS(counter, step) __builtin_add_overflow(counter, step, &(A68_INT){0})
 

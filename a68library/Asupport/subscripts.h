@@ -31,9 +31,11 @@ A_INLINE A68_LINT A_opaque(A68_LINT offset) {
 // A subscript is tested against each bound. In a loop the optimiser can often tell from its limits
 // that one of the two tests is needless, or both, and elsewhere each is a compare and no more; a
 // single compare would cost a subtraction, or a clamped extent, on each subscript, and hides from
-// the optimiser what the two tests tell it.
+// the optimiser what the two tests tell it. The operands of the test are plain variables.
+#define A_BEYOND(i, lwb, upb) (A_RARELY((i) < (lwb)) || A_RARELY((i) > (upb)))
+
 A_INLINE A68_INT A_checked(A68_INT i, A68_INT lwb, A68_INT upb) {
-  if (A_RARELY(i < lwb) || A_RARELY(i > upb)) A_subscript_fault();
+  if (A_BEYOND(i, lwb, upb)) A_subscript_fault();
   return i;
 }
 
@@ -174,6 +176,38 @@ A_INLINE A68_INT A_within(A68_INT i, A68_INT lwb, A68_INT upb) {
 #define A_D1UNIT(row, i) A_D1AT(row, i)
 #define A_D2UNIT(row, i, j) A_D2AT(row, i, j)
 #define A_D3UNIT(row, i, j, k) A_D3AT(row, i, j, k)
+
+// A loop that keeps variables of the program in locals of its own (see A_KEPT) runs the
+// statements `back` before a subscript's fault, which put them back where whatever the fault runs
+// may look at them. The test comes first, and is A_checked's own, so that the C compiler drops
+// that one. Where a loop has proved the subscript, it has no fault.
+#define A_KEPT_CHECKED(i, lwb, upb, back) \
+  ({                                      \
+    A68_INT A_kept = (i);                 \
+    if (A_BEYOND(A_kept, lwb, upb)) {     \
+      back A_subscript_fault();           \
+    }                                     \
+    A_kept;                               \
+  })
+#define A_KEPT_IN(row, d, i, back) A_KEPT_CHECKED(i, (row).dim[d].lwb, (row).dim[d].upb, back)
+
+#define A_VINDEX_KEPT(vector, i, back) A_VINDEX(vector, A_KEPT_CHECKED(i, 1, (vector).upb, back))
+#define A_R1INDEX_KEPT(row, i, back) A_R1INDEX(row, A_KEPT_IN(row, 0, i, back))
+#define A_R2INDEX_KEPT(row, i, j, back) \
+  A_R2INDEX(row, A_KEPT_IN(row, 0, i, back), A_KEPT_IN(row, 1, j, back))
+#define A_D1INDEX_KEPT(row, i, back) A_D1INDEX(row, A_KEPT_IN(row, 0, i, back))
+#define A_D2INDEX_KEPT(row, i, j, back) \
+  A_D2INDEX(row, A_KEPT_IN(row, 0, i, back), A_KEPT_IN(row, 1, j, back))
+#define A_VAT_KEPT(vector, i, back) A_VAT(vector, i)
+#define A_R1AT_KEPT(row, i, back) A_R1AT(row, i)
+#define A_R2AT_KEPT(row, i, j, back) A_R2AT(row, i, j)
+#define A_D1AT_KEPT(row, i, back) A_D1AT(row, i)
+#define A_D2AT_KEPT(row, i, j, back) A_D2AT(row, i, j)
+#define A_VUNIT_KEPT(vector, i, back) A_VUNIT(vector, i)
+#define A_R1UNIT_KEPT(row, i, back) A_R1UNIT(row, i)
+#define A_R2UNIT_KEPT(row, i, j, back) A_R2UNIT(row, i, j)
+#define A_D1UNIT_KEPT(row, i, back) A_D1UNIT(row, i)
+#define A_D2UNIT_KEPT(row, i, j, back) A_D2UNIT(row, i, j)
 
 // In that copy, no turn of an innermost loop depends on another: each row that the nest writes lies
 // apart from every other row that it reaches, and is not read; each turn writes other elements, and

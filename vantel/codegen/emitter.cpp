@@ -107,6 +107,8 @@ std::string identifier_text(CEmitter& e, const Value& value, Decno decno) {
   if (!non_local && level >= 0 && is_settled_outermost(e, id, decno))
     return at_ref_level(level, entry_copy(e, id));
   if (id.nil && level > 0) return at_ref_level(level, unseen_nil(id.c_name));
+  if (level == 0)
+    if (std::optional<std::string> kept = kept_variable_text(e, id)) return *kept;
   return at_ref_level(level, id.c_name);
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "vantel/codegen/c_text.h"
+#include "vantel/codegen/clauses/kept_variables.h"
 #include "vantel/codegen/clauses/proven_loops.h"
 #include "vantel/codegen/declarations/levels.h"
 #include "vantel/codegen/declarations/symbols.h"
@@ -37,6 +38,7 @@ struct CEmitter {
   int loops_numbered = 0;
   SteppingLoads stepping_loads;
   GrowingStrings growing_strings;
+  KeptVariables kept_variables;
 
   std::string cfragment(const Value& value);
   // Fit to be an operand.

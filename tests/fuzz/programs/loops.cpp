@@ -280,6 +280,73 @@ Unit stepping_store(Generator& g, Mode mode, const Symbol& row) {
           }};
 }
 
+// `name +:= by`, for a name of an INT.
+Unit stepped_by(Generator& g, const Unit& name, int by) {
+  const Mode integer = g.modes.integer();
+  return {g.modes.none(), name.text + " +:= " + std::to_string(by), Level::unit, [=](Machine& m) {
+            Cell* const cell = name(m).name;
+            m.assign(cell, checked(integer, __int128{m.fetch(cell).whole} + by), integer);
+            return Value{};
+          }};
+}
+
+// A routine whose counted loop steps a variable declared outside all routines, while it calls
+// another routine that reads or changes the variable, and stores into the row by its counter, which
+// may leave the row's bounds. The loop may keep the variable in a local of its own: what it calls,
+// and what follows it, must still find the variable current.
+Unit kept_store(Generator& g, Mode mode, const Symbol& row) {
+  const Mode integer = g.modes.integer();
+  const Mode procedure = g.modes.procedure({}, g.modes.none());
+  const int first = g.dice.between(-2, 2);
+  const Scope scope(g);
+  const Symbol variable =
+      g.symbols.emplace_back(g.new_symbol(Role::identifier, g.modes.name(integer)));
+  const auto value = [&] { return dereferenced(identifier(g, variable)); };
+
+  const Symbol peek = g.new_symbol(Role::identifier, procedure);
+  const int change = g.dice.between(-2, 2);
+  const Unit peeking = routine_with(g, procedure, [&](const std::vector<Symbol>&) {
+    Units phrases{show(g, value())};
+    if (change != 0)
+      phrases.insert(phrases.begin() + g.dice.between(0, 1),
+                     stepped_by(g, identifier(g, variable), change));
+    return series(phrases);
+  });
+  g.symbols.push_back(peek);
+  const Symbol walk = g.new_symbol(Role::identifier, procedure);
+  const Unit walking = routine_with(g, procedure, [&](const std::vector<Symbol>&) {
+    return counting(g, g.modes.none(), true, [&](Generator& g, const Symbol&) {
+      Units phrases{stepped_by(g, identifier(g, variable), 1), counted_store(g, row)};
+      if (!g.dice.one_in(3)) phrases.push_back(call(g, identifier(g, peek)));
+      if (g.dice.one_in(2)) phrases.push_back(show(g, value()));
+      for (int k = static_cast<int>(phrases.size()) - 1; k > 0; --k)
+        std::swap(phrases[k], phrases[g.dice.between(0, k)]);
+      return series(phrases);
+    });
+  });
+  g.symbols.push_back(walk);
+  const Unit walked = call(g, identifier(g, walk));
+  const Unit shown = show(g, value());
+
+  const std::string text = "(INT " + variable.name + " := " + std::to_string(first) + "; PROC " +
+                           peek.name + " = " + at(Level::unit, peeking) + "; PROC " + walk.name +
+                           " = " + at(Level::unit, walking) + "; " + walked.text + "; " +
+                           shown.text + ")";
+  return {mode, text, Level::primary, [=](Machine& m) {
+            return m.in_range([&](Machine&) {
+              Cell* const cell = m.generate(integer, m.depth());
+              m.assign(cell, {first}, integer);
+              m.bind(variable.number, {.name = cell});
+              for (const auto& [symbol, routine] : {std::pair{peek, peeking}, {walk, walking}}) {
+                Binding& bound = m.bind(symbol.number, {});
+                bound.value = routine(m);
+              }
+              walked(m);
+              return shown(m);
+            });
+          }};
+}
+
 }  // namespace
 
 Attempt storing_loop(Generator& g, Mode mode) {
@@ -299,6 +366,7 @@ Attempt storing_loop(Generator& g, Mode mode) {
                        [](const Symbol& symbol) { return !symbol.mode->inner->flexible; });
   const Symbol row = g.dice.pick(fixed.empty() || g.dice.one_in(4) ? rows : fixed);
   if (g.dice.one_in(3)) return stepping_store(g, mode, row);
+  if (g.dice.one_in(2)) return kept_store(g, mode, row);
   return storing_nest(g, mode, row, g.dice.one_in(4) ? 1 : g.dice.between(2, 3), false);
 }
 

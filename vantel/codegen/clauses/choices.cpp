@@ -1,6 +1,7 @@
 // Choice clauses: an `if` or a `switch`, whose parts all deliver into the same yield. Where a part
 // that would have to deliver is left out, choosing it is a run-time fault.
 
+#include "vantel/codegen/clauses/kept_variables.h"
 #include "vantel/codegen/clauses/results.h"
 #include "vantel/codegen/clauses/translator.h"
 #include "vantel/codegen/declarations/identifiers.h"
@@ -65,6 +66,7 @@ void ClauseTranslator::conditional_clause(Value& yield, Role role) {
   }
   if (yield.mode != void_mode) {
     open_else(e_);
+    put_back_before_fault(e_);
     e_.levels.code(missing_part);
     // Where the ELSE part is missing: the clause's value may be wanted only lines later.
     const Terminator* fi = reader_.current_as<Terminator>();
@@ -116,6 +118,7 @@ void ClauseTranslator::out_part(SeparatorKind out, Value& yield, Role role) {
   }
   if (yield.mode != void_mode || !e_.driver.options.skip) {
     e_.levels.code("default: ");
+    put_back_before_fault(e_);
     e_.levels.code(missing_part);
     e_.levels.code("break;");
   }

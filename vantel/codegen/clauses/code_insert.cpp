@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "vantel/codegen/clauses/kept_variables.h"
 #include "vantel/codegen/clauses/results.h"
 
 namespace vantel::codegen {
@@ -49,6 +50,7 @@ Value code_insert(CEmitter& e, const LoadCode& code, const std::vector<Value>& p
     macros.push_back({"RESULT", place_of(e, result, "yeild of code insert")});
 
   note_collection(e);  // The inserted C may call anything.
+  spoil_keeping_loops(e);
   for (const Macro& macro : macros) e.levels.code(concat("#define ", macro.name, ' ', macro.text));
   e.levels.code(braces(code.text));
   for (auto macro = macros.rbegin(); macro != macros.rend(); ++macro)

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "osif/process.h"
+#include "vantel/codegen/clauses/kept_variables.h"
 #include "vantel/codegen/clauses/results.h"
 #include "vantel/codegen/declarations/linkage.h"
 #include "vantel/driver/output/c_strings.h"
@@ -105,6 +106,7 @@ void main_program_end(CEmitter& e) {
   e.levels.settle_places();
   proc_exit(e, "MAIN");
   write_lines(e, {"#ifdef A_postlude", "A_postlude;", "#endif", "return(0);"});
+  decide_kept_variables(e);
   decide_growing_strings(e);
   decide_stepped_variables(e);
   e.levels.close_block();

@@ -1,6 +1,7 @@
 // Loop clauses. The FROM, BY and TO parts, or the rows of a FORALL, come before the starter and
 // wait on the operand stack; the identifiers come after it.
 
+#include "vantel/codegen/clauses/kept_variables.h"
 #include "vantel/codegen/clauses/loop_heads.h"
 #include "vantel/codegen/clauses/proven_loops.h"
 #include "vantel/codegen/clauses/results.h"
@@ -18,12 +19,17 @@ void ClauseTranslator::for_loop(const Starter& starter, OperandStack& stack) {
   const Levels::Repetition loop(e_.levels, true);
   if (shape.has(LoopPart::identifier)) parts.identifier = loop_identifier();
   const LoopHead head = for_loop_head(e_, std::move(parts));
+  if (head.held != 0)
+    open_keeping_loop(e_, head.held);
+  else
+    spoil_keeping_loops(e_);
   loop_body(head.last_statement, head.held);
   write_counted_loop(e_, head.held);
   stack.push(unplaced_yield(void_mode));
 }
 
 void ClauseTranslator::forall_loop(const Starter& starter, OperandStack& stack) {
+  spoil_keeping_loops(e_);
   const Levels::Repetition loop(e_.levels, true);
   std::vector<ForallItem> items;
   while (std::ssize(items) < starter.loop_value_count())

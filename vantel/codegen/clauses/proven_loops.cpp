@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "vantel/codegen/clauses/kept_variables.h"
 #include "vantel/codegen/emitter.h"
 #include "vantel/codegen/operators/handlers.h"
 
@@ -923,6 +924,7 @@ void note_collection(CEmitter& e) { note_collection(e, e.levels.current()); }
 void note_collection(CEmitter& e, int level) {
   for (HeldLoop& loop : e.held_loops)
     if (loop.level == level) loop.may_collect = true;
+  if (!e.kept_variables.in_statement) spoil_keeping_loops(e, level);
 }
 
 void write_counted_loop(CEmitter& e, int loop) {
@@ -938,16 +940,19 @@ void write_counted_loop(CEmitter& e, int loop) {
   // that joined a nest that is given up is proved on its own.
   if (outer && (ended.repeats || ended.alone || (ended.given_up && !ended.joined.empty())))
     outer->repeats = true;
-  if (ended.given_up) return e.levels.put_code(given_up_nest(ended));
+  const auto put_loop = [&](const std::string& code) {
+    e.levels.put_code(kept_loop_code(e, ended.number, code));
+  };
+  if (ended.given_up) return put_loop(given_up_nest(ended));
   if (ended.stepping && ended.accesses.empty())
-    return e.levels.put_code(without_proof_marks(marked_code(ended)));
+    return put_loop(without_proof_marks(marked_code(ended)));
 
   if (outer && !outer->given_up) {
     std::vector<int> numbers;
     std::vector<std::string> rows;
     collect_nest(ended, numbers, rows);
     const bool proves_nothing = rows.empty();
-    if (proves_nothing) return e.levels.put_code(without_proof_marks(marked_code(ended)));
+    if (proves_nothing) return put_loop(without_proof_marks(marked_code(ended)));
     if (outer->holds + 1 == ended.holds && !outer->stepping && !ended.alone &&
         can_join(ended, *outer)) {
       e.levels.put_code(joined_place(ended.number));
@@ -963,7 +968,7 @@ void write_counted_loop(CEmitter& e, int loop) {
       outer->keeps_to_rows = false;
     }
   }
-  e.levels.put_code(ended.stepping ? proved_stepping_loop(e, ended) : proved_nest(ended));
+  put_loop(ended.stepping ? proved_stepping_loop(e, ended) : proved_nest(ended));
 }
 
 void note_memory_use(CEmitter& e, Value& value) {

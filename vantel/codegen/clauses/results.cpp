@@ -1,5 +1,6 @@
 #include "vantel/codegen/clauses/results.h"
 
+#include "vantel/codegen/clauses/kept_variables.h"
 #include "vantel/codegen/values/evaluation.h"
 
 namespace vantel::codegen {
@@ -8,6 +9,7 @@ namespace {
 void write_as_statement(CEmitter& e, Value& value) {
   write_held_statements(e, value);
   if (value.mode == void_mode && value.is<Empty>()) return;
+  const KeptStatement kept(e, value);
   evaluate(e, value);
   ASSERT("evaluate no result: mode of value not void", value.mode == void_mode);
   e.levels.code(value.is_skip() ? ";" : e.cfragment(value) + ';');

@@ -2,6 +2,7 @@
 // it becomes a C function of its own.
 
 #include "vantel/codegen/clauses/frames.h"
+#include "vantel/codegen/clauses/kept_variables.h"
 #include "vantel/codegen/clauses/leaving_rows.h"
 #include "vantel/codegen/clauses/results.h"
 #include "vantel/codegen/clauses/translator.h"
@@ -13,6 +14,7 @@
 namespace vantel::codegen {
 
 void ClauseTranslator::routine_text(Routine routine, OperandStack& stack) {
+  spoil_keeping_loops(e_);  // Making its procedure value may allocate.
   const bool global = !needs_environment(routine);
   const Symbols::Scope scope(e_.symbols);
   e_.levels.new_level(routine.decno);

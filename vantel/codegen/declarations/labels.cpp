@@ -6,7 +6,8 @@ namespace vantel::codegen {
 
 void labdec(CEmitter& e, const Labdec& label) {
   if (!label.declaring) {
-    give_up_held_loop(e);  // A label is set once in a function.
+    give_up_held_loop(e);    // A label is set once in a function.
+    spoil_keeping_loops(e);  // A jump from anywhere may come to it.
     e.levels.code(e.symbols.label(label.label).c_name + ": A_UNUSED;");
     e.levels.note_label();
   } else if (label.alias == Labdec::own_label) {

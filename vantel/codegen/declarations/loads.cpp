@@ -29,7 +29,7 @@ Value load_identifier(CEmitter& e, Decno d) {
   id.used = true;
   if (id.placement >= 0 && e.levels.current() != global_level)
     e.levels.note_reached_from_routine(id.placement);
-  const IdentifierValue load{d, note_load(e, d), note_stepping_load(e, d)};
+  const IdentifierValue load{d, note_load(e, d), note_stepping_load(e, d), note_kept_load(e, d)};
   return reach(e, d, {id.mode, no_flags, load}, id.level,
                id.macro || (id.level == global_level && !id.renewed));
 }

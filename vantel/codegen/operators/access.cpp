@@ -1,6 +1,7 @@
 // Selection, subscripting and trimming: the ways to a part of a value. Applied to a name, each
 // yields the name of the part.
 
+#include "vantel/codegen/clauses/kept_variables.h"
 #include "vantel/codegen/clauses/proven_loops.h"
 #include "vantel/codegen/operators/handlers.h"
 #include "vantel/codegen/values/evaluation.h"
@@ -93,7 +94,7 @@ Value simple_index(CEmitter& e, const Node& node) {
     subscripts.push_back(e.make_temporary(node.operands[k]));
   }
 
-  std::string element = call_text(macro, {descriptor, join(subscripts, ", ")});
+  std::string element = kept_subscripts(e, macro, descriptor, join(subscripts, ", "));
   if (!row.mode.is_ref()) return node.primary(std::move(element));
   return name_of(e, node, std::move(element));
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "vantel/codegen/clauses/kept_variables.h"
 #include "vantel/codegen/clauses/proven_loops.h"
 #include "vantel/codegen/operators/growing.h"
 #include "vantel/codegen/operators/handlers.h"
@@ -143,10 +144,12 @@ void trace(CEmitter& e, const Value& value, TracePhase phase) {
 // A long formula makes a tree that is deep along its leading operands, so that path is walked with
 // a stack of our own. Other operands are deep only where the source nests, and that has a limit.
 void evaluate(CEmitter& e, Value& value) {
+  if (e.evaluator_depth == 0) note_kept_evaluation(e, value);
   if (++e.evaluator_depth > max_evaluator_depth) fatal_message(Message::syntax_stack_overflow);
   std::vector<Value*> path;
   for (Value* next = &value; next; next = leading_operand(*next)) {
     note_harmless_uses(e, *next);
+    note_kept_uses(e, *next);
     note_memory_use(e, *next);
     trace(e, *next, TracePhase::before_evaluation);
     ++e.evaluations_under_way;
