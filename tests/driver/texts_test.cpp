@@ -96,8 +96,9 @@ TEST(Diagnostics, LinesAndSummary) {
 
 TEST(CText, Escapes) {
   const std::pair<std::string, std::string> cases[] = {
-      {"a\"b\\", R"(a\"b\\)"},   {"'", R"(\')"},     {"it's", "it's"},
-      {"\t\351", R"(\011\351)"}, {"\0x"s, R"(\0x)"}, {"\0007\0"s, R"(\0007\000)"},
+      {"a\"b\\", R"(a\"b\\)"},   {"'", R"(\')"},          {"it's", "it's"},
+      {"\t\351", R"(\011\351)"}, {"\0x"s, R"(\0x)"},      {"\0007\0"s, R"(\0007\000)"},
+      {"?\?)", R"(?\?))"},       {"a?\?\?", R"(a?\?\?)"}, {"?a?", "?a?"},
   };
   for (const auto& [text, escaped] : cases) EXPECT_EQ(c_string_text(text), escaped);
   EXPECT_EQ(c_comment_text("a/*/b*\\\n/"), "a/ * /b*\\ /");

@@ -182,7 +182,7 @@ Value identity_relation(CEmitter& e, const Node& node, bool negated) {
   }
   const Value same = guarded_macro(
       e, node, e.modes.is_any_array(name) ? "A_RSTRUCTCOMP" : "A_VSTRUCTCOMP", c_operator);
-  return negated ? node.primary("! " + e.cfragment(same)) : same;
+  return negated ? node.expression("! " + e.cfragment(same)) : same;
 }
 
 // `op` is AND or OR.

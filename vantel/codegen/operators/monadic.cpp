@@ -47,8 +47,9 @@ Value lower_bound(CEmitter& e, const Node& node) {
 
 // C widens a short operand to int, and would set the bits that it has added.
 Value negation(CEmitter& e, const Node& node) {
+  // Bracketed as an operand, where clang would take it for a slip.
   if (operand_class(node, MonadicOp::negation, "NOT") == boolean)
-    return node.primary('!' + operand_text(e, node));
+    return node.expression('!' + operand_text(e, node));
   if (e.types.standard_c_name(node.mode).starts_with('S'))
     return node.macro("A_SHORT_NOT",
                       {e.types.c_value_type(node.mode), e.cfragment(node.operand())});

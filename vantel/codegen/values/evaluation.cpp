@@ -124,7 +124,7 @@ void reduce(CEmitter& e, Value& value) {
                     value.flags.has(ValueFlag::voided),
                     value.flags & (ValueFlag::read_element | ValueFlag::stored_element)};
     value = translate_operation(e, tree->op, node);
-    if (is_unwieldy(value)) e.make_temporary(value);
+    if (is_unwieldy(value) && !node.voided) e.make_temporary(value);
   } else if (value.is<Empty>()) {
     value.form = Fragment{"/* VOID? */"};
   } else if (value.is_nse(SpecialValue::nil)) {

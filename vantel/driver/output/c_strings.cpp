@@ -44,7 +44,10 @@ std::string c_string_text(std::string_view text) {
     } else if (!is_printable(c)) {
       append_octal_escape(result, c);
     } else {
-      if (c == '\\' || c == '"' || (c == '\'' && text.size() == 1)) result += '\\';
+      // A second question mark is escaped, for "??)" would be a trigraph to a C compiler.
+      const bool second_question_mark = c == '?' && i > 0 && text[i - 1] == '?';
+      if (c == '\\' || c == '"' || (c == '\'' && text.size() == 1) || second_question_mark)
+        result += '\\';
       result += c;
     }
   }
