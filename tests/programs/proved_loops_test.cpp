@@ -17,8 +17,10 @@ struct Case {
   std::string name;
   std::string body;  // Between BEGIN and END, with printing used.
   std::string out;
-  bool faults;   // With "Subscript out of bounds".
-  int proved;    // Loops and nests written with an untested copy.
+  bool faults;  // With "Subscript out of bounds".
+  // Loops and nests written with a test before them. A nest whose rows have constant bounds, and
+  // whose ranges and subscripts are constants, is decided as it is translated and written once.
+  int proved;
   int kept = 0;  // Rows that the untested copies keep on each turn, where the body may collect.
 };
 
@@ -26,45 +28,45 @@ const Case cases[] = {
     {"counter plus and minus constants",
      "[0:9] INT a; FOR i FROM 0 TO 9 DO a[i] := i OD;"
      "INT s := 0; FOR i TO 8 DO s +:= a[i - 1] * a[i + 1] OD; show(s)",
-     "196\n", false, 2},
+     "196\n", false, 0},
     {"faults on the last turn", "[1:5] INT a; FOR i TO 5 DO put int(i); a[i + 1] := i OD", "12345",
-     true, 1, 1},
+     true, 0},
     {"an empty range tests nothing",
-     "[1:3] INT a; FOR i FROM 5 TO 4 DO a[i + 100] := 1 OD;\nsay(\"empty\")", "empty\n", false, 1},
+     "[1:3] INT a; FOR i FROM 5 TO 4 DO a[i + 100] := 1 OD;\nsay(\"empty\")", "empty\n", false, 0},
     {"BY more than one, whose last turn is the limit",
-     "[1:9] INT a; FOR i BY 4 TO 9 DO put int(i); a[i + 1] := 0 OD", "159", true, 1, 1},
+     "[1:9] INT a; FOR i BY 4 TO 9 DO put int(i); a[i + 1] := 0 OD", "159", true, 0},
     {"BY more than one, whose last turn falls short of the limit",
-     "[1:9] INT a; FOR i BY 4 TO 11 DO a[i] := i; put int(a[i]) OD", "159", false, 1, 1},
+     "[1:9] INT a; FOR i BY 4 TO 11 DO a[i] := i; put int(a[i]) OD", "159", false, 0, 1},
     {"BY negative", "[0:9] INT a; FOR i FROM 8 BY -4 TO 0 DO put int(i); a[i - 1] := 0 OD", "840",
-     true, 1, 1},
+     true, 0},
     {"BY negative, whose last turn falls short of the limit",
-     "[1:9] INT a; FOR i FROM 9 BY -4 TO -2 DO a[i] := i; put int(a[i]) OD", "951", false, 1, 1},
+     "[1:9] INT a; FOR i FROM 9 BY -4 TO -2 DO a[i] := i; put int(a[i]) OD", "951", false, 0, 1},
     {"BY more than one, past the bounds before the limit",
-     "[1:9] INT a; FOR i BY 4 TO 14 DO put int(i); a[i] := 0 OD", "15913", true, 1, 1},
+     "[1:9] INT a; FOR i BY 4 TO 14 DO put int(i); a[i] := 0 OD", "15913", true, 0},
     {"BY more than one, up to a limit past the bounds by the largest INT",
      "[1:6] INT a; FOR i FROM 2147483640 BY 5 TO 2147483647 DO a[i - 2147483639] := 1;\n"
      "put int(i - 2147483639) OD",
-     "16", false, 1, 1},
+     "16", false, 0, 1},
     {"BY less than -1, down to a limit past the bounds by the least INT",
      "[1:6] INT a; FOR i FROM -2147483642 BY -5 TO -2147483647 - 1 DO\n"
      "a[i + 2147483647 + 1] := 1; put int(i + 2147483647 + 1) OD",
-     "61", false, 1, 1},
+     "61", false, 0, 1},
     {"BY 0 stays on its first value",
      "[1:2] INT a; INT n := 0; FOR i FROM 2 BY 0 TO 1 WHILE (n +:= 1) < 4 DO a[i] := n OD;"
      "show(a[2])",
-     "3\n", false, 1},
+     "3\n", false, 0},
     {"up to the largest INT",
      "[1:3] INT a; FOR i FROM 2147483645 BY 2 TO 2147483647 DO a[i - 2147483644] := 7;\n"
      "put int(a[i - 2147483644]) OD",
-     "77", false, 1, 1},
+     "77", false, 0, 1},
     {"past the largest INT on the last turn",
      "[1:2] INT a; FOR i FROM 2147483646 TO 2147483647 DO put int(i - 2147483640);"
      "a[i - 2147483644] := 1 OD",
-     "67", true, 1, 1},
+     "67", true, 0},
     {"down to the least INT",
      "[1:2] INT a; FOR i FROM -2147483647 BY -1 TO -2147483647 - 1 DO a[i + 2147483647 + 2] := 1;\n"
      "put int(a[i + 2147483647 + 2]) OD",
-     "11", false, 1, 1},
+     "11", false, 0, 1},
     {"a 2-D table filled in a routine",
      "PROC table = (INT m, n) INT: ([0:m, 0:n] INT d; FOR i FROM 0 TO m DO d[i, 0] := i OD;\n"
      "FOR j FROM 0 TO n DO d[0, j] := j OD;\n"
@@ -75,7 +77,7 @@ const Case cases[] = {
      "[0:3, 0:3, 0:3] INT c; FOR i FROM 0 TO 3 DO FOR j FROM 0 TO 3 DO FOR k FROM 0 TO 3"
      " DO c[i, j, k] := i + j + k OD OD OD;\n"
      "FOR k TO 3 DO put int(c[1, 2, k - 1] + c[2, 1, k]); c[1, 1, k + 1] := 0 OD",
-     "7911", true, 2, 1},
+     "7911", true, 0},
     {"a FLEX row given another row in the loop",
      "FLEX [1:4] INT f := (1, 2, 3, 4);\n"
      "FOR i TO 4 DO IF i = 2 THEN f := (10, 20) FI; put int(f[i]) OD",
@@ -87,7 +89,7 @@ const Case cases[] = {
     {"a routine that assigns to the row's elements",
      "[1:3] INT a := (1, 2, 3); PROC double = VOID: FOR k TO 3 DO a[k] *:= 2 OD;"
      "FOR i TO 3 DO double; put int(a[i]) OD",
-     "2824", false, 2, 1},
+     "2824", false, 0, 1},
     {"a row declared in the body", "FOR i TO 3 DO [1:i] INT t; t[i] := i; put int(t[i]) OD", "123",
      false, 0},
     {"a subscript that the body changes",
@@ -96,7 +98,7 @@ const Case cases[] = {
     {"a value fixed in the enclosing loop",
      "[1:6, 1:2] INT b; FOR i TO 6 DO FOR j TO 2 DO b[i, j] := i * j OD OD;\n"
      "FOR i TO 3 DO INT m = i * 2; FOR j TO 2 DO put int(b[m, j]) OD OD",
-     "2448612", false, 2, 1},
+     "2448612", false, 1, 1},
     {"labels and exits in the body",
      "[1:3] INT a := (4, 5, 6); FOR i TO 3 DO INT x = (a[i] EXIT skipped: 0); put int(x) OD;\n"
      "FOR i TO 3 DO SKIP; next: put int(a[i]) OD",
@@ -115,8 +117,8 @@ const Case cases[] = {
      "FOR i FROM 3 TO 6 DO put int(a[i - m] - a[-i + 7]) OD; FOR i TO 3 DO put int(a[m - i]) OD",
      "-3-1131", true, 2, 2},
     {"the negated counter of a loop that counts down, that faults on the last turn",
-     "[1:5] INT a; FOR i FROM 4 BY -1 TO -1 DO put int(i + 1); a[5 - i] := i OD", "543210", true, 1,
-     1},
+     "[1:5] INT a; FOR i FROM 4 BY -1 TO -1 DO put int(i + 1); a[5 - i] := i OD", "543210", true,
+     0},
     {"BY a fixed value, in a loop that calls nothing",
      "[1:9] INT a; INT s = 2; FOR i BY s TO 9 DO a[i] := i OD; show(a[9])", "9\n", false, 1},
 
@@ -160,21 +162,21 @@ const Case cases[] = {
     {"a nest tested once, that faults where a subscript it cannot prove leaves its bounds",
      "[1:3, 1:4] INT a; [1:11] INT flat; INT k := 0;\n"
      "FOR i TO 3 DO FOR j TO 4 DO a[i, j] := j; put int(a[i, j]); flat[k +:= 1] := 0 OD OD",
-     "123412341234", true, 1, 2},
+     "123412341234", true, 0, 2},
     {"a subscript that leaves its bounds on the last inner turn of the last outer turn",
      "[1:3, 1:4] INT a;\n"
      "FOR i TO 3 DO FOR j TO 4 DO put int(j); IF i = 3 THEN a[i, j + 1] := 0 ELSE a[i, j] := 0 FI"
      " OD OD",
-     "123412341234", true, 1, 2},
+     "123412341234", true, 0},
     {"three loops, stepping down and up, whose innermost faults on its last turn",
      "[0:9, 0:9, 0:9] INT g;\n"
      "FOR i FROM 9 BY -3 TO 0 DO FOR j TO 2 DO FOR k BY 4 TO 9 DO put int(k); g[i, j, k + 1] := 0"
      " OD OD OD",
-     "159", true, 1, 3},
+     "159", true, 0},
     {"an empty inner range tests nothing",
      "[1:3] INT a; FOR i TO 3 DO FOR j FROM 5 TO 4 DO a[j + 100] := 1 OD; a[i] := i OD;\n"
      "FOR i TO 3 DO put int(a[i]) OD",
-     "123", false, 2, 1},
+     "123", false, 0, 1},
     {"an inner limit that depends on the outer counter",
      "[1:4, 1:3] INT t; FOR i TO 4 DO FOR j TO i DO put int(j); t[i, j] := 0 OD OD", "1121231234",
      true, 1, 1},
@@ -182,7 +184,7 @@ const Case cases[] = {
      "[1:3] INT a := (1, 2, 3);\n"
      "FOR i TO 2 DO FOR j TO 3 DO put int(a[j]) OD; a := (7, 8, 9); FOR j TO 3 DO a[j] +:= j OD"
      " OD",
-     "12381012", false, 1, 2},
+     "12381012", false, 0, 2},
     {"a row that the outer loop replaces between inner loops",
      "[1:4] INT big := (1, 2, 3, 4); [1:2] INT small := (7, 8); REF [] INT r := big;\n"
      "FOR i TO 2 DO FOR j TO 4 DO put int(r[j]) OD; r := small OD",
@@ -192,20 +194,20 @@ const Case cases[] = {
     {"an inner loop that cannot join the nest, after one that has",
      "[1:3, 1:3] INT m; INT k := 3; FOR i TO 3 DO FOR j TO 3 DO m[i, j] := i + j OD;\n"
      "FOR j TO k DO put int(m[i, j]) OD OD",
-     "234345456", false, 3, 3},
+     "234345456", false, 1, 2},
     {"an outer subscript that faults on the last turn, around an inner loop that cannot join",
      "[1:5] INT a; FOR i TO 6 DO put int(i); FOR j FROM 2 * i BY i TO 5 DO a[j] := 0 OD;"
      " a[i] := i OD",
-     "123456", true, 3, 1},
+     "123456", true, 1},
     {"a sieve, whose inner loop starts at a multiple of the outer counter",
      "[1:30] BOOL p; FOR i TO 30 DO p[i] := TRUE OD; INT c := 0;\n"
      "FOR i FROM 2 TO 30 DO IF p[i] THEN c +:= 1; FOR j FROM 2 * i BY i TO 30 DO p[j] := FALSE OD"
      " FI OD;\nshow(c)",
-     "10\n", false, 4},
+     "10\n", false, 1},
     {"an inner loop that cannot join, which faults on the last outer turn",
      "[1:5] INT a, b; FOR i TO 3 DO a[i] := i; FOR j FROM i TO 2 * i DO put int(j); b[j] := j OD"
      " OD",
-     "122343456", true, 3, 3},
+     "122343456", true, 1, 2},
     {"a WHILE loop around a counted loop that cannot join, which faults on the last turn",
      "[1:4] INT w := (1, 2, 3, 4); [1:3] INT a; INT k := 1;\n"
      "WHILE k <= 4 DO FOR j TO k DO put int(w[j]) OD; a[k] := k; k +:= 1 OD",
@@ -234,7 +236,17 @@ const Case cases[] = {
      "[1:2, 1:3] INT m; [1:3] INT w;\n"
      "FOR i TO 2 DO HEAP [1:9] INT litter; FOR j TO 3 DO m[i, j] := j; w[j] := i OD;\n"
      "FOR j TO 3 DO REF INT cell = HEAP INT := m[i, j] + w[j]; put int(cell) OD OD",
-     "234345", false, 1, 4},
+     "234345", false, 0, 4},
+    {"decided: rows of constant bounds, a variable, a vector and an identity of a HEAP row",
+     "[0:7] INT reg; [5] INT v; REF [] INT h = HEAP [1:3] INT;\n"
+     "FOR round TO 3 DO FOR r FROM 0 TO 7 DO reg[r] := round OD; reg[2] +:= 1;\n"
+     "FOR i TO 5 DO v[6 - i] := i OD; FOR k FROM 1 BY -1 TO -1 DO h[2 - k] := k * v[k + 2] OD OD;"
+     "\nshow(reg[2]); show(h[3])",
+     "4\n-5\n", false, 0},
+    {"decided to fault: a counter past a constant row's bounds on the last turn",
+     "[0:7] INT reg; FOR r FROM 0 TO 8 DO put int(r); reg[r] := r OD", "012345678", true, 0},
+    {"decided to fault: a constant subscript out of a constant vector's bounds, in a nest",
+     "[3] INT v; FOR i TO 2 DO FOR j TO 3 DO put int(j); v[j] := v[4] OD OD", "1", true, 0},
 };
 
 // Nests whose untested copy may also run as one whose rows lie apart, where no turn of an innermost
@@ -338,6 +350,18 @@ TEST(ProvedLoops, FaultOnTheSameTurnWhicheverCopyRuns) {
     EXPECT_EQ(count(translated, "A_PROVED("), static_cast<std::size_t>(c.proved));
     EXPECT_EQ(count(translated, "A_KEEP_ROW("), static_cast<std::size_t>(c.kept));
     runs_as_expected(bench, c.out, c.faults);
+  }
+}
+
+TEST(ProvedLoops, ADecidedNestIsWrittenOnce) {
+  const Workbench bench;
+  for (const std::string last : {"7", "8"}) {
+    SCOPED_TRACE(last);
+    const std::string translated =
+        translate(bench, "[0:7] INT reg; FOR r FROM 0 TO " + last + " DO reg[r] := r OD");
+    EXPECT_EQ(count(translated, "A_PROVED("), 0U);
+    EXPECT_EQ(count(translated, "for ( ;;"), 1U);
+    EXPECT_EQ(count(translated, "INDEX("), last == "7" ? 0U : 1U);
   }
 }
 

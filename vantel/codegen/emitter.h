@@ -37,6 +37,7 @@ struct CEmitter {
   std::vector<HeldLoop> held_loops;
   int loops_numbered = 0;
   SteppingLoads stepping_loads;
+  ConstantBounds constant_bounds;
   GrowingStrings growing_strings;
   KeptVariables kept_variables;
 

@@ -89,6 +89,14 @@ std::optional<std::size_t> fixed_row_serial(CEmitter& e, const Value& row) {
   return info.serial;
 }
 
+// The number that an INT constant or denotation stands for.
+std::optional<long long> constant_of(const Value& value) {
+  if (const auto* constant = value.as<Constant>()) return constant->value;
+  const auto* denotation = value.as<Fragment>();
+  if (!denotation || !value.flags.has(ValueFlag::literal)) return {};
+  return c_integer(denotation->text);
+}
+
 std::optional<SubscriptForm> negated(std::optional<SubscriptForm> form) {
   if (!form) return {};
   if (form->loop != 0) form->sign = -form->sign;
@@ -454,14 +462,77 @@ std::optional<std::string> apart_test(const HeldLoop& root) {
   return join(tests, " && ");
 }
 
-// The nest's test, and its two copies.
-std::string proved_nest(const HeldLoop& root) {
+// A counted loop whose range is constant: its counter's first and last values, and whether it has
+// no turns, as the nest's test works them out.
+struct ConstantRange {
+  long long first = 0, last = 0;
+  bool no_turns = false;
+};
+
+std::optional<ConstantRange> constant_range(const HeldLoop& loop) {
+  if (!loop.forms) return {};
+  const auto& [from, by, to] = *loop.forms;
+  if (!from.is_constant() || !by.is_constant() || !to.is_constant()) return {};
+  const long long first = from.offset, step = by.offset, limit = to.offset;
+  return ConstantRange{.first = first,
+                       .last = step == 0 ? first : first + (limit - first) / step * step,
+                       .no_turns = (step > 0 && first > limit) || (step < 0 && first < limit)};
+}
+
+using ConstantRanges = std::vector<std::pair<int, ConstantRange>>;
+
+// The least and greatest values of the subscript over the nest's turns, if they are constants.
+std::optional<std::pair<long long, long long>> constant_ends(const SubscriptForm& form,
+                                                             const ConstantRanges& ranges) {
+  if (!form.base.empty()) return {};
+  if (form.loop == 0) return std::pair{form.offset, form.offset};
+  const auto found = std::ranges::find(ranges, form.loop, &std::pair<int, ConstantRange>::first);
+  if (found == ranges.end()) return {};
+  const long long first = form.sign * found->second.first + form.offset;
+  const long long last = form.sign * found->second.last + form.offset;
+  return std::pair{std::min(first, last), std::max(first, last)};
+}
+
+// The value that the loop's part of the nest's test has as it runs, where the translator can tell:
+// the bounds of every row are constants of its generator, the range of every loop is constant,
+// and every subscript is a constant or a counter of the nest, negated or not, and a constant.
+std::optional<bool> decided_turns(const CEmitter& e, const HeldLoop& loop, ConstantRanges& ranges) {
+  const std::optional<ConstantRange> range = constant_range(loop);
+  if (!range) return {};
+  ranges.emplace_back(loop.number, *range);
+  bool holds = true;
+  for (const ProvedAccess& access : loop.accesses) {
+    const auto found = e.constant_bounds.of_row.find(access.row_serial);
+    if (found == e.constant_bounds.of_row.end() || found->second.size() != access.subscripts.size())
+      return {};
+    for (std::size_t k = 0; k < access.subscripts.size(); ++k) {
+      const auto ends = constant_ends(access.subscripts[k], ranges);
+      if (!ends) return {};
+      const ConstantBounds::Dimension& dimension = found->second[k];
+      holds = holds && ends->first >= dimension.lwb && ends->second <= dimension.upb;
+    }
+  }
+  for (const HeldLoop& inner : loop.joined) {
+    const std::optional<bool> inner_holds = decided_turns(e, inner, ranges);
+    if (!inner_holds) return {};
+    holds = holds && *inner_holds;
+  }
+  ranges.pop_back();
+  return range->no_turns || holds;
+}
+
+// The nest's test, and its two copies; or, where the translator decides the test, the copy that it
+// chooses alone.
+std::string proved_nest(const CEmitter& e, const HeldLoop& root) {
   std::vector<int> numbers;
   std::vector<std::string> rows;
   collect_nest(root, numbers, rows);
   Proof proof{.root = root};
   const std::string test = turns_test(proof, root);
   if (test.empty()) return without_proof_marks(marked_code(root));
+  ConstantRanges ranges;
+  const std::optional<bool> decided = decided_turns(e, root, ranges);
+  if (decided == false) return without_proof_marks(marked_code(root));
 
   // The optimiser may reach the elements from a pointer that lies before them, so each turn
   // shows it that the row's own pointer is still needed, where a collection finds it.
@@ -478,6 +549,7 @@ std::string proved_nest(const HeldLoop& root) {
                               : concat("if ( ", *apart, " )\n{\n", side_by_side, "}\nelse\n{\n",
                                        untested, "}\n");
   }
+  if (decided) return untested;
   return concat("if ( A_PROVED(", test, ") )\n{\n", untested, "}\nelse\n{\n",
                 without_proof_marks(marked_code(root)), "}\n");
 }
@@ -790,18 +862,18 @@ std::string proved_stepping_loop(CEmitter& e, const HeldLoop& loop) {
 }
 
 // The loop as it is, where each loop that has joined its nest is proved on its own.
-std::string given_up_nest(const HeldLoop& loop) {
-  return without_proof_marks(nest_code(loop, {}, proved_nest));
+std::string given_up_nest(const CEmitter& e, const HeldLoop& loop) {
+  return without_proof_marks(
+      nest_code(loop, {}, [&](const HeldLoop& inner) { return proved_nest(e, inner); }));
 }
 
 }  // namespace
 
 std::optional<SubscriptForm> form_of(CEmitter& e, const Value& value) {
   if (value.mode != int_mode) return {};
-  if (const auto* constant = value.as<Constant>()) return SubscriptForm{.offset = constant->value};
-  if (const auto* denotation = value.as<Fragment>()) {
-    const std::optional<long long> number = c_integer(denotation->text);
-    if (!value.flags.has(ValueFlag::literal) || !number) return {};
+  if (value.is<Constant>() || value.is<Fragment>()) {
+    const std::optional<long long> number = constant_of(value);
+    if (!number) return {};
     return SubscriptForm{.offset = *number};
   }
   if (const auto* tree = value.as<OperatorTree>()) {
@@ -811,6 +883,44 @@ std::optional<SubscriptForm> form_of(CEmitter& e, const Value& value) {
   }
   if (const auto* id = value.as<IdentifierValue>()) return identifier_form(e, value, id->decno);
   return {};
+}
+
+void note_generator_bounds(CEmitter& e, bool of_vector, std::span<const Value> bounds) {
+  std::vector<ConstantBounds::Dimension> dimensions;
+  std::vector<long long> numbers;
+  for (const Value& bound : bounds)
+    if (const std::optional<long long> number = constant_of(bound)) numbers.push_back(*number);
+  if (numbers.size() == bounds.size()) {
+    if (of_vector && numbers.size() == 1) dimensions.push_back({.lwb = 1, .upb = numbers[0]});
+    for (std::size_t k = 0; !of_vector && k + 1 < numbers.size(); k += 2)
+      dimensions.push_back({.lwb = numbers[k], .upb = numbers[k + 1]});
+  }
+  const Decno routine = e.levels.routine(e.levels.current());
+  const auto [place, added] =
+      e.constant_bounds.of_generator.try_emplace(routine, std::move(dimensions));
+  if (!added) place->second.clear();
+}
+
+std::optional<Decno> constant_generator(const CEmitter& e, const Value& initial) {
+  const auto* call = initial.as<OperatorTree>();
+  // A LOC or HEAP of a row that is not FLEX is the row that its generator makes.
+  if (call && call->op == TreeOp::generator_of_value && e.modes.is_ref_fixed_row(initial.mode) &&
+      call->operands.size() == 1)
+    call = call->operands.front().as<OperatorTree>();
+  if (!call || call->op != TreeOp::call || call->operands.empty() ||
+      (call->call_kind() != CallKind::local_generator &&
+       call->call_kind() != CallKind::heap_generator))
+    return {};
+  const auto* routine = call->operands.back().as<RoutineValue>();
+  if (!routine) return {};
+  const auto found = e.constant_bounds.of_generator.find(routine->decno);
+  if (found == e.constant_bounds.of_generator.end() || found->second.empty()) return {};
+  return routine->decno;
+}
+
+void note_generated_row(CEmitter& e, Decno identifier, Decno generator) {
+  e.constant_bounds.of_row[e.symbols.id_info(identifier).serial] =
+      e.constant_bounds.of_generator.at(generator);
 }
 
 void begin_loop_statement(CEmitter& e, int loop) {
@@ -943,7 +1053,7 @@ void write_counted_loop(CEmitter& e, int loop) {
   const auto put_loop = [&](const std::string& code) {
     e.levels.put_code(kept_loop_code(e, ended.number, code));
   };
-  if (ended.given_up) return put_loop(given_up_nest(ended));
+  if (ended.given_up) return put_loop(given_up_nest(e, ended));
   if (ended.stepping && ended.accesses.empty())
     return put_loop(without_proof_marks(marked_code(ended)));
 
@@ -968,7 +1078,7 @@ void write_counted_loop(CEmitter& e, int loop) {
       outer->keeps_to_rows = false;
     }
   }
-  put_loop(ended.stepping ? proved_stepping_loop(e, ended) : proved_nest(ended));
+  put_loop(ended.stepping ? proved_stepping_loop(e, ended) : proved_nest(e, ended));
 }
 
 void note_memory_use(CEmitter& e, Value& value) {

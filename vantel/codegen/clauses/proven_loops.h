@@ -52,6 +52,20 @@ namespace vantel::codegen {
 
 struct CEmitter;
 
+// The bounds of rows that are constants of their generators: a row variable or identity made by
+// such a generator, that is neither FLEX nor a name that could be made to refer to another row,
+// keeps them for as long as it is in scope. A loop whose subscripts of such rows are constants or
+// counters of constant ranges is decided as it is translated.
+struct ConstantBounds {
+  struct Dimension {
+    long long lwb = 1, upb = 0;
+  };
+  // By the routine of the generator; none where it makes more than one row or a bound is not a
+  // constant.
+  std::map<Decno, std::vector<Dimension>> of_generator;
+  std::map<std::size_t, std::vector<Dimension>> of_row;  // By the declaration of the identifier.
+};
+
 // A value of the form counter + fixed value + offset, where the counter and the fixed value may
 // each be negated or missing, as in i - 1, k - i, r + c, UPB a or 3.
 struct SubscriptForm {
@@ -165,6 +179,16 @@ struct SteppingLoads {
   std::vector<std::size_t> variable_of_use{0};  // By the number of the load.
   std::vector<bool> harmless{false};
 };
+
+// The generator of a row, in the routine being written, is given these bounds, yet to be evaluated:
+// the upper bound of a vector, or the lower and upper of each dimension.
+void note_generator_bounds(CEmitter& e, bool of_vector, std::span<const Value> bounds);
+
+// The routine whose call is `initial`, if it is that of a generator whose bounds are constants.
+std::optional<Decno> constant_generator(const CEmitter& e, const Value& initial);
+
+// The identifier that has just been declared holds the row that the generator made.
+void note_generated_row(CEmitter& e, Decno identifier, Decno generator);
 
 // The form of an INT value that is yet to be evaluated, if it has one.
 std::optional<SubscriptForm> form_of(CEmitter& e, const Value& value);

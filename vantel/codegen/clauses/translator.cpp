@@ -102,8 +102,10 @@ void ClauseTranslator::operand(OperandStack& stack, Role role) {
 void ClauseTranslator::declaration(const Transiddec& declared, OperandStack& stack, Role role) {
   const KeptLink* kept = role == Role::outermost ? keep_list_.find(declared.decno) : nullptr;
   if (!has_initial_value(declared.type)) return transiddec(e_, declared, nullptr, kept);
+  const std::optional<Decno> generator = constant_generator(e_, stack.top());
   const Value value = evaluate_phrase(e_, stack);
   transiddec(e_, declared, &value, kept);
+  if (generator) note_generated_row(e_, declared.decno, *generator);
 }
 
 // The left operand's temporary is the yield of the right one, and so ends up with the result.

@@ -46,7 +46,9 @@ Value dynamic_generator(CEmitter& e, const Node& node) {
   ASSERT("OPERATORS - dynamic generator: rhs is not a boundpack",
          node.left().is_tree(TreeOp::bounds));
   const Temporary descriptor = e.declare_temporary(node.mode, "OPERATORS - dynamic generator");
-  write_bounds(e, std::get<OperatorTree>(node.left().form).operands, descriptor.name);
+  std::vector<Value>& bounds = std::get<OperatorTree>(node.left().form).operands;
+  note_generator_bounds(e, e.modes.is_any_vector(node.mode), bounds);
+  write_bounds(e, bounds, descriptor.name);
 
   const auto allocation = [&](std::string_view storage) {
     return call_text(row_macro(e, node.mode, storage),
