@@ -157,6 +157,30 @@ const Case cases[] = {
     {"a step in a loop within the loop",
      "[1:2] INT a; INT i := 1; WHILE i <= 2 DO TO 2 DO i +:= 1 OD; put int(i); a[i] := 0 OD", "3",
      true, 0},
+    {"a merge, whose ANDTH bounds two variables and whose third, stepped on every turn, faults on"
+     " the last",
+     "[1:4] INT a := (1, 4, 6, 0), b := (2, 3, 7, 0); [1:4] INT w; INT i := 1, j := 1, k := 1;\n"
+     "WHILE i <= 3 ANDTH j <= 3 DO IF a[i] < b[j] THEN w[k] := a[i]; i +:= 1\n"
+     "ELSE w[k] := b[j]; j +:= 1 FI; put int(w[k]); k +:= 1 OD",
+     "1234", true, 1, 3},
+    {"a merge that fits, chosen by CASE",
+     "[1:3] INT a := (1, 4, 6), b := (2, 3, 7); [1:6] INT w; INT i := 1, j := 1, k := 1;\n"
+     "WHILE i <= 3 ANDTH j <= 3 DO INT c = (a[i] < b[j] | 1 | 2);\n"
+     "w[k] := (c = 1 | a[i] | b[j]); CASE c IN i +:= 1 OUT j +:= 1 ESAC; k +:= 1 OD;\n"
+     "FOR m TO k - 1 DO put int(w[m]) OD",
+     "12346", false, 2, 1},
+    {"an OREL, which sets no bounds",
+     "[1:2] INT a; INT i := 1, j := 3; WHILE i <= 2 OREL j <= 6 DO put int(i); a[i] := 0;"
+     " i +:= 1; j +:= 1 OD",
+     "123", true, 0},
+    {"a step that a choice without an ELSE may leave out, next to a variable without a bound",
+     "[1:4] INT w; INT i := 1, k := 1;\n"
+     "WHILE i <= 3 DO IF ODD k THEN i +:= 1 FI; put int(k); w[k] := 0; k +:= 1 OD",
+     "12345", true, 0},
+    {"an ANDTH whose right operand is a closed clause, whose first unit sets no bound",
+     "[1:2] INT a; INT i := 1, j := 1;\n"
+     "WHILE i <= 5 ANDTH (j <= 1; TRUE) DO put int(j); a[j] := 0; j +:= 1; i +:= 1 OD",
+     "123", true, 0},
 
     // Nests of counted loops.
     {"a nest tested once, that faults where a subscript it cannot prove leaves its bounds",

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <optional>
 
 #include "tests/fuzz/programs/generator.h"
 
@@ -225,51 +226,141 @@ Attempt counted_loop(Generator& g, Mode mode) {
 
 namespace {
 
-// A WHILE loop that steps a variable of its own by one, towards a bound that its test sets, and
-// stores into the row by it on the way, before or after the step, which now and then lies in a
-// choice clause: the loop may prove its subscripts once, before it, and a store may still leave the
-// row's bounds on some turn.
-Unit stepping_store(Generator& g, Mode mode, const Symbol& row) {
-  const Mode integer = g.modes.integer();
-  const int sense = g.dice.one_in(3) ? -1 : 1;
-  const int first = g.dice.between(-1, 3);
-  const int last = first + sense * g.dice.between(-1, 4);
-  const bool strict = g.dice.one_in(3);
-  const int bound = strict ? last + sense : last;
-  const std::string relation = std::string(sense > 0 ? "<" : ">") + (strict ? "" : "=");
+// A variable of a WHILE loop's own, which it steps by one, up or down, and which its test may hold
+// to a bound.
+struct Stepped {
+  Symbol symbol;
+  int sense = 1;
+  int first = 0;
+  std::optional<int> bound;
+  bool strict = false;
 
+  bool within(std::int64_t at) const {
+    return sense > 0 ? (strict ? at < *bound : at <= *bound)
+                     : (strict ? at > *bound : at >= *bound);
+  }
+};
+
+Stepped stepped_variable(Generator& g, bool bounded) {
+  Stepped variable{.symbol = g.symbols.emplace_back(
+                       g.new_symbol(Role::identifier, g.modes.name(g.modes.integer()))),
+                   .sense = g.dice.one_in(3) ? -1 : 1,
+                   .first = g.dice.between(-1, 3)};
+  if (!bounded) return variable;
+  const int last = variable.first + variable.sense * g.dice.between(-1, 4);
+  variable.strict = g.dice.one_in(3);
+  variable.bound = variable.strict ? last + variable.sense : last;
+  return variable;
+}
+
+// `v +:= 1` or `v -:= 1`.
+Unit step(Generator& g, const Stepped& variable) {
+  const Mode integer = g.modes.integer();
+  const Unit name = identifier(g, variable.symbol);
+  const int sense = variable.sense;
+  return {g.modes.none(), name.text + (sense > 0 ? " +:= 1" : " -:= 1"), Level::unit,
+          [=](Machine& m) {
+            Cell* const cell = name(m).name;
+            m.assign(cell, checked(integer, __int128{m.fetch(cell).whole} + sense), integer);
+            return Value{};
+          }};
+}
+
+// One of two steps, as a merge takes a step of one of the two rows it draws from, or a step that
+// a choice clause always takes.
+Unit chosen_step(Generator& g, const Stepped& by, const Unit& odd, const Unit& even) {
+  const Unit name = identifier(g, by.symbol);
+  return {g.modes.none(),
+          "IF ODD " + name.text + " THEN " + odd.text + " ELSE " + even.text + " FI", Level::unit,
+          [=](Machine& m) { return (m.fetch(name(m).name).whole % 2 != 0 ? odd : even)(m); }};
+}
+
+// A WHILE loop that steps one to four variables of its own by one, towards the bounds that the
+// conjuncts of its test set, or with no bound, and stores into the row by them on the way, before
+// or after the steps. A step may lie in a choice clause, which may leave it out on every other
+// turn, or a choice of which of two variables with bounds to step may take the place of their
+// steps, as in a merge; and a conjunct may be written with ANDTH, or every one with OREL. The
+// loop may prove its subscripts once, before it, and a store may still leave the row's bounds on
+// some turn.
+Unit stepping_store(Generator& g, Mode mode, const Symbol& row) {
   const Scope scope(g);
-  const Symbol counter =
-      g.symbols.emplace_back(g.new_symbol(Role::identifier, g.modes.name(integer)));
-  const Unit name = identifier(g, counter);
-  g.stepped.push_back(counter);
+  std::vector<Stepped> variables{stepped_variable(g, true)};
+  for (int more = g.dice.between(0, 2); more > 0; --more)
+    variables.push_back(stepped_variable(g, !g.dice.one_in(3)));
+  std::vector<std::size_t> bounded;
+  for (std::size_t k = 0; k < variables.size(); ++k)
+    if (variables[k].bound) bounded.push_back(k);
+  // Every turn steps a variable with a bound, so that the loop ends. A merge mostly has a variable
+  // without one, that counts its turns.
+  const bool merges = bounded.size() >= 2 && g.dice.one_in(2);
+  const bool either = !merges && bounded.size() >= 2 && g.dice.one_in(6);
+  if (merges && bounded.size() == variables.size() && !g.dice.one_in(4))
+    variables.push_back(stepped_variable(g, false));
+
+  for (const Stepped& variable : variables) g.stepped.push_back(variable.symbol);
   Units phrases = some_phrases(g, g.dice.between(0, 1));
-  phrases.push_back(show(g, dereferenced(name)));
+  phrases.push_back(show(g, dereferenced(identifier(g, variables.front().symbol))));
   phrases.push_back(counted_store(g, row));
-  g.stepped.pop_back();
-  const std::string step_text = name.text + (sense > 0 ? " +:= 1" : " -:= 1");
-  const Unit step(
-      g.modes.none(), g.dice.one_in(4) ? "IF TRUE THEN " + step_text + " FI" : step_text,
-      Level::unit, [=](Machine& m) {
-        Cell* const cell = name(m).name;
-        m.assign(cell, checked(integer, __int128{m.fetch(cell).whole} + sense), integer);
-        return Value{};
-      });
-  phrases.insert(phrases.begin() + g.dice.between(0, static_cast<int>(phrases.size())), step);
+  if (g.dice.one_in(3)) phrases.push_back(counted_store(g, row));
+  g.stepped.resize(g.stepped.size() - variables.size());
+
+  const auto place = [&](const Unit& unit) {
+    phrases.insert(phrases.begin() + g.dice.between(0, static_cast<int>(phrases.size())), unit);
+  };
+  std::vector<std::size_t> every_turn;  // Variables stepped on every turn, whatever the choices.
+  for (std::size_t k = 0; k < variables.size(); ++k) {
+    if (merges && (k == bounded[0] || k == bounded[1])) continue;
+    const Unit taken = step(g, variables[k]);
+    // Where another variable changes on every turn, so does its oddness: a step that a choice
+    // without an ELSE takes when it is odd is taken on every other turn.
+    if (!every_turn.empty() && g.dice.one_in(4)) {
+      const Unit odd = identifier(g, variables[g.dice.pick(every_turn)].symbol);
+      place(Unit(taken.mode, "IF ODD " + odd.text + " THEN " + taken.text + " FI", Level::unit,
+                 [=](Machine& m) {
+                   if (m.fetch(odd(m).name).whole % 2 != 0) taken(m);
+                   return Value{};
+                 }));
+      continue;
+    }
+    every_turn.push_back(k);
+    if (g.dice.one_in(4))
+      place(Unit(taken.mode, "IF TRUE THEN " + taken.text + " FI", Level::unit,
+                 [=](Machine& m) { return taken(m); }));
+    else
+      place(g.dice.one_in(4) ? chosen_step(g, variables[k], taken, taken) : taken);
+  }
+  if (merges)
+    place(chosen_step(g, g.dice.pick(variables), step(g, variables[bounded[0]]),
+                      step(g, variables[bounded[1]])));
   const Unit body = series(phrases);
 
-  const std::string text = "(INT " + counter.name + " := " + std::to_string(first) + "; WHILE " +
-                           name.text + " " + relation + " " + std::to_string(bound) + " DO " +
-                           body.text + " OD)";
+  std::string test;
+  for (std::size_t k : bounded) {
+    const Stepped& variable = variables[k];
+    if (!test.empty()) test += either ? " OREL " : g.dice.one_in(2) ? " ANDTH " : " AND ";
+    test += variable.symbol.name + (variable.sense > 0 ? " <" : " >") +
+            (variable.strict ? " " : "= ") + std::to_string(*variable.bound);
+  }
+  std::string text = "(";
+  for (const Stepped& variable : variables)
+    text += "INT " + variable.symbol.name + " := " + std::to_string(variable.first) + "; ";
+  text += "WHILE " + test + " DO " + body.text + " OD)";
+
+  const Mode integer = g.modes.integer();
   return {mode, text, Level::primary, [=](Machine& m) {
             return m.in_range([&](Machine&) {
-              Cell* const cell = m.generate(integer, m.depth());
-              m.assign(cell, {first}, integer);
-              m.bind(counter.number, {.name = cell});
+              std::vector<Cell*> cells;
+              for (const Stepped& variable : variables) {
+                cells.push_back(m.generate(integer, m.depth()));
+                m.assign(cells.back(), {variable.first}, integer);
+                m.bind(variable.symbol.number, {.name = cells.back()});
+              }
               const auto goes_on = [&] {
-                const std::int64_t at = m.fetch(cell).whole;
-                return sense > 0 ? (strict ? at < bound : at <= bound)
-                                 : (strict ? at > bound : at >= bound);
+                const auto holds = [&](std::size_t k) {
+                  return variables[k].within(m.fetch(cells[k]).whole);
+                };
+                return either ? std::ranges::any_of(bounded, holds)
+                              : std::ranges::all_of(bounded, holds);
               };
               while (goes_on()) {
                 m.step();

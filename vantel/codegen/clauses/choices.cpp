@@ -51,17 +51,19 @@ void member_labels(CEmitter& e, const Uchoice& choice, Mode united, std::vector<
 
 }  // namespace
 
-void ClauseTranslator::conditional_clause(Value& yield, Role role) {
+void ClauseTranslator::conditional_clause(Value& yield, Role role, bool own_hold) {
   const Value enquiry = enquiry_clause(bool_mode);
-  const ChoiceParts parts(e_);
+  ChoiceParts parts(e_, own_hold);
   expect_choice_separator(SeparatorKind::then);
   e_.levels.code("if " + condition_text(enquiry_text(e_, enquiry),
                                         enquiry.flags.has(ValueFlag::assigned_value)));
   e_.levels.code("{ ");
+  parts.begin_part();
   serial_clause(yield, role);
 
   if (reader_.at(SeparatorKind::else_)) {
     open_else(e_);
+    parts.begin_part(true);
     return last_part(yield, role);
   }
   if (yield.mode != void_mode) {
@@ -75,32 +77,34 @@ void ClauseTranslator::conditional_clause(Value& yield, Role role) {
   end_choice();
 }
 
-void ClauseTranslator::case_clause(Value& yield, Role role) {
+void ClauseTranslator::case_clause(Value& yield, Role role, bool own_hold) {
   const Value enquiry = enquiry_clause(int_mode);
-  const ChoiceParts parts(e_);
+  ChoiceParts parts(e_, own_hold);
   expect_choice_separator(SeparatorKind::in);
   open_switch(e_, enquiry_text(e_, enquiry));
   int number = 0;
   do {
     e_.levels.code(case_label(++number));
+    parts.begin_part();
     serial_clause(yield, role);
     e_.levels.code("break;");
   } while (reader_.at(SeparatorKind::in_comma));
-  out_part(SeparatorKind::out, yield, role);
+  out_part(SeparatorKind::out, parts, yield, role);
 }
 
-void ClauseTranslator::conformity_clause(Mode united, Value& yield, Role role) {
+void ClauseTranslator::conformity_clause(Mode united, Value& yield, Role role, bool own_hold) {
   Value enquiry = enquiry_clause(united);
-  const ChoiceParts parts(e_);
+  ChoiceParts parts(e_, own_hold);
   expect_choice_separator(SeparatorKind::conformity_in);
   open_switch(e_, e_.make_temporary(enquiry, "united object - for case conformity") + ".mode");
   std::vector<bool> chosen(e_.modes.member_modes(united).size());
   do {
     conformity_specifier(enquiry, chosen);
+    parts.begin_part();
     serial_clause(yield, role);
     e_.levels.code("break;");
   } while (reader_.at(SeparatorKind::choice_comma));
-  out_part(SeparatorKind::conformity_out, yield, role);
+  out_part(SeparatorKind::conformity_out, parts, yield, role);
 }
 
 void ClauseTranslator::conformity_specifier(const Value& enquiry, std::vector<bool>& chosen) {
@@ -111,9 +115,10 @@ void ClauseTranslator::conformity_specifier(const Value& enquiry, std::vector<bo
     ccdec(e_, reader_.read<Transiddec>(Message::transiddec_expected), enquiry, choice.member);
 }
 
-void ClauseTranslator::out_part(SeparatorKind out, Value& yield, Role role) {
+void ClauseTranslator::out_part(SeparatorKind out, ChoiceParts& parts, Value& yield, Role role) {
   if (reader_.at(out)) {
     e_.levels.code("default: ");
+    parts.begin_part(true);
     return last_part(yield, role);
   }
   if (yield.mode != void_mode || !e_.driver.options.skip) {

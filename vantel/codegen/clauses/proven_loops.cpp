@@ -238,6 +238,14 @@ bool can_join(const HeldLoop& loop, const HeldLoop& root) {
                              [&](const HeldLoop& inner) { return can_join(inner, root); });
 }
 
+// The sum of the terms, each of which begins with a minus where it is negative.
+std::string sum_text(const std::vector<std::string>& terms) {
+  std::string sum = terms.front();
+  for (std::size_t k = 1; k < terms.size(); ++k)
+    sum += terms[k].starts_with('-') ? terms[k] : concat('+', terms[k]);
+  return sum;
+}
+
 // The form's value where its counter, if it has one, is `counter`, worked out where no sum can
 // overflow.
 std::string value_text(const SubscriptForm& form, const std::string& counter) {
@@ -246,10 +254,7 @@ std::string value_text(const SubscriptForm& form, const std::string& counter) {
   if (!form.base.empty())
     terms.push_back(concat(form.base_sign < 0 ? "-" : "", "(A68_LINT)", form.base));
   if (terms.empty() || form.offset != 0) terms.push_back(std::to_string(form.offset));
-  std::string sum = terms.front();
-  for (std::size_t k = 1; k < terms.size(); ++k)
-    sum += terms[k].starts_with('-') ? terms[k] : concat('+', terms[k]);
-  return sum;
+  return sum_text(terms);
 }
 
 // The form as a value, before the nest whose counters it holds none of.
@@ -580,6 +585,41 @@ std::optional<ProvedAccess> provable_access(CEmitter& e, const HeldLoop& loop, c
 // the loop and its bound, or, where it has none, within as many steps of its value before the loop
 // as the loop can have turns.
 
+// Beyond this many ways through a body, they are taken as one, along which each variable has taken
+// the least steps that it takes along any of them.
+constexpr std::size_t most_ways = 16;
+
+constexpr std::size_t no_holds = -1;
+
+long long steps_on(const Way& way, std::size_t place) {
+  return place < way.size() ? way[place] : 0;
+}
+
+// The hold of the level's code in which a step is taken on the ways that lead to it, if any: that
+// of the loop's body, or of the innermost choice clause open within it whose parts are written
+// where they run, or whose own held code takes their place there.
+std::size_t certain_holds(const HeldLoop& loop) {
+  const std::vector<ChoiceWays>& choices = loop.stepping->choices;
+  if (choices.empty()) return loop.holds;
+  return choices.back().counts ? choices.back().holds : no_holds;
+}
+
+std::vector<Way> merged_ways(std::vector<Way> ways) {
+  for (Way& way : ways)
+    while (!way.empty() && way.back() == 0) way.pop_back();
+  std::ranges::sort(ways);
+  const auto [first, last] = std::ranges::unique(ways);
+  ways.erase(first, last);
+  if (ways.size() <= most_ways) return ways;
+  Way least = ways.front();
+  for (const Way& way : ways) {
+    least.resize(std::min(least.size(), way.size()));
+    for (std::size_t place = 0; place < least.size(); ++place)
+      least[place] = std::min(least[place], way[place]);
+  }
+  return {least};
+}
+
 void note_use(CEmitter& e, const IdentifierValue& load) {
   SteppingLoads& loads = e.stepping_loads;
   if (load.step_use == 0 || loads.harmless[load.step_use]) return;
@@ -619,7 +659,15 @@ void note_change(CEmitter& e, Decno decno, std::optional<int> step) {
     }
     variable->direction = *step;
     // Held code, as that of a choice clause, comes where the clause's value is worked out, which
-    // may be after subscripts that are written later.
+    // may be after subscripts that are written later; but a step there is taken on its ways all
+    // the same.
+    if (e.levels.code_holds() == certain_holds(loop)) {
+      const std::size_t place = variable - facts.variables.data();
+      for (Way& way : facts.ways) {
+        if (way.size() <= place) way.resize(place + 1);
+        ++way[place];
+      }
+    }
     if (e.levels.code_holds() != loop.holds) {
       ++variable->held;
       continue;
@@ -631,14 +679,15 @@ void note_change(CEmitter& e, Decno decno, std::optional<int> step) {
 
 // A conjunct of a WHILE loop's test that bounds a variable: `v <= e`, `v < e`, `e >= v` and the
 // like, where e is fixed before the loop.
-void note_bound(CEmitter& e, HeldLoop& loop, const Value& test) {
+void note_bound(CEmitter& e, const HeldLoop& loop, const Value& test,
+                std::vector<TestBound>& bounds) {
   const auto* tree = test.as<OperatorTree>();
   if (!tree || tree->op != TreeOp::dyadic || tree->operands.size() != 2 ||
       tree->operator_number().is_biop())
     return;
   const DyadicOp op = tree->operator_number().dyadic();
   if (op == DyadicOp::andth || op == DyadicOp::conjunction) {
-    for (const Value& operand : tree->operands) note_bound(e, loop, operand);
+    for (const Value& operand : tree->operands) note_bound(e, loop, operand, bounds);
     return;
   }
   const Value& left = tree->operands[0];
@@ -666,23 +715,40 @@ void note_bound(CEmitter& e, HeldLoop& loop, const Value& test) {
         variable->offset != 0 || variable->sign != 1 || !bound || !is_fixed_before(*bound, loop))
       continue;
     bound->offset += relation->by;
-    loop.stepping->test_bounds.push_back(
-        {variable->counter, std::move(*bound), relation->direction});
+    bounds.push_back({variable->counter, std::move(*bound), relation->direction});
     return;
   }
 }
 
 // The value is worked out on its own. If it is the only one in the WHILE loop's test, it is the
-// test's value, and the bounds that it sets hold on every turn that runs; a value chosen by a
-// choice clause, or within another, sets none.
+// test's value, and the bounds that it sets hold on every turn that runs; so do those of each
+// operand of an ANDTH that is the test's value. A value chosen by a choice clause, or within
+// another, sets none.
 void note_test_unit(CEmitter& e, const Value& value) {
   HeldLoop* loop = current_loop(e);
   if (!loop || !loop->stepping || !loop->stepping->in_test || e.evaluations_under_way != 0) return;
   SteppingFacts& facts = *loop->stepping;
+  // The value of an ANDTH brings the bounds of its operands.
+  std::vector<TestBound> bounds;
+  const auto* held = value.as<HeldClause>();
+  const auto* temporary = held ? std::get_if<Temporary>(&held->place) : nullptr;
+  if (temporary && temporary->name == facts.conjunction_value)
+    bounds = std::move(facts.conjunction_bounds);
+  facts.conjunction_value.clear();
+  facts.conjunction_bounds.clear();
+  const bool at_top = value.mode == bool_mode && facts.open_choices == 0;
+  if (facts.conjunction && e.levels.code_holds() == facts.conjunction->holds) {
+    ConjunctionFacts& conjunction = *facts.conjunction;
+    ++conjunction.operands;
+    if (!at_top) return;
+    conjunction.bounds.insert(conjunction.bounds.end(), bounds.begin(), bounds.end());
+    return note_bound(e, *loop, value, conjunction.bounds);
+  }
   facts.test_bounds.clear();
-  if (++facts.test_units == 1 && value.mode == bool_mode && facts.open_choices == 0 &&
-      e.levels.code_holds() == loop->holds)
-    note_bound(e, *loop, value);
+  if (++facts.test_units == 1 && at_top && e.levels.code_holds() == loop->holds) {
+    facts.test_bounds = std::move(bounds);
+    note_bound(e, *loop, value, facts.test_bounds);
+  }
 }
 
 // Notes the loads that the value reads and leaves alone, and the changes that it makes.
@@ -733,19 +799,31 @@ struct SteppingProof {
 };
 
 // The most steps that a variable without a bound can take before a turn, if the loop's turns are
-// counted: the variables with bounds move, between them, by at least one step a turn.
+// counted: along every way through a turn, the variables with bounds take at least one step
+// between them, and none goes further than its bound.
 std::optional<std::string> most_turns(const HeldLoop& loop, SteppingProof& proof) {
-  long long least = 0;
-  std::vector<std::string> distances;
-  for (const SteppedVariable& variable : loop.stepping->variables) {
-    if (variable.spoilt || !variable.bound || variable.direction == 0) continue;
-    least += variable.turn.least;
-    if (variable.turn.least > 0) {
-      distances.push_back(distance_text(variable));
-      proof.rests_on.push_back(&variable);
+  const std::vector<SteppedVariable>& variables = loop.stepping->variables;
+  const auto bounded = [&](std::size_t place) {
+    const SteppedVariable& variable = variables[place];
+    return !variable.spoilt && variable.bound && variable.direction != 0;
+  };
+  std::vector<bool> steps(variables.size());
+  for (const Way& way : loop.stepping->turn_ways) {
+    long long along = 0;
+    for (std::size_t place = 0; place < variables.size(); ++place) {
+      if (!bounded(place) || steps_on(way, place) == 0) continue;
+      along += steps_on(way, place);
+      steps[place] = true;
     }
+    if (along == 0) return {};
   }
-  if (least == 0) return {};
+  if (loop.stepping->turn_ways.empty()) return {};
+  std::vector<std::string> distances;
+  for (std::size_t place = 0; place < variables.size(); ++place) {
+    if (!steps[place]) continue;
+    distances.push_back(distance_text(variables[place]));
+    proof.rests_on.push_back(&variables[place]);
+  }
   return bracket(join(distances, "+"));
 }
 
@@ -817,11 +895,9 @@ std::string stepped_decision(CEmitter& e, std::size_t serial) {
 }
 
 // The test of a WHILE loop, which proves those of its subscripts that it can, or nothing.
-std::string stepping_test(CEmitter& e, const HeldLoop& loop, std::vector<int>& proved) {
-  SteppingProof proof;
+std::string stepping_test(CEmitter& e, const HeldLoop& loop, SteppingProof& proof) {
   for (const ProvedAccess& access : loop.accesses) prove_stepped_access(loop, access, proof);
   if (proof.proved.empty()) return "";
-  proved = proof.proved;
   std::vector<std::string> decisions;
   for (const SteppedVariable* variable : proof.rests_on) {
     const std::string decision = stepped_decision(e, variable->serial);
@@ -844,8 +920,8 @@ std::string stepping_test(CEmitter& e, const HeldLoop& loop, std::vector<int>& p
 
 // The WHILE loop's test, and its two copies.
 std::string proved_stepping_loop(CEmitter& e, const HeldLoop& loop) {
-  std::vector<int> proved;
-  const std::string test = stepping_test(e, loop, proved);
+  SteppingProof proof;
+  const std::string test = stepping_test(e, loop, proof);
   if (test.empty()) return without_proof_marks(marked_code(loop));
   std::string keep;
   std::vector<std::string> rows;
@@ -856,7 +932,7 @@ std::string proved_stepping_loop(CEmitter& e, const HeldLoop& loop) {
     }
   return concat(
       "if ( A_PROVED(", test, ") )\n{\n",
-      with_proved_subscripts(marked_code(loop, {.keep = keep}), proved,
+      with_proved_subscripts(marked_code(loop, {.keep = keep}), proof.proved,
                              loop.alone ? ProvedRows::within_bounds : ProvedRows::as_they_are),
       "}\nelse\n{\n", without_proof_marks(marked_code(loop)), "}\n");
 }
@@ -936,9 +1012,10 @@ void end_turn(CEmitter& e, int loop) {
     held->end_of_turn = e.levels.held_code_size();
   else
     held->given_up = true;
-  if (held->stepping)
-    for (SteppedVariable& variable : held->stepping->variables)
-      variable.turn = {variable.now.least, variable.now.most + variable.held};
+  if (!held->stepping) return;
+  for (SteppedVariable& variable : held->stepping->variables)
+    variable.turn = {variable.now.least, variable.now.most + variable.held};
+  held->stepping->turn_ways = held->stepping->ways;
 }
 
 int hold_stepping_loop(CEmitter& e) {
@@ -969,14 +1046,76 @@ void end_loop_test(CEmitter& e, int loop) {
       }
 }
 
-ChoiceParts::ChoiceParts(CEmitter& e) : e_(e) {
-  for (HeldLoop& loop : e_.held_loops)
-    if (at_this_level(e_, loop) && loop.stepping) ++loop.stepping->open_choices;
+// A choice clause within a loop begins, and ends, within a part of any choice clause open around
+// the loop, so the innermost choice of a loop held at this level is the one being written.
+ChoiceParts::ChoiceParts(CEmitter& e, bool own_hold) : e_(e) {
+  for (HeldLoop& loop : e_.held_loops) {
+    if (!at_this_level(e_, loop) || !loop.stepping) continue;
+    SteppingFacts& facts = *loop.stepping;
+    ++facts.open_choices;
+    const std::size_t holds = e_.levels.code_holds();
+    const std::size_t around = certain_holds(loop);
+    const bool counts = around != no_holds && holds == around + (own_hold ? 1 : 0);
+    facts.choices.push_back({.before = facts.ways, .holds = holds, .counts = counts});
+  }
+}
+
+void ChoiceParts::begin_part(bool otherwise) {
+  for (HeldLoop& loop : e_.held_loops) {
+    if (!at_this_level(e_, loop) || !loop.stepping) continue;
+    SteppingFacts& facts = *loop.stepping;
+    ChoiceWays& choice = facts.choices.back();
+    if (choice.part_begun)
+      choice.through_parts.insert(choice.through_parts.end(), facts.ways.begin(), facts.ways.end());
+    choice.part_begun = true;
+    choice.otherwise = choice.otherwise || otherwise;
+    facts.ways = choice.before;
+  }
 }
 
 ChoiceParts::~ChoiceParts() {
-  for (HeldLoop& loop : e_.held_loops)
-    if (at_this_level(e_, loop) && loop.stepping) --loop.stepping->open_choices;
+  for (HeldLoop& loop : e_.held_loops) {
+    if (!at_this_level(e_, loop) || !loop.stepping) continue;
+    SteppingFacts& facts = *loop.stepping;
+    --facts.open_choices;
+    ChoiceWays choice = std::move(facts.choices.back());
+    facts.choices.pop_back();
+    std::vector<Way>& ways = choice.through_parts;
+    if (choice.part_begun) ways.insert(ways.end(), facts.ways.begin(), facts.ways.end());
+    if (!choice.otherwise) ways.insert(ways.end(), choice.before.begin(), choice.before.end());
+    facts.ways = merged_ways(std::move(ways));
+  }
+}
+
+Conjunction::Conjunction(CEmitter& e) : e_(e) {
+  HeldLoop* loop = current_loop(e_);
+  if (!loop || !loop->stepping) return;
+  SteppingFacts& facts = *loop->stepping;
+  // Its own hold has begun, around the top of the test.
+  if (!facts.in_test || facts.conjunction || facts.open_choices != 0 ||
+      e_.evaluations_under_way != 0 || e_.levels.code_holds() != loop->holds + 1)
+    return;
+  facts.conjunction = ConjunctionFacts{.holds = e_.levels.code_holds()};
+  loop_ = loop->number;
+}
+
+Conjunction::~Conjunction() {
+  HeldLoop* loop = current_loop(e_);
+  if (loop_ != 0 && loop && loop->number == loop_) loop->stepping->conjunction.reset();
+}
+
+void Conjunction::close(const Value& value) {
+  HeldLoop* loop = current_loop(e_);
+  if (loop_ == 0 || !loop || loop->number != loop_) return;
+  SteppingFacts& facts = *loop->stepping;
+  const auto* held = value.as<HeldClause>();
+  const auto* temporary = held ? std::get_if<Temporary>(&held->place) : nullptr;
+  if (facts.conjunction->operands == 2 && temporary) {
+    facts.conjunction_value = temporary->name;
+    facts.conjunction_bounds = std::move(facts.conjunction->bounds);
+  }
+  facts.conjunction.reset();
+  loop_ = 0;
 }
 
 int note_stepping_load(CEmitter& e, Decno decno) {

@@ -24,13 +24,14 @@
 // A WHILE loop, with no other parts, is held in the same way, and its subscripts may hang on INT
 // variables of its routine that it steps by one, each only up or only down. A conjunct of its test
 // that sets a variable a bound fixed before the loop gives the variable's range at the test of
-// every turn that runs; the steps taken since, at least and at most along the ways through the
-// body, move it on from there. A variable without a bound, stepped at most once a turn, stays
-// within as many steps as the loop has turns, where the variables with bounds, between them, take
-// a step on every turn. Each subscript is proved or not on its own. Nothing else may change the
-// variables while the loop runs: every load of them in the routine is followed, and the test holds
-// a constant, declared when the routine ends, that is 1 only if each load read the value, or
-// stepped or assigned it where nothing else was wanted of it.
+// every turn that runs, be it joined to the others by AND or by ANDTH; the steps taken since, at
+// least and at most along the ways through the body, move it on from there. A variable without a
+// bound, stepped at most once a turn, stays within as many steps as the loop has turns, where
+// every way through a turn, through whichever parts of its choice clauses, steps the variables
+// with bounds at least once between them. Each subscript is proved or not on its own. Nothing else
+// may change the variables while the loop runs: every load of them in the routine is followed, and
+// the test holds a constant, declared when the routine ends, that is 1 only if each load read the
+// value, or stepped or assigned it where nothing else was wanted of it.
 //
 // A nest whose body reaches memory only through its noted subscripts, and by reading variables of
 // their own, may have a third copy. If each row that it writes it never reads, and writes through
@@ -132,6 +133,28 @@ struct TestBound {
   int direction = 0;
 };
 
+// The steps that each variable of a WHILE loop, by its place among them, has surely taken since the
+// test, along one way through the body. A variable past its end has taken none.
+using Way = std::vector<long long>;
+
+// A choice clause open within the body of a WHILE loop: the ways as it began, and those through its
+// parts that have been written.
+struct ChoiceWays {
+  std::vector<Way> before, through_parts;
+  std::size_t holds = 0;  // Of the level's code, where its parts are written.
+  bool counts = false;    // A step in its parts, where they are written, is taken on their ways.
+  bool part_begun = false;
+  bool otherwise = false;  // It has a part chosen where no other is: the ways before go on only so.
+};
+
+// An ANDTH at the top of a WHILE loop's test, whose operands are being written. Each is worked out
+// on its own, and the bounds that each sets hold wherever the ANDTH's value is true.
+struct ConjunctionFacts {
+  std::size_t holds = 0;  // Of the level's code, the ANDTH's own among them.
+  int operands = 0;       // Values worked out within it at its own hold: two, or it sets none.
+  std::vector<TestBound> bounds;
+};
+
 // What a WHILE loop knows of its variables as its test and its body are written.
 struct SteppingFacts {
   int repetitions = 0;   // Of its body, in which a step is taken at most once where it is written.
@@ -139,7 +162,15 @@ struct SteppingFacts {
   bool in_test = false;
   int test_units = 0;                  // Values of its test worked out on their own.
   std::vector<TestBound> test_bounds;  // Of its test's value.
+  std::optional<ConjunctionFacts> conjunction;
+  // The temporary that holds the value of the last ANDTH written at the top of the test, and the
+  // bounds that hold where it is true.
+  std::string conjunction_value;
+  std::vector<TestBound> conjunction_bounds;
   std::vector<SteppedVariable> variables;
+  std::vector<Way> ways{Way{}};  // Through the body, as far as it has been written.
+  std::vector<ChoiceWays> choices;
+  std::vector<Way> turn_ways;  // Through a whole turn.
 };
 
 struct HeldLoop {
@@ -205,16 +236,38 @@ int hold_stepping_loop(CEmitter& e);
 void begin_loop_test(CEmitter& e, int loop);
 void end_loop_test(CEmitter& e, int loop);
 
-// While it lives, the parts of a choice clause are written: a step that one takes may not be taken.
+// While it lives, the parts of a choice clause are written: a step that one takes may not be taken,
+// but is taken on the ways through that part. `own_hold` where the clause's code is held for it
+// alone, to be written where its value is worked out.
 class ChoiceParts {
  public:
-  explicit ChoiceParts(CEmitter& e);
+  ChoiceParts(CEmitter& e, bool own_hold);
   ~ChoiceParts();
   ChoiceParts(const ChoiceParts&) = delete;
   ChoiceParts& operator=(const ChoiceParts&) = delete;
 
+  // A part begins; `otherwise` where it is chosen when no other part is, as an ELSE or OUT part.
+  void begin_part(bool otherwise = false);
+
  private:
   CEmitter& e_;
+};
+
+// While it lives, the operands of an ANDTH are written, into the temporary that `close` is then
+// given. At the top of a WHILE loop's test, the bounds that each operand sets hold wherever that
+// value is true.
+class Conjunction {
+ public:
+  explicit Conjunction(CEmitter& e);
+  ~Conjunction();
+  Conjunction(const Conjunction&) = delete;
+  Conjunction& operator=(const Conjunction&) = delete;
+
+  void close(const Value& value);
+
+ private:
+  CEmitter& e_;
+  int loop_ = 0;  // The WHILE loop at the top of whose test it lies, if any.
 };
 
 // The number of this load of the identifier, or 0 if it is not an INT variable that a loop may

@@ -4,6 +4,7 @@
 
 #include "vantel/codegen/clauses/code_insert.h"
 #include "vantel/codegen/clauses/frames.h"
+#include "vantel/codegen/clauses/proven_loops.h"
 #include "vantel/codegen/clauses/results.h"
 #include "vantel/codegen/declarations/identifiers.h"
 #include "vantel/codegen/declarations/labels.h"
@@ -111,12 +112,15 @@ void ClauseTranslator::declaration(const Transiddec& declared, OperandStack& sta
 // The left operand's temporary is the yield of the right one, and so ends up with the result.
 void ClauseTranslator::short_circuit(Warning what, Value& left) {
   hold_statements(e_);
+  std::optional<Conjunction> conjunction;
+  if (what == Warning::andth) conjunction.emplace(e_);
   evaluate_into_temporary(e_, left, "optbool result");
   e_.levels.code(concat(what == Warning::orel ? "if ( ! " : "if ( ", e_.cfragment(left), " )"));
   e_.levels.code("{");
   phrase(left);
   e_.levels.code("}");
   left = held_clause(e_, std::move(left));
+  if (conjunction) conjunction->close(left);
 }
 
 void ClauseTranslator::serial_clause(Value& yield, Role role) {
@@ -155,19 +159,22 @@ void ClauseTranslator::enclosed_clause(Starter starter, OperandStack& stack, Val
           ? starter.mode.of_surrounding_clause && !for_routine
           : starter.mode.of_surrounding_clause || role == Role::routine_clause;
   if (shares_yield)
-    return valued_clause(starter, yield, for_routine ? Role::routine_result : Role::ordinary);
+    return valued_clause(starter, yield, for_routine ? Role::routine_result : Role::ordinary,
+                         false);
 
   Value own_yield = unplaced_yield(starter.result_mode());
   hold_statements(e_);
-  valued_clause(starter, own_yield, Role::ordinary);
+  valued_clause(starter, own_yield, Role::ordinary, true);
   stack.push(held_clause(e_, std::move(own_yield)));
 }
 
-void ClauseTranslator::valued_clause(const Starter& starter, Value& yield, Role role) {
+void ClauseTranslator::valued_clause(const Starter& starter, Value& yield, Role role,
+                                     bool own_hold) {
   switch (starter.kind) {
-    case StarterKind::if_: return conditional_clause(yield, role);
-    case StarterKind::case_: return case_clause(yield, role);
-    case StarterKind::conformity_case: return conformity_clause(starter.mode.mode, yield, role);
+    case StarterKind::if_: return conditional_clause(yield, role, own_hold);
+    case StarterKind::case_: return case_clause(yield, role, own_hold);
+    case StarterKind::conformity_case:
+      return conformity_clause(starter.mode.mode, yield, role, own_hold);
     case StarterKind::coll_begin: return collateral_clause(starter, yield);
     case StarterKind::begin:
       e_.levels.code("{ ");
