@@ -177,6 +177,11 @@ const Case cases[] = {
      "[1:4] INT w; INT i := 1, k := 1;\n"
      "WHILE i <= 3 DO IF ODD k THEN i +:= 1 FI; put int(k); w[k] := 0; k +:= 1 OD",
      "12345", true, 0},
+    {"a routine given a column, whose stride is not 1, and a row, whose stride is",
+     "PROC total = (REF [] INT v) INT: (INT s := 0, i := LWB v;\n"
+     "WHILE i <= UPB v DO s +:= v[i]; i +:= 1 OD; s);\n"
+     "[1:3, 1:2] INT m := ((1, 2), (3, 4), (5, 6)); put int(total(m[, 2])); put int(total(m[2, ]))",
+     "127", false, 1},
     {"an ANDTH whose right operand is a closed clause, whose first unit sets no bound",
      "[1:2] INT a; INT i := 1, j := 1;\n"
      "WHILE i <= 5 ANDTH (j <= 1; TRUE) DO put int(j); a[j] := 0; j +:= 1; i +:= 1 OD",

@@ -918,23 +918,36 @@ std::string stepping_test(CEmitter& e, const HeldLoop& loop, SteppingProof& proo
   return join(tests, " && ");
 }
 
-// The WHILE loop's test, and its two copies.
+// The WHILE loop's test, and its copies: where the rows of the subscripts that it proves lie side
+// by side along their last dimension, as the run-time may find, the untested copy reaches them so,
+// without a multiply by the stride.
 std::string proved_stepping_loop(CEmitter& e, const HeldLoop& loop) {
   SteppingProof proof;
   const std::string test = stepping_test(e, loop, proof);
   if (test.empty()) return without_proof_marks(marked_code(loop));
   std::string keep;
-  std::vector<std::string> rows;
-  for (const ProvedAccess& access : loop.accesses)
+  std::vector<std::string> rows, strides;
+  for (const ProvedAccess& access : loop.accesses) {
     if (std::ranges::find(rows, access.descriptor) == rows.end()) {
       rows.push_back(access.descriptor);
       keep += call_text("A_KEEP_ROW", {access.descriptor}) + ";\n";
     }
-  return concat(
-      "if ( A_PROVED(", test, ") )\n{\n",
-      with_proved_subscripts(marked_code(loop, {.keep = keep}), proof.proved,
-                             loop.alone ? ProvedRows::within_bounds : ProvedRows::as_they_are),
-      "}\nelse\n{\n", without_proof_marks(marked_code(loop)), "}\n");
+    std::string stride = concat(last_stride(access), " == 1");
+    if (!access.side_by_side &&
+        std::ranges::find(proof.proved, access.mark) != proof.proved.end() &&
+        std::ranges::find(strides, stride) == strides.end())
+      strides.push_back(std::move(stride));
+  }
+  // A loop around one proved on its own is written twice already: it gets no third copy.
+  const std::string marked = marked_code(loop, {.keep = keep});
+  std::string untested = with_proved_subscripts(
+      marked, proof.proved, loop.alone ? ProvedRows::within_bounds : ProvedRows::as_they_are);
+  if (!strides.empty() && !loop.alone)
+    untested = concat("if ( ", join(strides, " && "), " )\n{\n",
+                      with_proved_subscripts(marked, proof.proved, ProvedRows::side_by_side),
+                      "}\nelse\n{\n", untested, "}\n");
+  return concat("if ( A_PROVED(", test, ") )\n{\n", untested, "}\nelse\n{\n",
+                without_proof_marks(marked_code(loop)), "}\n");
 }
 
 // The loop as it is, where each loop that has joined its nest is proved on its own.
