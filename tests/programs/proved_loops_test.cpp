@@ -144,6 +144,10 @@ const Case cases[] = {
      "[1:3] INT a := (7, 8, 9); [1:5] INT w; INT i := 1, k := 4;\n"
      "WHILE i <= 3 DO put int(i); w[k] := a[i]; i +:= 1; k +:= 1 OD",
      "123", true, 1, 2},
+    {"a variable without a bound, stepped down, that faults on the last turn",
+     "[0:3] INT a; INT i := 1, j := 2; WHILE i <= 2 DO put int(i); j -:= 1; i +:= 1; a[j - 1] := 0"
+     " OD",
+     "12", true, 1, 1},
     {"a variable that a routine called in the loop steps",
      "[1:2] INT a; INT i := 1; PROC jump = VOID: i +:= 1;\n"
      "WHILE i <= 2 DO put int(i); jump; a[i] := 0 OD",

@@ -776,11 +776,13 @@ const SteppedVariable* variable_of(const HeldLoop& loop, const SubscriptForm& fo
   return found == variables.end() ? nullptr : &*found;
 }
 
-// The value moved along the variable's direction by a number of steps.
+// The value moved along the variable's direction by a number of steps, which may be a sum.
 std::string stepped_text(const SteppedVariable& variable, const std::string& from,
                          const std::string& steps) {
   if (steps == "0") return from;
-  return bracket(concat("(A68_LINT)", from, variable.direction < 0 ? "-" : "+", steps));
+  const bool sum = steps.find_first_of("+-") != std::string::npos;
+  return bracket(
+      concat("(A68_LINT)", from, variable.direction < 0 ? "-" : "+", sum ? bracket(steps) : steps));
 }
 
 // How far the variable may go before its bound, from its value before the loop.
