@@ -47,7 +47,7 @@ const Case cases[] = {
      "      sum +:= pc; odd := NOT odd; last := \"b\"; pc +:= 1 OD);\n"
      "[1:3] INT stack := (0, 0, 0); run((3, 1, 3, 2), stack);\n"
      "show(steps); show row(stack); show(ENTIER sum); tell(odd); say(last)",
-     "4\n2 4 4\n10\nno\nb\n", "", 10},
+     "4\n2 4 4\n10\nno\nb\n", "", 15},
     {"a subscript fault, whose signal's procedure reads it and leaves",
      "INT steps := 0;\n" + on_faults +
          "PROC run = ([] INT row) VOID: FOR i TO 5 DO steps +:= 1; INT x = row[i]; put int(x) OD;\n"
