@@ -149,23 +149,17 @@ A_INLINE A68_INT A_within(A68_INT i, A68_INT lwb, A68_INT upb) {
   if (i < lwb || i > upb) __builtin_unreachable();
   return i;
 }
+// The subscript i of dimension n of a row, known to lie within its bounds.
+#define A_WITHIN_DIM(row, n, i) A_within(i, (row).dim[n].lwb, (row).dim[n].upb)
 #define A_VKNOWN(vector, i) A_VAT(vector, A_within(i, 1, (vector).upb))
-#define A_R1KNOWN(row, i) A_R1AT(row, A_within(i, (row).dim[0].lwb, (row).dim[0].upb))
-#define A_R2KNOWN(row, i, j)                                   \
-  A_R2AT(row, A_within(i, (row).dim[0].lwb, (row).dim[0].upb), \
-         A_within(j, (row).dim[1].lwb, (row).dim[1].upb))
-#define A_R3KNOWN(row, i, j, k)                                \
-  A_R3AT(row, A_within(i, (row).dim[0].lwb, (row).dim[0].upb), \
-         A_within(j, (row).dim[1].lwb, (row).dim[1].upb),      \
-         A_within(k, (row).dim[2].lwb, (row).dim[2].upb))
-#define A_D1KNOWN(row, i) A_D1AT(row, A_within(i, (row).dim[0].lwb, (row).dim[0].upb))
-#define A_D2KNOWN(row, i, j)                                   \
-  A_D2AT(row, A_within(i, (row).dim[0].lwb, (row).dim[0].upb), \
-         A_within(j, (row).dim[1].lwb, (row).dim[1].upb))
-#define A_D3KNOWN(row, i, j, k)                                \
-  A_D3AT(row, A_within(i, (row).dim[0].lwb, (row).dim[0].upb), \
-         A_within(j, (row).dim[1].lwb, (row).dim[1].upb),      \
-         A_within(k, (row).dim[2].lwb, (row).dim[2].upb))
+#define A_R1KNOWN(row, i) A_R1AT(row, A_WITHIN_DIM(row, 0, i))
+#define A_R2KNOWN(row, i, j) A_R2AT(row, A_WITHIN_DIM(row, 0, i), A_WITHIN_DIM(row, 1, j))
+#define A_R3KNOWN(row, i, j, k) \
+  A_R3AT(row, A_WITHIN_DIM(row, 0, i), A_WITHIN_DIM(row, 1, j), A_WITHIN_DIM(row, 2, k))
+#define A_D1KNOWN(row, i) A_D1AT(row, A_WITHIN_DIM(row, 0, i))
+#define A_D2KNOWN(row, i, j) A_D2AT(row, A_WITHIN_DIM(row, 0, i), A_WITHIN_DIM(row, 1, j))
+#define A_D3KNOWN(row, i, j, k) \
+  A_D3AT(row, A_WITHIN_DIM(row, 0, i), A_WITHIN_DIM(row, 1, j), A_WITHIN_DIM(row, 2, k))
 
 // Where the rows of a nest lie apart and their last strides are 1, the nest runs a third copy,
 // whose subscripts go untested and take the last stride to be 1.
