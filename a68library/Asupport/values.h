@@ -106,6 +106,19 @@ typedef struct A_DIM {
   ((procedure).nonlocals ? (procedure).fn.fn_nonglobal arguments_and_nonlocals \
                          : (procedure).fn.fn_global arguments)
 
+// A procedure that is called again and again where its value cannot change is called in a form
+// whose function always takes nonlocals, so that no call tests them: a plain C function is reached
+// through `plain`, a function of the same type that is given the plain one as its nonlocals and
+// calls it. The form is a procedure value as good as the one it is made of.
+#define A_CALLABLE(procedure, plain)                                                   \
+  ((__typeof__(procedure)){                                                            \
+      {.fn_nonglobal = (procedure).nonlocals ? (procedure).fn.fn_nonglobal : (plain)}, \
+      (procedure).nonlocals ? (procedure).nonlocals : (void*)(procedure).fn.fn_global})
+#define A_CALL_CALLABLE(procedure, arguments_and_nonlocals) \
+  ((procedure).fn.fn_nonglobal arguments_and_nonlocals)
+// What `plain` calls: the function that A_CALLABLE made the nonlocals of a procedure of `type`.
+#define A_PLAIN_FUNCTION(type, nonlocals) ((__typeof__(((type*)0)->fn.fn_global))(nonlocals))
+
 // Any structured object seen as a sequence, through a procedure that picks out one element.
 #define A_STRAIGHT(result, tag)                                               \
   struct tag {                                                                \

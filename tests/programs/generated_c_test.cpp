@@ -178,6 +178,35 @@ TEST(GeneratedC, ReachesARowThatCannotChangeThroughACopyOfItsDescriptor) {
   }
 }
 
+// Each call of a procedure value tests whether it takes an environment, unless the procedure cannot
+// change and the call may run again: then the function calls a copy of it that always takes one.
+TEST(GeneratedC, CallsAProcedureThatCannotChangeInALoopWithNoTest) {
+  const struct {
+    std::string call;
+    bool tested;
+  } cases[] = {
+      {"TO 3 DO s +:= f(s) OD", false},
+      {"WHILE s < 5 DO s +:= f(s) OD", false},
+      {"TO 3 DO s +:= outer(s) OD", false},
+      {"s +:= f(s)", true},  // Once: a copy would cost what the test costs.
+      {"PROC (INT) INT g := f; TO 3 DO s +:= g(s) OD", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    const Workbench bench;
+    ASSERT_EQ(
+        translate(bench, "BEGIN " + quit +
+                             "\nPROC (INT) INT outer = (INT n) INT: n + 1;\n"
+                             "PROC apply = (PROC (INT) INT f) INT: (INT s := 0; " +
+                             c.call + "; s);\nquit(apply(outer) + apply((INT n) INT: 1))\nEND")
+            .status,
+        0);
+    const std::string text = bench.read("p.c");
+    EXPECT_EQ(text.find("A_CALLPROC") != std::string::npos, c.tested) << text;
+    EXPECT_EQ(text.find("A_CALL_CALLABLE") == std::string::npos, c.tested) << text;
+  }
+}
+
 TEST(GeneratedC, RecordsAnyArgumentAndEnvironment) {
   const Workbench bench;
   bench.write("p.a68",

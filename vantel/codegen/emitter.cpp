@@ -194,11 +194,25 @@ void copy_descriptor_fields(CEmitter& e, const IdentifierInfo& id) {
   e.levels.code(concat(copy, " = ", id.c_name, ';'));
 }
 
-void refresh_descriptor_fields(CEmitter& e, const Value& identifier) {
+std::string CEmitter::settled_procedure(const Value& procedure) {
+  const auto* id = procedure.as<IdentifierValue>();
+  if (!id || !is_identifier_decno(id->decno)) return "";
+  const IdentifierInfo& info = symbols.id_info(id->decno);
+  const bool one_value = !info.mode.is_ref() && modes.is_any_proc(info.mode) && !info.macro &&
+                         !info.c_function && info.alien_text.empty() &&
+                         (info.parameter || info.identity);
+  if (!one_value || !is_set_on_entry(*this, procedure, info, id->decno)) return "";
+  return bracketed_cfragment(procedure);
+}
+
+void refresh_copies(CEmitter& e, const Value& identifier) {
   if (!identifier.is<IdentifierValue>()) return;
   const std::string variable = e.bracketed_cfragment(identifier);
   const std::string copy = e.descriptor_fields(identifier);
   if (copy != variable) e.levels.code(concat(copy, " = ", variable, ';'));
+  const auto callable = e.levels.callable_copies().find(variable);
+  if (callable != e.levels.callable_copies().end())
+    e.levels.code(concat(callable->second.copy, " = ", callable->second.form, ';'));
 }
 
 std::string CEmitter::followed_name(const Value& name) {

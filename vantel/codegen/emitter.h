@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "vantel/codegen/c_text.h"
 #include "vantel/codegen/clauses/kept_variables.h"
@@ -39,6 +40,7 @@ struct CEmitter {
   SteppingLoads stepping_loads;
   ConstantBounds constant_bounds;
   GrowingStrings growing_strings;
+  std::unordered_set<int> plain_callers;  // The modes whose plain callers are written (calls.cpp).
   KeptVariables kept_variables;
 
   std::string cfragment(const Value& value);
@@ -55,6 +57,9 @@ struct CEmitter {
   // pointer; the copy is never passed on, nor is its address taken, so that its fields stay in
   // registers.
   std::string descriptor_fields(const Value& row);
+  // The variable of a procedure that cannot change while the current function runs, and is set
+  // before its statements begin, as a parameter is; empty for any other procedure.
+  std::string settled_procedure(const Value& procedure);
 
   void write_statement(std::string_view text) { levels.code(concat(text, " ;")); }
 
@@ -82,8 +87,8 @@ bool fits_registers(const CEmitter& e, Mode representation);
 // Every identifier of a row that holds one descriptor for as long as it is in scope gets the copy
 // that descriptor_fields reads, set where the identifier is declared.
 void copy_descriptor_fields(CEmitter& e, const IdentifierInfo& id);
-// C that names the identifier may have given it another descriptor, which the copy must follow.
-void refresh_descriptor_fields(CEmitter& e, const Value& identifier);
+// C that names the identifier may have given it another value, which the copies must follow.
+void refresh_copies(CEmitter& e, const Value& identifier);
 
 // A closure reads the values of its environment into variables of its own on entry: nothing changes
 // an environment once its routine can be called. The C compiler may then keep them in registers,

@@ -55,7 +55,7 @@ Value code_insert(CEmitter& e, const LoadCode& code, const std::vector<Value>& p
   e.levels.code(braces(code.text));
   for (auto macro = macros.rbegin(); macro != macros.rend(); ++macro)
     e.levels.code("#undef " + macro->name);
-  for (const Value& parameter : parameters) refresh_descriptor_fields(e, parameter);
+  for (const Value& parameter : parameters) refresh_copies(e, parameter);
   return result;
 }
 

@@ -103,6 +103,15 @@ class Levels {
   // The copies of descriptors from which the current function reads their fields, by the C name of
   // each descriptor's own variable (see CEmitter::descriptor_fields).
   std::unordered_map<std::string, std::string>& field_copies() { return open_.back().field_copies; }
+  // The copies of procedures that its calls reach with no test of their nonlocals, by the C name of
+  // each procedure's own variable (see callable_procedure in codegen/operators/calls.cpp).
+  struct CallableCopy {
+    std::string copy;
+    std::string form;  // What the copy is set to.
+  };
+  std::unordered_map<std::string, CallableCopy>& callable_copies() {
+    return open_.back().callable_copies;
+  }
 
   // A row made of a name has that name's own storage, which may be a variable of the C function.
   void note_rowed_name() { open_.back().has_rowed_name = true; }
@@ -128,6 +137,7 @@ class Levels {
     std::unordered_set<Decno> non_locals;
     std::unordered_map<std::string, std::string> entry_copies;
     std::unordered_map<std::string, std::string> field_copies;
+    std::unordered_map<std::string, CallableCopy> callable_copies;
   };
 
   struct Placement {

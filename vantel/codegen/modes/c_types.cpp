@@ -68,6 +68,20 @@ std::string CTypes::c_struct_type(Mode m) const {
                 std::string(value_representation(m).ref_depth(), '*'));
 }
 
+std::vector<std::string> CTypes::parameter_types(Mode procedure) const {
+  std::vector<std::string> types;
+  for (Mode parameter : modes_.parameter_modes(procedure))
+    types.push_back(c_struct_type(parameter));
+  const Mode result = modes_.result_mode(procedure);
+  if (returns_through_pointer(result)) types.push_back(c_struct_type(result) + '*');
+  return types;
+}
+
+std::string CTypes::function_result_type(Mode procedure) const {
+  const Mode result = modes_.result_mode(procedure);
+  return c_struct_type(returns_through_pointer(result) ? void_mode : result);
+}
+
 std::string CTypes::field_padding(Mode m) {
   if (m.is_ref() || (m >= vc_mode && !modes_.is_istruct(m))) return "";
   const std::string name = "PAD_" + std::to_string(++padding_count_);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "vantel/codegen/modes/mode_table.h"
 
@@ -38,6 +39,10 @@ class CTypes {
     return result_pointers_ && modes_.is_structured_value(result);
   }
 
+  // The C types of the parameters that the function of a procedure of this mode takes before its
+  // nonlocals, the place for its result among them where it takes one; and the type it returns.
+  std::vector<std::string> parameter_types(Mode procedure) const;
+  std::string function_result_type(Mode procedure) const;
   // The line that follows a C member of this mode. Empty for most modes.
   std::string field_padding(Mode m);
 

@@ -138,20 +138,14 @@ class TypedefWriter {
 
   void write_procedure(Mode m) {
     progress_[m.index()] = Progress::written;
-    const Mode result = modes_.result_mode(m);
-    declare_tag(result);
-    std::vector<std::string> parameters;
-    for (Mode parameter : modes_.parameter_modes(m)) {
-      declare_tag(parameter);
-      parameters.push_back(types_.c_struct_type(parameter));
-    }
-    const bool through_pointer = types_.returns_through_pointer(result);
-    if (through_pointer) parameters.push_back(types_.c_struct_type(result) + '*');
+    declare_tag(modes_.result_mode(m));
+    for (Mode parameter : modes_.parameter_modes(m)) declare_tag(parameter);
+    std::vector<std::string> parameters = types_.parameter_types(m);
     const std::string global = parameters.empty() ? "void" : join(parameters, ",");
     parameters.emplace_back("void *");
     line("");
-    line("A_PROCEDURE(", types_.c_struct_type(through_pointer ? void_mode : result), ',', tag(m),
-         ",(", global, "),(", join(parameters, ","), "));");
+    line("A_PROCEDURE(", types_.function_result_type(m), ',', tag(m), ",(", global, "),(",
+         join(parameters, ","), "));");
     write_typedef_line(m);
   }
 

@@ -1,6 +1,8 @@
 // Calls and jumps. A routine that is called where it is known is called as the C function it is,
 // with its environment as a last argument if it has one; any other procedure is a value, which may
-// or may not have an environment to pass.
+// or may not have an environment to pass, and each call tests which. Where the call may run again,
+// in a loop, and the value cannot change while its function runs, the function keeps a copy in the
+// form whose function always takes an environment (A_CALLABLE), and calls that with no test.
 
 #include <span>
 
@@ -14,7 +16,47 @@ struct Callee {
   std::string text;
   bool direct;              // The text names a C function.
   std::string environment;  // What a direct call passes last, if anything.
+  bool callable = false;    // The text is a procedure value whose function takes nonlocals.
 };
+
+// The function through which a callable form reaches a plain C function of the procedure's mode,
+// which it is given as its nonlocals. Each mode has one in each module that needs it.
+std::string plain_caller(CEmitter& e, Mode procedure) {
+  const std::string name = CTypes::typedef_tag(procedure) + "_plain";
+  if (!e.plain_callers.insert(procedure.index()).second) return name;
+  std::vector<std::string> parameters = e.types.parameter_types(procedure);
+  std::vector<std::string> arguments;
+  for (std::string& parameter : parameters) {
+    arguments.push_back("A_" + std::to_string(arguments.size() + 1));
+    parameter += arguments.back();
+  }
+  const Mode result = e.modes.result_mode(procedure);
+  const bool returns = result != void_mode && !e.types.returns_through_pointer(result);
+  parameters.emplace_back("void *A_function");
+  const std::string call = concat("A_PLAIN_FUNCTION(", e.types.c_plain_type(procedure),
+                                  ",A_function)(", join(arguments, ", "), ')');
+  e.driver.streams.put_line(prototype_stream, newline, "A_STATIC ",
+                            e.types.function_result_type(procedure), ' ', name, '(',
+                            join(parameters, ", "), ')');
+  e.driver.streams.put_line(prototype_stream, "{ ", returns ? "return " : "", call, "; }");
+  return name;
+}
+
+// The callable form of the procedure, which the current function keeps where the procedure cannot
+// change; empty for any other.
+std::string callable_procedure(CEmitter& e, const Value& procedure) {
+  const std::string variable = e.settled_procedure(procedure);
+  if (variable.empty()) return "";
+  const auto [copy, added] = e.levels.callable_copies().try_emplace(variable);
+  if (added) {
+    copy->second.copy = e.driver.names.next_unique_name();
+    copy->second.form = concat("A_CALLABLE(", variable, ',', plain_caller(e, procedure.mode), ')');
+    e.levels.block_head(concat(e.types.c_value_type(procedure.mode), ' ', copy->second.copy, " = ",
+                               copy->second.form, ';'));
+    e.levels.note_local(copy->second.copy);
+  }
+  return copy->second.copy;
+}
 
 // The closure of a routine always has an environment.
 Callee callee_of(CEmitter& e, Value& procedure) {
@@ -28,6 +70,9 @@ Callee callee_of(CEmitter& e, Value& procedure) {
     return {e.symbols.decno_name(id->decno), true};
   ASSERT("OPERATORS: call op: invalid object of call",
          procedure.is_identifier_or_temporary() || procedure.is<Fragment>());
+  if (e.levels.repetitions() > 0)
+    if (std::string callable = callable_procedure(e, procedure); !callable.empty())
+      return {std::move(callable), false, "", true};
   return {e.make_temporary(procedure, "CALL"), false};
 }
 
@@ -66,9 +111,12 @@ std::string direct_call(const Callee& callee, const std::string& arguments) {
                 ')');
 }
 
-std::string indirect_call(const std::string& procedure, const std::string& arguments) {
-  return concat("A_CALLPROC(", procedure, ",(", arguments, "),(", arguments,
-                arguments.empty() ? "(" : ",(", procedure, ").nonlocals))");
+std::string indirect_call(const Callee& callee, const std::string& arguments) {
+  const std::string& procedure = callee.text;
+  const std::string with_nonlocals =
+      concat('(', arguments, arguments.empty() ? "(" : ",(", procedure, ").nonlocals)");
+  if (callee.callable) return concat("A_CALL_CALLABLE(", procedure, ',', with_nonlocals, ')');
+  return concat("A_CALLPROC(", procedure, ",(", arguments, "),", with_nonlocals, ')');
 }
 
 Value call_with_result_pointer(CEmitter& e, Mode mode, const Callee& callee,
@@ -76,7 +124,7 @@ Value call_with_result_pointer(CEmitter& e, Mode mode, const Callee& callee,
   Temporary result = e.declare_temporary(mode, "avoid structure result");
   arguments += concat(arguments.empty() ? " &" : ", &", result.name);
   if (!callee.direct)
-    e.levels.code(indirect_call(callee.text, arguments) + ';');
+    e.levels.code(indirect_call(callee, arguments) + ';');
   else if (callee.environment.empty())
     e.levels.code(concat(callee.text, "( ", arguments, " );"));
   else
@@ -92,9 +140,9 @@ Value call_op(CEmitter& e, const Node& node) {
   if (e.types.returns_through_pointer(node.mode))
     return call_with_result_pointer(e, node.mode, callee, std::move(arguments));
 
-  Value result = fragment(
-      node.mode, ValueFlag::side_effects | ValueFlag::primary,
-      callee.direct ? direct_call(callee, arguments) : indirect_call(callee.text, arguments));
+  Value result =
+      fragment(node.mode, ValueFlag::side_effects | ValueFlag::primary,
+               callee.direct ? direct_call(callee, arguments) : indirect_call(callee, arguments));
   if (!node.voided && !node.mode.is_ref() && e.modes.is_structured_value(node.mode) &&
       !e.modes.is_any_proc(node.mode))
     e.make_temporary(result, "Function returning struct/union/array");
