@@ -343,9 +343,31 @@ Attempt changed_while_read(Generator& g, Mode mode) {
   return series({declared, made, loop});
 }
 
+// A routine that calls the procedure that it is given on each turn of a loop, where the procedure
+// cannot change, and shows what it yields.
+Unit applying_routine(Generator& g, Mode procedure) {
+  const Mode mode = g.modes.procedure({procedure}, g.modes.none());
+  return identity_declaration(
+      g, routine_with(g, mode, [&](const std::vector<Symbol>& parameters) {
+        const Unit shown = show(g, call(g, identifier(g, parameters[0])));
+        const int turns = g.dice.between(1, 2);
+        return Unit{g.modes.none(), "TO " + std::to_string(turns) + " DO " + shown.text + " OD",
+                    Level::unit, [=](Machine& m) {
+                      for (int turn = 0; turn < turns; ++turn) m.in_range(shown);
+                      return Value{};
+                    }};
+      }));
+}
+
+// Each routine is called where it is taken, or given to a routine that calls it.
 Units gathered_calls(Generator& g, const Symbol& gathered) {
   const Mode row = gathered.mode->inner;
   Units calls;
+  std::optional<Symbol> applier;
+  if (g.dice.one_in(2)) {
+    calls.push_back(applying_routine(g, row->inner));
+    applier = g.symbols.back();
+  }
   for (int k = row->bounds[0].lower; k <= row->bounds[0].upper; ++k) {
     const Unit rows = identifier(g, gathered);
     const Unit element(g.modes.name(row->inner), rows.text + "[" + std::to_string(k) + "]",
@@ -353,7 +375,9 @@ Units gathered_calls(Generator& g, const Symbol& gathered) {
                          const Row& all = m.row_of(rows(m).name);
                          return Value{.name = all.cells[k - all.bounds[0].lower]};
                        });
-    calls.push_back(show(g, call(g, dereferenced(element))));
+    const Unit procedure = dereferenced(element);
+    calls.push_back(applier ? call(g, identifier(g, *applier), {procedure})
+                            : show(g, call(g, procedure)));
   }
   return calls;
 }
