@@ -3,8 +3,9 @@
 //
 //   count := 1   { expect: (131) identifier count not declared }
 //
-// The column is compared only if the comment gives it. "{ options: ... }" adds to the command line,
-// and the modules in modules/ are there to be used.
+// A source that draws warnings alone expects them by "{ warns: ... }", and must still be
+// translated. The column is compared only if the comment gives it. "{ options: ... }" adds to the
+// command line, and the modules in modules/ are there to be used.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -33,7 +34,7 @@ Diagnostics expected_by(const std::string& source) {
   std::istringstream lines(source);
   int number = 1;
   for (std::string line; std::getline(lines, line); ++number)
-    for (const std::string& text : comments(line, "expect"))
+    for (const std::string& text : comments(line, "(?:expect|warns)"))
       expected.push_back(std::to_string(number) + ": " + text);
   return expected;
 }
@@ -68,9 +69,10 @@ TEST_P(Source, draws_what_it_expects) {
   const test::Outcome outcome = bench.quarvel(options + "'" + GetParam().string() + "'");
 
   const Diagnostics expected = expected_by(source);
+  const bool refused = !comments(source, "expect").empty();
   EXPECT_EQ(reported_in(outcome.err, expected), expected);
-  EXPECT_EQ(outcome.status, expected.empty() ? 0 : 1);
-  EXPECT_EQ(bench.has(GetParam().stem() += ".c"), expected.empty());
+  EXPECT_EQ(outcome.status, refused ? 1 : 0);
+  EXPECT_EQ(bench.has(GetParam().stem() += ".c"), !refused);
 }
 
 INSTANTIATE_TEST_SUITE_P(, Source, testing::ValuesIn(test::files_in(folder, ".a68")),

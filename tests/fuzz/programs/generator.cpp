@@ -51,13 +51,16 @@ Attempt for_its_effect(Generator& g, Mode) {
   return voided(g, assigning(g, g.favourite(symbols).mode));
 }
 
-// A procedure that the call yields would be called in its turn.
+// A procedure that the call yields would be called in its turn. A name of a name that it yields
+// would be dereferenced down to a name before it is voided, and the translator warns that the
+// result of that dereferencing is voided.
 Attempt voided_call(Generator& g, Mode) {
   for (const Symbol& symbol : g.dice.shuffled(g.visible(Role::identifier))) {
     if (!symbol.mode->is(Kind::procedure)) continue;
     Mode result = symbol.mode->inner;
-    while (result->is(Kind::name)) result = result->inner;
-    if (!result->is_implicit_call()) return voided(g, call(g, identifier(g, symbol)));
+    int names = 0;
+    for (; result->is(Kind::name); ++names) result = result->inner;
+    if (names <= 1 && !result->is_implicit_call()) return voided(g, call(g, identifier(g, symbol)));
   }
   return {};
 }
