@@ -280,6 +280,13 @@ const Case cases[] = {
      "[0:7] INT reg; FOR r FROM 0 TO 8 DO put int(r); reg[r] := r OD", "012345678", true, 0},
     {"decided to fault: a constant subscript out of a constant vector's bounds, in a nest",
      "[3] INT v; FOR i TO 2 DO FOR j TO 3 DO put int(j); v[j] := v[4] OD OD", "1", true, 0},
+    {"decided: bounds written with a minus sign",
+     "[-2:1] INT a; [-1:1, -3:-2] INT t;\n"
+     "FOR i FROM -1 TO 1 DO a[i - 1] := i; FOR j FROM -3 TO -2 DO t[i, j] := i * j OD OD;\n"
+     "show(a[-2]); show(t[1, -3])",
+     "-1\n-3\n", false, 0},
+    {"decided to fault: a counter past a lower bound written with a minus sign, on the last turn",
+     "[-3:-1] INT a; FOR i FROM -1 BY -1 TO -4 DO put int(i); a[i] := i OD", "-1-2-3-4", true, 0},
 };
 
 // Nests whose untested copy may also run as one whose rows lie apart, where no turn of an innermost
@@ -387,14 +394,23 @@ TEST(ProvedLoops, FaultOnTheSameTurnWhicheverCopyRuns) {
 }
 
 TEST(ProvedLoops, ADecidedNestIsWrittenOnce) {
+  const struct {
+    std::string row, range;
+    bool faults;
+  } cases[] = {
+      {"[0:7] INT reg", "FROM 0 TO 7", false},
+      {"[0:7] INT reg", "FROM 0 TO 8", true},
+      {"[-8:-1] INT reg", "FROM -8 TO -1", false},
+      {"[-8:-1] INT reg", "FROM -1 BY -1 TO -9", true},
+  };
   const Workbench bench;
-  for (const std::string last : {"7", "8"}) {
-    SCOPED_TRACE(last);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row + "; FOR r " + c.range);
     const std::string translated =
-        translate(bench, "[0:7] INT reg; FOR r FROM 0 TO " + last + " DO reg[r] := r OD");
+        translate(bench, c.row + "; FOR r " + c.range + " DO reg[r] := r OD");
     EXPECT_EQ(count(translated, "A_PROVED("), 0U);
     EXPECT_EQ(count(translated, "for ( ;;"), 1U);
-    EXPECT_EQ(count(translated, "INDEX("), last == "7" ? 0U : 1U);
+    EXPECT_EQ(count(translated, "INDEX("), c.faults ? 1U : 0U);
   }
 }
 

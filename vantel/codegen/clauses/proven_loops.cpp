@@ -97,6 +97,20 @@ std::optional<long long> constant_of(const Value& value) {
   return c_integer(denotation->text);
 }
 
+// The number that a bound of a generator stands for, if it is a constant: a denotation, or one
+// with a minus sign, as a lower bound below 1 is written.
+std::optional<long long> constant_bound(const Value& bound) {
+  if (const std::optional<long long> number = constant_of(bound)) return number;
+  const auto* tree = bound.as<OperatorTree>();
+  if (bound.mode != int_mode || !tree || tree->op != TreeOp::monadic ||
+      tree->operands.size() != 1 || tree->operator_number().is_biop() ||
+      tree->operator_number().monadic() != MonadicOp::minus)
+    return {};
+  const std::optional<long long> number = constant_of(tree->operands.front());
+  if (!number) return {};
+  return -*number;
+}
+
 std::optional<SubscriptForm> negated(std::optional<SubscriptForm> form) {
   if (!form) return {};
   if (form->loop != 0) form->sign = -form->sign;
@@ -980,7 +994,7 @@ void note_generator_bounds(CEmitter& e, bool of_vector, std::span<const Value> b
   std::vector<ConstantBounds::Dimension> dimensions;
   std::vector<long long> numbers;
   for (const Value& bound : bounds)
-    if (const std::optional<long long> number = constant_of(bound)) numbers.push_back(*number);
+    if (const std::optional<long long> number = constant_bound(bound)) numbers.push_back(*number);
   if (numbers.size() == bounds.size()) {
     if (of_vector && numbers.size() == 1) dimensions.push_back({.lwb = 1, .upb = numbers[0]});
     for (std::size_t k = 0; !of_vector && k + 1 < numbers.size(); k += 2)
