@@ -167,6 +167,10 @@ Attempt counted_loop(Generator& g, Mode mode);
 // A loop that stores into a row by its counter, where the program may end with a subscript fault.
 Attempt storing_loop(Generator& g, Mode mode);
 Attempt forall_loop(Generator& g, Mode mode);
+// decided.cpp. A row of constant bounds and a nest that stores into it, whose subscripts the
+// translator can tell to stay within them, or not, where the program may end with a subscript
+// fault.
+Unit decided_store(Generator& g, Mode mode);
 Attempt empty_forall(Generator& g, Mode mode);
 Attempt backward_jump(Generator& g, Mode mode);
 

@@ -441,6 +441,7 @@ Unit kept_store(Generator& g, Mode mode, const Symbol& row) {
 }  // namespace
 
 Attempt storing_loop(Generator& g, Mode mode) {
+  if (g.dice.one_in(4)) return decided_store(g, mode);
   std::vector<Symbol> rows;
   for (const Symbol& symbol : g.visible(Role::identifier)) {
     const Mode m = symbol.mode;
