@@ -91,6 +91,8 @@ constexpr std::string_view checked_operation = "INDEX";
 constexpr std::string_view unchecked_operation = "AT";
 constexpr std::string_view side_by_side_operation = "UNIT";
 constexpr std::string_view within_bounds_operation = "KNOWN";
+constexpr char leaving_start = '\x06';
+constexpr char leaving_end = '\x07';
 
 // Copies the text, with what `mark` gives in place of each mark and the word that follows it.
 template <class Replace>
@@ -114,6 +116,8 @@ std::string proof_mark(int loop) {
 }
 
 std::string without_proof_marks(std::string_view text) {
+  if (text.find(leaving_start) != std::string_view::npos)
+    return without_proof_marks(with_leaving_marks(text, {}));
   if (text.find(mark_start) == std::string_view::npos) return std::string(text);
   return replace_marks(text, [](std::string_view) { return std::string(checked_operation); });
 }
@@ -130,6 +134,28 @@ std::string with_proved_subscripts(std::string_view text, std::span<const int> l
     const bool untested = std::find(proved.begin(), proved.end(), mark) != proved.end();
     return std::string(untested ? untested_operation : checked_operation);
   });
+}
+
+std::string leaving_mark(int number) {
+  return concat(leaving_start, std::to_string(number), leaving_end);
+}
+
+std::string with_leaving_marks(std::string_view text, std::span<const int> leaving) {
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t at = 0;;) {
+    const std::size_t start = text.find(leaving_start, at);
+    result += text.substr(at, start - at);
+    if (start == std::string_view::npos) return result;
+    const std::size_t end = text.find(leaving_end, start);
+    int number = 0;
+    std::from_chars(text.data() + start + 1, text.data() + end, number);
+    at = end + 1;
+    if (std::ranges::find(leaving, number) != leaving.end())
+      result += "break;";
+    else if (at < text.size() && text[at] == '\n')
+      ++at;
+  }
 }
 
 }  // namespace vantel::codegen

@@ -48,7 +48,7 @@ std::string capitalised_name(std::string_view tag);
 // A subscript that a loop may yet prove to lie within its bounds is written with a mark that names
 // the loop, where the name of its macro would say "INDEX". No C text has these characters.
 std::string proof_mark(int loop);
-// The text with every mark taken out: each subscript is tested.
+// The text with every mark taken out: each subscript is tested, and no loop is left early.
 std::string without_proof_marks(std::string_view text);
 // The text with the subscripts that the `loops` have proved left untested, and every other mark
 // taken out. Where the rows have been found to lie side by side along their last dimension, they
@@ -57,5 +57,10 @@ std::string without_proof_marks(std::string_view text);
 enum class ProvedRows { as_they_are, side_by_side, within_bounds };
 std::string with_proved_subscripts(std::string_view text, std::span<const int> loops,
                                    ProvedRows rows = ProvedRows::as_they_are);
+
+// A line of its own after an assignment that may leave a loop, once the ways that it ends are known
+// (see leaving_loops.h). The marks of `leaving` become a `break`, and the other lines of marks go.
+std::string leaving_mark(int number);
+std::string with_leaving_marks(std::string_view text, std::span<const int> leaving);
 
 }  // namespace vantel::codegen

@@ -279,9 +279,10 @@ Unit chosen_step(Generator& g, const Stepped& by, const Unit& odd, const Unit& e
 // conjuncts of its test set, or with no bound, and stores into the row by them on the way, before
 // or after the steps. A step may lie in a choice clause, which may leave it out on every other
 // turn, or a choice of which of two variables with bounds to step may take the place of their
-// steps, as in a merge; and a conjunct may be written with ANDTH, or every one with OREL. The
-// loop may prove its subscripts once, before it, and a store may still leave the row's bounds on
-// some turn.
+// steps, as in a merge; and a conjunct may be written with ANDTH, or every one with OREL. A flag
+// that a turn may raise, the last thing it does or not, may end the loop, as a program that has
+// no other way to leave a loop early keeps one. The loop may prove its subscripts once, before
+// it, and a store may still leave the row's bounds on some turn.
 Unit stepping_store(Generator& g, Mode mode, const Symbol& row) {
   const Scope scope(g);
   std::vector<Stepped> variables{stepped_variable(g, true)};
@@ -297,6 +298,10 @@ Unit stepping_store(Generator& g, Mode mode, const Symbol& row) {
   if (merges && bounded.size() == variables.size() && !g.dice.one_in(4))
     variables.push_back(stepped_variable(g, false));
 
+  const Mode boolean = g.modes.boolean();
+  std::optional<Symbol> flag;
+  if (!either && g.dice.one_in(2))
+    flag = g.symbols.emplace_back(g.new_symbol(Role::identifier, g.modes.name(boolean)));
   for (const Stepped& variable : variables) g.stepped.push_back(variable.symbol);
   Units phrases = some_phrases(g, g.dice.between(0, 1));
   phrases.push_back(show(g, dereferenced(identifier(g, variables.front().symbol))));
@@ -332,6 +337,20 @@ Unit stepping_store(Generator& g, Mode mode, const Symbol& row) {
   if (merges)
     place(chosen_step(g, g.dice.pick(variables), step(g, variables[bounded[0]]),
                       step(g, variables[bounded[1]])));
+  if (flag) {
+    const Unit odd = identifier(g, g.dice.pick(variables).symbol);
+    const Unit raised = identifier(g, *flag);
+    const Unit raise(g.modes.none(), "IF ODD " + odd.text + " THEN " + flag->name + " := TRUE FI",
+                     Level::unit, [=](Machine& m) {
+                       if (m.fetch(odd(m).name).whole % 2 != 0)
+                         m.assign(raised(m).name, {1}, boolean);
+                       return Value{};
+                     });
+    if (g.dice.one_in(2))
+      phrases.push_back(raise);
+    else
+      place(raise);
+  }
   const Unit body = series(phrases);
 
   std::string test;
@@ -341,9 +360,11 @@ Unit stepping_store(Generator& g, Mode mode, const Symbol& row) {
     test += variable.symbol.name + (variable.sense > 0 ? " <" : " >") +
             (variable.strict ? " " : "= ") + std::to_string(*variable.bound);
   }
+  if (flag) test += (g.dice.one_in(2) ? " ANDTH NOT " : " AND NOT ") + flag->name;
   std::string text = "(";
   for (const Stepped& variable : variables)
     text += "INT " + variable.symbol.name + " := " + std::to_string(variable.first) + "; ";
+  if (flag) text += "BOOL " + flag->name + " := FALSE; ";
   text += "WHILE " + test + " DO " + body.text + " OD)";
 
   const Mode integer = g.modes.integer();
@@ -355,10 +376,17 @@ Unit stepping_store(Generator& g, Mode mode, const Symbol& row) {
                 m.assign(cells.back(), {variable.first}, integer);
                 m.bind(variable.symbol.number, {.name = cells.back()});
               }
+              Cell* raised = nullptr;
+              if (flag) {
+                raised = m.generate(boolean, m.depth());
+                m.assign(raised, {0}, boolean);
+                m.bind(flag->number, {.name = raised});
+              }
               const auto goes_on = [&] {
                 const auto holds = [&](std::size_t k) {
                   return variables[k].within(m.fetch(cells[k]).whole);
                 };
+                if (raised && m.fetch(raised).whole != 0) return false;
                 return either ? std::ranges::any_of(bounded, holds)
                               : std::ranges::all_of(bounded, holds);
               };

@@ -1,6 +1,8 @@
 // Choice clauses: an `if` or a `switch`, whose parts all deliver into the same yield. Where a part
 // that would have to deliver is left out, choosing it is a run-time fault.
 
+#include <utility>
+
 #include "vantel/codegen/clauses/kept_variables.h"
 #include "vantel/codegen/clauses/results.h"
 #include "vantel/codegen/clauses/translator.h"
@@ -60,11 +62,15 @@ void ClauseTranslator::conditional_clause(Value& yield, Role role, bool own_hold
   e_.levels.code("{ ");
   parts.begin_part();
   serial_clause(yield, role);
+  // Each part's ways end where the clause does.
+  std::vector<int> ways_out = std::exchange(ways_out_, {});
 
   if (reader_.at(SeparatorKind::else_)) {
     open_else(e_);
     parts.begin_part(true);
-    return last_part(yield, role);
+    last_part(yield, role);
+    ways_out_.insert(ways_out_.begin(), ways_out.begin(), ways_out.end());
+    return;
   }
   if (yield.mode != void_mode) {
     open_else(e_);
@@ -75,6 +81,7 @@ void ClauseTranslator::conditional_clause(Value& yield, Role role, bool own_hold
     e_.driver.diagnostics.warning_message(Message::implied_else_skip, {}, fi ? fi->line : 0);
   }
   end_choice();
+  ways_out_ = std::move(ways_out);
 }
 
 void ClauseTranslator::case_clause(Value& yield, Role role, bool own_hold) {
@@ -147,6 +154,7 @@ void ClauseTranslator::last_part(Value& yield, Role role) {
   e_.levels.code(concat("goto ", start, "; } goto ", end, "; ", start, ": ;"));
   serial_clause(yield, role);
   e_.levels.code(end + ": ;");
+  ways_out_.clear();
 }
 
 void ClauseTranslator::expect_choice_separator(SeparatorKind kind) const {

@@ -1,6 +1,9 @@
 // Loop clauses. The FROM, BY and TO parts, or the rows of a FORALL, come before the starter and
 // wait on the operand stack; the identifiers come after it.
 
+#include <optional>
+#include <utility>
+
 #include "vantel/codegen/clauses/kept_variables.h"
 #include "vantel/codegen/clauses/loop_heads.h"
 #include "vantel/codegen/clauses/proven_loops.h"
@@ -48,16 +51,31 @@ Decno ClauseTranslator::loop_identifier() {
 }
 
 void ClauseTranslator::loop_body(const std::string& last_statement, int held) {
+  const std::size_t holds = e_.levels.code_holds();
+  std::vector<Falsifier> falsifiers;
   if (reader_.read<Separator>(Message::invalid_in_loop).kind == SeparatorKind::while_) {
     begin_loop_test(e_, held);
+    std::optional<LoopTest> outer_test = std::exchange(test_, LoopTest{});
     const Value enquiry = enquiry_clause(bool_mode);
+    if (test_->plain && test_->phrases == 1) falsifiers = std::move(test_->falsifiers);
+    test_ = std::move(outer_test);
     const std::string test = enquiry_text(e_, enquiry);
     end_loop_test(e_, held);
     e_.levels.code(concat("if ( !", enquiry.is<Fragment>() ? bracket(test) : test, " ) break;"));
   }
   ASSERT("fn OF s = do fn", reader_.at(SeparatorKind::do_));
+  // The marks are settled in the loop's own held code, or else go where it is written.
+  const int marks_before = leaving_marks_;
+  leaving_.push_back(held != 0 ? std::move(falsifiers) : std::vector<Falsifier>{});
   Value nothing = unplaced_yield(void_mode);
   serial_clause(nothing);
+  leaving_.pop_back();
+  if (leaving_marks_ != marks_before && held != 0 && e_.levels.code_holds() == holds) {
+    const std::string code = with_leaving_marks(e_.levels.release_code(), ways_out_);
+    e_.levels.hold_code();
+    e_.levels.put_code(code);
+  }
+  ways_out_.clear();
   end_turn(e_, held);
   if (!last_statement.empty()) e_.levels.code(last_statement);
   e_.levels.code("}");

@@ -23,8 +23,11 @@ void ClauseTranslator::routine_text(Routine routine, OperandStack& stack) {
   routine_entry(e_, routine);
 
   Value result = unplaced_yield(e_.modes.result_mode(routine.mode));
+  leaving_.emplace_back();  // Its body leaves no loop around it.
   phrase(result, routine.flags.has(RoutineFlag::body_is_clause) ? Role::routine_clause
                                                                 : Role::routine_result);
+  leaving_.pop_back();
+  ways_out_.clear();
 
   // A generator yields only rows that it has allocated, and their elements are not yet set.
   if (e_.levels.has_rowed_name() && result.mode != void_mode &&

@@ -1,6 +1,7 @@
 #include "vantel/codegen/clauses/translator.h"
 
 #include <optional>
+#include <utility>
 
 #include "vantel/codegen/clauses/code_insert.h"
 #include "vantel/codegen/clauses/frames.h"
@@ -49,32 +50,62 @@ void ClauseTranslator::program() {
 }
 
 void ClauseTranslator::phrase(Value& yield, Role role) {
+  if (test_ && test_->depth == 0) ++test_->phrases;
+  // A phrase with nothing in it, as the one that a loop's body may end with, ends no way.
+  std::vector<int> ways_before = std::exchange(ways_out_, {});
   OperandStack stack;
+  // Those of the one IF or closed clause that is all of the phrase, where each of its ways ends.
+  std::vector<int> ways_out;
+  bool first = true;
   while (true) {
     reader_.read_imperative();
     if (reader_.current_as<Separator>() || reader_.current_as<Terminator>()) break;
     if (const Starter* starter = reader_.current_as<Starter>()) {
+      if (test_) test_->plain = false;
+      const bool passes_ways_on =
+          first && (starter->kind == StarterKind::if_ || starter->kind == StarterKind::begin);
       enclosed_clause(*starter, stack, yield, role);
+      ways_out = passes_ways_on ? std::exchange(ways_out_, {}) : std::vector<int>{};
+      ways_out_.clear();
       if (role == Role::opens_enquiry) role = Role::ordinary;
     } else {
+      // What a voided clause leaves follows its ways.
+      const Oper* oper = reader_.current_as<Oper>();
+      if (!oper || oper->op != TreeOp::voiding) ways_out.clear();
       operand(stack, role);
     }
+    first = false;
   }
   end_phrase(stack, yield, role);
+  if (first) ways_out_ = std::move(ways_before);
+  if (!ways_out.empty()) ways_out_ = std::move(ways_out);
 }
 
 // The stack is empty after a declaration, or after a clause that has filled the yield itself.
 void ClauseTranslator::end_phrase(OperandStack& stack, Value& yield, Role role) {
+  if (test_ && test_->plain) {
+    if (stack.size() == 1)
+      note_test_value(e_, *test_, stack.top());
+    else
+      test_->plain = false;
+  }
   if (stack.empty()) return;
-  if (reader_.at(SeparatorKind::semi))
-    evaluate_no_result(e_, stack);
-  else if (role == Role::opens_enquiry)
-    evaluate_simple_enquiry(e_, stack, yield);
-  else
-    evaluate_result(e_, stack, yield);
+  if (reader_.at(SeparatorKind::semi)) return evaluate_no_result(e_, stack);
+  if (role == Role::opens_enquiry) return evaluate_simple_enquiry(e_, stack, yield);
+  // A statement that ends its serial clause may end a way through a loop's body.
+  const bool may_leave = !test_ && !leaving_.empty() && yield.mode == void_mode &&
+                         stack.size() == 1 && falsifies(e_, leaving_.back(), stack.top());
+  evaluate_result(e_, stack, yield);
+  if (!may_leave) return;
+  ways_out_ = {++leaving_marks_};
+  e_.levels.code(leaving_mark(leaving_marks_));
 }
 
 void ClauseTranslator::operand(OperandStack& stack, Role role) {
+  // A test that declares, or holds a routine text or a CODE insert, may do more than read.
+  if (test_ && (reader_.current_as<Transiddec>() || reader_.current_as<Routine>() ||
+                reader_.current_as<Labdec>() || reader_.current_as<LoadCode>()))
+    test_->plain = false;
   match(
       reader_.current(),  //
       [&](const Oper& oper) { stack.build_tree_operator(oper); },
@@ -111,13 +142,21 @@ void ClauseTranslator::declaration(const Transiddec& declared, OperandStack& sta
 
 // The left operand's temporary is the yield of the right one, and so ends up with the result.
 void ClauseTranslator::short_circuit(Warning what, Value& left) {
+  // Only the operands of ANDTHs at the top of a loop's test are its conjuncts.
+  if (test_ && (what == Warning::orel || test_->depth > 0)) test_->plain = false;
+  if (test_ && test_->plain) {
+    note_test_value(e_, *test_, left);
+    ++test_->conjunctions;
+  }
   hold_statements(e_);
   std::optional<Conjunction> conjunction;
   if (what == Warning::andth) conjunction.emplace(e_);
   evaluate_into_temporary(e_, left, "optbool result");
   e_.levels.code(concat(what == Warning::orel ? "if ( ! " : "if ( ", e_.cfragment(left), " )"));
   e_.levels.code("{");
+  if (test_) ++test_->depth;
   phrase(left);
+  if (test_) --test_->depth;
   e_.levels.code("}");
   left = held_clause(e_, std::move(left));
   if (conjunction) conjunction->close(left);
@@ -126,6 +165,7 @@ void ClauseTranslator::short_circuit(Warning what, Value& left) {
 void ClauseTranslator::serial_clause(Value& yield, Role role) {
   const Levels::Repetition after_labels(e_.levels, false);
   std::optional<std::string> end_label;
+  ways_out_.clear();
   while (true) {
     phrase(yield, role);
     if (reader_.at(SeparatorKind::exit)) {
@@ -136,7 +176,9 @@ void ClauseTranslator::serial_clause(Value& yield, Role role) {
       break;
     }
   }
-  if (end_label) e_.levels.code(*end_label + ": ;");
+  if (!end_label) return;
+  e_.levels.code(*end_label + ": ;");
+  ways_out_.clear();
 }
 
 Value ClauseTranslator::enquiry_clause(Mode mode) {

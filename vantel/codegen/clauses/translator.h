@@ -6,9 +6,11 @@
 // current imperative.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "vantel/codegen/clauses/leaving_loops.h"
 #include "vantel/codegen/clauses/reader.h"
 #include "vantel/codegen/declarations/kept_links.h"
 #include "vantel/codegen/emitter.h"
@@ -76,6 +78,15 @@ class ClauseTranslator {
   Reader& reader_;
   const KeptLinks& keep_list_;
   int open_last_parts_ = 0;
+
+  // Loops left where their tests fail (see leaving_loops.h): the test being written, if any; for
+  // each loop body and routine text open, innermost last, what makes its loop's test false, where
+  // the loop may be left; and the marks of the ways that end where the phrase or clause just
+  // written ends.
+  std::optional<LoopTest> test_;
+  std::vector<std::vector<Falsifier>> leaving_;
+  std::vector<int> ways_out_;
+  int leaving_marks_ = 0;
 };
 
 }  // namespace vantel::codegen
