@@ -43,6 +43,11 @@ const Case cases[] = {
      "[1:9] INT a; FOR i FROM 9 BY -4 TO -2 DO a[i] := i; put int(a[i]) OD", "951", false, 0, 1},
     {"BY more than one, past the bounds before the limit",
      "[1:9] INT a; FOR i BY 4 TO 14 DO put int(i); a[i] := 0 OD", "15913", true, 0},
+    {"BY a variable, whose last turn falls short of a limit past the bounds",
+     "[1:9] INT a; INT s := 4; FOR i BY s TO 11 DO a[i] := i; put int(a[i]) OD", "159", false, 1,
+     1},
+    {"BY a variable, past the bounds before the limit",
+     "[1:9] INT a; INT s := 4; FOR i BY s TO 14 DO put int(i); a[i] := 0 OD", "15913", true, 1, 1},
     {"BY more than one, up to a limit past the bounds by the largest INT",
      "[1:6] INT a; FOR i FROM 2147483640 BY 5 TO 2147483647 DO a[i - 2147483639] := 1;\n"
      "put int(i - 2147483639) OD",

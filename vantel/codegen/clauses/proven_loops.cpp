@@ -315,17 +315,23 @@ const LoopRange& counted_range(const Proof& proof, int loop) {
 // bound only.
 std::vector<std::string> subscript_tests(const Proof& proof, const HeldLoop& loop) {
   std::vector<std::string> tests;
-  const auto test = [&](const ProvedAccess& access, int dimension,
-                        const std::vector<std::string>& values) {
+  const auto test_text = [&](const ProvedAccess& access, int dimension,
+                             const std::vector<std::string>& values) {
     const std::string_view test = values.size() == 1 ? "covers" : "spans";
     std::vector<std::string> arguments{
         access.vector ? access.descriptor + ".upb"
                       : concat(access.descriptor, ".dim[", std::to_string(dimension), ']')};
     arguments.insert(arguments.end(), values.begin(), values.end());
-    std::string text = call_text(concat(access.vector ? "A_vector_" : "A_", test), arguments);
+    return call_text(concat(access.vector ? "A_vector_" : "A_", test), arguments);
+  };
+  const auto add = [&](std::string text) {
     if (std::ranges::find(proof.tests, text) == proof.tests.end() &&
         std::ranges::find(tests, text) == tests.end())
       tests.push_back(std::move(text));
+  };
+  const auto test = [&](const ProvedAccess& access, int dimension,
+                        const std::vector<std::string>& values) {
+    add(test_text(access, dimension, values));
   };
   for (const ProvedAccess& access : loop.accesses) {
     for (int k = 0; k < std::ssize(access.subscripts); ++k) {
@@ -342,8 +348,11 @@ std::vector<std::string> subscript_tests(const Proof& proof, const HeldLoop& loo
       std::string last = value_text(form, last_value(range));
       const long long step = range.step_number.value_or(0);
       if (step == 0) {
+        // The last lies between the first and the limit, so that where the limit lies within the
+        // bounds too, as it mostly does, the last need not be worked out, by a division.
         test(access, k, {std::move(first)});
-        test(access, k, {std::move(last)});
+        add(concat("( ", test_text(access, k, {value_text(form, range.limit)}), " || ",
+                   test_text(access, k, {std::move(last)}), " )"));
       } else if ((step > 0) == (form.sign > 0)) {
         test(access, k, {std::move(first), std::move(last)});
       } else {
