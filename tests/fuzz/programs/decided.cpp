@@ -5,7 +5,8 @@
 // of the nest that the answer chooses. The subscripts are aimed at the bounds, at one of them or
 // one past it, on the first or the last turn of a loop, so that a subscript may leave the row on
 // any turn, or on none, by as little as one; the program must then fault on that turn, after what
-// the turns before it printed.
+// the turns before it printed. Now and then a bound or a part is an identity of a denotation
+// instead, and the same nest is tested as it runs, before it.
 
 #include <cstdint>
 #include <limits>
@@ -92,15 +93,37 @@ Unit subscript_unit(Generator& g, const Subscript& subscript, const std::vector<
   return int_offset(g, counter, offset);
 }
 
+// What the nest is written from. Where it is `tested`, some of the numbers of the row's bounds and
+// of its loops' parts are identities of denotations, which the translator does not take for
+// constants: the nest's test then runs before it.
+struct Nest {
+  Generator& g;
+  Symbol row;
+  std::vector<Range> ranges;
+  std::vector<Symbol> counters;
+  bool tested = false;
+  std::string identities = "";  // Their declarations.
+
+  // The number as a denotation, or as an identity declared before the row.
+  std::string number(std::int64_t value) {
+    const std::string denotation = int_denotation(g, static_cast<int>(value)).text;
+    if (!tested || !g.dice.one_in(3)) return denotation;
+    const std::string identity = g.new_symbol(Role::identifier, g.modes.integer()).name;
+    identities += "INT " + identity + " = " + denotation + "; ";
+    return identity;
+  }
+};
+
 // `row[...] := value`, by counters of the `open` loops, where a subscript fault may end the
 // program.
-Unit store(Generator& g, const Symbol& row, const std::vector<Range>& ranges,
-           const std::vector<Symbol>& counters, std::size_t open) {
+Unit store(Nest& nest, std::size_t open) {
+  Generator& g = nest.g;
   Units subscripts;
-  for (const Bounds bounds : row.mode->inner->bounds)
-    subscripts.push_back(subscript_unit(g, any_subscript(g, ranges, open, bounds), counters));
-  const Unit assignation =
-      assigned(indexed(g, identifier(g, row), subscripts), int_denotation(g, g.dice.between(0, 9)));
+  for (const Bounds bounds : nest.row.mode->inner->bounds)
+    subscripts.push_back(
+        subscript_unit(g, any_subscript(g, nest.ranges, open, bounds), nest.counters));
+  const Unit assignation = assigned(indexed(g, identifier(g, nest.row), subscripts),
+                                    int_denotation(g, g.dice.between(0, 9)));
   return {g.modes.none(), assignation.text, Level::unit, [=](Machine& m) {
             m.allow_faults(true);
             assignation(m);
@@ -110,23 +133,23 @@ Unit store(Generator& g, const Symbol& row, const std::vector<Range>& ranges,
 }
 
 // The `level`th loop of the nest and those within it. Each turn shows its counter first.
-Unit nest(Generator& g, const Symbol& row, const std::vector<Range>& ranges,
-          const std::vector<Symbol>& counters, std::size_t level) {
+Unit loops(Nest& nest, std::size_t level) {
+  Generator& g = nest.g;
   const std::size_t open = level + 1;
-  const bool innermost = open == ranges.size();
-  Units phrases{show(g, identifier(g, counters[level]))};
-  if (innermost || g.dice.one_in(3)) phrases.push_back(store(g, row, ranges, counters, open));
-  if (!innermost) phrases.push_back(nest(g, row, ranges, counters, open));
-  if (!innermost && g.dice.one_in(4)) phrases.push_back(store(g, row, ranges, counters, open));
-  if (g.dice.one_in(4)) phrases.push_back(store(g, row, ranges, counters, open));
-  const Unit body = series(phrases);
+  const bool innermost = open == nest.ranges.size();
+  const Range range = nest.ranges[level];
+  const Symbol counter = nest.counters[level];
+  std::string text = "FOR " + counter.name + " FROM " + nest.number(range.from) + " ";
+  if (range.by != 1) text += "BY " + nest.number(range.by) + " ";
+  text += "TO " + nest.number(range.to) + " DO ";
 
-  const Range range = ranges[level];
-  const Symbol counter = counters[level];
-  std::string text = "FOR " + counter.name + " FROM " + int_denotation(g, range.from).text + " ";
-  if (range.by != 1) text += "BY " + int_denotation(g, range.by).text + " ";
-  text += "TO " + int_denotation(g, range.to).text + " DO " + body.text + " OD";
-  return {g.modes.none(), text, Level::unit, [=](Machine& m) {
+  Units phrases{show(g, identifier(g, counter))};
+  if (innermost || g.dice.one_in(3)) phrases.push_back(store(nest, open));
+  if (!innermost) phrases.push_back(loops(nest, open));
+  if (!innermost && g.dice.one_in(4)) phrases.push_back(store(nest, open));
+  if (g.dice.one_in(4)) phrases.push_back(store(nest, open));
+  const Unit body = series(phrases);
+  return {g.modes.none(), text + body.text + " OD", Level::unit, [=](Machine& m) {
             for (const std::int64_t i : range.turns())
               m.in_range([&](Machine&) {
                 m.bind(counter.number, {i});
@@ -146,25 +169,35 @@ Unit decided_store(Generator& g, Mode mode) {
   }
   const Mode row = g.modes.table(g.modes.integer(), bounds);
   const Scope scope(g);
-  const Symbol symbol = g.symbols.emplace_back(g.new_symbol(Role::identifier, g.modes.name(row)));
+  Nest nest{g,
+            g.symbols.emplace_back(g.new_symbol(Role::identifier, g.modes.name(row))),
+            {},
+            {},
+            g.dice.one_in(3)};
+  std::vector<std::string> pairs;
+  for (const Bounds pair : bounds)
+    pairs.push_back(nest.number(pair.lower) + ":" + nest.number(pair.upper));
+  const std::string generator = "[" + join(pairs, ", ") + "] INT";
   // A variable, or an identity of a generator's name, on the stack or on the heap.
   const bool on_heap = g.dice.one_in(2);
-  const std::string declaration = g.dice.one_in(2)
-                                      ? (on_heap ? "HEAP " : "") + actual(row) + " " + symbol.name
-                                      : formal(symbol.mode) + " " + symbol.name + " = " +
-                                            (on_heap ? "HEAP " : "LOC ") + actual(row);
+  const std::string name = nest.row.name;
+  const std::string declaration =
+      g.dice.one_in(2)
+          ? (on_heap ? "HEAP " : "") + generator + " " + name
+          : formal(nest.row.mode) + " " + name + " = " + (on_heap ? "HEAP " : "LOC ") + generator;
 
-  std::vector<Range> ranges;
-  std::vector<Symbol> counters;
   for (int n = g.dice.between(1, 3); n > 0; --n) {
-    ranges.push_back(any_range(g));
-    counters.push_back(g.symbols.emplace_back(g.new_symbol(Role::identifier, g.modes.integer())));
+    nest.ranges.push_back(any_range(g));
+    nest.counters.push_back(
+        g.symbols.emplace_back(g.new_symbol(Role::identifier, g.modes.integer())));
   }
-  const Unit loops = nest(g, symbol, ranges, counters, 0);
-  return {mode, "(" + declaration + "; " + loops.text + ")", Level::primary, [=](Machine& m) {
+  const Unit body = loops(nest, 0);
+  const int row_number = nest.row.number;
+  return {mode, "(" + nest.identities + declaration + "; " + body.text + ")", Level::primary,
+          [=](Machine& m) {
             return m.in_range([&](Machine&) {
-              m.bind(symbol.number, {.name = m.generate(row, on_heap ? 0 : m.depth())});
-              return loops(m);
+              m.bind(row_number, {.name = m.generate(row, on_heap ? 0 : m.depth())});
+              return body(m);
             });
           }};
 }
