@@ -171,6 +171,9 @@ Attempt forall_loop(Generator& g, Mode mode);
 // translator can tell to stay within them, or not, where the program may end with a subscript
 // fault.
 Unit decided_store(Generator& g, Mode mode);
+// merges.cpp. A WHILE loop that steps variables as a merge does, and stores into a row of constant
+// bounds by subscripts aimed at them, where the program may end with a subscript fault.
+Unit aimed_while(Generator& g, Mode mode);
 Attempt empty_forall(Generator& g, Mode mode);
 Attempt backward_jump(Generator& g, Mode mode);
 

@@ -470,6 +470,7 @@ Unit kept_store(Generator& g, Mode mode, const Symbol& row) {
 
 Attempt storing_loop(Generator& g, Mode mode) {
   if (g.dice.one_in(4)) return decided_store(g, mode);
+  if (g.dice.one_in(4)) return aimed_while(g, mode);
   std::vector<Symbol> rows;
   for (const Symbol& symbol : g.visible(Role::identifier)) {
     const Mode m = symbol.mode;
