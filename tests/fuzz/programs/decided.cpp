@@ -144,7 +144,7 @@ Unit loops(Nest& nest, std::size_t level) {
   text += "TO " + nest.number(range.to) + " DO ";
 
   Units phrases{show(g, identifier(g, counter))};
-  if (innermost || g.dice.one_in(3)) phrases.push_back(store(nest, open));
+  if (innermost || g.dice.one_in(2)) phrases.push_back(store(nest, open));
   if (!innermost) phrases.push_back(loops(nest, open));
   if (!innermost && g.dice.one_in(4)) phrases.push_back(store(nest, open));
   if (g.dice.one_in(4)) phrases.push_back(store(nest, open));
@@ -173,7 +173,7 @@ Unit decided_store(Generator& g, Mode mode) {
             g.symbols.emplace_back(g.new_symbol(Role::identifier, g.modes.name(row))),
             {},
             {},
-            g.dice.one_in(3)};
+            g.dice.one_in(2)};
   std::vector<std::string> pairs;
   for (const Bounds pair : bounds)
     pairs.push_back(nest.number(pair.lower) + ":" + nest.number(pair.upper));

@@ -106,25 +106,19 @@ Unit by_oddness(Generator& g, const Variable& counter, const Unit& odd,
           }};
 }
 
-// The least and greatest of the values, or the value if there are none.
-std::pair<std::int64_t, std::int64_t> ends(const std::vector<std::int64_t>& values,
-                                           std::int64_t otherwise) {
-  if (values.empty()) return {otherwise, otherwise};
-  const auto [least, greatest] = std::ranges::minmax_element(values);
-  return {*least, *greatest};
-}
-
-// The variable, or its negation, plus a constant that makes its least or its greatest value where
-// the store comes a bound of the row, or one past it.
+// The variable, or its negation, plus a constant that makes its value where the store comes a
+// bound of the row, or one past it: mostly its value on the last turn, the end that a turn too many
+// would take it beyond, and now and then its value on the first.
 Unit aimed_subscript(Generator& g, const Variable& variable, const std::vector<std::int64_t>& seen,
                      Bounds bounds) {
   const int sign = g.dice.one_in(4) ? -1 : 1;
-  const auto [low, high] = ends(seen, variable.first);
-  const std::int64_t least = sign > 0 ? low : -high;
-  const std::int64_t greatest = sign > 0 ? high : -low;
-  const bool upper = g.dice.one_in(2);
+  const std::int64_t first = sign * (seen.empty() ? variable.first : seen.front());
+  const std::int64_t last = sign * (seen.empty() ? variable.first : seen.back());
+  const bool at_last = !g.dice.one_in(4);
+  const std::int64_t aimed = at_last ? last : first;
+  const bool upper = first == last ? g.dice.one_in(2) : (last > first) == at_last;
   const std::int64_t past = g.dice.one_in(3) ? 1 : 0;
-  const std::int64_t offset = upper ? bounds.upper + past - greatest : bounds.lower - past - least;
+  const std::int64_t offset = upper ? bounds.upper + past - aimed : bounds.lower - past - aimed;
   const Unit value = value_of(g, variable);
   if (sign < 0) return int_sum(int_denotation(g, static_cast<int>(offset)), false, value);
   return int_offset(g, value, static_cast<int>(offset));
@@ -150,15 +144,14 @@ Unit aimed_while(Generator& g, Mode mode) {
   plan.turn = g.dice.shuffled(plan.turn);
   const std::vector<std::vector<std::int64_t>> seen = values_at_stores(plan);
 
-  // A row about as long as the stores reach, so that most of them fault at one end or none.
+  // A row about as long as the stores reach, so that most of them fault at their aimed end or none.
   std::int64_t reach = 1;
-  for (const std::vector<std::int64_t>& values : seen) {
-    const auto [least, greatest] = ends(values, 0);
-    reach = std::max(reach, greatest - least + 1);
-  }
+  for (const std::vector<std::int64_t>& values : seen)
+    if (!values.empty()) reach = std::max(reach, std::abs(values.back() - values.front()) + 1);
   const int lower = g.dice.between(-2, 2);
-  const Mode row = g.modes.row(
-      g.modes.integer(), {lower, lower + static_cast<int>(reach) - 1 + g.dice.between(-1, 1)});
+  const int spare = g.dice.one_in(6) ? -1 : g.dice.between(0, 2);
+  const Mode row =
+      g.modes.row(g.modes.integer(), {lower, lower + static_cast<int>(reach) - 1 + spare});
   const Symbol array = g.symbols.emplace_back(g.new_symbol(Role::identifier, g.modes.name(row)));
 
   Units phrases{show(g, value_of(g, plan.variables[counter]))};
