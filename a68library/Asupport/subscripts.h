@@ -172,6 +172,22 @@ A_INLINE A68_INT A_within(A68_INT i, A68_INT lwb, A68_INT upb) {
 #define A_D2UNIT(row, i, j) A_D2AT(row, i, j)
 #define A_D3UNIT(row, i, j, k) A_D3AT(row, i, j, k)
 
+// The same in a WHILE loop, where each row of one dimension is reached from a local of its own,
+// `row_origin`, that lies as many elements before the first as the lower bound says: the C compiler
+// then sees one base for all of the row's elements, as for an array of C, and may make the choice
+// of an element to store, or to load, where it would otherwise branch. The row's own pointer stays
+// where a collection finds it (A_KEEP_ROW).
+#define A_ORIGIN(row)                              \
+  ((__typeof__((row).data))((A68_LINT)(row).data - \
+                            (A68_LINT)(row).dim[0].lwb * (A68_LINT)sizeof *(row).data))
+#define A_VORIGIN(vector, i) A_VUNIT(vector, i)
+#define A_R1ORIGIN(row, i) (row##_origin[i])
+#define A_R2ORIGIN(row, i, j) A_R2UNIT(row, i, j)
+#define A_R3ORIGIN(row, i, j, k) A_R3UNIT(row, i, j, k)
+#define A_D1ORIGIN(row, i) (row##_origin[i])
+#define A_D2ORIGIN(row, i, j) A_D2UNIT(row, i, j)
+#define A_D3ORIGIN(row, i, j, k) A_D3UNIT(row, i, j, k)
+
 // A loop that keeps variables of the program in locals of its own (see A_KEPT) runs the
 // statements `back` before a subscript's fault, which put them back where whatever the fault runs
 // may look at them. The test comes first, and is A_checked's own, so that the C compiler drops
@@ -203,6 +219,11 @@ A_INLINE A68_INT A_within(A68_INT i, A68_INT lwb, A68_INT upb) {
 #define A_R2UNIT_KEPT(row, i, j, back) A_R2UNIT(row, i, j)
 #define A_D1UNIT_KEPT(row, i, back) A_D1UNIT(row, i)
 #define A_D2UNIT_KEPT(row, i, j, back) A_D2UNIT(row, i, j)
+#define A_VORIGIN_KEPT(vector, i, back) A_VORIGIN(vector, i)
+#define A_R1ORIGIN_KEPT(row, i, back) A_R1ORIGIN(row, i)
+#define A_R2ORIGIN_KEPT(row, i, j, back) A_R2ORIGIN(row, i, j)
+#define A_D1ORIGIN_KEPT(row, i, back) A_D1ORIGIN(row, i)
+#define A_D2ORIGIN_KEPT(row, i, j, back) A_D2ORIGIN(row, i, j)
 
 // In that copy, no turn of an innermost loop depends on another: each row that the nest writes lies
 // apart from every other row that it reaches, and is not read; each turn writes other elements, and

@@ -225,6 +225,13 @@ const Case cases[] = {
      "WHILE i <= UPB v DO s +:= v[i]; i +:= 1 OD; s);\n"
      "[1:3, 1:2] INT m := ((1, 2), (3, 4), (5, 6)); put int(total(m[, 2])); put int(total(m[2, ]))",
      "127", false, 1},
+    {"a routine that merges rows whose lower bounds are not 1, reached from their origins",
+     "PROC merge = (REF [] INT a, b, w) VOID: (INT i := LWB a, j := LWB b, k := LWB w;\n"
+     "WHILE i < UPB a ANDTH j < UPB b DO IF a[i] < b[j] THEN w[k] := a[i]; i +:= 1\n"
+     "ELSE w[k] := b[j]; j +:= 1 FI; put int(w[k]); k +:= 1 OD);\n"
+     "[0:3] INT a := (1, 4, 6, 9); [-3:0] INT b := (2, 3, 7, 8); [5:12] INT w;\n"
+     "merge(a, b, w); put int(w[5]); put int(w[9])",
+     "1234616", false, 1, 6},
     {"an ANDTH whose right operand is a closed clause, whose first unit sets no bound",
      "[1:2] INT a; INT i := 1, j := 1;\n"
      "WHILE i <= 5 ANDTH (j <= 1; TRUE) DO put int(j); a[j] := 0; j +:= 1; i +:= 1 OD",

@@ -90,6 +90,7 @@ constexpr char mark_end = '\x02';
 constexpr std::string_view checked_operation = "INDEX";
 constexpr std::string_view unchecked_operation = "AT";
 constexpr std::string_view side_by_side_operation = "UNIT";
+constexpr std::string_view from_origin_operation = "ORIGIN";
 constexpr std::string_view within_bounds_operation = "KNOWN";
 constexpr char leaving_start = '\x06';
 constexpr char leaving_end = '\x07';
@@ -128,6 +129,7 @@ std::string with_proved_subscripts(std::string_view text, std::span<const int> l
   for (int loop : loops) proved.push_back(concat(mark_start, std::to_string(loop), mark_end));
   const std::string_view untested_operation =
       rows == ProvedRows::side_by_side    ? side_by_side_operation
+      : rows == ProvedRows::from_origins  ? from_origin_operation
       : rows == ProvedRows::within_bounds ? within_bounds_operation
                                           : unchecked_operation;
   return replace_marks(text, [&](std::string_view mark) {

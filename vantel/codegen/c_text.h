@@ -53,8 +53,9 @@ std::string without_proof_marks(std::string_view text);
 // The text with the subscripts that the `loops` have proved left untested, and every other mark
 // taken out. Where the rows have been found to lie side by side along their last dimension, they
 // are reached as such; where the C compiler must be told that the subscripts lie within their
-// bounds, they say so.
-enum class ProvedRows { as_they_are, side_by_side, within_bounds };
+// bounds, they say so; rows of one dimension that lie side by side may be reached from their
+// origins (A_R1ORIGIN).
+enum class ProvedRows { as_they_are, side_by_side, from_origins, within_bounds };
 std::string with_proved_subscripts(std::string_view text, std::span<const int> loops,
                                    ProvedRows rows = ProvedRows::as_they_are);
 

@@ -190,6 +190,11 @@ static void proved(void) {
   CHECK(&A_VKNOWN(v, 9) == &A_VAT(v, 9) && &A_R1KNOWN(r, -2) == &A_R1AT(r, -2));
   CHECK(A_R2KNOWN(m, 3, 2) == 8 && A_D2KNOWN(m, 2, 3) == 6 && A_D1KNOWN(r, 2) == A_R1AT(r, 2));
   CHECK(A_R3KNOWN(cube, 1, 3, 1) == 7 && A_D3KNOWN(cube, 1, 1, 3) == 3);
+  // A row of one dimension is reached from its origin, as far below the first element as its lower
+  // bound says; any other from its descriptor.
+  A68_INT* r_origin = A_ORIGIN(r);
+  CHECK(&A_R1ORIGIN(r, -2) == &A_R1AT(r, -2) && &A_D1ORIGIN(r, 2) == &A_R1AT(r, 2));
+  CHECK(r_origin - 2 == r.data && A_R2ORIGIN(m, 3, 2) == 8 && &A_VORIGIN(v, 9) == &A_VAT(v, 9));
 }
 
 int main(void) {

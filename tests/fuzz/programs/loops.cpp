@@ -486,7 +486,15 @@ Attempt storing_loop(Generator& g, Mode mode) {
   std::ranges::copy_if(rows, std::back_inserter(fixed),
                        [](const Symbol& symbol) { return !symbol.mode->inner->flexible; });
   const Symbol row = g.dice.pick(fixed.empty() || g.dice.one_in(4) ? rows : fixed);
-  if (g.dice.one_in(3)) return stepping_store(g, mode, row);
+  if (g.dice.one_in(3)) {
+    if (row.mode->inner->flexible || g.dice.one_in(2)) return stepping_store(g, mode, row);
+    // Reached through an identity, the row is not known to lie side by side, and the loop has a
+    // copy for the rows that the run-time finds to, which reaches them from their origins.
+    const Scope scope(g);
+    const Unit alias = identity_declaration(g, identifier(g, row));
+    const Symbol other = g.symbols.back();
+    return series({alias, stepping_store(g, mode, other)});
+  }
   if (g.dice.one_in(2)) return kept_store(g, mode, row);
   return storing_nest(g, mode, row, g.dice.one_in(4) ? 1 : g.dice.between(2, 3), false);
 }

@@ -1,6 +1,7 @@
 #include "vantel/codegen/clauses/proven_loops.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "vantel/codegen/clauses/kept_variables.h"
 #include "vantel/codegen/emitter.h"
@@ -943,6 +944,34 @@ std::string stepping_test(CEmitter& e, const HeldLoop& loop, SteppingProof& proo
   return join(tests, " && ");
 }
 
+// The copy of a WHILE loop that reaches its rows side by side reaches each row of one dimension
+// from its origin, declared at the copy's head: the C compiler then sees one base for the row, and
+// can turn a choice between two elements into a choice of one, as where a merge stores the smaller
+// of two. Where a descriptor is not a variable of C, no row has an origin.
+std::string side_by_side_copy(const HeldLoop& loop, const SteppingProof& proof,
+                              const std::string& marked) {
+  const auto is_variable = [](const std::string& text) {
+    return !text.empty() && !std::isdigit(static_cast<unsigned char>(text[0])) &&
+           std::ranges::all_of(text, [](char c) {
+             return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+           });
+  };
+  std::vector<std::string> rows;
+  std::string origins;
+  for (const ProvedAccess& access : loop.accesses) {
+    if (access.vector || access.subscripts.size() != 1 ||
+        std::ranges::find(proof.proved, access.mark) == proof.proved.end() ||
+        std::ranges::find(rows, access.descriptor) != rows.end())
+      continue;
+    if (!is_variable(access.descriptor))
+      return with_proved_subscripts(marked, proof.proved, ProvedRows::side_by_side);
+    rows.push_back(access.descriptor);
+    origins += concat("__typeof__(", access.descriptor, ".data) ", access.descriptor,
+                      "_origin A_UNUSED = A_ORIGIN(", access.descriptor, ");\n");
+  }
+  return origins + with_proved_subscripts(marked, proof.proved, ProvedRows::from_origins);
+}
+
 // The WHILE loop's test, and its copies: where the rows of the subscripts that it proves lie side
 // by side along their last dimension, as the run-time may find, the untested copy reaches them so,
 // without a multiply by the stride.
@@ -969,8 +998,7 @@ std::string proved_stepping_loop(CEmitter& e, const HeldLoop& loop) {
       marked, proof.proved, loop.alone ? ProvedRows::within_bounds : ProvedRows::as_they_are);
   if (!strides.empty() && !loop.alone)
     untested = concat("if ( ", join(strides, " && "), " )\n{\n",
-                      with_proved_subscripts(marked, proof.proved, ProvedRows::side_by_side),
-                      "}\nelse\n{\n", untested, "}\n");
+                      side_by_side_copy(loop, proof, marked), "}\nelse\n{\n", untested, "}\n");
   return concat("if ( A_PROVED(", test, ") )\n{\n", untested, "}\nelse\n{\n",
                 without_proof_marks(marked_code(loop)), "}\n");
 }
