@@ -162,6 +162,29 @@ A_INLINE A68_INT A_within(A68_INT i, A68_INT lwb, A68_INT upb) {
 #define A_D3KNOWN(row, i, j, k) \
   A_D3AT(row, A_WITHIN_DIM(row, 0, i), A_WITHIN_DIM(row, 1, j), A_WITHIN_DIM(row, 2, k))
 
+// A WHILE loop whose variable only rises, in the loops within it too, from a subscript that lies
+// within its bounds before the loop, has no subscript of it below the lower bound: each is tested
+// against the upper alone, where it comes, and the C compiler is told of the lower. One that only
+// falls is tested against the lower bound alone.
+A_INLINE A68_INT A_rises(A68_INT i, A68_INT lwb, A68_INT upb) {
+  if (i < lwb) __builtin_unreachable();
+  if (A_RARELY(i > upb)) A_subscript_fault();
+  return i;
+}
+A_INLINE A68_INT A_falls(A68_INT i, A68_INT lwb, A68_INT upb) {
+  if (i > upb) __builtin_unreachable();
+  if (A_RARELY(i < lwb)) A_subscript_fault();
+  return i;
+}
+#define A_RISES_IN(row, i) A_rises(i, (row).dim[0].lwb, (row).dim[0].upb)
+#define A_FALLS_IN(row, i) A_falls(i, (row).dim[0].lwb, (row).dim[0].upb)
+#define A_VRISES(vector, i) A_VAT(vector, A_rises(i, 1, (vector).upb))
+#define A_VFALLS(vector, i) A_VAT(vector, A_falls(i, 1, (vector).upb))
+#define A_R1RISES(row, i) A_R1AT(row, A_RISES_IN(row, i))
+#define A_R1FALLS(row, i) A_R1AT(row, A_FALLS_IN(row, i))
+#define A_D1RISES(row, i) A_D1AT(row, A_RISES_IN(row, i))
+#define A_D1FALLS(row, i) A_D1AT(row, A_FALLS_IN(row, i))
+
 // Where the rows of a nest lie apart and their last strides are 1, the nest runs a third copy,
 // whose subscripts go untested and take the last stride to be 1.
 #define A_VUNIT(vector, i) A_VAT(vector, i)
@@ -171,6 +194,12 @@ A_INLINE A68_INT A_within(A68_INT i, A68_INT lwb, A68_INT upb) {
 #define A_D1UNIT(row, i) A_D1AT(row, i)
 #define A_D2UNIT(row, i, j) A_D2AT(row, i, j)
 #define A_D3UNIT(row, i, j, k) A_D3AT(row, i, j, k)
+#define A_VUNIT_RISES(vector, i) A_VRISES(vector, i)
+#define A_VUNIT_FALLS(vector, i) A_VFALLS(vector, i)
+#define A_R1UNIT_RISES(row, i) A_D1RISES(row, i)
+#define A_R1UNIT_FALLS(row, i) A_D1FALLS(row, i)
+#define A_D1UNIT_RISES(row, i) A_D1RISES(row, i)
+#define A_D1UNIT_FALLS(row, i) A_D1FALLS(row, i)
 
 // The same in a WHILE loop, where each row of one dimension is reached from a local of its own,
 // `row_origin`, that lies as many elements before the first as the lower bound says: the C compiler
@@ -209,6 +238,41 @@ A_INLINE A68_INT A_within(A68_INT i, A68_INT lwb, A68_INT upb) {
 #define A_D1INDEX_KEPT(row, i, back) A_D1INDEX(row, A_KEPT_IN(row, 0, i, back))
 #define A_D2INDEX_KEPT(row, i, j, back) \
   A_D2INDEX(row, A_KEPT_IN(row, 0, i, back), A_KEPT_IN(row, 1, j, back))
+// The tests of one bound alone, where the fault puts the kept variables back first.
+#define A_KEPT_RISES(i, lwb, upb, back)          \
+  ({                                             \
+    A68_INT A_kept = (i);                        \
+    if (A_kept < (lwb)) __builtin_unreachable(); \
+    if (A_RARELY(A_kept > (upb))) {              \
+      back A_subscript_fault();                  \
+    }                                            \
+    A_kept;                                      \
+  })
+#define A_KEPT_FALLS(i, lwb, upb, back)          \
+  ({                                             \
+    A68_INT A_kept = (i);                        \
+    if (A_kept > (upb)) __builtin_unreachable(); \
+    if (A_RARELY(A_kept < (lwb))) {              \
+      back A_subscript_fault();                  \
+    }                                            \
+    A_kept;                                      \
+  })
+#define A_VRISES_KEPT(vector, i, back) A_VRISES(vector, A_KEPT_RISES(i, 1, (vector).upb, back))
+#define A_VFALLS_KEPT(vector, i, back) A_VFALLS(vector, A_KEPT_FALLS(i, 1, (vector).upb, back))
+#define A_R1RISES_KEPT(row, i, back) \
+  A_R1RISES(row, A_KEPT_RISES(i, (row).dim[0].lwb, (row).dim[0].upb, back))
+#define A_R1FALLS_KEPT(row, i, back) \
+  A_R1FALLS(row, A_KEPT_FALLS(i, (row).dim[0].lwb, (row).dim[0].upb, back))
+#define A_D1RISES_KEPT(row, i, back) \
+  A_D1RISES(row, A_KEPT_RISES(i, (row).dim[0].lwb, (row).dim[0].upb, back))
+#define A_D1FALLS_KEPT(row, i, back) \
+  A_D1FALLS(row, A_KEPT_FALLS(i, (row).dim[0].lwb, (row).dim[0].upb, back))
+#define A_VUNIT_RISES_KEPT(vector, i, back) A_VRISES_KEPT(vector, i, back)
+#define A_VUNIT_FALLS_KEPT(vector, i, back) A_VFALLS_KEPT(vector, i, back)
+#define A_R1UNIT_RISES_KEPT(row, i, back) A_D1RISES_KEPT(row, i, back)
+#define A_R1UNIT_FALLS_KEPT(row, i, back) A_D1FALLS_KEPT(row, i, back)
+#define A_D1UNIT_RISES_KEPT(row, i, back) A_D1RISES_KEPT(row, i, back)
+#define A_D1UNIT_FALLS_KEPT(row, i, back) A_D1FALLS_KEPT(row, i, back)
 #define A_VAT_KEPT(vector, i, back) A_VAT(vector, i)
 #define A_R1AT_KEPT(row, i, back) A_R1AT(row, i)
 #define A_R2AT_KEPT(row, i, j, back) A_R2AT(row, i, j)

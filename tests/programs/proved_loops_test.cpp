@@ -197,9 +197,9 @@ const Case cases[] = {
     {"a variable declared in the body",
      "[1:3] INT a; INT i := 1; WHILE i <= 2 DO INT k := i + 2; put int(k); a[k] := 0; i +:= 1 OD",
      "34", true, 0},
-    {"a step in a loop within the loop",
+    {"a step in a loop within the loop, past the bound on the first turn",
      "[1:2] INT a; INT i := 1; WHILE i <= 2 DO TO 2 DO i +:= 1 OD; put int(i); a[i] := 0 OD", "3",
-     true, 0},
+     true, 1, 1},
     {"a merge, whose ANDTH bounds two variables and whose third, stepped on every turn, faults on"
      " the last",
      "[1:4] INT a := (1, 4, 6, 0), b := (2, 3, 7, 0); [1:4] INT w; INT i := 1, j := 1, k := 1;\n"
@@ -212,6 +212,9 @@ const Case cases[] = {
      "w[k] := (c = 1 | a[i] | b[j]); CASE c IN i +:= 1 OUT j +:= 1 ESAC; k +:= 1 OD;\n"
      "FOR m TO k - 1 DO put int(w[m]) OD",
      "12346", false, 2, 1},
+    {"a step in a loop within the loop, taken more times than one step would leave in the row",
+     "[1:3] INT a; INT i := 1; WHILE i <= 2 DO TO 3 DO i +:= 1 OD; put int(i); a[i] := 0 OD", "4",
+     true, 1, 1},
     {"an OREL, which sets no bounds",
      "[1:2] INT a; INT i := 1, j := 3; WHILE i <= 2 OREL j <= 6 DO put int(i); a[i] := 0;"
      " i +:= 1; j +:= 1 OD",
@@ -236,6 +239,44 @@ const Case cases[] = {
      "[1:2] INT a; INT i := 1, j := 1;\n"
      "WHILE i <= 5 ANDTH (j <= 1; TRUE) DO put int(j); a[j] := 0; j +:= 1; i +:= 1 OD",
      "123", true, 0},
+
+    // WHILE loops whose inner loops step their variables, each only one way, as a partition's do.
+    {"a partition of a row and of a column, which fits",
+     "PROC partition = (REF [] INT r) VOID: (INT pivot = r[(LWB r + UPB r) OVER 2];\n"
+     "INT i := LWB r, j := UPB r; WHILE i <= j DO WHILE r[i] < pivot DO i +:= 1 OD;\n"
+     "WHILE r[j] > pivot DO j -:= 1 OD;\n"
+     "IF i <= j THEN INT t = r[i]; r[i] := r[j]; r[j] := t; i +:= 1; j -:= 1 FI OD;\n"
+     "put int(i); put int(j));\n"
+     "[1:6] INT a := (5, 3, 8, 1, 9, 2); partition(a); FOR k TO 6 DO put int(a[k]) OD;\n"
+     "[1:5, 1:2] INT m := ((4, 0), (9, 0), (1, 0), (7, 0), (3, 0)); partition(m[, 1]);\n"
+     "FOR k TO 5 DO put int(m[k, 1]) OD",
+     "545321982119473", false, 1, 2},
+    {"an inner loop that rises past the row on the first turn",
+     "[1:3] INT a := (1, 2, 3); INT i := 1, j := 3;\n"
+     "WHILE i <= j DO WHILE a[i] < 9 DO put int(a[i]); i +:= 1 OD; j -:= 1 OD",
+     "123", true, 1, 1},
+    {"an inner loop that falls past the row on the last turn",
+     "[1:3] INT a := (9, 6, 9); INT i := 1, j := 3;\n"
+     "WHILE i <= 2 DO put int(i); WHILE a[j] > 12 - 4 * i DO j -:= 1 OD; i +:= 1 OD",
+     "12", true, 1, 1},
+    {"an inner loop that starts outside the row",
+     "[1:3] INT a := (1, 2, 3); INT i := 0, n := 0;\n"
+     "WHILE n < 2 DO put int(n); WHILE a[i] < 3 DO i +:= 1 OD; n +:= 1 OD",
+     "0", true, 1, 1},
+    {"a subscript after the inner loop that leaves the row on the last turn",
+     "[1:4] INT a := (1, 2, 3, 4); INT i := 1, n := 0;\n"
+     "WHILE n < 2 DO n +:= 1; WHILE a[i] < 2 * n DO i +:= 1 OD; put int(i); a[i + 2] := 9 OD",
+     "24", true, 1, 1},
+    {"a vector reached from its end by a rising variable, past its start on the last turn",
+     "[4] INT v := (4, 3, 2, 1); INT i := 1, n := 0;\n"
+     "WHILE n < 4 DO n +:= 1; WHILE v[5 - i] < n + 1 DO i +:= 1 OD; put int(i) OD",
+     "234", true, 1, 1},
+    {"an inner loop that keeps a variable of the program, past the row on the last turn",
+     "INT steps := 0; PROC scan = (REF [] INT r, INT from) INT: (INT i := from, n := 0;\n"
+     "WHILE n < 2 DO n +:= 1; put int(steps); WHILE r[i] < 5 DO steps +:= 1; i +:= 1 OD;"
+     " i +:= 1 OD; i);\n"
+     "[1:4] INT a := (1, 7, 2, 3); put int(scan(a, 1)); put int(steps)",
+     "01", true, 1, 2},
 
     // Nests of counted loops.
     {"a nest tested once, that faults where a subscript it cannot prove leaves its bounds",

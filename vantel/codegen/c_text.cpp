@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <utility>
 
 namespace vantel::codegen {
 namespace {
@@ -94,6 +95,8 @@ constexpr std::string_view from_origin_operation = "ORIGIN";
 constexpr std::string_view within_bounds_operation = "KNOWN";
 constexpr char leaving_start = '\x06';
 constexpr char leaving_end = '\x07';
+constexpr std::string_view rising_operation = "RISES";
+constexpr std::string_view falling_operation = "FALLS";
 
 // Copies the text, with what `mark` gives in place of each mark and the word that follows it.
 template <class Replace>
@@ -124,17 +127,30 @@ std::string without_proof_marks(std::string_view text) {
 }
 
 std::string with_proved_subscripts(std::string_view text, std::span<const int> loops,
-                                   ProvedRows rows) {
-  std::vector<std::string> proved;
-  for (int loop : loops) proved.push_back(concat(mark_start, std::to_string(loop), mark_end));
+                                   ProvedRows rows, std::span<const int> rises,
+                                   std::span<const int> falls) {
+  // A subscript tested against one bound alone is reached as one of a row that lies side by side,
+  // where there is one, but not from an origin.
+  const bool side_by_side = rows == ProvedRows::side_by_side || rows == ProvedRows::from_origins;
   const std::string_view untested_operation =
       rows == ProvedRows::side_by_side    ? side_by_side_operation
       : rows == ProvedRows::from_origins  ? from_origin_operation
       : rows == ProvedRows::within_bounds ? within_bounds_operation
                                           : unchecked_operation;
+  std::vector<std::pair<std::string, std::string>> operations;
+  const auto add = [&](std::span<const int> marks, std::string_view operation) {
+    for (int loop : marks)
+      operations.emplace_back(concat(mark_start, std::to_string(loop), mark_end), operation);
+  };
+  add(loops, untested_operation);
+  add(rises, side_by_side ? concat(side_by_side_operation, '_', rising_operation)
+                          : std::string(rising_operation));
+  add(falls, side_by_side ? concat(side_by_side_operation, '_', falling_operation)
+                          : std::string(falling_operation));
   return replace_marks(text, [&](std::string_view mark) {
-    const bool untested = std::find(proved.begin(), proved.end(), mark) != proved.end();
-    return std::string(untested ? untested_operation : checked_operation);
+    const auto found = std::find_if(operations.begin(), operations.end(),
+                                    [&](const auto& operation) { return operation.first == mark; });
+    return found == operations.end() ? std::string(checked_operation) : found->second;
   });
 }
 

@@ -54,10 +54,14 @@ std::string without_proof_marks(std::string_view text);
 // taken out. Where the rows have been found to lie side by side along their last dimension, they
 // are reached as such; where the C compiler must be told that the subscripts lie within their
 // bounds, they say so; rows of one dimension that lie side by side may be reached from their
-// origins (A_R1ORIGIN).
+// origins (A_R1ORIGIN). A subscript proved to lie on the right side of its lower bound, as one that
+// only `rises` from within the bounds, is tested against its upper bound alone, and one that only
+// `falls` against its lower.
 enum class ProvedRows { as_they_are, side_by_side, from_origins, within_bounds };
 std::string with_proved_subscripts(std::string_view text, std::span<const int> loops,
-                                   ProvedRows rows = ProvedRows::as_they_are);
+                                   ProvedRows rows = ProvedRows::as_they_are,
+                                   std::span<const int> rises = {},
+                                   std::span<const int> falls = {});
 
 // A line of its own after an assignment that may leave a loop, once the ways that it ends are known
 // (see leaving_loops.h). The marks of `leaving` become a `break`, and the other lines of marks go.

@@ -1,6 +1,7 @@
 #include "vantel/codegen/clauses/proven_loops.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "vantel/codegen/clauses/kept_variables.h"
@@ -669,19 +670,26 @@ std::optional<int> step_of(const OperatorTree& tree, bool voided) {
 }
 
 // The variable that the tree changes, and how, for the WHILE loops held at this level: a step
-// that each takes at most once where it is written, or else a change that spoils the variable.
+// that each takes at most once where it is written, or any number of times in a loop within its
+// body; or else a change that spoils the variable.
 void note_change(CEmitter& e, Decno decno, std::optional<int> step) {
   for (HeldLoop& loop : e.held_loops) {
     if (!at_this_level(e, loop) || !loop.stepping) continue;
     SteppedVariable* variable = stepped_variable(e, loop, decno);
     if (!variable) continue;
     SteppingFacts& facts = *loop.stepping;
-    const bool once = facts.repetitions == e.levels.repetitions() && !facts.in_test;
-    if (!step || !once || (variable->direction != 0 && variable->direction != *step)) {
+    const bool repeated = facts.repetitions != e.levels.repetitions();
+    if (!step || facts.in_test || (variable->direction != 0 && variable->direction != *step)) {
       variable->spoilt = true;
       continue;
     }
     variable->direction = *step;
+    // Taken in a loop within, it may be taken any number of times, and before any subscript.
+    if (repeated) {
+      variable->now.most = variable->held = Steps::any_number;
+      variable->anywhere = true;
+      continue;
+    }
     // Held code, as that of a choice clause, comes where the clause's value is worked out, which
     // may be after subscripts that are written later; but a step there is taken on its ways all
     // the same.
@@ -822,6 +830,11 @@ struct SteppingProof {
   std::vector<std::string> test_tests, body_tests, no_turns;
   std::vector<const SteppedVariable*> rests_on;
   std::vector<int> proved;  // The marks of the subscripts that it proves.
+  // Those of subscripts that it proves to lie on the right side of one bound, as they only rise or
+  // only fall from within their bounds.
+  std::vector<int> rises, falls;
+
+  bool proves_any() const { return !proved.empty() || !rises.empty() || !falls.empty(); }
 };
 
 // The most steps that a variable without a bound can take before a turn, if the loop's turns are
@@ -853,33 +866,50 @@ std::optional<std::string> most_turns(const HeldLoop& loop, SteppingProof& proof
   return bracket(join(distances, "+"));
 }
 
-// The values at the ends of the subscript's range, if they are known before the loop.
-std::optional<std::pair<std::string, std::string>> stepped_range(const HeldLoop& loop,
-                                                                 const ProvedAccess& access,
-                                                                 std::size_t k,
-                                                                 SteppingProof& proof) {
+// The range of a subscript's variable, from the end that it moves away from, known before the loop,
+// to the end that it moves towards, if that is known too.
+struct SteppedRange {
+  std::string from;
+  std::optional<std::string> to;
+  int direction = 0;
+};
+
+// The variable's range where the subscript comes, if it is known before the loop.
+std::optional<SteppedRange> stepped_range(const HeldLoop& loop, const ProvedAccess& access,
+                                          std::size_t k, SteppingProof& proof) {
   const SubscriptForm& form = access.subscripts[k];
   const SteppedVariable* variable = variable_of(loop, form);
   if (!variable || variable->spoilt) return {};
   proof.rests_on.push_back(variable);
-  if (variable->direction == 0) return std::pair{variable->text, variable->text};
-  const Steps steps{access.steps[k].least, access.steps[k].most + variable->held};
-  // A subscript of the test comes at the test of every turn, and once more after the last.
-  if (access.in_test) {
-    if (!variable->bound) return {};
-    return std::pair{variable->text, stepped_text(*variable, form_text(*variable->bound),
-                                                  std::to_string(variable->turn.most))};
+  if (variable->direction == 0) return SteppedRange{variable->text, variable->text};
+  // Where the range has no end ahead, only a variable that loops within step, whose turns may be
+  // many, is worth the test.
+  const auto ends = [&](SteppedRange range) -> std::optional<SteppedRange> {
+    if (!range.to && !variable->anywhere) return {};
+    return range;
+  };
+  SteppedRange range{.from = variable->text, .direction = variable->direction};
+  // A subscript of the test comes at the test of every turn, and once more after the last; one of
+  // a loop within comes anywhere in a turn, after any of its steps.
+  if (access.in_test || access.within_loop) {
+    if (variable->bound && variable->turn.has_most())
+      range.to =
+          stepped_text(*variable, form_text(*variable->bound), std::to_string(variable->turn.most));
+    return ends(std::move(range));
   }
-  const std::string first = stepped_text(*variable, variable->text, std::to_string(steps.least));
-  if (variable->bound)
-    return std::pair{
-        first, stepped_text(*variable, form_text(*variable->bound), std::to_string(steps.most))};
-  if (variable->turn.most > 1) return {};
-  std::optional<std::string> turns = most_turns(loop, proof);
-  if (!turns) return {};
-  const std::string most =
-      steps.most == 0 ? *turns : concat(*turns, '+', std::to_string(steps.most));
-  return std::pair{first, stepped_text(*variable, variable->text, most)};
+  const Steps steps{access.steps[k].least, access.steps[k].most + variable->held};
+  range.from = stepped_text(*variable, variable->text, std::to_string(steps.least));
+  if (!steps.has_most()) return ends(std::move(range));
+  if (variable->bound) {
+    range.to = stepped_text(*variable, form_text(*variable->bound), std::to_string(steps.most));
+    return range;
+  }
+  if (variable->turn.most > 1) return ends(std::move(range));
+  if (std::optional<std::string> turns = most_turns(loop, proof))
+    range.to =
+        stepped_text(*variable, variable->text,
+                     steps.most == 0 ? *turns : concat(*turns, '+', std::to_string(steps.most)));
+  return ends(std::move(range));
 }
 
 // The tests that prove the access, if it can be proved before the loop.
@@ -897,18 +927,25 @@ bool prove_stepped_access(const HeldLoop& loop, const ProvedAccess& access, Step
         std::ranges::find(trial.test_tests, text) == trial.test_tests.end())
       tests.push_back(std::move(text));
   };
+  int one_way = 0;  // The direction of a subscript whose range has no known end ahead.
   for (std::size_t k = 0; k < access.subscripts.size(); ++k) {
     const SubscriptForm& form = access.subscripts[k];
     if (form.loop != loop.number) {
       test(k, value_text(form, form.counter));
       continue;
     }
-    const auto range = stepped_range(loop, access, k, trial);
+    const std::optional<SteppedRange> range = stepped_range(loop, access, k, trial);
     if (!range) return false;
-    test(k, value_text(form, range->first));
-    test(k, value_text(form, range->second));
+    test(k, value_text(form, range->from));
+    if (range->to) {
+      test(k, value_text(form, *range->to));
+    } else if (access.subscripts.size() == 1) {
+      one_way = form.sign * range->direction;
+    } else {
+      return false;
+    }
   }
-  trial.proved.push_back(access.mark);
+  (one_way > 0 ? trial.rises : one_way < 0 ? trial.falls : trial.proved).push_back(access.mark);
   proof = std::move(trial);
   return true;
 }
@@ -923,7 +960,7 @@ std::string stepped_decision(CEmitter& e, std::size_t serial) {
 // The test of a WHILE loop, which proves those of its subscripts that it can, or nothing.
 std::string stepping_test(CEmitter& e, const HeldLoop& loop, SteppingProof& proof) {
   for (const ProvedAccess& access : loop.accesses) prove_stepped_access(loop, access, proof);
-  if (proof.proved.empty()) return "";
+  if (!proof.proves_any()) return "";
   std::vector<std::string> decisions;
   for (const SteppedVariable* variable : proof.rests_on) {
     const std::string decision = stepped_decision(e, variable->serial);
@@ -964,12 +1001,14 @@ std::string side_by_side_copy(const HeldLoop& loop, const SteppingProof& proof,
         std::ranges::find(rows, access.descriptor) != rows.end())
       continue;
     if (!is_variable(access.descriptor))
-      return with_proved_subscripts(marked, proof.proved, ProvedRows::side_by_side);
+      return with_proved_subscripts(marked, proof.proved, ProvedRows::side_by_side, proof.rises,
+                                    proof.falls);
     rows.push_back(access.descriptor);
     origins += concat("__typeof__(", access.descriptor, ".data) ", access.descriptor,
                       "_origin A_UNUSED = A_ORIGIN(", access.descriptor, ");\n");
   }
-  return origins + with_proved_subscripts(marked, proof.proved, ProvedRows::from_origins);
+  return origins + with_proved_subscripts(marked, proof.proved, ProvedRows::from_origins,
+                                          proof.rises, proof.falls);
 }
 
 // The WHILE loop's test, and its copies: where the rows of the subscripts that it proves lie side
@@ -981,26 +1020,59 @@ std::string proved_stepping_loop(CEmitter& e, const HeldLoop& loop) {
   if (test.empty()) return without_proof_marks(marked_code(loop));
   std::string keep;
   std::vector<std::string> rows, strides;
+  const auto proved = [&](const ProvedAccess& access) {
+    return std::ranges::any_of(std::array{&proof.proved, &proof.rises, &proof.falls},
+                               [&](const std::vector<int>* marks) {
+                                 return std::ranges::find(*marks, access.mark) != marks->end();
+                               });
+  };
   for (const ProvedAccess& access : loop.accesses) {
     if (std::ranges::find(rows, access.descriptor) == rows.end()) {
       rows.push_back(access.descriptor);
       keep += call_text("A_KEEP_ROW", {access.descriptor}) + ";\n";
     }
     std::string stride = concat(last_stride(access), " == 1");
-    if (!access.side_by_side &&
-        std::ranges::find(proof.proved, access.mark) != proof.proved.end() &&
+    if (!access.side_by_side && proved(access) &&
         std::ranges::find(strides, stride) == strides.end())
       strides.push_back(std::move(stride));
   }
   // A loop around one proved on its own is written twice already: it gets no third copy.
   const std::string marked = marked_code(loop, {.keep = keep});
-  std::string untested = with_proved_subscripts(
-      marked, proof.proved, loop.alone ? ProvedRows::within_bounds : ProvedRows::as_they_are);
+  const auto copy = [&](ProvedRows rows) {
+    return with_proved_subscripts(marked, proof.proved, rows, proof.rises, proof.falls);
+  };
+  std::string untested = copy(loop.alone ? ProvedRows::within_bounds : ProvedRows::as_they_are);
   if (!strides.empty() && !loop.alone)
     untested = concat("if ( ", join(strides, " && "), " )\n{\n",
                       side_by_side_copy(loop, proof, marked), "}\nelse\n{\n", untested, "}\n");
   return concat("if ( A_PROVED(", test, ") )\n{\n", untested, "}\nelse\n{\n",
                 without_proof_marks(marked_code(loop)), "}\n");
+}
+
+// A WHILE loop within another that can prove none of its subscripts, and holds no code written more
+// than once, leaves to the one around it those that hang on the variables of that one, and on
+// values fixed before it: their marks stay in its code.
+bool leaves_to_loop_around(const HeldLoop& loop, HeldLoop& around) {
+  if (!loop.stepping || !around.stepping || loop.alone || loop.repeats) return false;
+  SteppingProof proof;
+  for (const ProvedAccess& access : loop.accesses) prove_stepped_access(loop, access, proof);
+  if (!proof.proved.empty()) return false;
+  for (ProvedAccess access : loop.accesses) {
+    const auto moved = [&](SubscriptForm& form) {
+      if (form.loop != loop.number) return true;
+      const auto& variables = around.stepping->variables;
+      if (std::ranges::find(variables, form.counter, &SteppedVariable::text) == variables.end())
+        return false;
+      form.loop = around.number;
+      return true;
+    };
+    if (!std::ranges::all_of(access.subscripts, moved) || !can_test_before(access, around))
+      continue;
+    access.within_loop = true;
+    access.in_test = around.stepping->in_test;
+    around.accesses.push_back(std::move(access));
+  }
+  return true;
 }
 
 // The loop as it is, where each loop that has joined its nest is proved on its own.
@@ -1275,6 +1347,7 @@ void write_counted_loop(CEmitter& e, int loop) {
       outer->joined.push_back(std::move(ended));
       return;
     }
+    if (leaves_to_loop_around(ended, *outer)) return put_loop(marked_code(ended));
     // The loop is proved on its own, in each copy of the nest around it. That nest cannot follow
     // what such a loop reaches, and so never runs with its rows apart.
     if (outer->repeats) {

@@ -33,6 +33,13 @@
 // the test holds a constant, declared when the routine ends, that is 1 only if each load read the
 // value, or stepped or assigned it where nothing else was wanted of it.
 //
+// A variable may also be stepped in loops within the body, any number of times but still only one
+// way: it then never lies behind its value before the loop, though how far ahead is not known. A
+// subscript of it, alone in its brackets, that lies within its bounds before the loop is then
+// tested against the bound ahead alone, as in a partition, whose inner loops step i up and j down
+// until an element stops them. An inner WHILE loop that can prove none of its subscripts leaves
+// them to the WHILE loop around it, which tests them once, before it, for every turn of both.
+//
 // A nest whose body reaches memory only through its noted subscripts, and by reading variables of
 // their own, may have a third copy. If each row that it writes it never reads, and writes through
 // one subscript whose last is the counter of the innermost loop, no turn of an innermost loop
@@ -41,6 +48,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <map>
 #include <optional>
 #include <span>
@@ -94,9 +102,13 @@ struct LoopRange {
 };
 
 // How many steps a variable has taken since the test of a turn, or in a whole turn: at least and at
-// most, along the ways through the body.
+// most, along the ways through the body. A loop within the body may take its steps any number of
+// times, and leaves no most.
 struct Steps {
+  static constexpr long long any_number = std::numeric_limits<long long>::max() / 4;
   long long least = 0, most = 0;
+
+  bool has_most() const { return most < any_number; }
 };
 
 struct ProvedAccess {
@@ -107,23 +119,27 @@ struct ProvedAccess {
   std::size_t row_serial = 0;
   std::vector<SubscriptForm> subscripts;
   // In a WHILE loop: the mark that it alone is written with, whether it lies in the loop's test,
-  // and for each subscript the steps of the variable that it holds, where it comes in the body.
+  // and for each subscript the steps of the variable that it holds, where it comes in the body;
+  // or whether it lies in a WHILE loop within, which left it to this one.
   int mark = 0;
   bool in_test = false;
   std::vector<Steps> steps;
+  bool within_loop = false;
 };
 
 // A variable of the routine that a WHILE loop may step by one, as `i +:= 1` or `j -:= 1`. Its value
 // at the test of a turn that runs lies within its bound, where a conjunct of the test gives one.
 struct SteppedVariable {
   std::size_t serial = 0;
-  std::string text;     // Its C variable.
-  int direction = 0;    // 1 where the loop only raises it, -1 where it only lowers it.
-  bool spoilt = false;  // The loop changes it otherwise, or may step it more than once a place.
+  std::string text;       // Its C variable.
+  int direction = 0;      // 1 where the loop only raises it, -1 where it only lowers it.
+  bool spoilt = false;    // The loop changes it otherwise, or may step it more than once a place.
+  bool anywhere = false;  // A loop within steps it, any number of times.
   std::optional<SubscriptForm> bound;  // Fixed before the loop.
   Steps now;                           // Since the test, on the way to the code being written.
-  long long held = 0;                  // In held code anywhere in the body, which may come first.
-  Steps turn;                          // In a whole turn.
+  long long held =
+      0;       // In held code anywhere in the body, or in a loop within, which may come first.
+  Steps turn;  // In a whole turn.
 };
 
 // A bound that a conjunct of a WHILE loop's test sets a variable, which lies on the variable's way.
