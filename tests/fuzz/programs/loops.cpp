@@ -4,6 +4,8 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "tests/fuzz/programs/generator.h"
 
@@ -275,14 +277,41 @@ Unit chosen_step(Generator& g, const Stepped& by, const Unit& odd, const Unit& e
           [=](Machine& m) { return (m.fetch(name(m).name).whole % 2 != 0 ? odd : even)(m); }};
 }
 
+// A WHILE loop within another that steps one of its variables, the way that the other does, until
+// it reaches a value, as a partition's scans do, and stores into the row by it in its test on
+// every turn, so that it ends where the row does if not before. With no bound in its test, it can
+// prove nothing itself, and leaves its subscripts to the loop around.
+Unit scan(Generator& g, const Stepped& variable, const Symbol& row) {
+  const std::vector<Symbol> counters = std::exchange(g.counters, {});
+  const std::vector<Symbol> stepped = std::exchange(g.stepped, {variable.symbol});
+  const Unit store = counted_store(g, row);
+  g.counters = counters;
+  g.stepped = stepped;
+  const Unit name = identifier(g, variable.symbol);
+  const Unit taken = step(g, variable);
+  const int stop = g.dice.between(-2, 6);
+  return {g.modes.none(),
+          "WHILE (" + store.text + "; " + name.text + " /= " + std::to_string(stop) + ") DO " +
+              taken.text + " OD",
+          Level::unit, [=](Machine& m) {
+            for (;;) {
+              m.step();
+              store(m);
+              if (m.fetch(name(m).name).whole == stop) return Value{};
+              taken(m);
+            }
+          }};
+}
+
 // A WHILE loop that steps one to four variables of its own by one, towards the bounds that the
 // conjuncts of its test set, or with no bound, and stores into the row by them on the way, before
 // or after the steps. A step may lie in a choice clause, which may leave it out on every other
 // turn, or a choice of which of two variables with bounds to step may take the place of their
-// steps, as in a merge; and a conjunct may be written with ANDTH, or every one with OREL. A flag
-// that a turn may raise, the last thing it does or not, may end the loop, as a program that has
-// no other way to leave a loop early keeps one. The loop may prove its subscripts once, before
-// it, and a store may still leave the row's bounds on some turn.
+// steps, as in a merge; a loop within may step a variable further, as a partition's scans do;
+// and a conjunct may be written with ANDTH, or every one with OREL. A flag that a turn may raise,
+// the last thing it does or not, may end the loop, as a program that has no other way to leave a
+// loop early keeps one. The loop may prove its subscripts once, before it, and a store may still
+// leave the row's bounds on some turn.
 Unit stepping_store(Generator& g, Mode mode, const Symbol& row) {
   const Scope scope(g);
   std::vector<Stepped> variables{stepped_variable(g, true)};
@@ -337,6 +366,8 @@ Unit stepping_store(Generator& g, Mode mode, const Symbol& row) {
   if (merges)
     place(chosen_step(g, g.dice.pick(variables), step(g, variables[bounded[0]]),
                       step(g, variables[bounded[1]])));
+  for (int scans = g.dice.one_in(3) ? g.dice.between(1, 2) : 0; scans > 0; --scans)
+    place(scan(g, g.dice.pick(variables), row));
   if (flag) {
     const Unit odd = identifier(g, g.dice.pick(variables).symbol);
     const Unit raised = identifier(g, *flag);
