@@ -239,6 +239,41 @@ const Case cases[] = {
      "[1:2] INT a; INT i := 1, j := 1;\n"
      "WHILE i <= 5 ANDTH (j <= 1; TRUE) DO put int(j); a[j] := 0; j +:= 1; i +:= 1 OD",
      "123", true, 0},
+    {"a merge to the ends of its rows, that reads past one of them on the last turn",
+     "[1:3] INT a := (1, 4, 6), b := (2, 3, 5); [1:6] INT w; INT i := 1, j := 1, k := 1;\n"
+     "WHILE i <= 3 ANDTH j <= 4 DO IF a[i] < b[j] THEN w[k] := a[i]; i +:= 1\n"
+     "ELSE w[k] := b[j]; j +:= 1 FI; put int(w[k]); k +:= 1 OD",
+     "12345", true, 1, 3},
+    {"a merge to the ends of its rows, that reads before one of them on the first turn",
+     "[1:3] INT a := (1, 4, 6), b := (2, 3, 5); [1:6] INT w; INT i := 1, j := 0, k := 1;\n"
+     "WHILE i <= 3 ANDTH j <= 3 DO IF a[i] < b[j] THEN w[k] := a[i]; i +:= 1\n"
+     "ELSE w[k] := b[j]; j +:= 1 FI; put int(w[k]); k +:= 1 OD",
+     "", true, 1, 3},
+    {"a step before a subscript in its part of a choice, past the row on the last turn",
+     "[1:3] INT b := (5, 6, 7); INT j := 1;\n"
+     "WHILE j <= 3 DO IF ODD j THEN j +:= 1; put int(b[j]) ELSE j +:= 1 FI OD",
+     "6", true, 1, 1},
+    {"a step before a subscript in its part of a choice, past the row on the first turn",
+     "[1:3] INT b := (5, 6, 7); INT j := 3;\n"
+     "WHILE j <= 3 DO IF ODD j THEN j +:= 1; put int(b[j]) ELSE j +:= 1 FI OD",
+     "", true, 1, 1},
+    {"a step in one part of a choice, before a subscript after it, past the row on the last turn",
+     "[1:3] INT b := (5, 6, 7); INT j := 1;\n"
+     "WHILE j <= 3 DO IF ODD j THEN j +:= 1 FI; put int(b[j]); j +:= 1 OD",
+     "6", true, 1, 1},
+    {"a step in one part of a choice, before a subscript after it, past the row on the first turn",
+     "[1:3] INT b := (5, 6, 7); INT j := 3;\n"
+     "WHILE j <= 3 DO IF ODD j THEN j +:= 1 FI; put int(b[j]); j +:= 1 OD",
+     "", true, 1, 1},
+    {"a step in a choice within a part of another, before a subscript of that part",
+     "[1:3] INT b := (5, 6, 7); INT j := 1, n := 0;\n"
+     "WHILE j <= 3 DO IF n < 9 THEN IF ODD j THEN j +:= 1 FI; put int(b[j]) FI; n +:= 1; j +:= 1"
+     " OD",
+     "6", true, 1, 1},
+    {"a choice within a formula, whose step comes before the formula's subscript",
+     "[1:3] INT b := (5, 6, 7); INT j := 1;\n"
+     "WHILE j <= 3 DO put int(IF ODD j THEN j +:= 1; 0 ELSE 0 FI + b[j]); j +:= 1 OD",
+     "6", true, 1, 1},
 
     // WHILE loops whose inner loops step their variables, each only one way, as a partition's do.
     {"a partition of a row and of a column, which fits",
@@ -477,6 +512,51 @@ TEST(ProvedLoops, FaultOnTheSameTurnWhicheverCopyRuns) {
     EXPECT_EQ(count(translated, "A_PROVED("), static_cast<std::size_t>(c.proved));
     EXPECT_EQ(count(translated, "A_KEEP_ROW("), static_cast<std::size_t>(c.kept));
     runs_as_expected(bench, c.out, c.faults);
+  }
+}
+
+// Loops whose subscripts all keep to their rows, each of which the test before it must find so. Each
+// program is built with a test that traps where it does not hold.
+struct KeepingCase {
+  std::string name;
+  std::string body;
+  std::string out;
+};
+
+const KeepingCase keeping_cases[] = {
+    {"a merge to the ends of its rows, chosen by IF, as a merge sort's",
+     "PROC merge = (REF [] INT a, w, INT lo, mid, hi) VOID:\n"
+     "(INT i := lo, j := mid + 1, k := lo;\n"
+     "WHILE i <= mid ANDTH j <= hi DO IF a[j] < a[i] THEN w[k] := a[j]; j +:= 1\n"
+     "ELSE w[k] := a[i]; i +:= 1 FI; k +:= 1 OD;\n"
+     "WHILE i <= mid DO w[k] := a[i]; i +:= 1; k +:= 1 OD;\n"
+     "WHILE j <= hi DO w[k] := a[j]; j +:= 1; k +:= 1 OD);\n"
+     "[1:6] INT a := (1, 4, 6, 2, 3, 7), w; merge(a, w, 1, 3, 6); FOR m TO 6 DO put int(w[m]) OD;\n"
+     "merge(a, w, 1, 5, 6); FOR m TO 6 DO put int(w[m]) OD",
+     "123467146237"},
+    {"a merge to the ends of its rows, chosen by CASE",
+     "[1:3] INT a := (1, 4, 6), b := (2, 3, 7); [1:6] INT w; INT i := 1, j := 1, k := 1;\n"
+     "WHILE i <= 3 ANDTH j <= 3 DO INT c = (a[i] < b[j] | 1 | 2);\n"
+     "w[k] := (c = 1 | a[i] | b[j]); CASE c IN i +:= 1 OUT j +:= 1 ESAC; k +:= 1 OD;\n"
+     "FOR m TO k - 1 DO put int(w[m]) OD",
+     "12346"},
+    {"steps after and before the subscripts of the parts of a choice",
+     "[1:4] INT b := (5, 6, 7, 8); INT j := 1, s := 0;\n"
+     "WHILE j <= 3 DO IF ODD j THEN s +:= b[j]; j +:= 1 ELSE j +:= 1; s +:= b[j] FI OD; show(s)",
+     "19\n"},
+};
+
+TEST(ProvedLoops, TestedOnceWhereEverySubscriptKeepsToItsRow) {
+  const std::string header = "#include \"Asupport.h\"\n";
+  const std::string trap =
+      "#undef A_PROVED\n#define A_PROVED(condition) ((condition) || (__builtin_trap(), 0))\n";
+  for (const KeepingCase& c : keeping_cases) {
+    SCOPED_TRACE(c.name);
+    const Workbench bench;
+    std::string translated = translate(bench, c.body);
+    EXPECT_NE(count(translated, "A_PROVED("), 0U);
+    bench.write("p.c", translated.insert(translated.find(header) + header.size(), trap));
+    runs_as_expected(bench, c.out, false);
   }
 }
 

@@ -53,9 +53,9 @@ void member_labels(CEmitter& e, const Uchoice& choice, Mode united, std::vector<
 
 }  // namespace
 
-void ClauseTranslator::conditional_clause(Value& yield, Role role, bool own_hold) {
+void ClauseTranslator::conditional_clause(Value& yield, Role role, ChoicePlace place) {
   const Value enquiry = enquiry_clause(bool_mode);
-  ChoiceParts parts(e_, own_hold);
+  ChoiceParts parts(e_, place);
   expect_choice_separator(SeparatorKind::then);
   e_.levels.code("if " + condition_text(enquiry_text(e_, enquiry),
                                         enquiry.flags.has(ValueFlag::assigned_value)));
@@ -84,9 +84,9 @@ void ClauseTranslator::conditional_clause(Value& yield, Role role, bool own_hold
   ways_out_ = std::move(ways_out);
 }
 
-void ClauseTranslator::case_clause(Value& yield, Role role, bool own_hold) {
+void ClauseTranslator::case_clause(Value& yield, Role role, ChoicePlace place) {
   const Value enquiry = enquiry_clause(int_mode);
-  ChoiceParts parts(e_, own_hold);
+  ChoiceParts parts(e_, place);
   expect_choice_separator(SeparatorKind::in);
   open_switch(e_, enquiry_text(e_, enquiry));
   int number = 0;
@@ -99,9 +99,9 @@ void ClauseTranslator::case_clause(Value& yield, Role role, bool own_hold) {
   out_part(SeparatorKind::out, parts, yield, role);
 }
 
-void ClauseTranslator::conformity_clause(Mode united, Value& yield, Role role, bool own_hold) {
+void ClauseTranslator::conformity_clause(Mode united, Value& yield, Role role, ChoicePlace place) {
   Value enquiry = enquiry_clause(united);
-  ChoiceParts parts(e_, own_hold);
+  ChoiceParts parts(e_, place);
   expect_choice_separator(SeparatorKind::conformity_in);
   open_switch(e_, e_.make_temporary(enquiry, "united object - for case conformity") + ".mode");
   std::vector<bool> chosen(e_.modes.member_modes(united).size());

@@ -629,6 +629,36 @@ std::size_t certain_holds(const HeldLoop& loop) {
   return choices.back().counts ? choices.back().holds : no_holds;
 }
 
+// The hold in which a step also comes in order among the subscripts that the loop notes: before
+// those noted after it on its way, and after those noted before it. Held code elsewhere, as that of
+// a clause within a formula, is written where its value is worked out, which may be after
+// subscripts that are noted later.
+std::size_t ordered_holds(const HeldLoop& loop) {
+  const std::vector<ChoiceWays>& choices = loop.stepping->choices;
+  if (choices.empty()) return loop.holds;
+  return choices.back().in_order ? choices.back().holds : no_holds;
+}
+
+// The most steps that each variable has taken in order since the test, by its place.
+std::vector<long long> most_steps(const SteppingFacts& facts) {
+  std::vector<long long> most;
+  for (const SteppedVariable& variable : facts.variables) most.push_back(variable.now.most);
+  return most;
+}
+
+void set_most_steps(SteppingFacts& facts, const std::vector<long long>& most) {
+  for (std::size_t place = 0; place < facts.variables.size(); ++place)
+    facts.variables[place].now.most = place < most.size() ? most[place] : 0;
+}
+
+// Takes the most steps that the variables have taken at the end of a part into those of the parts
+// before it.
+void gather_most_steps(std::vector<long long>& most, const std::vector<long long>& part) {
+  if (most.size() < part.size()) most.resize(part.size());
+  for (std::size_t place = 0; place < part.size(); ++place)
+    most[place] = std::max(most[place], part[place]);
+}
+
 std::vector<Way> merged_ways(std::vector<Way> ways) {
   for (Way& way : ways)
     while (!way.empty() && way.back() == 0) way.pop_back();
@@ -690,9 +720,8 @@ void note_change(CEmitter& e, Decno decno, std::optional<int> step) {
       variable->anywhere = true;
       continue;
     }
-    // Held code, as that of a choice clause, comes where the clause's value is worked out, which
-    // may be after subscripts that are written later; but a step there is taken on its ways all
-    // the same.
+    // A step in held code that comes where its value is worked out is taken on its ways all the
+    // same.
     if (e.levels.code_holds() == certain_holds(loop)) {
       const std::size_t place = variable - facts.variables.data();
       for (Way& way : facts.ways) {
@@ -700,7 +729,7 @@ void note_change(CEmitter& e, Decno decno, std::optional<int> step) {
         ++way[place];
       }
     }
-    if (e.levels.code_holds() != loop.holds) {
+    if (e.levels.code_holds() != ordered_holds(loop)) {
       ++variable->held;
       continue;
     }
@@ -1186,15 +1215,22 @@ void end_loop_test(CEmitter& e, int loop) {
 
 // A choice clause within a loop begins, and ends, within a part of any choice clause open around
 // the loop, so the innermost choice of a loop held at this level is the one being written.
-ChoiceParts::ChoiceParts(CEmitter& e, bool own_hold) : e_(e) {
+// Where nothing waits around the clause, all that the loop has noted before it has been written
+// already, or lies in the code of a choice clause around it, before its part.
+ChoiceParts::ChoiceParts(CEmitter& e, ChoicePlace place) : e_(e) {
   for (HeldLoop& loop : e_.held_loops) {
     if (!at_this_level(e_, loop) || !loop.stepping) continue;
     SteppingFacts& facts = *loop.stepping;
     ++facts.open_choices;
     const std::size_t holds = e_.levels.code_holds();
     const std::size_t around = certain_holds(loop);
-    const bool counts = around != no_holds && holds == around + (own_hold ? 1 : 0);
-    facts.choices.push_back({.before = facts.ways, .holds = holds, .counts = counts});
+    const bool counts = around != no_holds && holds == around + (place.own_hold ? 1 : 0);
+    const bool in_order = counts && place.nothing_waits && ordered_holds(loop) == around;
+    facts.choices.push_back({.before = facts.ways,
+                             .most_before = most_steps(facts),
+                             .holds = holds,
+                             .counts = counts,
+                             .in_order = in_order});
   }
 }
 
@@ -1203,11 +1239,14 @@ void ChoiceParts::begin_part(bool otherwise) {
     if (!at_this_level(e_, loop) || !loop.stepping) continue;
     SteppingFacts& facts = *loop.stepping;
     ChoiceWays& choice = facts.choices.back();
-    if (choice.part_begun)
+    if (choice.part_begun) {
       choice.through_parts.insert(choice.through_parts.end(), facts.ways.begin(), facts.ways.end());
+      gather_most_steps(choice.most_through_parts, most_steps(facts));
+    }
     choice.part_begun = true;
     choice.otherwise = choice.otherwise || otherwise;
     facts.ways = choice.before;
+    set_most_steps(facts, choice.most_before);
   }
 }
 
@@ -1219,9 +1258,17 @@ ChoiceParts::~ChoiceParts() {
     ChoiceWays choice = std::move(facts.choices.back());
     facts.choices.pop_back();
     std::vector<Way>& ways = choice.through_parts;
-    if (choice.part_begun) ways.insert(ways.end(), facts.ways.begin(), facts.ways.end());
-    if (!choice.otherwise) ways.insert(ways.end(), choice.before.begin(), choice.before.end());
+    std::vector<long long>& most = choice.most_through_parts;
+    if (choice.part_begun) {
+      ways.insert(ways.end(), facts.ways.begin(), facts.ways.end());
+      gather_most_steps(most, most_steps(facts));
+    }
+    if (!choice.otherwise) {
+      ways.insert(ways.end(), choice.before.begin(), choice.before.end());
+      gather_most_steps(most, choice.most_before);
+    }
     facts.ways = merged_ways(std::move(ways));
+    set_most_steps(facts, most);
   }
 }
 

@@ -136,9 +136,11 @@ struct SteppedVariable {
   bool spoilt = false;    // The loop changes it otherwise, or may step it more than once a place.
   bool anywhere = false;  // A loop within steps it, any number of times.
   std::optional<SubscriptForm> bound;  // Fixed before the loop.
-  Steps now;                           // Since the test, on the way to the code being written.
-  long long held =
-      0;       // In held code anywhere in the body, or in a loop within, which may come first.
+  // Since the test, on the way to the code being written, taken where they come in order among
+  // the subscripts that the loop notes.
+  Steps now;
+  // Anywhere else in the body, or in a loop within: each may come before any subscript.
+  long long held = 0;
   Steps turn;  // In a whole turn.
 };
 
@@ -154,11 +156,16 @@ struct TestBound {
 using Way = std::vector<long long>;
 
 // A choice clause open within the body of a WHILE loop: the ways as it began, and those through its
-// parts that have been written.
+// parts that have been written; and the most steps since the test that each variable, by its
+// place, had taken in order as it began, and has taken at the end of any part written.
 struct ChoiceWays {
   std::vector<Way> before, through_parts;
+  std::vector<long long> most_before, most_through_parts;
   std::size_t holds = 0;  // Of the level's code, where its parts are written.
   bool counts = false;    // A step in its parts, where they are written, is taken on their ways.
+  // It counts, and its code follows all that the loop has noted before it, as does that of each
+  // choice clause around it: a step in its parts comes in order among the subscripts.
+  bool in_order = false;
   bool part_begun = false;
   bool otherwise = false;  // It has a part chosen where no other is: the ways before go on only so.
 };
@@ -252,12 +259,20 @@ int hold_stepping_loop(CEmitter& e);
 void begin_loop_test(CEmitter& e, int loop);
 void end_loop_test(CEmitter& e, int loop);
 
+// Where the code of a choice clause goes. `own_hold` where it is held for the clause alone, to be
+// written where its value is worked out; `nothing_waits` where no value of the phrase that it
+// begins or lies in waits around it to be worked out, so that its code follows all that the phrase
+// has written before it.
+struct ChoicePlace {
+  bool own_hold = false;
+  bool nothing_waits = false;
+};
+
 // While it lives, the parts of a choice clause are written: a step that one takes may not be taken,
-// but is taken on the ways through that part. `own_hold` where the clause's code is held for it
-// alone, to be written where its value is worked out.
+// but is taken on the ways through that part.
 class ChoiceParts {
  public:
-  ChoiceParts(CEmitter& e, bool own_hold);
+  ChoiceParts(CEmitter& e, ChoicePlace place);
   ~ChoiceParts();
   ChoiceParts(const ChoiceParts&) = delete;
   ChoiceParts& operator=(const ChoiceParts&) = delete;

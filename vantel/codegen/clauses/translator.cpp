@@ -200,23 +200,25 @@ void ClauseTranslator::enclosed_clause(Starter starter, OperandStack& stack, Val
       starter.kind == StarterKind::coll_begin
           ? starter.mode.of_surrounding_clause && !for_routine
           : starter.mode.of_surrounding_clause || role == Role::routine_clause;
+  const bool nothing_waits = stack.empty();
   if (shares_yield)
     return valued_clause(starter, yield, for_routine ? Role::routine_result : Role::ordinary,
-                         false);
+                         {.nothing_waits = nothing_waits});
 
   Value own_yield = unplaced_yield(starter.result_mode());
   hold_statements(e_);
-  valued_clause(starter, own_yield, Role::ordinary, true);
+  valued_clause(starter, own_yield, Role::ordinary,
+                {.own_hold = true, .nothing_waits = nothing_waits});
   stack.push(held_clause(e_, std::move(own_yield)));
 }
 
 void ClauseTranslator::valued_clause(const Starter& starter, Value& yield, Role role,
-                                     bool own_hold) {
+                                     ChoicePlace place) {
   switch (starter.kind) {
-    case StarterKind::if_: return conditional_clause(yield, role, own_hold);
-    case StarterKind::case_: return case_clause(yield, role, own_hold);
+    case StarterKind::if_: return conditional_clause(yield, role, place);
+    case StarterKind::case_: return case_clause(yield, role, place);
     case StarterKind::conformity_case:
-      return conformity_clause(starter.mode.mode, yield, role, own_hold);
+      return conformity_clause(starter.mode.mode, yield, role, place);
     case StarterKind::coll_begin: return collateral_clause(starter, yield);
     case StarterKind::begin:
       e_.levels.code("{ ");

@@ -47,14 +47,13 @@ class ClauseTranslator {
   void serial_clause(Value& yield, Role role = Role::ordinary);
   Value enquiry_clause(Mode mode);
   void enclosed_clause(Starter starter, OperandStack& stack, Value& yield, Role role);
-  // `own_hold` where its code is held for it alone.
-  void valued_clause(const Starter& starter, Value& yield, Role role, bool own_hold);
+  void valued_clause(const Starter& starter, Value& yield, Role role, ChoicePlace place);
   void collateral_clause(const Starter& starter, Value& yield);
 
   // choices.cpp
-  void conditional_clause(Value& yield, Role role, bool own_hold);
-  void case_clause(Value& yield, Role role, bool own_hold);
-  void conformity_clause(Mode united, Value& yield, Role role, bool own_hold);
+  void conditional_clause(Value& yield, Role role, ChoicePlace place);
+  void case_clause(Value& yield, Role role, ChoicePlace place);
+  void conformity_clause(Mode united, Value& yield, Role role, ChoicePlace place);
   void conformity_specifier(const Value& enquiry, std::vector<bool>& chosen);
   void out_part(SeparatorKind out, ChoiceParts& parts, Value& yield, Role role);
   void last_part(Value& yield, Role role);
