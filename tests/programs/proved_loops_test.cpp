@@ -515,8 +515,8 @@ TEST(ProvedLoops, FaultOnTheSameTurnWhicheverCopyRuns) {
   }
 }
 
-// Loops whose subscripts all keep to their rows, each of which the test before it must find so. Each
-// program is built with a test that traps where it does not hold.
+// Loops whose subscripts all keep to their rows, each of which the test before it must find so.
+// Each program is built with a test that traps where it does not hold.
 struct KeepingCase {
   std::string name;
   std::string body;

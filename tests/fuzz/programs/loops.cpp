@@ -307,11 +307,11 @@ Unit scan(Generator& g, const Stepped& variable, const Symbol& row) {
 // conjuncts of its test set, or with no bound, and stores into the row by them on the way, before
 // or after the steps. A step may lie in a choice clause, which may leave it out on every other
 // turn, or a choice of which of two variables with bounds to step may take the place of their
-// steps, as in a merge; a loop within may step a variable further, as a partition's scans do;
-// and a conjunct may be written with ANDTH, or every one with OREL. A flag that a turn may raise,
-// the last thing it does or not, may end the loop, as a program that has no other way to leave a
-// loop early keeps one. The loop may prove its subscripts once, before it, and a store may still
-// leave the row's bounds on some turn.
+// steps, as in a merge; a part that steps may store before its step or after it; a loop within
+// may step a variable further, as a partition's scans do; and a conjunct may be written with
+// ANDTH, or every one with OREL. A flag that a turn may raise, the last thing it does or not, may
+// end the loop, as a program that has no other way to leave a loop early keeps one. The loop may
+// prove its subscripts once, before it, and a store may still leave the row's bounds on some turn.
 Unit stepping_store(Generator& g, Mode mode, const Symbol& row) {
   const Scope scope(g);
   std::vector<Stepped> variables{stepped_variable(g, true)};
@@ -336,10 +336,16 @@ Unit stepping_store(Generator& g, Mode mode, const Symbol& row) {
   phrases.push_back(show(g, dereferenced(identifier(g, variables.front().symbol))));
   phrases.push_back(counted_store(g, row));
   if (g.dice.one_in(3)) phrases.push_back(counted_store(g, row));
-  g.stepped.resize(g.stepped.size() - variables.size());
 
   const auto place = [&](const Unit& unit) {
     phrases.insert(phrases.begin() + g.dice.between(0, static_cast<int>(phrases.size())), unit);
+  };
+  // A part of a choice clause that takes a step may store into the row before the step or after
+  // it, as a merge does.
+  const auto part = [&](const Unit& taken) {
+    if (!g.dice.one_in(3)) return taken;
+    const Unit store = counted_store(g, row);
+    return g.dice.one_in(2) ? series({store, taken}) : series({taken, store});
   };
   std::vector<std::size_t> every_turn;  // Variables stepped on every turn, whatever the choices.
   for (std::size_t k = 0; k < variables.size(); ++k) {
@@ -349,23 +355,27 @@ Unit stepping_store(Generator& g, Mode mode, const Symbol& row) {
     // without an ELSE takes when it is odd is taken on every other turn.
     if (!every_turn.empty() && g.dice.one_in(4)) {
       const Unit odd = identifier(g, variables[g.dice.pick(every_turn)].symbol);
-      place(Unit(taken.mode, "IF ODD " + odd.text + " THEN " + taken.text + " FI", Level::unit,
+      const Unit then = part(taken);
+      place(Unit(taken.mode, "IF ODD " + odd.text + " THEN " + then.text + " FI", Level::unit,
                  [=](Machine& m) {
-                   if (m.fetch(odd(m).name).whole % 2 != 0) taken(m);
+                   if (m.fetch(odd(m).name).whole % 2 != 0) then(m);
                    return Value{};
                  }));
       continue;
     }
     every_turn.push_back(k);
-    if (g.dice.one_in(4))
-      place(Unit(taken.mode, "IF TRUE THEN " + taken.text + " FI", Level::unit,
-                 [=](Machine& m) { return taken(m); }));
-    else
-      place(g.dice.one_in(4) ? chosen_step(g, variables[k], taken, taken) : taken);
+    if (g.dice.one_in(4)) {
+      const Unit then = part(taken);
+      place(Unit(taken.mode, "IF TRUE THEN " + then.text + " FI", Level::unit,
+                 [=](Machine& m) { return then(m); }));
+    } else {
+      place(g.dice.one_in(4) ? chosen_step(g, variables[k], part(taken), part(taken)) : taken);
+    }
   }
   if (merges)
-    place(chosen_step(g, g.dice.pick(variables), step(g, variables[bounded[0]]),
-                      step(g, variables[bounded[1]])));
+    place(chosen_step(g, g.dice.pick(variables), part(step(g, variables[bounded[0]])),
+                      part(step(g, variables[bounded[1]]))));
+  g.stepped.resize(g.stepped.size() - variables.size());
   for (int scans = g.dice.one_in(3) ? g.dice.between(1, 2) : 0; scans > 0; --scans)
     place(scan(g, g.dice.pick(variables), row));
   if (flag) {

@@ -25,13 +25,17 @@
 // variables of its routine that it steps by one, each only up or only down. A conjunct of its test
 // that sets a variable a bound fixed before the loop gives the variable's range at the test of
 // every turn that runs, be it joined to the others by AND or by ANDTH; the steps taken since, at
-// least and at most along the ways through the body, move it on from there. A variable without a
-// bound, stepped at most once a turn, stays within as many steps as the loop has turns, where
-// every way through a turn, through whichever parts of its choice clauses, steps the variables
-// with bounds at least once between them. Each subscript is proved or not on its own. Nothing else
-// may change the variables while the loop runs: every load of them in the routine is followed, and
-// the test holds a constant, declared when the routine ends, that is 1 only if each load read the
-// value, or stepped or assigned it where nothing else was wanted of it.
+// least and at most along the ways through the body, move it on from there. A step counts for the
+// subscripts noted after it on its way where it is written in the body itself, or in a part of a
+// choice clause whose code follows all that the loop has noted before the clause; a step anywhere
+// else, as in a clause within a formula, whose code is written where its value is worked out,
+// counts for every subscript of the loop. A variable without a bound, stepped at most once a turn,
+// stays within as many steps as the loop has turns, where every way through a turn, through
+// whichever parts of its choice clauses, steps the variables with bounds at least once between
+// them. Each subscript is proved or not on its own. Nothing else may change the variables while the
+// loop runs: every load of them in the routine is followed, and the test holds a constant,
+// declared when the routine ends, that is 1 only if each load read the value, or stepped or
+// assigned it where nothing else was wanted of it.
 //
 // A variable may also be stepped in loops within the body, any number of times but still only one
 // way: it then never lies behind its value before the loop, though how far ahead is not known. A
