@@ -268,6 +268,31 @@ Unit step(Generator& g, const Stepped& variable) {
           }};
 }
 
+// A store into the row by a variable with a bound, within the part of a choice that steps it,
+// before the step or after it. Its subscript is the variable moved so that on the last turn that
+// can take the part, it lies at the end of the row's first dimension that the variable moves
+// towards, or one past it: a test before the loop that proves it must tell which.
+Unit edge_store(Generator& g, const Symbol& row, const Stepped& variable, bool after_step) {
+  const Mode mode = row.mode->inner;
+  const int last = *variable.bound - (variable.strict ? variable.sense : 0);
+  const int at = last + (after_step ? variable.sense : 0);
+  const Bounds first = mode->bounds[0];
+  const int end = variable.sense > 0 ? first.upper : first.lower;
+  Units subscripts{int_offset(g, dereferenced(identifier(g, variable.symbol)),
+                              end + variable.sense * g.dice.between(0, 1) - at)};
+  for (std::size_t k = 1; k < mode->bounds.size(); ++k)
+    subscripts.push_back(
+        int_denotation(g, g.dice.between(mode->bounds[k].lower, mode->bounds[k].upper)));
+  const Unit store =
+      assigned(indexed(g, identifier(g, row), subscripts), construction(g, mode->inner));
+  return {g.modes.none(), store.text, Level::unit, [=](Machine& m) {
+            m.allow_faults(true);
+            store(m);
+            m.allow_faults(false);
+            return Value{};
+          }};
+}
+
 // One of two steps, as a merge takes a step of one of the two rows it draws from, or a step that
 // a choice clause always takes.
 Unit chosen_step(Generator& g, const Stepped& by, const Unit& odd, const Unit& even) {
@@ -341,11 +366,14 @@ Unit stepping_store(Generator& g, Mode mode, const Symbol& row) {
     phrases.insert(phrases.begin() + g.dice.between(0, static_cast<int>(phrases.size())), unit);
   };
   // A part of a choice clause that takes a step may store into the row before the step or after
-  // it, as a merge does.
-  const auto part = [&](const Unit& taken) {
+  // it, as a merge does, now and then at the end of the row.
+  const auto part = [&](const Unit& taken, const Stepped& variable) {
     if (!g.dice.one_in(3)) return taken;
-    const Unit store = counted_store(g, row);
-    return g.dice.one_in(2) ? series({store, taken}) : series({taken, store});
+    const bool after = g.dice.one_in(2);
+    const Unit store = variable.bound && !row.mode->inner->flexible && g.dice.one_in(2)
+                           ? edge_store(g, row, variable, after)
+                           : counted_store(g, row);
+    return after ? series({taken, store}) : series({store, taken});
   };
   std::vector<std::size_t> every_turn;  // Variables stepped on every turn, whatever the choices.
   for (std::size_t k = 0; k < variables.size(); ++k) {
@@ -355,7 +383,7 @@ Unit stepping_store(Generator& g, Mode mode, const Symbol& row) {
     // without an ELSE takes when it is odd is taken on every other turn.
     if (!every_turn.empty() && g.dice.one_in(4)) {
       const Unit odd = identifier(g, variables[g.dice.pick(every_turn)].symbol);
-      const Unit then = part(taken);
+      const Unit then = part(taken, variables[k]);
       place(Unit(taken.mode, "IF ODD " + odd.text + " THEN " + then.text + " FI", Level::unit,
                  [=](Machine& m) {
                    if (m.fetch(odd(m).name).whole % 2 != 0) then(m);
@@ -365,16 +393,21 @@ Unit stepping_store(Generator& g, Mode mode, const Symbol& row) {
     }
     every_turn.push_back(k);
     if (g.dice.one_in(4)) {
-      const Unit then = part(taken);
+      const Unit then = part(taken, variables[k]);
       place(Unit(taken.mode, "IF TRUE THEN " + then.text + " FI", Level::unit,
                  [=](Machine& m) { return then(m); }));
     } else {
-      place(g.dice.one_in(4) ? chosen_step(g, variables[k], part(taken), part(taken)) : taken);
+      place(g.dice.one_in(4)
+                ? chosen_step(g, variables[k], part(taken, variables[k]), part(taken, variables[k]))
+                : taken);
     }
   }
-  if (merges)
-    place(chosen_step(g, g.dice.pick(variables), part(step(g, variables[bounded[0]])),
-                      part(step(g, variables[bounded[1]]))));
+  if (merges) {
+    const Stepped& first = variables[bounded[0]];
+    const Stepped& second = variables[bounded[1]];
+    place(chosen_step(g, g.dice.pick(variables), part(step(g, first), first),
+                      part(step(g, second), second)));
+  }
   g.stepped.resize(g.stepped.size() - variables.size());
   for (int scans = g.dice.one_in(3) ? g.dice.between(1, 2) : 0; scans > 0; --scans)
     place(scan(g, g.dice.pick(variables), row));
