@@ -42,7 +42,8 @@ A_END_C
 
 // A generator routine sets the bounds of the row that it makes. Written into its caller, it lets
 // the C compiler see them there, where every subscript of the row is checked against them; else a
-// generator called from more than one place, or from code that runs once, is often left apart.
+// generator called from more than one place, or from code that runs once, is often left apart. One
+// that sets a jump buffer cannot be inlined, and the translator writes it A_STATIC.
 #define A_GENERATOR static inline __attribute__((always_inline, unused))
 
 // clang 14 may overwrite the caller's variable that gave a routine an argument by value in memory

@@ -35,6 +35,7 @@ void ClauseTranslator::routine_text(Routine routine, OperandStack& stack) {
     move_rows_to_heap(e_, result.mode, place_of(e_, result));
   routine_return(e_, routine, result);
   e_.symbols.routine(routine.decno).collects_nothing = !e_.levels.may_collect();
+  settle_inlining(e_);
   close_environment(e_);
   e_.levels.end_level();
   if (routine.flags.has(RoutineFlag::is_value))

@@ -55,6 +55,14 @@ void Levels::code(int level, std::string_view line) {
     streams_.put_line(code_stream(level), without_proof_marks(line));
 }
 
+void Levels::put_code_start(std::string_view piece) {
+  streams_.put(code_stream(current()), without_proof_marks(piece));
+}
+
+std::size_t Levels::put_revisable_code(std::string_view piece) {
+  return streams_.put_revisable(code_stream(current()), piece);
+}
+
 void Levels::hold_code() { streams_.hold(code_stream(current())); }
 
 std::string Levels::release_code() { return streams_.release(code_stream(current())); }

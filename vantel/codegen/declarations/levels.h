@@ -38,6 +38,10 @@ class Levels {
   // Each of these writes one line.
   void code(std::string_view line) { code(current(), line); }
   void code(int level, std::string_view line);
+  // These two begin the current level's next line, which `code` ends. A revisable piece may be
+  // replaced by another of the same length until the file is assembled; it gives its number.
+  void put_code_start(std::string_view piece);
+  std::size_t put_revisable_code(std::string_view piece);
   void block_head(std::string_view line) { block_head(current(), line); }
   void block_head(int level, std::string_view line);
   // Keeps back the statements of the current level from now on, until `release_code` gives them as
@@ -54,6 +58,7 @@ class Levels {
   void declaration(int level, std::string_view line);
   // The code that sets a jump buffer, which runs on entry to the level's function.
   void label_setup(int level, std::string_view line);
+  bool has_jump_buffer() const { return open_.back().has_jump_buffer; }
 
   // Every variable declared in a block head is to be named here: should a jump from another
   // function arrive in this one, it must find the variable in memory, not in a stale register.

@@ -24,8 +24,16 @@ bool is_passed_whole(const CEmitter& e, Mode mode) {
          (!mode.is_ref() && family_of(mode) == Family::complex);
 }
 
+// A generator is written into its callers, unless its C sets a jump buffer, which a function that
+// is inlined may not do. That is known only when its body ends, so until then its head begins with
+// a piece that may still be revised, and the two words have the same length.
+constexpr std::string_view inlined_generator = "A_GENERATOR ";
+constexpr std::string_view generator_apart = "A_STATIC    ";
+static_assert(inlined_generator.size() == generator_apart.size());
+
+// All but the linkage, which the caller writes.
 std::string routine_header(CEmitter& e, const RoutineInfo& entry,
-                           const std::vector<Decno>& parameters, bool kept, bool generator) {
+                           const std::vector<Decno>& parameters) {
   std::vector<std::string> list;
   bool takes_whole_values = false;
   for (Decno parameter : parameters) {
@@ -41,9 +49,26 @@ std::string routine_header(CEmitter& e, const RoutineInfo& entry,
   }
   if (!entry.global) list.push_back("void *NonLocals A_UNUSED");
   if (list.empty()) list.push_back("void");
-  const std::string_view linkage = kept ? "" : generator ? "A_GENERATOR " : "A_STATIC ";
-  return concat(linkage, takes_whole_values ? "A_KEEPS_CALLS " : "", e.types.c_value_type(result),
-                ' ', entry.fn_name, '(', join(list, ", "), ')');
+  return concat(takes_whole_values ? "A_KEEPS_CALLS " : "", e.types.c_value_type(result), ' ',
+                entry.fn_name, '(', join(list, ", "), ')');
+}
+
+// The prototype, and the head of the function.
+void write_heads(CEmitter& e, RoutineInfo& entry, const std::string& header, bool kept,
+                 bool generator) {
+  CStreams& streams = e.driver.streams;
+  streams.put(prototype_stream, newline);
+  e.levels.code("");
+  if (generator && !kept) {
+    entry.inlining = {streams.put_revisable(prototype_stream, inlined_generator),
+                      e.levels.put_revisable_code(inlined_generator)};
+  } else {
+    const std::string_view linkage = kept ? "" : "A_STATIC ";
+    streams.put(prototype_stream, linkage);
+    e.levels.put_code_start(linkage);
+  }
+  streams.put_line(prototype_stream, header, ';');
+  e.levels.code(header);
 }
 
 void declare_local(CEmitter& e, int level, const std::string& type, const std::string& name,
@@ -108,14 +133,17 @@ void declare_routine(CEmitter& e, const Routine& routine, const std::vector<Decn
   entry.global = global;
   name_routine(e, entry, kept);
 
-  const std::string header = routine_header(e, entry, parameters, kept != nullptr,
-                                            routine.flags.has(RoutineFlag::generator_routine));
-  e.driver.streams.put_line(prototype_stream, newline, header, ';');
-  e.levels.code("");
-  e.levels.code(header);
+  write_heads(e, entry, routine_header(e, entry, parameters), kept != nullptr,
+              routine.flags.has(RoutineFlag::generator_routine));
   if (entry.global) return;
   make_closure(e, entry);
   open_environment(e, entry);
+}
+
+void settle_inlining(CEmitter& e) {
+  const RoutineInfo& entry = e.symbols.routine(e.levels.routine(e.levels.current()));
+  if (!e.levels.has_jump_buffer()) return;
+  for (std::size_t piece : entry.inlining) e.driver.streams.revise(piece, generator_apart);
 }
 
 void close_environment(CEmitter& e) {

@@ -21,6 +21,10 @@ namespace vantel::codegen {
 void declare_routine(CEmitter& e, const Routine& routine, const std::vector<Decno>& parameters,
                      bool global, const KeptLink* kept);
 
+// Writes the routine whose body is the current level, now that it has ended, as a function apart
+// from its callers if it was to be written into them but sets a jump buffer.
+void settle_inlining(CEmitter& e);
+
 // Ends the environment of the routine whose body is the current level.
 void close_environment(CEmitter& e);
 

@@ -63,6 +63,8 @@ struct RoutineInfo {
   std::string c_name;    // The function of a global routine, else the variable for its closure.
   std::string fn_name;   // The function.
   std::string env_name;  // The type of the environment, if there is one.
+  // The pieces of its prototype and its head that have a generator written into its callers.
+  std::vector<std::size_t> inlining;
 };
 
 struct LabelInfo {
