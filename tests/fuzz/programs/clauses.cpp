@@ -191,6 +191,35 @@ Attempt labelled_clause(Generator& g, Mode mode) {
   return whole;
 }
 
+// A clause of INT that first makes a row of one element on the heap, whose bound may leave for the
+// clause's own label. Within a bound, the generator of the outer row must then be ready for a jump
+// from that of the inner one.
+Unit left_for_own_label(Generator& g, const Unit& rest) {
+  const Symbol label = g.new_symbol(Role::label, g.modes.none());
+  const Mode integer = g.modes.integer();
+  const Unit inner_bound = [&] {
+    const Scope scope(g);
+    g.symbols.push_back(label);
+    const Unit enquiry = enclosed(operand(any_unit(g, g.modes.boolean())));
+    return conditional(g, enquiry, jump(g, integer, label), int_denotation(g, 1));
+  }();
+
+  const Action run = [=](Machine& m) {
+    const Binding* const here = &m.bind(label.number, {});
+    try {
+      inner_bound(m);
+    } catch (const Jump& jump) {
+      if (jump.label != here) throw;
+    }
+    return rest(m);
+  };
+  const std::string text = "(HEAP [" + at(Level::unit, inner_bound) + "] INT := 1; " + label.name +
+                           ": " + at(Level::unit, rest) + ")";
+  Unit whole = clause(text, {rest}, [=](Machine& m) { return m.in_range(run); });
+  whole.has_own_names = true;
+  return whole;
+}
+
 // A jump that is wanted as a procedure would become that procedure's body.
 Attempt conditional_jump(Generator& g, Mode mode) {
   const std::vector<Symbol> labels = g.visible(Role::label);

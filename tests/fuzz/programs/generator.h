@@ -160,6 +160,7 @@ Attempt conditional_clause(Generator& g, Mode mode);
 Attempt case_clause(Generator& g, Mode mode);
 Attempt conformity_clause(Generator& g, Mode mode);
 Attempt labelled_clause(Generator& g, Mode mode);
+Unit left_for_own_label(Generator& g, const Unit& rest);
 Attempt conditional_jump(Generator& g, Mode mode);
 
 // loops.cpp

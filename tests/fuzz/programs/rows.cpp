@@ -50,6 +50,7 @@ Unit bound_between(Generator& g, int low, int high) {
   ++g.open_bounds;
   Unit bound = int_between(g, low, high);
   if (g.dice.one_in(4)) bound = after_mark(g, bound);
+  if (g.depth > 0 && g.dice.one_in(8)) bound = left_for_own_label(g, bound);
   --g.open_bounds;
   return bound;
 }
