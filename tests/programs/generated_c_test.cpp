@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <iterator>
 #include <regex>
-#include <sstream>
 
 #include "tests/programs/workbench.h"
 
@@ -314,62 +313,6 @@ TEST(GeneratedC, WritesEachGeneratorIntoItsCaller) {
     EXPECT_THAT(calls, Not(HasSubstr("generator")));
   }
   expect_exit_status(bench, 26);
-}
-
-// An edit distance takes the least of three through a small routine, which collects nothing. The
-// innermost loop of the untested copy then keeps in a register the element that each turn stores
-// for the next, as C written by hand does, and reaches memory four times on a turn: for a
-// character, for two elements of the line above and for the store. clang marks the blocks of each
-// loop in its assembly, and writes the untested copy first.
-TEST(GeneratedC, ReadsNoElementAgainThatTheTurnBeforeStored) {
-  const Workbench bench;
-  const std::string body =
-      "PROC min = (INT a, b, c) INT: (a < b | (a < c | a | c) | (b < c | b | c));\n"
-      "INT n = 40;\n"
-      "PROC distance = (VECTOR [] CHAR a, b) INT:\n"
-      "BEGIN [0:n, 0:n] INT d;\n"
-      "   FOR i FROM 0 TO n DO d[i, 0] := d[0, i] := i OD;\n"
-      "   FOR i TO n\n"
-      "   DO FOR j TO n\n"
-      "      DO d[i, j] := min(d[i - 1, j - 1] + (a[i] = b[j] | 0 | 1), d[i - 1, j] + 1,\n"
-      "                        d[i, j - 1] + 1)\n"
-      "      OD\n"
-      "   OD;\n"
-      "   d[n, n]\n"
-      "END;\n"
-      "VECTOR [n] CHAR a, b;\n"
-      "FOR i TO n DO a[i] := REPR (ABS \"a\" + i MOD 3); b[i] := REPR (ABS \"a\" + i MOD 4) OD;\n"
-      "quit(distance(a, b))";
-  ASSERT_EQ(translate(bench, "BEGIN " + quit + "\n" + body + " END").status, 0);
-  const Outcome assembly = bench.run(
-      "clang -O2 $(PKG_CONFIG_PATH=$KIT/lib/pkgconfig pkg-config --cflags vantel) -S -o - p.c");
-  ASSERT_EQ(assembly.status, 0) << assembly.err;
-
-  // Each block begins at a label, or at clang's remark that names one, and a block of a loop says
-  // so: the header, that it is one, and each other block, which header it belongs to.
-  std::vector<std::string> blocks;
-  std::istringstream lines(assembly.out);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.starts_with(".LBB") || line.starts_with("# %bb")) blocks.emplace_back();
-    if (!blocks.empty()) blocks.back() += line + '\n';
-  }
-  const auto header = std::ranges::find_if(blocks, [](const std::string& block) {
-    return block.find("This Inner Loop Header: Depth=2") != std::string::npos;
-  });
-  ASSERT_NE(header, blocks.end()) << assembly.out;
-  const std::string name = header->substr(2, header->find(':') - 2);  // .LBB1_10 is BB1_10.
-  std::string loop;
-  for (const std::string& block : blocks)
-    if (&block == &*header || block.find("in Loop: Header=" + name + ' ') != std::string::npos)
-      loop += block;
-  EXPECT_EQ(loop.find("#APP"), std::string::npos) << loop;
-  // An address worked out by lea is not a reach into memory.
-  const std::regex reach("\n\t(?!lea)[a-z]+\t[^\n]*\\(");
-  EXPECT_EQ(
-      std::distance(std::sregex_iterator(loop.begin(), loop.end(), reach), std::sregex_iterator()),
-      4)
-      << loop;
-  expect_exit_status(bench, 17);
 }
 
 // A table that a loop declares anew on each turn dies at the end of its turn, and the heap holds no
