@@ -107,10 +107,9 @@ A_INLINE A68_LINT A_index3(const A_DIM* dim, A68_INT i, A68_INT j, A68_INT k, A6
 
 // A counted loop whose subscripts lie within their bounds on its first and last turns, and so on
 // every turn, has them tested once before it starts. The copy that runs then reaches the elements
-// as the optimiser sees fit, perhaps from a pointer that lies before them; where the loop may
-// collect, each turn shows that the row's own pointer is still needed, so that a collection
-// finds it. clang takes that asm to reach any memory, and so reads again what the turn before
-// stored: a loop that collects nothing has none.
+// as the optimiser sees fit, perhaps from a pointer that lies before them; where the loop calls
+// anything, each turn shows that the row's own pointer is still needed, so that a collection
+// finds it.
 #define A_PROVED(condition) __builtin_expect(!!(condition), 1)
 A_INLINE int A_covers(A_DIM dim, A68_LINT i) { return i >= dim.lwb && i <= dim.upb; }
 A_INLINE int A_vector_covers(A68_INT upb, A68_LINT i) { return i >= 1 && i <= upb; }

@@ -95,40 +95,6 @@ const Case cases[] = {
      "[1:3] INT a := (1, 2, 3); PROC double = VOID: FOR k TO 3 DO a[k] *:= 2 OD;"
      "FOR i TO 3 DO double; put int(a[i]) OD",
      "2824", false, 0, 1},
-    // A routine called on every turn may collect if it allocates, or calls anything that may, or
-    // anything not yet written, as itself.
-    {"a routine that collects nothing, called on every turn",
-     "PROC least = (INT x, y) INT: (x < y | x | y);\n"
-     "PROC total = ([] INT a) INT: (INT s := 0; FOR i FROM 2 TO UPB a DO s +:= least(a[i - 1], "
-     "a[i])"
-     " OD; s);\nshow(total((4, 1, 3, 2)))",
-     "4\n", false, 1, 0},
-    {"a routine that collects nothing, called on every turn, that faults on the last turn",
-     "PROC least = (INT x, y) INT: (x < y | x | y);\n"
-     "PROC total = ([] INT a) INT: (INT s := 0; FOR i FROM 2 TO UPB a DO s +:= least(a[i - 1],"
-     " a[i + 1]) OD; s);\nshow(total((4, 1, 3, 2)))",
-     "", true, 1, 0},
-    {"a routine that allocates, called on every turn",
-     "PROC boxed = (INT x) INT: (REF INT r = HEAP INT := x; r);\n"
-     "PROC total = ([] INT a) INT: (INT s := 0; FOR i TO UPB a DO s +:= boxed(a[i]) OD; s);\n"
-     "show(total((4, 1, 3, 2)))",
-     "10\n", false, 1, 1},
-    {"a routine that calls one that allocates",
-     "PROC boxed = (INT x) INT: (REF INT r = HEAP INT := x; r);\n"
-     "PROC twice = (INT x) INT: 2 * boxed(x);\n"
-     "PROC total = ([] INT a) INT: (INT s := 0; FOR i TO UPB a DO s +:= twice(a[i]) OD; s);\n"
-     "show(total((4, 1, 3, 2)))",
-     "20\n", false, 1, 1},
-    {"a routine that calls itself",
-     "PROC sum = (INT x) INT: (x <= 0 | 0 | x + sum(x - 1));\n"
-     "PROC total = ([] INT a) INT: (INT s := 0; FOR i TO UPB a DO s +:= sum(a[i]) OD; s);\n"
-     "show(total((4, 1, 3, 2)))",
-     "20\n", false, 1, 1},
-    {"a procedure variable",
-     "PROC (INT) INT f := (INT x) INT: x;\n"
-     "PROC total = ([] INT a) INT: (INT s := 0; FOR i TO UPB a DO s +:= f(a[i]) OD; s);\n"
-     "show(total((4, 1, 3, 2)))",
-     "10\n", false, 1, 1},
     {"a row declared in the body", "FOR i TO 3 DO [1:i] INT t; t[i] := i; put int(t[i]) OD", "123",
      false, 0},
     {"a subscript that the body changes",

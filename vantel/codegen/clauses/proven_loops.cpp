@@ -1356,7 +1356,6 @@ void give_up_held_loop(CEmitter& e) {
 void note_collection(CEmitter& e) { note_collection(e, e.levels.current()); }
 
 void note_collection(CEmitter& e, int level) {
-  e.levels.note_collection(level);
   for (HeldLoop& loop : e.held_loops)
     if (loop.level == level) loop.may_collect = true;
   if (!e.kept_variables.in_statement) spoil_keeping_loops(e, level);

@@ -34,7 +34,6 @@ void ClauseTranslator::routine_text(Routine routine, OperandStack& stack) {
       routine.name != message_text(Message::word_generator))
     move_rows_to_heap(e_, result.mode, place_of(e_, result));
   routine_return(e_, routine, result);
-  e_.symbols.routine(routine.decno).collects_nothing = !e_.levels.may_collect();
   settle_inlining(e_);
   close_environment(e_);
   e_.levels.end_level();

@@ -122,12 +122,6 @@ class Levels {
   void note_rowed_name() { open_.back().has_rowed_name = true; }
   bool has_rowed_name() const { return open_.back().has_rowed_name; }
 
-  // What is written at the level may start a collection. A routine whose body never does, nor
-  // calls anything that could, can be called where the caller's rows are reached in ways that a
-  // collector would not follow.
-  void note_collection(int level) { open_[level].may_collect = true; }
-  bool may_collect() const { return open_.back().may_collect; }
-
   // A variable of the main program that no routine reaches by its name can be a variable of the
   // main function, which the C compiler may keep in a register: one outside all functions must be
   // stored at every turn of a loop, as any store through a pointer might change it. Whether any
@@ -142,7 +136,6 @@ class Levels {
     Decno routine = no_decno;
     bool has_jump_buffer = false;
     bool has_rowed_name = false;
-    bool may_collect = false;
     int repetitions = 0;
     std::vector<std::string> locals;
     std::vector<std::string> environment;

@@ -56,8 +56,7 @@ struct IdentifierInfo {
 struct RoutineInfo {
   Mode mode;
   int declaration_level = 0;
-  bool global = false;            // It needs no environment.
-  bool collects_nothing = false;  // Known once its body has been written.
+  bool global = false;  // It needs no environment.
   std::string name;
   std::string unique_name;
   std::string c_name;    // The function of a global routine, else the variable for its closure.

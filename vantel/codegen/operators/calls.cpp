@@ -149,11 +149,6 @@ Value call_op(CEmitter& e, const Node& node) {
   return result;
 }
 
-bool calls_what_collects_nothing(const CEmitter& e, const Node& node) {
-  const auto* routine = node.operands.back().as<RoutineValue>();
-  return routine && e.symbols.routine(routine->decno).collects_nothing;
-}
-
 Value jump(CEmitter& e, const Node& node) {
   const auto* label = node.operand().as<Label>();
   ASSERT("OPERATORS - gotom: op isnt labno", label != nullptr);

@@ -43,7 +43,6 @@ bool may_collect(const CEmitter& e, TreeOp op, const Node& node) {
     case TreeOp::deunite: return false;
     case TreeOp::monadic:
     case TreeOp::dyadic: return !is_self_contained_formula(e, node, node.mode, node.operands);
-    case TreeOp::call: return !calls_what_collects_nothing(e, node);
     default: return true;
   }
 }
@@ -58,10 +57,7 @@ Value without_result(const Node& node, Value value) {
 }  // namespace
 
 Value translate_operation(CEmitter& e, TreeOp op, const Node& node) {
-  if (may_collect(e, op, node))
-    note_collection(e);
-  else if (op == TreeOp::call && !e.kept_variables.in_statement)
-    spoil_keeping_loops(e);  // What it calls may still look at any variable.
+  if (may_collect(e, op, node)) note_collection(e);
   switch (op) {
     case TreeOp::select: return select(e, node);
     case TreeOp::simple_index: return simple_index(e, node);

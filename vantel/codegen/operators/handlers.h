@@ -45,9 +45,6 @@ Value straight_index(CEmitter& e, const Node& node);
 
 // calls.cpp. Parameters are still to be evaluated.
 Value call_op(CEmitter& e, const Node& node);
-// Whether the call is of a routine of this module whose body has been written, and neither
-// allocates nor calls anything that could: it then starts no collection.
-bool calls_what_collects_nothing(const CEmitter& e, const Node& node);
 Value jump(CEmitter& e, const Node& node);
 Value jump_as_procedure(CEmitter& e, const Node& node);
 
