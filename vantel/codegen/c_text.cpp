@@ -98,19 +98,14 @@ constexpr char leaving_end = '\x07';
 constexpr std::string_view rising_operation = "RISES";
 constexpr std::string_view falling_operation = "FALLS";
 
-// Copies the text, with what `mark` gives in place of each mark and the word that follows it.
+// Copies the text, with what `mark` gives for the number of each proof mark in place of the mark
+// and the word that follows it.
 template <class Replace>
 std::string replace_marks(std::string_view text, const Replace& mark) {
-  std::string result;
-  result.reserve(text.size());
-  for (std::size_t at = 0;;) {
-    const std::size_t start = text.find(mark_start, at);
-    result += text.substr(at, start - at);
-    if (start == std::string_view::npos) return result;
-    const std::size_t end = text.find(mark_end, start);
-    result += mark(text.substr(start, end + 1 - start));
-    at = end + 1 + checked_operation.size();
-  }
+  return settle_marks(text, mark_start, mark_end, [&](std::string_view loop, std::size_t& after) {
+    after += checked_operation.size();
+    return mark(loop);
+  });
 }
 
 }  // namespace
@@ -139,8 +134,7 @@ std::string with_proved_subscripts(std::string_view text, std::span<const int> l
                                           : unchecked_operation;
   std::vector<std::pair<std::string, std::string>> operations;
   const auto add = [&](std::span<const int> marks, std::string_view operation) {
-    for (int loop : marks)
-      operations.emplace_back(concat(mark_start, std::to_string(loop), mark_end), operation);
+    for (int loop : marks) operations.emplace_back(std::to_string(loop), operation);
   };
   add(loops, untested_operation);
   add(rises, side_by_side ? concat(side_by_side_operation, '_', rising_operation)
@@ -159,21 +153,15 @@ std::string leaving_mark(int number) {
 }
 
 std::string with_leaving_marks(std::string_view text, std::span<const int> leaving) {
-  std::string result;
-  result.reserve(text.size());
-  for (std::size_t at = 0;;) {
-    const std::size_t start = text.find(leaving_start, at);
-    result += text.substr(at, start - at);
-    if (start == std::string_view::npos) return result;
-    const std::size_t end = text.find(leaving_end, start);
-    int number = 0;
-    std::from_chars(text.data() + start + 1, text.data() + end, number);
-    at = end + 1;
-    if (std::ranges::find(leaving, number) != leaving.end())
-      result += "break;";
-    else if (at < text.size() && text[at] == '\n')
-      ++at;
-  }
+  return settle_marks(text, leaving_start, leaving_end,
+                      [&](std::string_view way, std::size_t& after) {
+                        int number = 0;
+                        std::from_chars(way.data(), way.data() + way.size(), number);
+                        if (std::ranges::find(leaving, number) != leaving.end())
+                          return std::string("break;");
+                        if (after < text.size() && text[after] == '\n') ++after;
+                        return std::string();
+                      });
 }
 
 }  // namespace vantel::codegen

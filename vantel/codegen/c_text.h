@@ -68,4 +68,21 @@ std::string with_proved_subscripts(std::string_view text, std::span<const int> l
 std::string leaving_mark(int number);
 std::string with_leaving_marks(std::string_view text, std::span<const int> leaving);
 
+// Copies the text, with what `settle` gives in place of each mark, which runs from a character
+// `open` to a character `close`. `settle(body, after)` is given what lies between the two, and the
+// place just past the mark, which it moves on over what follows that the mark takes with it.
+template <class Settle>
+std::string settle_marks(std::string_view text, char open, char close, const Settle& settle) {
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t at = 0;;) {
+    const std::size_t start = text.find(open, at);
+    result += text.substr(at, start - at);
+    if (start == std::string_view::npos) return result;
+    const std::size_t end = text.find(close, start);
+    at = end + 1;
+    result += settle(text.substr(start + 1, end - start - 1), at);
+  }
+}
+
 }  // namespace vantel::codegen

@@ -188,19 +188,13 @@ std::string settled_mark(CEmitter& e, std::string_view text, const KeepingLoop* 
 // The code with each mark settled. A mark of a line of its own that comes to nothing takes its
 // line with it.
 std::string settled_code(CEmitter& e, std::string_view code, const KeepingLoop* keeping) {
-  std::string result;
-  result.reserve(code.size());
-  for (std::size_t at = 0;;) {
-    const std::size_t start = code.find(mark_start, at);
-    result += code.substr(at, start - at);
-    if (start == std::string_view::npos) return result;
-    const std::size_t end = code.find(mark_end, start);
-    const std::string text = settled_mark(e, code.substr(start + 1, end - start - 1), keeping);
-    result += text;
-    at = end + 1;
+  return settle_marks(code, mark_start, mark_end, [&](std::string_view body, std::size_t& after) {
+    std::string text = settled_mark(e, body, keeping);
+    const std::size_t start = after - body.size() - 2;
     const bool own_line = start == 0 || code[start - 1] == '\n';
-    if (text.empty() && own_line && at < code.size() && code[at] == '\n') ++at;
-  }
+    if (text.empty() && own_line && after < code.size() && code[after] == '\n') ++after;
+    return text;
+  });
 }
 
 void write_mark(CEmitter& e, const KeepingLoop& loop, MarkKind kind) {
