@@ -96,11 +96,12 @@ TEST(Operators, RunTimeFaults) {
       {"n := UPB m[1, 2:3]",    "Row trimscript out of bounds"},
       {"m[1, ] := (1, 2, 3)",   "ASSIGN2: bounds do not match in [] assignment"},
       {"n := 2 ** (n - 1)",     "negative power"},
+      {"n := ABS ((w[3] AND 2r1) = 2r10)", subscript},
   };
   // clang-format on
   std::string body = R"(PROC INT getchar = ALIEN "getchar" "#include <stdio.h>";
                         PROC third = (STRAIGHT INT s) INT: s[3];
-                        INT n := 0; VECTOR [2] INT v; [2, 2] INT m;
+                        INT n := 0; VECTOR [2] INT v; [2, 2] INT m; [2] BITS w;
                         CASE getchar - ABS "a" + 1 IN )";
   for (const auto& [unit, message] : faults) body += unit + ",\n";
 

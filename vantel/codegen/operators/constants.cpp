@@ -2,6 +2,9 @@
 // of its mode, or divides by zero, C warns, though the program may never come to it; and one that
 // it comes to must overflow as it runs, as any other formula would. So such a formula keeps an
 // operand in a variable, which C does not know.
+//
+// C also knows bits of formulas of BITS, as that x & 4 lacks 8, and warns of a comparison that
+// they settle; so the bits it knows are followed here too.
 
 #include <limits>
 
@@ -60,6 +63,23 @@ std::optional<long long> worked_out(Arithmetic op, long long left, long long rig
   return result;
 }
 
+// The number that an identifier stands for, if it is a macro of a denotation. `denoted` reads it.
+template <class Number>
+std::optional<long long> macro_number(const CEmitter& e, const Value& value,
+                                      std::optional<Number> (*denoted)(std::string_view)) {
+  const auto* id = value.as<IdentifierValue>();
+  if (!id || !is_identifier_decno(id->decno)) return std::nullopt;
+  const IdentifierInfo& info = e.symbols.id_info(id->decno);
+  if (!info.macro || info.integer || !info.imported) return info.integer;
+  // Of an imported macro, its definition is all that is known.
+  const std::string_view definition = info.definition_text;
+  const std::size_t name_end = definition.find(info.c_name) + info.c_name.size();
+  if (name_end >= definition.size()) return std::nullopt;
+  return denoted(definition.substr(name_end + 1));
+}
+
+KnownBits whole(unsigned long long bits, unsigned long long all) { return {all, bits & all}; }
+
 }  // namespace
 
 std::optional<long long> known_integer(const CEmitter& e, const Value& value) {
@@ -69,15 +89,50 @@ std::optional<long long> known_integer(const CEmitter& e, const Value& value) {
     if (fragment->integer) return fragment->integer;
     return value.flags.has(ValueFlag::literal) ? denoted_integer(fragment->text) : std::nullopt;
   }
-  const auto* id = value.as<IdentifierValue>();
-  if (!id || !is_identifier_decno(id->decno)) return std::nullopt;
-  const IdentifierInfo& info = e.symbols.id_info(id->decno);
-  if (!info.macro || info.integer || !info.imported) return info.integer;
-  // Of an imported macro, its definition is all that is known.
-  const std::string_view definition = info.definition_text;
-  const std::size_t name_end = definition.find(info.c_name) + info.c_name.size();
-  if (name_end >= definition.size()) return std::nullopt;
-  return denoted_integer(definition.substr(name_end + 1));
+  return macro_number(e, value, denoted_integer);
+}
+
+KnownBits known_bits(const CEmitter& e, const Value& value) {
+  if (family_of(value.mode) != Family::bits) return {};
+  const unsigned long long all = all_bits(e, value.mode);
+  std::optional<unsigned long long> bits;
+  if (const auto* constant = value.as<Constant>()) {
+    bits = static_cast<unsigned long long>(constant->value);
+  } else if (const auto* fragment = value.as<Fragment>()) {
+    if (!value.flags.has(ValueFlag::literal)) return fragment->bits;
+    bits = denoted_bits(fragment->text);
+  } else if (const std::optional<long long> number = macro_number(e, value, denoted_bits)) {
+    bits = static_cast<unsigned long long>(*number);
+  }
+  return bits ? whole(*bits, all) : KnownBits{};
+}
+
+// A bit is known clear in x & y where it is known clear in either, and known set where it is known
+// set in both. It is the other way round in x | y.
+KnownBits conjunction_bits(KnownBits x, KnownBits y) {
+  const unsigned long long clear = (x.known & ~x.set) | (y.known & ~y.set);
+  const unsigned long long set = x.set & y.set;
+  return {clear | set, set};
+}
+
+KnownBits disjunction_bits(KnownBits x, KnownBits y) {
+  const unsigned long long clear = x.known & ~x.set & y.known & ~y.set;
+  const unsigned long long set = x.set | y.set;
+  return {clear | set, set};
+}
+
+KnownBits complement_bits(KnownBits x) { return {x.known, x.known & ~x.set}; }
+
+KnownBits bits_in_mode(const CEmitter& e, KnownBits x, Mode from, Mode to) {
+  if (family_of(to) != Family::bits) return {};
+  const unsigned long long all = all_bits(e, to);
+  const unsigned long long added = all & ~all_bits(e, from);  // Which C sets clear.
+  return {(x.known | added) & all, x.set & all};
+}
+
+KnownBits bits_of_integer(const CEmitter& e, const Value& integer, Mode to) {
+  const std::optional<long long> number = known_integer(e, integer);
+  return number ? whole(static_cast<unsigned long long>(*number), all_bits(e, to)) : KnownBits{};
 }
 
 std::optional<long long> constant_result(CEmitter& e, const Node& node, Arithmetic op) {
@@ -101,6 +156,11 @@ std::optional<long long> converted(const CEmitter& e, const Value& value, Mode m
 
 Value with_known_integer(Value value, std::optional<long long> integer) {
   if (auto* fragment = std::get_if<Fragment>(&value.form)) fragment->integer = integer;
+  return value;
+}
+
+Value with_known_bits(Value value, KnownBits bits) {
+  if (auto* fragment = std::get_if<Fragment>(&value.form)) fragment->bits = bits;
   return value;
 }
 

@@ -123,21 +123,48 @@ bool equals_itself(Mode mode) {
          family == Family::bits;
 }
 
-// A value compared with itself. C compilers warn of a comparison whose outcome they know, so the
-// outcome is written, after the value: working it out may still report a fault.
+// C compilers warn of a comparison whose outcome they know, so the outcome is written, after the
+// operands that C does not know: working one out may still report a fault.
+Value outcome(const Node& node, const std::vector<std::string>& operands, bool holds) {
+  std::string text = "(";
+  for (const std::string& operand : operands) text += concat("(void)", operand, ", ");
+  return node.primary(concat(text, holds ? "A68_TRUE" : "A68_FALSE", ')'));
+}
+
+// A value compared with itself.
 std::optional<Value> self_comparison(CEmitter& e, const Node& node, DyadicOp op) {
   if (!equals_itself(node.left().mode) || has_effects(node.left()) || has_effects(node.right()))
     return std::nullopt;
   const std::string left = e.bracketed_cfragment(node.left());
   if (left != e.bracketed_cfragment(node.right())) return std::nullopt;
-  const bool holds = op == DyadicOp::eq || op == DyadicOp::le || op == DyadicOp::ge;
-  return node.primary(concat("((void)", left, ", ", holds ? "A68_TRUE" : "A68_FALSE", ')'));
+  return outcome(node, {left}, op == DyadicOp::eq || op == DyadicOp::le || op == DyadicOp::ge);
+}
+
+// BITS that differ in a bit that C knows of both, as x & 4 and 8 do. Two denotations C compares
+// itself, without a word.
+std::optional<Value> differing_bits(CEmitter& e, const Node& node, DyadicOp op) {
+  const Mode mode = node.left().mode;
+  if ((op != DyadicOp::eq && op != DyadicOp::ne) || family_of(mode) != Family::bits ||
+      node.right().mode != mode)
+    return std::nullopt;
+  const KnownBits left = known_bits(e, node.left()), right = known_bits(e, node.right());
+  if (((left.set ^ right.set) & left.known & right.known) == 0) return std::nullopt;
+  std::vector<std::string> worked_out;
+  for (const Value* operand : {&node.left(), &node.right()})
+    if (!operand->is_simple()) worked_out.push_back(e.bracketed_cfragment(*operand));
+  if (worked_out.empty()) return std::nullopt;
+  return outcome(node, worked_out, op == DyadicOp::ne);
+}
+
+std::optional<Value> known_comparison(CEmitter& e, const Node& node, DyadicOp op) {
+  if (std::optional<Value> same = self_comparison(e, node, op)) return same;
+  return differing_bits(e, node, op);
 }
 
 Value compare(CEmitter& e, const Node& node, Relation relation, OperandClass operands) {
   if (operands == char_vector || operands == char_row)
     return plain_macro(e, node, text_macro(operands, relation.suffix));
-  if (std::optional<Value> outcome = self_comparison(e, node, relation.op)) return *outcome;
+  if (std::optional<Value> known = known_comparison(e, node, relation.op)) return *known;
   return infix(e, node, relation.c_operator);
 }
 
@@ -156,7 +183,7 @@ Value weak_order(CEmitter& e, const Node& node, Relation relation) {
 // Version 0, which only a BIOP gives, compares as C does.
 Value equality(CEmitter& e, const Node& node, Relation relation, std::string_view compl_macro) {
   if (node.operator_number().version() == 0) {
-    if (std::optional<Value> outcome = self_comparison(e, node, relation.op)) return *outcome;
+    if (std::optional<Value> known = known_comparison(e, node, relation.op)) return *known;
     return infix(e, node, relation.c_operator);
   }
   const OperandClass operands = operand_class(node, relation.op, relation.c_operator);
@@ -170,9 +197,9 @@ Value identity_relation(CEmitter& e, const Node& node, bool negated) {
   const std::string_view c_operator = negated ? "!=" : "==";
   const Mode name = node.left().mode;
   if (!name.is_ref()) {
-    if (std::optional<Value> outcome =
-            self_comparison(e, node, negated ? DyadicOp::ne : DyadicOp::eq))
-      return *outcome;
+    if (std::optional<Value> known =
+            known_comparison(e, node, negated ? DyadicOp::ne : DyadicOp::eq))
+      return *known;
     return infix(e, node, c_operator);
   }
   if (!e.modes.is_ref_fixed_row(name)) {
@@ -193,7 +220,10 @@ Value logical(CEmitter& e, const Node& node, DyadicOp op, std::string_view name,
   if (operand_class(node, op, name) == boolean)
     return node.primary(concat('(', e.bracketed_cfragment(node.left()), c_operator, "(int)",
                                e.bracketed_cfragment(node.right()), ')'));
-  return node.primary(e.types.c_cast(node.mode) + dyadic_text(e, node, c_operator));
+  const KnownBits left = known_bits(e, node.left()), right = known_bits(e, node.right());
+  return with_known_bits(
+      node.primary(e.types.c_cast(node.mode) + dyadic_text(e, node, c_operator)),
+      op == DyadicOp::conjunction ? conjunction_bits(left, right) : disjunction_bits(left, right));
 }
 
 Value shift(CEmitter& e, const Node& node, DyadicOp op, std::string_view name) {

@@ -50,11 +50,13 @@ Value negation(CEmitter& e, const Node& node) {
   // Bracketed as an operand, where clang would take it for a slip.
   if (operand_class(node, MonadicOp::negation, "NOT") == boolean)
     return node.expression('!' + operand_text(e, node));
+  const KnownBits bits = complement_bits(known_bits(e, node.operand()));
   if (e.types.standard_c_name(node.mode).starts_with('S'))
-    return node.macro("A_SHORT_NOT",
-                      {e.types.c_value_type(node.mode), e.cfragment(node.operand())});
+    return with_known_bits(
+        node.macro("A_SHORT_NOT", {e.types.c_value_type(node.mode), e.cfragment(node.operand())}),
+        bits);
   const std::string cast = length_of(node.mode) == 0 ? "" : e.types.c_cast(node.mode);
-  return node.primary(concat(cast, '~', operand_text(e, node)));
+  return with_known_bits(node.primary(concat(cast, '~', operand_text(e, node))), bits);
 }
 
 Value absolute(CEmitter& e, const Node& node) {
@@ -72,7 +74,9 @@ Value absolute(CEmitter& e, const Node& node) {
 Value bin(CEmitter& e, const Node& node) {
   if (node.operator_number() == reinterpretation) return biop_union(e, node);
   operand_class(node, MonadicOp::bin, "BIN");
-  return node.primary(cast_text(e, in_family(Family::bits, node.operand().mode), node.operand()));
+  const Mode word = in_family(Family::bits, node.operand().mode);
+  return with_known_bits(node.primary(cast_text(e, word, node.operand())),
+                         bits_of_integer(e, node.operand(), word));
 }
 
 // `step` is 1 to raise the length and -1 to lower it.
@@ -82,8 +86,11 @@ Value other_length(CEmitter& e, const Node& node, std::string_view name, int ste
   const int length = length_of(mode) + step;
   ASSERT(incorrect_mode(name, mode), family && length >= min_length && length <= max_length);
   if (family == Family::complex) return compl_of_other_length(e, node);
-  return with_known_integer(node.primary(cast_text(e, mode_of(*family, length), node.operand())),
-                            converted(e, node.operand(), node.mode));
+  const Mode result = mode_of(*family, length);
+  const KnownBits bits = bits_in_mode(e, known_bits(e, node.operand()), mode, result);
+  return with_known_bits(with_known_integer(node.primary(cast_text(e, result, node.operand())),
+                                            converted(e, node.operand(), node.mode)),
+                         bits);
 }
 
 void expect_real(const Node& node, std::string_view name) {

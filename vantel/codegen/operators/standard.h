@@ -53,6 +53,15 @@ std::optional<long long> constant_result(CEmitter& e, const Node& node, Arithmet
 // What a cast to the mode makes of such an integer.
 std::optional<long long> converted(const CEmitter& e, const Value& value, Mode mode);
 Value with_known_integer(Value value, std::optional<long long> integer);
+// The bits of a BITS value that C knows, and what C knows of the results of the operators.
+KnownBits known_bits(const CEmitter& e, const Value& value);
+KnownBits conjunction_bits(KnownBits x, KnownBits y);
+KnownBits disjunction_bits(KnownBits x, KnownBits y);
+KnownBits complement_bits(KnownBits x);
+// Of a cast from one BITS mode to another, and of BIN.
+KnownBits bits_in_mode(const CEmitter& e, KnownBits x, Mode from, Mode to);
+KnownBits bits_of_integer(const CEmitter& e, const Value& integer, Mode to);
+Value with_known_bits(Value value, KnownBits bits);
 
 // assigning.cpp
 Value assigning_operator(CEmitter& e, const Node& node, DyadicOp op);

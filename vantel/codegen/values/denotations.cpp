@@ -21,12 +21,6 @@ std::optional<std::uint64_t> digits_value(std::string_view digits, int radix) {
   return value;
 }
 
-std::uint64_t largest_bits(std::string_view c_name) {
-  if (c_name == "SSBITS") return UINT8_MAX;
-  if (c_name == "SBITS") return UINT16_MAX;
-  return c_name == "BITS" ? UINT32_MAX : UINT64_MAX;
-}
-
 std::uint64_t largest_int(std::string_view c_name) {
   if (c_name == "SSINT") return INT8_MAX;
   if (c_name == "SINT") return INT16_MAX;
@@ -67,7 +61,7 @@ std::string bits_literal(CEmitter& e, Mode mode, char code, std::string_view dig
   // Digits that C can read are passed on, and cut to the mode's width there.
   if (value && !digits.empty() && radix >= octal)
     return concat(radix == octal ? "0" : "0X", digits, 'U');
-  if (!value || *value > largest_bits(e.types.standard_c_name(mode)))
+  if (!value || *value > all_bits(e, mode))
     e.driver.diagnostics.error_message(Message::bits_too_big);
   return concat("0X", hex_digits(value.value_or(0)), 'U');
 }
@@ -90,20 +84,46 @@ std::optional<long long> digits_number(std::string_view digits) {
   return number;
 }
 
+// The literal within a cast to a type of the run-time header, or nothing.
+std::optional<std::string_view> without_cast(std::string_view text) {
+  if (!text.starts_with("((A68_") || !text.ends_with(')')) return text;
+  const std::size_t cast_end = text.find(" )");
+  if (cast_end == std::string_view::npos) return std::nullopt;
+  return text.substr(cast_end + 2, text.size() - cast_end - 3);
+}
+
 }  // namespace
 
+std::uint64_t all_bits(const CEmitter& e, Mode mode) {
+  const std::string c_name = e.types.standard_c_name(mode);
+  if (c_name == "SSBITS") return UINT8_MAX;
+  if (c_name == "SBITS") return UINT16_MAX;
+  return c_name == "BITS" ? UINT32_MAX : UINT64_MAX;
+}
+
 std::optional<long long> denoted_integer(std::string_view text) {
-  if (text.starts_with("((A68_") && text.ends_with(')')) {
-    const std::size_t cast_end = text.find(" )");
-    if (cast_end == std::string_view::npos) return std::nullopt;
-    text = text.substr(cast_end + 2, text.size() - cast_end - 3);
-  }
+  const std::optional<std::string_view> literal = without_cast(text);
+  if (!literal) return std::nullopt;
+  text = *literal;
   if (!text.starts_with(least_start) || !text.ends_with(least_end)) return digits_number(text);
   text = text.substr(least_start.size(), text.size() - least_start.size() - least_end.size());
   if (text.ends_with('L')) text.remove_suffix(1);
   const std::optional<long long> largest = digits_number(text);
   if (!largest) return std::nullopt;
   return -*largest - 1;
+}
+
+std::optional<std::uint64_t> denoted_bits(std::string_view text) {
+  const std::optional<std::string_view> literal = without_cast(text);
+  if (!literal || !literal->starts_with('0') || !literal->ends_with('U')) return std::nullopt;
+  text = literal->substr(1, literal->size() - 2);
+  const bool is_hexadecimal = text.starts_with('X');
+  if (is_hexadecimal) text.remove_prefix(1);
+  std::uint64_t bits = 0;
+  const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), bits,
+                                            is_hexadecimal ? hexadecimal : octal);
+  if (fault != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return bits;
 }
 
 Value number_denotation(CEmitter& e, const LoadNumber& number) {

@@ -2,6 +2,8 @@
 // for an integer, "r" for a real, and "2", "4", "8" or "g" for bits in that radix.
 #pragma once
 
+#include <cstdint>
+
 #include "vantel/codegen/emitter.h"
 
 namespace vantel::codegen {
@@ -12,5 +14,11 @@ Value number_denotation(CEmitter& e, const LoadNumber& number);
 // The number that the C of an integer denotation spells, as in "7", "((A68_LINT )7)" or the least
 // of its mode, if it is one.
 std::optional<long long> denoted_integer(std::string_view text);
+
+// The same of a BITS denotation, as in "0X1fU", "017U" or "((A68_SBITS )0X1fU)".
+std::optional<std::uint64_t> denoted_bits(std::string_view text);
+
+// Every bit of the C type of a BITS mode.
+std::uint64_t all_bits(const CEmitter& e, Mode mode);
 
 }  // namespace vantel::codegen

@@ -74,10 +74,18 @@ struct Temporary {
 
 // C text that gives the value and is written nowhere yet: it may still be placed within another
 // expression. The value's flags tell whether it needs brackets there and whether it has an effect.
+// Of a value of BITS, the bits that C knows as it translates: all of a denotation's, and all but
+// the third of x & 4's, which C knows to be clear.
+struct KnownBits {
+  unsigned long long known = 0;
+  unsigned long long set = 0;  // Of those known.
+};
+
 struct Fragment {
   std::string text;
   // What the text comes to, where it is a formula of integers that C works out as it translates.
   std::optional<long long> integer = {};
+  KnownBits bits = {};
 };
 
 // An enclosed clause, or any other part of a unit that needs statements of its own, whose
