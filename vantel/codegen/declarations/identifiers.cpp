@@ -85,7 +85,7 @@ void declare_identity(CEmitter& e, IdentifierInfo& id, const Value& value, const
   else if (const std::optional<std::string> text = literal_text(e, id, value)) {
     id.nil = value.flags.has(ValueFlag::nil);
     if (family_of(value.mode) == Family::integer) id.integer = denoted_integer(*text);
-    if (family_of(value.mode) == Family::bits)
+    if (has_bits(value.mode))
       if (const std::optional<std::uint64_t> bits = denoted_bits(*text))
         id.integer = static_cast<long long>(*bits);
     declare_macro(e, id, *text);

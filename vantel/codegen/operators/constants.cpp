@@ -3,8 +3,9 @@
 // it comes to must overflow as it runs, as any other formula would. So such a formula keeps an
 // operand in a variable, which C does not know.
 //
-// C also knows bits of formulas of BITS, as that x & 4 lacks 8, and warns of a comparison that
-// they settle; so the bits it knows are followed here too.
+// C also knows bits of formulas of BITS, as that x & 4 lacks 8, and the range of an integer cast
+// from a narrower type, and warns of a comparison that either settles; so they are followed here
+// too.
 
 #include <limits>
 
@@ -15,18 +16,13 @@
 namespace vantel::codegen {
 namespace {
 
-struct Range {
-  long long least;
-  long long greatest;
-};
-
 template <class CType>
-constexpr Range range_of() {
+constexpr IntegerRange range_of() {
   return {std::numeric_limits<CType>::min(), std::numeric_limits<CType>::max()};
 }
 
 // The C types of the integers, as values.h declares them.
-Range range_of(const CEmitter& e, Mode mode) {
+IntegerRange range_of(const CEmitter& e, Mode mode) {
   const std::string type = e.types.standard_c_name(mode);
   if (type == "SSINT") return range_of<signed char>();
   if (type == "SINT") return range_of<short>();
@@ -35,7 +31,7 @@ Range range_of(const CEmitter& e, Mode mode) {
 }
 
 // As C converts to a narrower type: the bits that fit, in two's complement.
-long long narrowed(long long number, Range range) {
+long long narrowed(long long number, IntegerRange range) {
   const unsigned long long span = static_cast<unsigned long long>(range.greatest) * 2 + 1;
   if (span == std::numeric_limits<unsigned long long>::max()) return number;
   const unsigned long long bits = static_cast<unsigned long long>(number) & span;
@@ -45,7 +41,8 @@ long long narrowed(long long number, Range range) {
 }
 
 // Nothing where C would find the formula undefined, or its result beyond the range.
-std::optional<long long> worked_out(Arithmetic op, long long left, long long right, Range range) {
+std::optional<long long> worked_out(Arithmetic op, long long left, long long right,
+                                    IntegerRange range) {
   long long result = 0;
   bool overflows = false;
   switch (op) {
@@ -78,9 +75,9 @@ std::optional<long long> macro_number(const CEmitter& e, const Value& value,
   return denoted(definition.substr(name_end + 1));
 }
 
-KnownBits whole(unsigned long long bits, unsigned long long all) { return {all, bits & all}; }
-
 }  // namespace
+
+KnownBits whole(unsigned long long bits, unsigned long long all) { return {all, bits & all}; }
 
 std::optional<long long> known_integer(const CEmitter& e, const Value& value) {
   if (family_of(value.mode) != Family::integer) return std::nullopt;
@@ -93,7 +90,7 @@ std::optional<long long> known_integer(const CEmitter& e, const Value& value) {
 }
 
 KnownBits known_bits(const CEmitter& e, const Value& value) {
-  if (family_of(value.mode) != Family::bits) return {};
+  if (!has_bits(value.mode)) return {};
   const unsigned long long all = all_bits(e, value.mode);
   std::optional<unsigned long long> bits;
   if (const auto* constant = value.as<Constant>()) {
@@ -124,7 +121,7 @@ KnownBits disjunction_bits(KnownBits x, KnownBits y) {
 KnownBits complement_bits(KnownBits x) { return {x.known, x.known & ~x.set}; }
 
 KnownBits bits_in_mode(const CEmitter& e, KnownBits x, Mode from, Mode to) {
-  if (family_of(to) != Family::bits) return {};
+  if (!has_bits(to)) return {};
   const unsigned long long all = all_bits(e, to);
   const unsigned long long added = all & ~all_bits(e, from);  // Which C sets clear.
   return {(x.known | added) & all, x.set & all};
@@ -156,6 +153,23 @@ std::optional<long long> converted(const CEmitter& e, const Value& value, Mode m
 
 Value with_known_integer(Value value, std::optional<long long> integer) {
   if (auto* fragment = std::get_if<Fragment>(&value.form)) fragment->integer = integer;
+  return value;
+}
+
+IntegerRange known_range(const CEmitter& e, const Value& value) {
+  if (const std::optional<long long> number = known_integer(e, value)) return {*number, *number};
+  const auto* fragment = value.as<Fragment>();
+  return fragment && fragment->range ? *fragment->range : range_of(e, value.mode);
+}
+
+std::optional<IntegerRange> range_in_mode(const CEmitter& e, const Value& integer, Mode to) {
+  const IntegerRange range = known_range(e, integer), whole = range_of(e, to);
+  if (range.least < whole.least || range.greatest > whole.greatest) return std::nullopt;
+  return range;
+}
+
+Value with_known_range(Value value, std::optional<IntegerRange> range) {
+  if (auto* fragment = std::get_if<Fragment>(&value.form)) fragment->range = range;
   return value;
 }
 

@@ -6,6 +6,7 @@
 #include "vantel/codegen/operators/handlers.h"
 #include "vantel/codegen/operators/signatures.h"
 #include "vantel/codegen/operators/standard.h"
+#include "vantel/codegen/values/denotations.h"
 #include "vantel/codegen/values/evaluation.h"
 
 namespace vantel::codegen {
@@ -140,32 +141,79 @@ std::optional<Value> self_comparison(CEmitter& e, const Node& node, DyadicOp op)
   return outcome(node, {left}, op == DyadicOp::eq || op == DyadicOp::le || op == DyadicOp::ge);
 }
 
-// BITS that differ in a bit that C knows of both, as x & 4 and 8 do. Two denotations C compares
-// itself, without a word.
-std::optional<Value> differing_bits(CEmitter& e, const Node& node, DyadicOp op) {
+// Whether x < y for every x and y of their ranges, for none of them, or for some only.
+std::optional<bool> less(IntegerRange x, IntegerRange y) {
+  if (x.greatest < y.least) return true;
+  if (x.least >= y.greatest) return false;
+  return std::nullopt;
+}
+
+std::optional<bool> same(IntegerRange x, IntegerRange y) {
+  if (x.greatest < y.least || x.least > y.greatest) return false;
+  if (x.least == x.greatest && y.least == y.greatest) return true;
+  return std::nullopt;
+}
+
+std::optional<bool> opposite(std::optional<bool> outcome) {
+  return outcome ? std::optional(!*outcome) : std::nullopt;
+}
+
+std::optional<bool> settled(DyadicOp op, IntegerRange left, IntegerRange right) {
+  if (op == DyadicOp::lt) return less(left, right);
+  if (op == DyadicOp::gt) return less(right, left);
+  if (op == DyadicOp::le) return opposite(less(right, left));
+  if (op == DyadicOp::ge) return opposite(less(left, right));
+  if (op == DyadicOp::eq) return same(left, right);
+  if (op == DyadicOp::ne) return opposite(same(left, right));
+  return std::nullopt;
+}
+
+bool is_exact(IntegerRange range) { return range.least == range.greatest; }
+
+// What C knows of the outcome of a comparison, and whether it knows both operands: then it compares
+// them itself, without a word. It knows the outcome where the words differ in a bit that it knows
+// of both, as x & 4 and 8 do; or where the ranges of integers settle it, as those of ABS c > -1 and
+// LENG i < 100000 do, and those of a short integer and a denotation of the edge of its mode, for C
+// widens the short one.
+struct KnownOutcome {
+  std::optional<bool> holds;
+  bool of_constants = false;
+};
+
+KnownOutcome known_outcome(CEmitter& e, const Node& node, DyadicOp op) {
   const Mode mode = node.left().mode;
-  if ((op != DyadicOp::eq && op != DyadicOp::ne) || family_of(mode) != Family::bits ||
-      node.right().mode != mode)
-    return std::nullopt;
-  const KnownBits left = known_bits(e, node.left()), right = known_bits(e, node.right());
-  if (((left.set ^ right.set) & left.known & right.known) == 0) return std::nullopt;
+  if (node.right().mode != mode) return {};
+  const bool simple = node.left().is_simple() && node.right().is_simple();
+  if (has_bits(mode) && (op == DyadicOp::eq || op == DyadicOp::ne)) {
+    const KnownBits left = known_bits(e, node.left()), right = known_bits(e, node.right());
+    const unsigned long long all = all_bits(e, mode);
+    if (((left.set ^ right.set) & left.known & right.known) != 0)
+      return {op == DyadicOp::ne, simple};
+    if (left.known == all && right.known == all) return {op == DyadicOp::eq, simple};
+    return {};
+  }
+  if (family_of(mode) != Family::integer) return {};
+  const IntegerRange left = known_range(e, node.left()), right = known_range(e, node.right());
+  return {settled(op, left, right), is_exact(left) && is_exact(right)};
+}
+
+// A comparison that C would compare as it stands, unless its outcome is known.
+Value comparison(CEmitter& e, const Node& node, DyadicOp op, std::string_view c_operator) {
+  if (std::optional<Value> same = self_comparison(e, node, op)) return *same;
+  const KnownOutcome known = known_outcome(e, node, op);
+  if (!known.holds) return infix(e, node, c_operator);
+  if (known.of_constants)
+    return with_known_bits(infix(e, node, c_operator), whole(*known.holds, 1));
   std::vector<std::string> worked_out;
   for (const Value* operand : {&node.left(), &node.right()})
     if (!operand->is_simple()) worked_out.push_back(e.bracketed_cfragment(*operand));
-  if (worked_out.empty()) return std::nullopt;
-  return outcome(node, worked_out, op == DyadicOp::ne);
-}
-
-std::optional<Value> known_comparison(CEmitter& e, const Node& node, DyadicOp op) {
-  if (std::optional<Value> same = self_comparison(e, node, op)) return same;
-  return differing_bits(e, node, op);
+  return outcome(node, worked_out, *known.holds);
 }
 
 Value compare(CEmitter& e, const Node& node, Relation relation, OperandClass operands) {
   if (operands == char_vector || operands == char_row)
     return plain_macro(e, node, text_macro(operands, relation.suffix));
-  if (std::optional<Value> known = known_comparison(e, node, relation.op)) return *known;
-  return infix(e, node, relation.c_operator);
+  return comparison(e, node, relation.op, relation.c_operator);
 }
 
 Value strict_order(CEmitter& e, const Node& node, Relation relation) {
@@ -183,8 +231,7 @@ Value weak_order(CEmitter& e, const Node& node, Relation relation) {
 // Version 0, which only a BIOP gives, compares as C does.
 Value equality(CEmitter& e, const Node& node, Relation relation, std::string_view compl_macro) {
   if (node.operator_number().version() == 0) {
-    if (std::optional<Value> known = known_comparison(e, node, relation.op)) return *known;
-    return infix(e, node, relation.c_operator);
+    return comparison(e, node, relation.op, relation.c_operator);
   }
   const OperandClass operands = operand_class(node, relation.op, relation.c_operator);
   if (operands != complex) return compare(e, node, relation, operands);
@@ -197,10 +244,7 @@ Value identity_relation(CEmitter& e, const Node& node, bool negated) {
   const std::string_view c_operator = negated ? "!=" : "==";
   const Mode name = node.left().mode;
   if (!name.is_ref()) {
-    if (std::optional<Value> known =
-            known_comparison(e, node, negated ? DyadicOp::ne : DyadicOp::eq))
-      return *known;
-    return infix(e, node, c_operator);
+    return comparison(e, node, negated ? DyadicOp::ne : DyadicOp::eq, c_operator);
   }
   if (!e.modes.is_ref_fixed_row(name)) {
     const std::string left = e.bracketed_cfragment(node.left());
@@ -217,13 +261,15 @@ Value identity_relation(CEmitter& e, const Node& node, bool negated) {
 // operand as an int, since clang takes a bitwise operator between two of C's bool for a slip.
 Value logical(CEmitter& e, const Node& node, DyadicOp op, std::string_view name,
               std::string_view c_operator) {
-  if (operand_class(node, op, name) == boolean)
-    return node.primary(concat('(', e.bracketed_cfragment(node.left()), c_operator, "(int)",
-                               e.bracketed_cfragment(node.right()), ')'));
   const KnownBits left = known_bits(e, node.left()), right = known_bits(e, node.right());
-  return with_known_bits(
-      node.primary(e.types.c_cast(node.mode) + dyadic_text(e, node, c_operator)),
-      op == DyadicOp::conjunction ? conjunction_bits(left, right) : disjunction_bits(left, right));
+  const KnownBits bits =
+      op == DyadicOp::conjunction ? conjunction_bits(left, right) : disjunction_bits(left, right);
+  if (operand_class(node, op, name) == boolean)
+    return with_known_bits(node.primary(concat('(', e.bracketed_cfragment(node.left()), c_operator,
+                                               "(int)", e.bracketed_cfragment(node.right()), ')')),
+                           bits);
+  return with_known_bits(node.primary(e.types.c_cast(node.mode) + dyadic_text(e, node, c_operator)),
+                         bits);
 }
 
 Value shift(CEmitter& e, const Node& node, DyadicOp op, std::string_view name) {

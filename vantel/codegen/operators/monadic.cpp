@@ -1,5 +1,7 @@
 // The standard monadic operators.
 
+#include <climits>
+
 #include "vantel/codegen/operators/handlers.h"
 #include "vantel/codegen/operators/signatures.h"
 #include "vantel/codegen/operators/standard.h"
@@ -47,10 +49,10 @@ Value lower_bound(CEmitter& e, const Node& node) {
 
 // C widens a short operand to int, and would set the bits that it has added.
 Value negation(CEmitter& e, const Node& node) {
+  const KnownBits bits = complement_bits(known_bits(e, node.operand()));
   // Bracketed as an operand, where clang would take it for a slip.
   if (operand_class(node, MonadicOp::negation, "NOT") == boolean)
-    return node.expression('!' + operand_text(e, node));
-  const KnownBits bits = complement_bits(known_bits(e, node.operand()));
+    return with_known_bits(node.expression('!' + operand_text(e, node)), bits);
   if (e.types.standard_c_name(node.mode).starts_with('S'))
     return with_known_bits(
         node.macro("A_SHORT_NOT", {e.types.c_value_type(node.mode), e.cfragment(node.operand())}),
@@ -62,8 +64,10 @@ Value negation(CEmitter& e, const Node& node) {
 Value absolute(CEmitter& e, const Node& node) {
   Value& x = node.operand();
   switch (operand_class(node, MonadicOp::abs, "ABS")) {
-    case boolean: return node.primary(bracket(e.cfragment(x)));
-    case character: return node.primary("(A68_INT)(unsigned char)" + operand_text(e, node));
+    case boolean: return with_known_range(node.primary(bracket(e.cfragment(x))), {{0, 1}});
+    case character:
+      return with_known_range(node.primary("(A68_INT)(unsigned char)" + operand_text(e, node)),
+                              {{0, UCHAR_MAX}});
     case bits: return node.primary(cast_text(e, node.mode, x));
     case integer: return node.macro("A_ABS", {e.make_temporary(x, adicops("ABS INT"))});
     case real: return node.macro("A_ABS", {e.make_temporary(x, adicops("ABS REAL"))});
@@ -88,9 +92,12 @@ Value other_length(CEmitter& e, const Node& node, std::string_view name, int ste
   if (family == Family::complex) return compl_of_other_length(e, node);
   const Mode result = mode_of(*family, length);
   const KnownBits bits = bits_in_mode(e, known_bits(e, node.operand()), mode, result);
-  return with_known_bits(with_known_integer(node.primary(cast_text(e, result, node.operand())),
-                                            converted(e, node.operand(), node.mode)),
-                         bits);
+  const std::optional<IntegerRange> range =
+      family == Family::integer ? range_in_mode(e, node.operand(), result) : std::nullopt;
+  Value cast = node.primary(cast_text(e, result, node.operand()));
+  return with_known_range(
+      with_known_bits(with_known_integer(cast, converted(e, node.operand(), node.mode)), bits),
+      range);
 }
 
 void expect_real(const Node& node, std::string_view name) {

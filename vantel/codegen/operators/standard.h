@@ -53,8 +53,9 @@ std::optional<long long> constant_result(CEmitter& e, const Node& node, Arithmet
 // What a cast to the mode makes of such an integer.
 std::optional<long long> converted(const CEmitter& e, const Value& value, Mode mode);
 Value with_known_integer(Value value, std::optional<long long> integer);
-// The bits of a BITS value that C knows, and what C knows of the results of the operators.
+// The bits of a BITS or BOOL value that C knows, and what C knows of the results of the operators.
 KnownBits known_bits(const CEmitter& e, const Value& value);
+KnownBits whole(unsigned long long bits, unsigned long long all);
 KnownBits conjunction_bits(KnownBits x, KnownBits y);
 KnownBits disjunction_bits(KnownBits x, KnownBits y);
 KnownBits complement_bits(KnownBits x);
@@ -62,6 +63,10 @@ KnownBits complement_bits(KnownBits x);
 KnownBits bits_in_mode(const CEmitter& e, KnownBits x, Mode from, Mode to);
 KnownBits bits_of_integer(const CEmitter& e, const Value& integer, Mode to);
 Value with_known_bits(Value value, KnownBits bits);
+// The range within which C knows an integer to lie, and what a cast to a mode leaves of it.
+IntegerRange known_range(const CEmitter& e, const Value& value);
+std::optional<IntegerRange> range_in_mode(const CEmitter& e, const Value& integer, Mode to);
+Value with_known_range(Value value, std::optional<IntegerRange> range);
 
 // assigning.cpp
 Value assigning_operator(CEmitter& e, const Node& node, DyadicOp op);

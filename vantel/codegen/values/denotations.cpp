@@ -94,8 +94,11 @@ std::optional<std::string_view> without_cast(std::string_view text) {
 
 }  // namespace
 
+bool has_bits(Mode mode) { return family_of(mode) == Family::bits || mode == bool_mode; }
+
 std::uint64_t all_bits(const CEmitter& e, Mode mode) {
   const std::string c_name = e.types.standard_c_name(mode);
+  if (c_name == "BOOL") return 1;
   if (c_name == "SSBITS") return UINT8_MAX;
   if (c_name == "SBITS") return UINT16_MAX;
   return c_name == "BITS" ? UINT32_MAX : UINT64_MAX;
@@ -114,6 +117,7 @@ std::optional<long long> denoted_integer(std::string_view text) {
 }
 
 std::optional<std::uint64_t> denoted_bits(std::string_view text) {
+  if (text == "A68_TRUE" || text == "A68_FALSE") return text == "A68_TRUE";
   const std::optional<std::string_view> literal = without_cast(text);
   if (!literal || !literal->starts_with('0') || !literal->ends_with('U')) return std::nullopt;
   text = literal->substr(1, literal->size() - 2);

@@ -15,10 +15,13 @@ Value number_denotation(CEmitter& e, const LoadNumber& number);
 // of its mode, if it is one.
 std::optional<long long> denoted_integer(std::string_view text);
 
-// The same of a BITS denotation, as in "0X1fU", "017U" or "((A68_SBITS )0X1fU)".
+// The same of a BITS denotation, as in "0X1fU", "017U" or "((A68_SBITS )0X1fU)", or of a truth
+// value, a word of one bit.
 std::optional<std::uint64_t> denoted_bits(std::string_view text);
 
-// Every bit of the C type of a BITS mode.
+// Whether values of the mode are words of bits: those of BITS, and those of BOOL, of one bit.
+bool has_bits(Mode mode);
+// Every bit of the C type of a BITS mode, or the one of BOOL.
 std::uint64_t all_bits(const CEmitter& e, Mode mode);
 
 }  // namespace vantel::codegen

@@ -74,11 +74,16 @@ struct Temporary {
 
 // C text that gives the value and is written nowhere yet: it may still be placed within another
 // expression. The value's flags tell whether it needs brackets there and whether it has an effect.
-// Of a value of BITS, the bits that C knows as it translates: all of a denotation's, and all but
-// the third of x & 4's, which C knows to be clear.
+// Of a value of BITS, or of BOOL as a word of one bit, the bits that C knows as it translates: all
+// of a denotation's, and all but the third of x & 4's, which C knows to be clear.
 struct KnownBits {
   unsigned long long known = 0;
   unsigned long long set = 0;  // Of those known.
+};
+
+struct IntegerRange {
+  long long least;
+  long long greatest;
 };
 
 struct Fragment {
@@ -86,6 +91,9 @@ struct Fragment {
   // What the text comes to, where it is a formula of integers that C works out as it translates.
   std::optional<long long> integer = {};
   KnownBits bits = {};
+  // Of an integer that C knows to lie within a narrower range than its mode's, as ABS of a
+  // character, a cast of an unsigned char, lies within 0 and 255.
+  std::optional<IntegerRange> range = {};
 };
 
 // An enclosed clause, or any other part of a unit that needs statements of its own, whose
