@@ -65,6 +65,7 @@ void declare_renaming(CEmitter& e, IdentifierInfo& id, Decno other, const KeptLi
   id.c_function = named.c_function;
   id.nil = named.nil;
   id.integer = named.integer;
+  id.renamed = named.renamed.value_or(other);
   id.placement = named.placement;  // A routine that uses the macro reaches the other by its name.
   if (kept) id.needed_by_macro = named.needed_by_macro = true;
 

@@ -36,6 +36,7 @@ struct IdentifierInfo {
   bool macro = false;
   bool nil = false;                  // A macro for NIL.
   std::optional<long long> integer;  // The number, or bits, that a macro stands for, if it is one.
+  std::optional<Decno> renamed;      // The identifier that a macro stands for, if it is one.
   bool c_function = false;           // It names a function, not a procedure value.
   bool used = false;
   bool needed_by_macro = false;  // A kept macro names it, so every importer must declare it.

@@ -51,7 +51,9 @@ std::string assigning_text(CEmitter& e, const Node& node, DyadicOp op) {
       return update_text(e, node, op, "PLUSAB", "+=");
     case DyadicOp::minusab: return update_text(e, node, op, "MINUSAB", "-=");
     case DyadicOp::timesab: return update_text(e, node, op, "TIMESAB", "*=", {value});
-    case DyadicOp::overab: return update_text(e, node, op, "OVERAB", "/=");
+    case DyadicOp::overab:
+      hold_zero_divisor(e, node.right());
+      return update_text(e, node, op, "OVERAB", "/=");
     case DyadicOp::divab:
       return update_text(e, node, op, "DIVAB", "/=", {value, in_family(Family::real, value)});
     case DyadicOp::modab: operand_class(node, op, "MODAB"); return macro_text(e, node, "A_MODAB");

@@ -133,16 +133,21 @@ KnownBits bits_of_integer(const CEmitter& e, const Value& integer, Mode to) {
 }
 
 std::optional<long long> constant_result(CEmitter& e, const Node& node, Arithmetic op) {
+  if (op == Arithmetic::over && hold_zero_divisor(e, node.right())) return std::nullopt;
   const std::optional<long long> left = known_integer(e, node.left());
   const std::optional<long long> right =
       op == Arithmetic::negation ? 0 : known_integer(e, node.right());
   if (!left || !right) return std::nullopt;
   const std::optional<long long> result = worked_out(op, *left, *right, range_of(e, node.mode));
-  // C warns of a division by a zero that it knows, whatever is divided. A macro, too, is held.
-  if (!result)
-    evaluate_into_temporary(e, op == Arithmetic::over && *right == 0 ? node.right() : node.left(),
-                            adicops("constant that overflows"));
+  if (!result) evaluate_into_temporary(e, node.left(), adicops("constant that overflows"));
   return result;
+}
+
+// C warns of a division by a zero that it knows, whatever is divided. A macro, too, is held.
+bool hold_zero_divisor(CEmitter& e, Value& divisor) {
+  if (known_integer(e, divisor) != 0) return false;
+  evaluate_into_temporary(e, divisor, adicops("constant that overflows"));
+  return true;
 }
 
 std::optional<long long> converted(const CEmitter& e, const Value& value, Mode mode) {

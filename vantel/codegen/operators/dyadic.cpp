@@ -1,6 +1,8 @@
 // The standard dyadic operators that change no variable. C's own operator serves wherever it means
 // the same; the rest are macros of the run-time header.
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
 
 #include "vantel/codegen/operators/handlers.h"
@@ -129,15 +131,35 @@ bool equals_itself(Mode mode) {
 Value outcome(const Node& node, const std::vector<std::string>& operands, bool holds) {
   std::string text = "(";
   for (const std::string& operand : operands) text += concat("(void)", operand, ", ");
-  return node.primary(concat(text, holds ? "A68_TRUE" : "A68_FALSE", ')'));
+  return with_known_bits(node.primary(concat(text, holds ? "A68_TRUE" : "A68_FALSE", ')')),
+                         whole(holds, 1));
 }
 
-// A value compared with itself.
+// The C name of an identifier, or of the one that it renames, as an identity of another identifier
+// does by a macro, whose definition is all that is known of one that is imported.
+std::optional<std::string> named(const CEmitter& e, const Value& value) {
+  const auto* id = value.as<IdentifierValue>();
+  if (!id || !is_identifier_decno(id->decno)) return std::nullopt;
+  const IdentifierInfo* info = &e.symbols.id_info(id->decno);
+  if (info->renamed) info = &e.symbols.id_info(*info->renamed);
+  const std::string_view definition = info->definition_text;
+  const std::size_t at = definition.find(concat(info->c_name, ' '));
+  if (!info->macro || !info->imported || at == std::string_view::npos) return info->c_name;
+  const std::string_view other = definition.substr(at + info->c_name.size() + 1);
+  const bool is_name = !other.empty() && std::ranges::all_of(other, [](unsigned char c) {
+    return std::isalnum(c) || c == '_';
+  });
+  return std::string(is_name ? other : info->c_name);
+}
+
+// A value compared with itself, perhaps by another name.
 std::optional<Value> self_comparison(CEmitter& e, const Node& node, DyadicOp op) {
   if (!equals_itself(node.left().mode) || has_effects(node.left()) || has_effects(node.right()))
     return std::nullopt;
+  const std::optional<std::string> name = named(e, node.left());
+  const bool renamed = name && name == named(e, node.right());
   const std::string left = e.bracketed_cfragment(node.left());
-  if (left != e.bracketed_cfragment(node.right())) return std::nullopt;
+  if (left != e.bracketed_cfragment(node.right()) && !renamed) return std::nullopt;
   return outcome(node, {left}, op == DyadicOp::eq || op == DyadicOp::le || op == DyadicOp::ge);
 }
 

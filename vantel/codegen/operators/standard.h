@@ -50,6 +50,8 @@ std::optional<long long> known_integer(const CEmitter& e, const Value& value);
 // The node's result where C will know it. Where C would find that the formula overflows, its first
 // operand is first made a variable, which C does not know.
 std::optional<long long> constant_result(CEmitter& e, const Node& node, Arithmetic op);
+// Makes a divisor that C knows to be zero a variable. Whether it was one.
+bool hold_zero_divisor(CEmitter& e, Value& divisor);
 // What a cast to the mode makes of such an integer.
 std::optional<long long> converted(const CEmitter& e, const Value& value, Mode mode);
 Value with_known_integer(Value value, std::optional<long long> integer);
