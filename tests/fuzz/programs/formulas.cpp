@@ -186,6 +186,20 @@ Unit bit_test(Generator& g, Mode word) {
   });
 }
 
+// An operand of which C knows something as it translates: the bits of a word that AND or OR with a
+// denotation fixes, or the range of an integer converted from a narrower mode, so that it may know
+// the outcome of comparing it with a denotation.
+Attempt partly_known(Generator& g, Mode mode) {
+  if (mode->is(Kind::integer)) return conversion(g, mode);
+  if (!mode->is(Kind::bits) && !mode->is(Kind::boolean)) return {};
+  const Unit word = any_unit(g, mode);
+  if (g.dice.one_in(2))
+    return dyadic(mode, word, "AND", 3, scalar_denotation(g, mode),
+                  [](Machine&, X a, X b) { return Value{a.whole & b.whole}; });
+  return dyadic(mode, word, "OR", 2, scalar_denotation(g, mode),
+                [](Machine&, X a, X b) { return Value{a.whole | b.whole}; });
+}
+
 }  // namespace
 
 Attempt formula(Generator& g, Mode mode) {
@@ -277,14 +291,15 @@ Attempt comparison(Generator& g, Mode mode) {
   const Mode compared = g.any_mode([](Mode m) { return relations_of(m) > 0; });
   if (compared->is(Kind::bits) && g.dice.one_in(3)) return bit_test(g, compared);
   const Relation relation = relations[g.dice.between(0, relations_of(compared) - 1)];
-  const Unit left = any_unit(g, compared);
-  return dyadic(mode, left, relation.symbol, relation.priority, right_operand(g, compared),
-                [=](Machine& m, X a, X b) {
-                  if (equal(m, compared, a, b)) return Value{relation.if_equal};
-                  if (precedes(m, compared, a, b)) return Value{relation.if_less};
-                  if (precedes(m, compared, b, a)) return Value{relation.if_greater};
-                  return Value{relation.if_less && relation.if_greater};
-                });
+  const Attempt known = g.dice.one_in(6) ? partly_known(g, compared) : Attempt();
+  const Unit left = known ? *known : any_unit(g, compared);
+  const Unit right = known ? scalar_denotation(g, compared) : right_operand(g, compared);
+  return dyadic(mode, left, relation.symbol, relation.priority, right, [=](Machine& m, X a, X b) {
+    if (equal(m, compared, a, b)) return Value{relation.if_equal};
+    if (precedes(m, compared, a, b)) return Value{relation.if_less};
+    if (precedes(m, compared, b, a)) return Value{relation.if_greater};
+    return Value{relation.if_less && relation.if_greater};
+  });
 }
 
 Attempt short_circuit(Generator& g, Mode mode) {
