@@ -140,7 +140,13 @@ A_INLINE A68_LINT A_last_turn(A68_INT first, A68_INT step, A68_INT limit) {
 #define A_D1AT(row, i) ((row).data[A_offset1((row).dim, i, 1)])
 #define A_D2AT(row, i, j) ((row).data[A_offset2((row).dim, i, j, 1)])
 #define A_D3AT(row, i, j, k) ((row).data[A_offset3((row).dim, i, j, k, 1)])
+// gcc may name the pointer where it lies, in a register or in the stack frame, and so need not load
+// it on each turn; clang would store it to the stack first.
+#ifdef __clang__
 #define A_KEEP_ROW(row) __asm__ volatile("" : : "r"((row).data))
+#else
+#define A_KEEP_ROW(row) __asm__ volatile("" : : "g"((row).data))
+#endif
 
 // The untested copy of a nest around a loop that is proved on its own tells the C compiler that its
 // subscripts lie within their bounds, as their tests would: told nothing, gcc has been seen to keep
@@ -315,12 +321,10 @@ typedef struct A_REACH {
 
 A_INLINE A_REACH A_reach(A_REACH reach, A_DIM dim) {
   const A68_LINT last = ((A68_LINT)dim.upb - dim.lwb) * dim.stride;
-  if (dim.upb < dim.lwb) reach.empty = 1;
-  if (last < 0) {
-    reach.low += last;
-  } else {
-    reach.high += last;
-  }
+  // Chosen as values, so that clang keeps the reach in registers.
+  reach.empty |= dim.upb < dim.lwb;
+  reach.low += last < 0 ? last : 0;
+  reach.high += last < 0 ? 0 : last;
   return reach;
 }
 

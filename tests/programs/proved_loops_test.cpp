@@ -145,6 +145,15 @@ const Case cases[] = {
      "[1:5] INT a := (1, 2, 3, 0, 5); INT i := 1;\n"
      "WHILE i <= 4 AND a[i] > 0 DO put int(a[i]); i +:= 1 OD; put int(i)",
      "1234", false, 1, 1},
+    {"a subscript of the test past the row before a loop that has no turns",
+     "[1:3] INT a := (1, 2, 3); INT i := 4; WHILE i <= 2 AND a[i] > 0 DO put int(i); i +:= 1 OD",
+     "", true, 1, 1},
+    {"a variable stepped down to its bound, past the row on the last turn",
+     "[1:3] INT a; INT j := 3; WHILE j >= 0 DO put int(j); a[j] := 0; j -:= 1 OD", "3210", true, 1,
+     1},
+    {"a variable stepped up, negated in a subscript that leaves the row on the last turn",
+     "[1:3] INT a; INT j := 1; WHILE j <= 4 DO put int(j); a[4 - j] := 0; j +:= 1 OD", "1234", true,
+     1, 1},
     {"a variable without a bound, stepped on each turn that steps one with a bound",
      "[1:3] INT a := (7, 8, 9); [1:5] INT w; INT i := 1, k := 4;\n"
      "WHILE i <= 3 DO put int(i); w[k] := a[i]; i +:= 1; k +:= 1 OD",

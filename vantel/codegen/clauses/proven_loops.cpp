@@ -482,13 +482,14 @@ std::optional<std::string> apart_test(const HeldLoop& root) {
       return {};
   }
 
+  // The strides come first, so that the spans are worked out for strides of 1, with no multiply.
   std::vector<std::string> tests;
+  for (const ProvedAccess* row : rows)
+    if (!row->side_by_side) tests.push_back(concat(last_stride(*row), " == 1"));
   for (auto first = rows.begin(); first != rows.end(); ++first)
     for (auto second = first + 1; second != rows.end(); ++second)
       if (of_row(stores, **first) != stores.end() || of_row(stores, **second) != stores.end())
         tests.push_back(call_text("A_apart", {span_text(**first), span_text(**second)}));
-  for (const ProvedAccess* row : rows)
-    if (!row->side_by_side) tests.push_back(concat(last_stride(*row), " == 1"));
   return join(tests, " && ");
 }
 
