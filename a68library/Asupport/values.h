@@ -118,6 +118,10 @@ typedef struct A_DIM {
   ((procedure).fn.fn_nonglobal arguments_and_nonlocals)
 // What `plain` calls: the function that A_CALLABLE made the nonlocals of a procedure of `type`.
 #define A_PLAIN_FUNCTION(type, nonlocals) ((__typeof__(((type*)0)->fn.fn_global))(nonlocals))
+// Whether the callable form reaches a plain C function through `plain`. A loop that calls the form
+// is written twice, the same, and the first runs where this holds: there the C compiler knows the
+// function that it calls, and calls the plain one itself, as `plain` would.
+#define A_IS_PLAIN(procedure, plain) ((procedure).fn.fn_nonglobal == (plain))
 
 // Any structured object seen as a sequence, through a procedure that picks out one element.
 #define A_STRAIGHT(result, tag)                                               \

@@ -179,17 +179,23 @@ TEST(GeneratedC, ReachesARowThatCannotChangeThroughACopyOfItsDescriptor) {
 }
 
 // Each call of a procedure value tests whether it takes an environment, unless the procedure cannot
-// change and the call may run again: then the function calls a copy of it that always takes one.
+// change and the call may run again: then the function calls a copy of it that always takes one,
+// and a loop that does so is written twice, the first copy for a plain C function. The procedures
+// given are a plain C function and a routine with an environment.
 TEST(GeneratedC, CallsAProcedureThatCannotChangeInALoopWithNoTest) {
   const struct {
     std::string call;
-    bool tested;
+    bool tested, twice;
+    int status;
   } cases[] = {
-      {"TO 3 DO s +:= f(s) OD", false},
-      {"WHILE s < 5 DO s +:= f(s) OD", false},
-      {"TO 3 DO s +:= outer(s) OD", false},
-      {"s +:= f(s)", true},  // Once: a copy would cost what the test costs.
-      {"PROC (INT) INT g := f; TO 3 DO s +:= g(s) OD", true},
+      {"FOR i TO 3 DO s +:= f(s) OD", false, true, 7 + 14},
+      {"TO 3 DO s +:= f(s) OD", false, false, 7 + 14},
+      {"WHILE s < 5 DO s +:= f(s) OD", false, true, 7 + 6},
+      {"FOR i TO 3 DO s +:= outer(s) OD", false, true, 7 + 7},
+      {"FOR i TO 3 DO SKIP; again: s +:= f(s) OD", false, false,
+       7 + 14},                            // A label is written once.
+      {"s +:= f(s)", true, false, 1 + 2},  // Once: a copy would cost what the test costs.
+      {"PROC (INT) INT g := f; TO 3 DO s +:= g(s) OD", true, false, 7 + 14},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.call);
@@ -198,12 +204,16 @@ TEST(GeneratedC, CallsAProcedureThatCannotChangeInALoopWithNoTest) {
         translate(bench, "BEGIN " + quit +
                              "\nPROC (INT) INT outer = (INT n) INT: n + 1;\n"
                              "PROC apply = (PROC (INT) INT f) INT: (INT s := 0; " +
-                             c.call + "; s);\nquit(apply(outer) + apply((INT n) INT: 1))\nEND")
+                             c.call +
+                             "; s);\nPROC shifted = (INT by) INT: apply((INT n) INT: n + by);\n"
+                             "quit(apply(outer) + shifted(2))\nEND")
             .status,
         0);
     const std::string text = bench.read("p.c");
     EXPECT_EQ(text.find("A_CALLPROC") != std::string::npos, c.tested) << text;
     EXPECT_EQ(text.find("A_CALL_CALLABLE") == std::string::npos, c.tested) << text;
+    EXPECT_EQ(text.find("A_IS_PLAIN") != std::string::npos, c.twice) << text;
+    expect_exit_status(bench, c.status);
   }
 }
 

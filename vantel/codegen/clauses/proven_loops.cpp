@@ -1105,6 +1105,21 @@ bool leaves_to_loop_around(const HeldLoop& loop, HeldLoop& around) {
   return true;
 }
 
+// The loop's code, written twice where it calls procedures through their callable forms: the first
+// copy runs where each of them reaches a plain C function, which the C compiler can then call
+// without the function that passes it on. A loop that is given up may set a label, and is written
+// once.
+std::string plain_or_not(CEmitter& e, const HeldLoop& loop, std::string code) {
+  if (loop.given_up) return code;
+  std::vector<std::string> plain;
+  for (const auto& [variable, callable] : e.levels.callable_copies())
+    if (code.find(concat("A_CALL_CALLABLE(", callable.copy, ',')) != std::string::npos)
+      plain.push_back(call_text("A_IS_PLAIN", {callable.copy, callable.plain}));
+  if (plain.empty()) return code;
+  std::ranges::sort(plain);
+  return concat("if ( ", join(plain, " && "), " )\n{\n", code, "}\nelse\n{\n", code, "}\n");
+}
+
 // The loop as it is, where each loop that has joined its nest is proved on its own.
 std::string given_up_nest(const CEmitter& e, const HeldLoop& loop) {
   return without_proof_marks(
@@ -1375,8 +1390,11 @@ void write_counted_loop(CEmitter& e, int loop) {
   // that joined a nest that is given up is proved on its own.
   if (outer && (ended.repeats || ended.alone || (ended.given_up && !ended.joined.empty())))
     outer->repeats = true;
+  // Code that joins the loop around is written as that loop is.
   const auto put_loop = [&](const std::string& code) {
-    e.levels.put_code(kept_loop_code(e, ended.number, code));
+    const bool outermost = !outer || outer->given_up;
+    e.levels.put_code(
+        kept_loop_code(e, ended.number, outermost ? plain_or_not(e, ended, code) : code));
   };
   if (ended.given_up) return put_loop(given_up_nest(e, ended));
   if (ended.stepping && ended.accesses.empty())

@@ -112,7 +112,8 @@ class Levels {
   // each procedure's own variable (see callable_procedure in codegen/operators/calls.cpp).
   struct CallableCopy {
     std::string copy;
-    std::string form;  // What the copy is set to.
+    std::string form;   // What the copy is set to.
+    std::string plain;  // The function through which the copy reaches a plain C function.
   };
   std::unordered_map<std::string, CallableCopy>& callable_copies() {
     return open_.back().callable_copies;

@@ -2,7 +2,9 @@
 // with its environment as a last argument if it has one; any other procedure is a value, which may
 // or may not have an environment to pass, and each call tests which. Where the call may run again,
 // in a loop, and the value cannot change while its function runs, the function keeps a copy in the
-// form whose function always takes an environment (A_CALLABLE), and calls that with no test.
+// form whose function always takes an environment (A_CALLABLE), and calls that with no test. A
+// held loop that calls such a form is written twice, the first copy for a plain C function (see
+// plain_or_not in codegen/clauses/proven_loops.cpp).
 
 #include <span>
 
@@ -50,7 +52,8 @@ std::string callable_procedure(CEmitter& e, const Value& procedure) {
   const auto [copy, added] = e.levels.callable_copies().try_emplace(variable);
   if (added) {
     copy->second.copy = e.driver.names.next_unique_name();
-    copy->second.form = concat("A_CALLABLE(", variable, ',', plain_caller(e, procedure.mode), ')');
+    copy->second.plain = plain_caller(e, procedure.mode);
+    copy->second.form = concat("A_CALLABLE(", variable, ',', copy->second.plain, ')');
     e.levels.block_head(concat(e.types.c_value_type(procedure.mode), ' ', copy->second.copy, " = ",
                                copy->second.form, ';'));
     e.levels.note_local(copy->second.copy);
