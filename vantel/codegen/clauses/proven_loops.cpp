@@ -946,12 +946,16 @@ std::optional<SteppedRange> stepped_range(const HeldLoop& loop, const ProvedAcce
 bool prove_stepped_access(const HeldLoop& loop, const ProvedAccess& access, SteppingProof& proof) {
   SteppingProof trial = proof;
   std::vector<std::string>& tests = access.in_test ? trial.test_tests : trial.body_tests;
-  const auto test = [&](std::size_t k, const std::string& value) {
-    std::string text =
-        access.vector
-            ? call_text("A_vector_covers", {access.descriptor + ".upb", value})
-            : call_text("A_covers",
-                        {concat(access.descriptor, ".dim[", std::to_string(k), ']'), value});
+  // One value is tested by A_covers, and a span, from its least value up to its greatest, by
+  // A_spans, which compares each end with one bound only.
+  const auto test = [&](std::size_t k, const std::vector<std::string>& values) {
+    std::vector<std::string> arguments{
+        access.vector ? access.descriptor + ".upb"
+                      : concat(access.descriptor, ".dim[", std::to_string(k), ']')};
+    arguments.insert(arguments.end(), values.begin(), values.end());
+    std::string text = call_text(
+        concat(access.vector ? "A_vector_" : "A_", values.size() == 1 ? "covers" : "spans"),
+        arguments);
     // What the test of every turn needs, every turn has.
     if (std::ranges::find(tests, text) == tests.end() &&
         std::ranges::find(trial.test_tests, text) == trial.test_tests.end())
@@ -961,18 +965,29 @@ bool prove_stepped_access(const HeldLoop& loop, const ProvedAccess& access, Step
   for (std::size_t k = 0; k < access.subscripts.size(); ++k) {
     const SubscriptForm& form = access.subscripts[k];
     if (form.loop != loop.number) {
-      test(k, value_text(form, form.counter));
+      test(k, {value_text(form, form.counter)});
       continue;
     }
     const std::optional<SteppedRange> range = stepped_range(loop, access, k, trial);
     if (!range) return false;
-    test(k, value_text(form, range->from));
-    if (range->to) {
-      test(k, value_text(form, *range->to));
-    } else if (access.subscripts.size() == 1) {
+    const std::string from = value_text(form, range->from);
+    if (!range->to) {
+      if (access.subscripts.size() != 1) return false;
+      test(k, {from});
       one_way = form.sign * range->direction;
+      continue;
+    }
+    // Where the loop has turns, no variable lies past its bound before it, and so the end that a
+    // subscript of the body moves towards lies ahead of the one that it moves away from. A
+    // subscript of the test comes once even where no turn runs, and its ends are tested apart.
+    const std::string to = value_text(form, *range->to);
+    if (access.in_test || from == to) {
+      test(k, {from});
+      test(k, {to});
+    } else if (form.sign * range->direction > 0) {
+      test(k, {from, to});
     } else {
-      return false;
+      test(k, {to, from});
     }
   }
   (one_way > 0 ? trial.rises : one_way < 0 ? trial.falls : trial.proved).push_back(access.mark);
