@@ -175,6 +175,10 @@ Unit decided_store(Generator& g, Mode mode);
 // merges.cpp. A WHILE loop that steps variables as a merge does, and stores into a row of constant
 // bounds by subscripts aimed at them, where the program may end with a subscript fault.
 Unit aimed_while(Generator& g, Mode mode);
+// partitions.cpp. A WHILE loop whose inner loops step its variables further, each one way only, as
+// a partition's scans do, and store into a row of constant bounds by them, aimed at the first turn
+// where they leave it, behind or ahead. The program ends with a subscript fault there.
+Attempt partition_scans(Generator& g, Mode mode);
 Attempt empty_forall(Generator& g, Mode mode);
 Attempt backward_jump(Generator& g, Mode mode);
 

@@ -95,6 +95,11 @@ class Modes {
   Mode table(Mode element, std::vector<Bounds> bounds) {
     return find({.kind = Kind::row, .inner = element, .bounds = std::move(bounds)});
   }
+  // VECTOR [length] element.
+  Mode vector(Mode element, int length) {
+    return find(
+        {.kind = Kind::row, .inner = element, .form = Form::vector, .bounds = {{1, length}}});
+  }
   Mode procedure(std::vector<Mode> parameters, Mode result);
   // FLEX VECTOR [0] CHAR.
   Mode flexible_text() {

@@ -99,18 +99,18 @@ class Writer {
       add_and_report([&] { return g_.dice.one_in(2) ? Units{statement(g_)} : used_declaration(); });
     seen_.clear();
     report();
-    if (g_.dice.one_in(2)) add_last_loop();
+    add_last_loop(g_.dice.one_in(2) ? storing_loop : partition_scans);
   }
 
   // A loop that stores into a row by its counter, and may leave the row's bounds on a turn, which
   // ends the program there. Other output is done by then.
-  void add_last_loop() {
+  void add_last_loop(Attempt (*make)(Generator&, Mode)) {
     for (int attempts = 0; attempts < max_attempts; ++attempts) {
       const std::size_t symbols = g_.symbols.size();
       const std::size_t shown = g_.shown.size();
       g_.depth = g_.dice.between(1, 3);
       g_.budget = units_per_phrase;
-      const Attempt phrase = storing_loop(g_, g_.modes.none());
+      const Attempt phrase = make(g_, g_.modes.none());
       if (!phrase) return;
       if (phrase->text.size() <= longest_phrase && machine_.attempt(*phrase, faults_)) {
         drafts_.back().phrases.push_back(enclosed(*phrase).text);
