@@ -77,7 +77,9 @@ std::optional<long long> macro_number(const CEmitter& e, const Value& value,
 
 }  // namespace
 
-KnownBits whole(unsigned long long bits, unsigned long long all) { return {all, bits & all}; }
+KnownBits known_wholly(unsigned long long bits, unsigned long long all) {
+  return {all, bits & all};
+}
 
 std::optional<long long> known_integer(const CEmitter& e, const Value& value) {
   if (family_of(value.mode) != Family::integer) return std::nullopt;
@@ -101,7 +103,7 @@ KnownBits known_bits(const CEmitter& e, const Value& value) {
   } else if (const std::optional<long long> number = macro_number(e, value, denoted_bits)) {
     bits = static_cast<unsigned long long>(*number);
   }
-  return bits ? whole(*bits, all) : KnownBits{};
+  return bits ? known_wholly(*bits, all) : KnownBits{};
 }
 
 // A bit is known clear in x & y where it is known clear in either, and known set where it is known
@@ -127,9 +129,16 @@ KnownBits bits_in_mode(const CEmitter& e, KnownBits x, Mode from, Mode to) {
   return {(x.known | added) & all, x.set & all};
 }
 
+std::optional<long long> integer_of_bits(const CEmitter& e, const Value& word, Mode to) {
+  const KnownBits bits = known_bits(e, word);
+  if (bits.known != all_bits(e, word.mode) || family_of(to) != Family::integer) return std::nullopt;
+  return narrowed(static_cast<long long>(bits.set), range_of(e, to));
+}
+
 KnownBits bits_of_integer(const CEmitter& e, const Value& integer, Mode to) {
   const std::optional<long long> number = known_integer(e, integer);
-  return number ? whole(static_cast<unsigned long long>(*number), all_bits(e, to)) : KnownBits{};
+  return number ? known_wholly(static_cast<unsigned long long>(*number), all_bits(e, to))
+                : KnownBits{};
 }
 
 std::optional<long long> constant_result(CEmitter& e, const Node& node, Arithmetic op) {

@@ -27,10 +27,19 @@ Value infix(CEmitter& e, const Node& node, std::string_view c_operator) {
   return node.primary(dyadic_text(e, node, c_operator));
 }
 
+// C takes an integer less itself for 0, as a divisor that it would warn of.
+bool is_difference_with_itself(CEmitter& e, const Node& node, Arithmetic op) {
+  return op == Arithmetic::minus && family_of(node.mode) == Family::integer &&
+         !has_effects(node.left()) && !has_effects(node.right()) &&
+         e.bracketed_cfragment(node.left()) == e.bracketed_cfragment(node.right());
+}
+
 // A BIOP may give the result as a truth value, which C would take the formula for a slip for.
 Value arithmetic(CEmitter& e, const Node& node, Arithmetic op, std::string_view c_operator) {
   if (node.mode == bool_mode)
     return node.primary(concat('(', dyadic_text(e, node, c_operator), " != 0)"));
+  if (is_difference_with_itself(e, node, op))
+    return with_known_integer(infix(e, node, c_operator), 0);
   const std::optional<long long> result = constant_result(e, node, op);
   return with_known_integer(infix(e, node, c_operator), result);
 }
@@ -132,7 +141,7 @@ Value outcome(const Node& node, const std::vector<std::string>& operands, bool h
   std::string text = "(";
   for (const std::string& operand : operands) text += concat("(void)", operand, ", ");
   return with_known_bits(node.primary(concat(text, holds ? "A68_TRUE" : "A68_FALSE", ')')),
-                         whole(holds, 1));
+                         known_wholly(holds, 1));
 }
 
 // The C name of an identifier, or of the one that it renames, as an identity of another identifier
@@ -157,7 +166,8 @@ std::optional<Value> self_comparison(CEmitter& e, const Node& node, DyadicOp op)
   if (!equals_itself(node.left().mode) || has_effects(node.left()) || has_effects(node.right()))
     return std::nullopt;
   const std::optional<std::string> name = named(e, node.left());
-  const bool renamed = name && name == named(e, node.right());
+  const bool renamed =
+      name && node.left().mode == node.right().mode && name == named(e, node.right());
   const std::string left = e.bracketed_cfragment(node.left());
   if (left != e.bracketed_cfragment(node.right()) && !renamed) return std::nullopt;
   return outcome(node, {left}, op == DyadicOp::eq || op == DyadicOp::le || op == DyadicOp::ge);
@@ -225,7 +235,7 @@ Value comparison(CEmitter& e, const Node& node, DyadicOp op, std::string_view c_
   const KnownOutcome known = known_outcome(e, node, op);
   if (!known.holds) return infix(e, node, c_operator);
   if (known.of_constants)
-    return with_known_bits(infix(e, node, c_operator), whole(*known.holds, 1));
+    return with_known_bits(infix(e, node, c_operator), known_wholly(*known.holds, 1));
   std::vector<std::string> worked_out;
   for (const Value* operand : {&node.left(), &node.right()})
     if (!operand->is_simple()) worked_out.push_back(e.bracketed_cfragment(*operand));

@@ -68,7 +68,9 @@ Value absolute(CEmitter& e, const Node& node) {
     case character:
       return with_known_range(node.primary("(A68_INT)(unsigned char)" + operand_text(e, node)),
                               {{0, UCHAR_MAX}});
-    case bits: return node.primary(cast_text(e, node.mode, x));
+    case bits:
+      return with_known_integer(node.primary(cast_text(e, node.mode, x)),
+                                integer_of_bits(e, x, node.mode));
     case integer: return node.macro("A_ABS", {e.make_temporary(x, adicops("ABS INT"))});
     case real: return node.macro("A_ABS", {e.make_temporary(x, adicops("ABS REAL"))});
     default: return compl_monadic(e, node, MonadicOp::abs);

@@ -57,13 +57,16 @@ std::optional<long long> converted(const CEmitter& e, const Value& value, Mode m
 Value with_known_integer(Value value, std::optional<long long> integer);
 // The bits of a BITS or BOOL value that C knows, and what C knows of the results of the operators.
 KnownBits known_bits(const CEmitter& e, const Value& value);
-KnownBits whole(unsigned long long bits, unsigned long long all);
+// Of a value of which C knows every bit, `all` being those of its mode.
+KnownBits known_wholly(unsigned long long bits, unsigned long long all);
 KnownBits conjunction_bits(KnownBits x, KnownBits y);
 KnownBits disjunction_bits(KnownBits x, KnownBits y);
 KnownBits complement_bits(KnownBits x);
 // Of a cast from one BITS mode to another, and of BIN.
 KnownBits bits_in_mode(const CEmitter& e, KnownBits x, Mode from, Mode to);
 KnownBits bits_of_integer(const CEmitter& e, const Value& integer, Mode to);
+// The integer that ABS makes of a word whose every bit C knows.
+std::optional<long long> integer_of_bits(const CEmitter& e, const Value& word, Mode to);
 Value with_known_bits(Value value, KnownBits bits);
 // The range within which C knows an integer to lie, and what a cast to a mode leaves of it.
 IntegerRange known_range(const CEmitter& e, const Value& value);
