@@ -104,6 +104,16 @@ typedef struct A68_jmp_buf {
 #define A_TAKE_AGAIN(kept, variable, local) (A_KEEPS(kept) ? (void)((local) = (variable)) : (void)0)
 #define A_PUT_BACK(kept, variable, local) (A_KEEPS(kept) ? (void)((variable) = (local)) : (void)0)
 
+// A loop that dispatches on a CASE clause has its switch written again at the end of each part.
+// Each copy may also be entered first, as far as the C compiler can tell, by a switch on this
+// number (which is 0, and enters none of them): else a part and the copy after it would form a loop
+// of their own, which the C compiler would rework as one, making up for it on every way out.
+A_INLINE int A_first_copy(void) {
+  int copy = 0;
+  __asm__("" : "+r"(copy));
+  return copy;
+}
+
 // Whether the next step would take the counter of a loop out of the range of INT.
 #define A_STEP_OVERFLOWS(counter, step) __builtin_add_overflow(counter, step, &(A68_INT){0})
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <functional>
 #include <utility>
 
 namespace vantel::codegen {
@@ -97,6 +98,8 @@ constexpr char leaving_start = '\x06';
 constexpr char leaving_end = '\x07';
 constexpr std::string_view rising_operation = "RISES";
 constexpr std::string_view falling_operation = "FALLS";
+constexpr char dispatch_start = '\x0e';
+constexpr char dispatch_end = '\x0f';
 
 // Copies the text, with what `mark` gives for the number of each proof mark in place of the mark
 // and the word that follows it.
@@ -159,6 +162,51 @@ std::string with_leaving_marks(std::string_view text, std::span<const int> leavi
                         std::from_chars(way.data(), way.data() + way.size(), number);
                         if (std::ranges::find(leaving, number) != leaving.end())
                           return std::string("break;");
+                        if (after < text.size() && text[after] == '\n') ++after;
+                        return std::string();
+                      });
+}
+
+std::string dispatch_mark(DispatchMark kind, int loop) {
+  return concat(dispatch_start, static_cast<char>(kind), std::to_string(loop), dispatch_end);
+}
+
+std::optional<MarkPlace> find_dispatch_mark(std::string_view text, DispatchMark kind, int loop,
+                                            std::size_t from) {
+  const std::string mark = dispatch_mark(kind, loop);
+  const std::size_t start = text.find(mark, from);
+  if (start == std::string_view::npos) return std::nullopt;
+  std::size_t end = start + mark.size();
+  if (end < text.size() && text[end] == '\n') ++end;
+  return MarkPlace{start, end};
+}
+
+bool has_dispatch_marks(std::string_view text) {
+  return text.find(dispatch_start) != std::string_view::npos;
+}
+
+std::vector<int> dispatching_loops(std::string_view text) {
+  std::vector<int> loops;
+  const std::string body = concat(dispatch_start, static_cast<char>(DispatchMark::body));
+  for (std::size_t at = text.find(body); at != std::string_view::npos;
+       at = text.find(body, at + 1)) {
+    int loop = 0;
+    std::from_chars(text.data() + at + body.size(), text.data() + text.size(), loop);
+    if (std::ranges::find(loops, loop) == loops.end()) loops.push_back(loop);
+  }
+  // A loop within another was begun, and numbered, after it.
+  std::ranges::sort(loops, std::greater<>());
+  return loops;
+}
+
+std::string without_dispatch_marks(std::string_view text, std::optional<int> loop) {
+  if (!has_dispatch_marks(text)) return std::string(text);
+  return settle_marks(text, dispatch_start, dispatch_end,
+                      [&](std::string_view mark, std::size_t& after) {
+                        int number = 0;
+                        std::from_chars(mark.data() + 1, mark.data() + mark.size(), number);
+                        if (loop && number != *loop)
+                          return concat(dispatch_start, mark, dispatch_end);
                         if (after < text.size() && text[after] == '\n') ++after;
                         return std::string();
                       });

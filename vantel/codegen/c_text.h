@@ -68,6 +68,30 @@ std::string with_proved_subscripts(std::string_view text, std::span<const int> l
 std::string leaving_mark(int number);
 std::string with_leaving_marks(std::string_view text, std::span<const int> leaving);
 
+// A line of its own at a place of a WHILE loop that may dispatch on a CASE clause, which is settled
+// when the outermost loop around it is written out (see clauses/dispatch_copies.h).
+enum class DispatchMark : char {
+  body = 'b',        // After the loop's opening brace, before its test.
+  dispatch = 's',    // Before the switch of a CASE clause that is a phrase of the body itself.
+  part = 'p',        // Before each label of that switch.
+  end_switch = 'z',  // After its closing brace.
+  end_turn = 'e',    // At the end of the turn, before the loop's closing brace.
+};
+std::string dispatch_mark(DispatchMark kind, int loop);
+// Where the text holds one, the first mark of the kind and loop from `from` on: where it starts,
+// and where its line ends.
+struct MarkPlace {
+  std::size_t start = 0, end = 0;
+};
+std::optional<MarkPlace> find_dispatch_mark(std::string_view text, DispatchMark kind, int loop,
+                                            std::size_t from = 0);
+bool has_dispatch_marks(std::string_view text);
+// The loops whose bodies the text marks, the innermost first.
+std::vector<int> dispatching_loops(std::string_view text);
+// The text with the dispatch marks of the loop, or of every loop, taken out: each switch is written
+// once, as it stands.
+std::string without_dispatch_marks(std::string_view text, std::optional<int> loop = std::nullopt);
+
 // Copies the text, with what `settle` gives in place of each mark, which runs from a character
 // `open` to a character `close`. `settle(body, after)` is given what lies between the two, and the
 // place just past the mark, which it moves on over what follows that the mark takes with it.

@@ -197,6 +197,29 @@ Unit counted_store(Generator& g, const Symbol& row) {
 
 Unit stepping_store(Generator& g, Mode mode, const Symbol& row);
 
+// A CASE clause of four or five parts chosen by the variable MOD 6, the others by OUT, each of
+// which stores into the row or shows the variable, as an interpreter's turn ends with the work of
+// one instruction.
+Unit dispatch(Generator& g, const Symbol& row, const Symbol& variable) {
+  constexpr int choices = 6;
+  const int count = g.dice.between(4, 5);
+  const Unit value = dereferenced(identifier(g, variable));
+  Units parts;
+  std::vector<std::string> texts;
+  while (std::ssize(parts) <= count) {
+    parts.push_back(g.dice.one_in(3) ? show(g, value) : counted_store(g, row));
+    texts.push_back(parts.back().text);
+  }
+  const std::string out = texts.back();
+  texts.pop_back();
+  const std::string text = "CASE " + variable.name + " MOD " + std::to_string(choices) + " IN " +
+                           join(texts, ", ") + " OUT " + out + " ESAC";
+  return {g.modes.none(), text, Level::unit, [=](Machine& m) {
+            const std::int64_t chosen = (value(m).whole % choices + choices) % choices;
+            return parts[chosen >= 1 && chosen <= count ? chosen - 1 : count](m);
+          }};
+}
+
 // Counted loops, each in the body of the one before, whose innermost stores into the row by the
 // counters plus or minus constants. An outer loop may store too, and may hold a second inner loop
 // after its first. Now and then an inner loop is a WHILE loop that steps a variable, which cannot
@@ -334,8 +357,9 @@ Unit scan(Generator& g, const Stepped& variable, const Symbol& row) {
 // turn, or a choice of which of two variables with bounds to step may take the place of their
 // steps, as in a merge; a part that steps may store before its step or after it; a loop within
 // may step a variable further, as a partition's scans do; and a conjunct may be written with
-// ANDTH, or every one with OREL. A flag that a turn may raise, the last thing it does or not, may
-// end the loop, as a program that has no other way to leave a loop early keeps one. The loop may
+// ANDTH, or every one with OREL. The turn may end by choosing among four or five parts, as an
+// interpreter's does. A flag that a turn may raise, the last thing it does or not, may end the
+// loop, as a program that has no other way to leave a loop early keeps one. The loop may
 // prove its subscripts once, before it, and a store may still leave the row's bounds on some turn.
 Unit stepping_store(Generator& g, Mode mode, const Symbol& row) {
   const Scope scope(g);
@@ -408,9 +432,13 @@ Unit stepping_store(Generator& g, Mode mode, const Symbol& row) {
     place(chosen_step(g, g.dice.pick(variables), part(step(g, first), first),
                       part(step(g, second), second)));
   }
+  // Now and then the turn ends by dispatching on a number, as an interpreter's does.
+  const Attempt dispatching =
+      g.dice.one_in(3) ? Attempt(dispatch(g, row, g.dice.pick(variables).symbol)) : std::nullopt;
   g.stepped.resize(g.stepped.size() - variables.size());
   for (int scans = g.dice.one_in(3) ? g.dice.between(1, 2) : 0; scans > 0; --scans)
     place(scan(g, g.dice.pick(variables), row));
+  if (dispatching) phrases.push_back(*dispatching);
   if (flag) {
     const Unit odd = identifier(g, g.dice.pick(variables).symbol);
     const Unit raised = identifier(g, *flag);

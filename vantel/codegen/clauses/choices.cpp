@@ -85,18 +85,30 @@ void ClauseTranslator::conditional_clause(Value& yield, Role role, ChoicePlace p
 }
 
 void ClauseTranslator::case_clause(Value& yield, Role role, ChoicePlace place) {
+  // A statement of a WHILE loop's body itself may be its dispatch; nothing within one is.
+  const Dispatching loop = std::exchange(dispatching_, {});
+  const bool dispatches = loop.loop != 0 && loop.depth == serial_depth_ && place.nothing_waits &&
+                          yield.mode == void_mode;
+  const auto mark = [&](DispatchMark kind) {
+    if (dispatches) e_.levels.code(dispatch_mark(kind, loop.loop));
+  };
   const Value enquiry = enquiry_clause(int_mode);
   ChoiceParts parts(e_, place);
   expect_choice_separator(SeparatorKind::in);
-  open_switch(e_, enquiry_text(e_, enquiry));
+  const std::string subject = enquiry_text(e_, enquiry);
+  mark(DispatchMark::dispatch);
+  open_switch(e_, subject);
   int number = 0;
   do {
+    mark(DispatchMark::part);
     e_.levels.code(case_label(++number));
     parts.begin_part();
     serial_clause(yield, role);
     e_.levels.code("break;");
   } while (reader_.at(SeparatorKind::in_comma));
-  out_part(SeparatorKind::out, parts, yield, role);
+  out_part(SeparatorKind::out, parts, yield, role, dispatches ? loop.loop : 0);
+  mark(DispatchMark::end_switch);
+  if (!dispatches) dispatching_ = loop;
 }
 
 void ClauseTranslator::conformity_clause(Mode united, Value& yield, Role role, ChoicePlace place) {
@@ -122,13 +134,16 @@ void ClauseTranslator::conformity_specifier(const Value& enquiry, std::vector<bo
     ccdec(e_, reader_.read<Transiddec>(Message::transiddec_expected), enquiry, choice.member);
 }
 
-void ClauseTranslator::out_part(SeparatorKind out, ChoiceParts& parts, Value& yield, Role role) {
+void ClauseTranslator::out_part(SeparatorKind out, ChoiceParts& parts, Value& yield, Role role,
+                                int dispatching) {
   if (reader_.at(out)) {
+    if (dispatching != 0) e_.levels.code(dispatch_mark(DispatchMark::part, dispatching));
     e_.levels.code("default: ");
     parts.begin_part(true);
     return last_part(yield, role);
   }
   if (yield.mode != void_mode || !e_.driver.options.skip) {
+    if (dispatching != 0) e_.levels.code(dispatch_mark(DispatchMark::part, dispatching));
     e_.levels.code("default: ");
     put_back_before_fault(e_);
     e_.levels.code(missing_part);

@@ -26,7 +26,9 @@ void ClauseTranslator::for_loop(const Starter& starter, OperandStack& stack) {
     open_keeping_loop(e_, head.held);
   else
     spoil_keeping_loops(e_);
-  loop_body(head.last_statement, head.held);
+  // A loop that no part counts is written as for ( ;; ), with nothing to do between its turns.
+  const bool endless = !shape.has(LoopPart::identifier) && !shape.has(LoopPart::to);
+  loop_body(head.last_statement, head.held, endless);
   write_counted_loop(e_, head.held);
   stack.push(unplaced_yield(void_mode));
 }
@@ -40,7 +42,7 @@ void ClauseTranslator::forall_loop(const Starter& starter, OperandStack& stack) 
   // The front end walks two rows of its own accord only in a copy routine.
   const bool copying = starter.flags.has(ClauseFlag::made_by_translator) && items.size() == 2;
   forall_loop_head(e_, std::move(items), copying);
-  loop_body("", 0);
+  loop_body("", 0, false);
   stack.push(unplaced_yield(void_mode));
 }
 
@@ -50,8 +52,11 @@ Decno ClauseTranslator::loop_identifier() {
   return declared.decno;
 }
 
-void ClauseTranslator::loop_body(const std::string& last_statement, int held) {
+void ClauseTranslator::loop_body(const std::string& last_statement, int held, bool endless) {
   const std::size_t holds = e_.levels.code_holds();
+  // The code of a held loop is written out as a whole, which may settle a dispatch.
+  const bool may_dispatch = endless && held != 0 && last_statement.empty();
+  if (may_dispatch) e_.levels.code(dispatch_mark(DispatchMark::body, held));
   std::vector<Falsifier> falsifiers;
   if (reader_.read<Separator>(Message::invalid_in_loop).kind == SeparatorKind::while_) {
     begin_loop_test(e_, held);
@@ -68,7 +73,10 @@ void ClauseTranslator::loop_body(const std::string& last_statement, int held) {
   const int marks_before = leaving_marks_;
   leaving_.push_back(held != 0 ? std::move(falsifiers) : std::vector<Falsifier>{});
   Value nothing = unplaced_yield(void_mode);
+  const Dispatching outer_dispatch = std::exchange(
+      dispatching_, may_dispatch ? Dispatching{held, serial_depth_ + 1} : Dispatching{});
   serial_clause(nothing);
+  dispatching_ = outer_dispatch;
   leaving_.pop_back();
   if (leaving_marks_ != marks_before && held != 0 && e_.levels.code_holds() == holds) {
     const std::string code = with_leaving_marks(e_.levels.release_code(), ways_out_);
@@ -77,6 +85,7 @@ void ClauseTranslator::loop_body(const std::string& last_statement, int held) {
   }
   ways_out_.clear();
   end_turn(e_, held);
+  if (may_dispatch) e_.levels.code(dispatch_mark(DispatchMark::end_turn, held));
   if (!last_statement.empty()) e_.levels.code(last_statement);
   e_.levels.code("}");
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 
+#include "vantel/codegen/clauses/dispatch_copies.h"
 #include "vantel/codegen/clauses/kept_variables.h"
 #include "vantel/codegen/emitter.h"
 #include "vantel/codegen/operators/handlers.h"
@@ -1405,13 +1406,18 @@ void write_counted_loop(CEmitter& e, int loop) {
   // that joined a nest that is given up is proved on its own.
   if (outer && (ended.repeats || ended.alone || (ended.given_up && !ended.joined.empty())))
     outer->repeats = true;
-  // Code that joins the loop around is written as that loop is.
+  // Code that joins the loop around is written as that loop is. The outermost loop settles the
+  // dispatches within it, in each copy, which no copy of a loop around could then write again.
   const auto put_loop = [&](const std::string& code) {
     const bool outermost = !outer || outer->given_up;
-    e.levels.put_code(
-        kept_loop_code(e, ended.number, outermost ? plain_or_not(e, ended, code) : code));
+    const std::string written = outermost ? plain_or_not(e, ended, code) : code;
+    const auto next_name = [&] { return e.driver.names.next_unique_name(); };
+    e.levels.put_code(kept_loop_code(e, ended.number,
+                                     outer ? written : with_dispatch_copies(written, next_name)));
   };
-  if (ended.given_up) return put_loop(given_up_nest(e, ended));
+  // A loop that is given up is written once, as it is.
+  if (ended.given_up)
+    return put_loop(without_dispatch_marks(given_up_nest(e, ended), ended.number));
   if (ended.stepping && ended.accesses.empty())
     return put_loop(without_proof_marks(marked_code(ended)));
 

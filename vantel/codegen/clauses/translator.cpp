@@ -164,6 +164,11 @@ void ClauseTranslator::short_circuit(Warning what, Value& left) {
 
 void ClauseTranslator::serial_clause(Value& yield, Role role) {
   const Levels::Repetition after_labels(e_.levels, false);
+  struct Depth {
+    int& depth;
+    explicit Depth(int& serial_depth) : depth(++serial_depth) {}
+    ~Depth() { --depth; }
+  } const depth(serial_depth_);
   std::optional<std::string> end_label;
   ways_out_.clear();
   while (true) {

@@ -55,7 +55,9 @@ class ClauseTranslator {
   void case_clause(Value& yield, Role role, ChoicePlace place);
   void conformity_clause(Mode united, Value& yield, Role role, ChoicePlace place);
   void conformity_specifier(const Value& enquiry, std::vector<bool>& chosen);
-  void out_part(SeparatorKind out, ChoiceParts& parts, Value& yield, Role role);
+  // `dispatching` is the loop that the switch dispatches, if any.
+  void out_part(SeparatorKind out, ChoiceParts& parts, Value& yield, Role role,
+                int dispatching = 0);
   void last_part(Value& yield, Role role);
   void expect_choice_separator(SeparatorKind kind) const;
   void end_choice();
@@ -65,7 +67,7 @@ class ClauseTranslator {
   void forall_loop(const Starter& starter, OperandStack& stack);
   Decno loop_identifier();
   // `held` is the number of the counted loop whose code is held, if any (see proven_loops.h).
-  void loop_body(const std::string& last_statement, int held);
+  void loop_body(const std::string& last_statement, int held, bool endless);
 
   // routine_texts.cpp
   void routine_text(Routine routine, OperandStack& stack);
@@ -77,6 +79,13 @@ class ClauseTranslator {
   Reader& reader_;
   const KeptLinks& keep_list_;
   int open_last_parts_ = 0;
+  // How many serial clauses enclose the phrase being written; and the WHILE loop being written,
+  // whose CASE clause may be its dispatch (see dispatch_copies.h), with the depth of its body.
+  int serial_depth_ = 0;
+  struct Dispatching {
+    int loop = 0;
+    int depth = 0;
+  } dispatching_;
 
   // Loops left where their tests fail (see leaving_loops.h): the test being written, if any; for
   // each loop body and routine text open, innermost last, what makes its loop's test false, where

@@ -6,6 +6,14 @@
 #include "vantel/driver/output/c_streams.h"
 
 namespace vantel::codegen {
+namespace {
+
+// Code that no loop holds is written as it is: whatever a loop might have made of it is left out.
+std::string written_out(std::string_view code) {
+  return without_dispatch_marks(without_proof_marks(code));
+}
+
+}  // namespace
 
 void Levels::new_level(Decno routine) {
   open_.emplace_back().routine = routine;
@@ -52,11 +60,11 @@ void Levels::code(int level, std::string_view line) {
   if (streams_.holds(code_stream(level)) > 0)
     streams_.put_line(code_stream(level), line);
   else
-    streams_.put_line(code_stream(level), without_proof_marks(line));
+    streams_.put_line(code_stream(level), written_out(line));
 }
 
 void Levels::put_code_start(std::string_view piece) {
-  streams_.put(code_stream(current()), without_proof_marks(piece));
+  streams_.put(code_stream(current()), written_out(piece));
 }
 
 std::size_t Levels::put_revisable_code(std::string_view piece) {
@@ -71,7 +79,7 @@ void Levels::put_code(std::string_view lines) {
   if (code_holds() > 0)
     streams_.put(code_stream(current()), lines);
   else
-    streams_.put(code_stream(current()), without_proof_marks(lines));
+    streams_.put(code_stream(current()), written_out(lines));
 }
 
 std::size_t Levels::code_holds() const { return streams_.holds(code_stream(current())); }
