@@ -6,8 +6,8 @@
 #include <random>
 #include <regex>
 
+#include "quarvel/frontend/front_end.h"
 #include "tests/support/sandbox.h"
-#include "vantel/frontend/front_end.h"
 
 namespace vantel {
 namespace {

@@ -1,4 +1,4 @@
-#include "vantel/frontend/syntax/grammar.h"
+#include "quarvel/frontend/syntax/grammar.h"
 
 #include <gtest/gtest.h>
 

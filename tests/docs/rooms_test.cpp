@@ -1,7 +1,7 @@
 // The rooms of the kit and the arrows between them are drawn once, in docs/architecture.md. These
 // tests read the arrows from that drawing and hold every include of the tree against them.
 //
-// A room is a folder (or, like vantel/main.cpp, a file) named from the top of the tree. An arrow
+// A room is a folder (or, like quarvel/main.cpp, a file) named from the top of the tree. An arrow
 // means "may include", and it is read as the link dependencies are: a room may include itself and
 // every room that its arrows reach, one after another. A header is named from the top of the tree,
 // from the including file's folder, or, for the run-time's published headers, as under include/.
@@ -221,16 +221,16 @@ TEST(Rooms, TheArrowsAreReadFromTheDrawingAndFollowedToTheirEnds) {
     Rooms does_not_see;
   };
   const Case cases[] = {
-      {"worvel", {"worvel"}, {"osif", "a68library", "kv"}},
-      {"kv", {"ostools", "oslib", "osif", "a68library"}, {"vantel/driver", "worvel"}},
-      {"osif", {"a68library"}, {"oslib", "vantel/driver"}},
-      {"vantel/frontend",
-       {"vantel/driver", "osif", "a68library"},
-       {"vantel/codegen", "kv", "ostools", "vantel/main.cpp"}},
-      {"vantel/codegen", {"vantel/driver", "osif"}, {"vantel/frontend", "oslib"}},
-      {"vantel/main.cpp",
-       {"vantel/frontend", "vantel/codegen", "vantel/driver", "osif", "a68library"},
-       {"kv", "ostools"}},
+      {"worvel", {"worvel"}, {"osif", "a68library", "tessary"}},
+      {"tessary", {"ostools", "oslib", "osif", "a68library"}, {"quarvel/driver", "worvel"}},
+      {"osif", {"a68library"}, {"oslib", "quarvel/driver"}},
+      {"quarvel/frontend",
+       {"quarvel/driver", "osif", "a68library"},
+       {"quarvel/codegen", "tessary", "ostools", "quarvel/main.cpp"}},
+      {"quarvel/codegen", {"quarvel/driver", "osif"}, {"quarvel/frontend", "oslib"}},
+      {"quarvel/main.cpp",
+       {"quarvel/frontend", "quarvel/codegen", "quarvel/driver", "osif", "a68library"},
+       {"tessary", "ostools"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.room);
@@ -258,43 +258,43 @@ TEST(Rooms, TheDrawingJoinsArrowsAndContinuesThemOnTheNextLine) {
 TEST(Rooms, AnIncludeAgainstTheArrowsOrOfNoFileIsReported) {
   test::Sandbox tree;
   const std::pair<std::string, std::string> files[] = {
-      {"kv/project.h", ""},
-      {"vantel/codegen/emitter.h", "#include \"vantel/driver/options.h\"\n"},
-      {"vantel/driver/options.h", "#include \"osif/files.h\"\n#include \"Asupport/chain.h\"\n"},
-      {"vantel/frontend/lexis/lexer.h", ""},
-      {"vantel/frontend/lexis/lexer.cpp",
-       "#include \"vantel/frontend/lexis/lexer.h\"\n"
+      {"tessary/project.h", ""},
+      {"quarvel/codegen/emitter.h", "#include \"quarvel/driver/options.h\"\n"},
+      {"quarvel/driver/options.h", "#include \"osif/files.h\"\n#include \"Asupport/chain.h\"\n"},
+      {"quarvel/frontend/lexis/lexer.h", ""},
+      {"quarvel/frontend/lexis/lexer.cpp",
+       "#include \"quarvel/frontend/lexis/lexer.h\"\n"
        "#include \"lexer.h\"\n"
        "#include <vector>\n"
-       "#include \"vantel/driver/options.h\"\n"
-       "#include \"kv/project.h\"\n"
-       "  #  include \"vantel/codegen/emitter.h\"\n"
+       "#include \"quarvel/driver/options.h\"\n"
+       "#include \"tessary/project.h\"\n"
+       "  #  include \"quarvel/codegen/emitter.h\"\n"
        "#include \"../../codegen/emitter.h\"\n"
        "#include \"values.h\"\n"
-       "#include \"vantel/driver/gone.h\"\n"},
-      {"vantel/codegen/emitter.cpp", "#include \"vantel/frontend/lexis/lexer.h\"\n"},
+       "#include \"quarvel/driver/gone.h\"\n"},
+      {"quarvel/codegen/emitter.cpp", "#include \"quarvel/frontend/lexis/lexer.h\"\n"},
       {"osif/files.h", "#include \"a68library/heap/segment.h\"\n"},
       {"osif/osif.h", "#include \"Asupport/chain.h\"\n#include \"heap/segment.h\"\n"},
       {"a68library/Asupport/chain.h", "#include \"values.h\"\n"},
       {"a68library/Asupport/values.h", ""},
       {"a68library/heap/segment.h", "#include \"osif/files.h\"\n"},
-      {"tests/lexer_test.cpp", "#include \"kv/project.h\"\n#include \"nowhere.h\"\n"},
+      {"tests/lexer_test.cpp", "#include \"tessary/project.h\"\n#include \"nowhere.h\"\n"},
   };
   for (const auto& [name, text] : files) tree.write(name, text);
 
   const std::vector<std::string> expected = {
       "a68library/heap/segment.h:1: room a68library may not include osif/files.h (room osif)",
       "osif/osif.h:2: heap/segment.h is no file of the kit",
-      "vantel/codegen/emitter.cpp:1: room vantel/codegen may not include "
-      "vantel/frontend/lexis/lexer.h (room vantel/frontend)",
-      "vantel/frontend/lexis/lexer.cpp:5: room vantel/frontend may not include kv/project.h "
-      "(room kv)",
-      "vantel/frontend/lexis/lexer.cpp:6: room vantel/frontend may not include "
-      "vantel/codegen/emitter.h (room vantel/codegen)",
-      "vantel/frontend/lexis/lexer.cpp:7: room vantel/frontend may not include "
-      "../../codegen/emitter.h (room vantel/codegen)",
-      "vantel/frontend/lexis/lexer.cpp:8: values.h is no file of the kit",
-      "vantel/frontend/lexis/lexer.cpp:9: vantel/driver/gone.h is no file of the kit",
+      "quarvel/codegen/emitter.cpp:1: room quarvel/codegen may not include "
+      "quarvel/frontend/lexis/lexer.h (room quarvel/frontend)",
+      "quarvel/frontend/lexis/lexer.cpp:5: room quarvel/frontend may not include tessary/project.h "
+      "(room tessary)",
+      "quarvel/frontend/lexis/lexer.cpp:6: room quarvel/frontend may not include "
+      "quarvel/codegen/emitter.h (room quarvel/codegen)",
+      "quarvel/frontend/lexis/lexer.cpp:7: room quarvel/frontend may not include "
+      "../../codegen/emitter.h (room quarvel/codegen)",
+      "quarvel/frontend/lexis/lexer.cpp:8: values.h is no file of the kit",
+      "quarvel/frontend/lexis/lexer.cpp:9: quarvel/driver/gone.h is no file of the kit",
   };
   std::vector<std::string> found = IncludeCheck(tree.path(), kit_arrows()).faults();
   std::sort(found.begin(), found.end());

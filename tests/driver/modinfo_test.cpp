@@ -1,11 +1,11 @@
 // The format of module information files, and of the specs in them.
 
-#include "vantel/driver/modules/modinfo.h"
+#include "quarvel/driver/modules/modinfo.h"
 
 #include <gtest/gtest.h>
 
+#include "quarvel/driver/modules/spec_outline.h"
 #include "tests/driver/recorder.h"
-#include "vantel/driver/modules/spec_outline.h"
 
 namespace vantel {
 namespace {

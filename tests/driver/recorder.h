@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "vantel/driver/diagnostics.h"
+#include "quarvel/driver/diagnostics.h"
 
 namespace test {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <tuple>
 
+#include "quarvel/driver/output/c_strings.h"
 #include "tests/driver/recorder.h"
-#include "vantel/driver/output/c_strings.h"
 
 namespace vantel {
 namespace {
@@ -40,7 +40,7 @@ TEST(Messages, EveryRowOfTheTableIsShown) {
 #define MESSAGE(name, number, text) {Message::name, "(" #number ") " text},
 #define WORD(name, number, text) {Message::name, text},
 #define SPARE(first, last, shown)
-#include "vantel/driver/messages.def"
+#include "quarvel/driver/messages.def"
   };
   for (const auto& [message, text] : rows) EXPECT_EQ(message_text(message), text);
 
@@ -49,7 +49,7 @@ TEST(Messages, EveryRowOfTheTableIsShown) {
 #define MESSAGE(name, number, text)
 #define WORD(name, number, text)
 #define SPARE(first, last, shown) {first, last, shown},
-#include "vantel/driver/messages.def"
+#include "quarvel/driver/messages.def"
   };
   for (const auto& [first, last, shown] : spares) {
     for (int number = first; number <= last; ++number) {

@@ -9,11 +9,11 @@
 #include <map>
 #include <optional>
 
-#include "kv/database/levels.h"
-#include "kv/database/reader.h"
-#include "kv/database/writer.h"
-#include "kv/failure.h"
 #include "ostools/basics/text.h"
+#include "tessary/database/levels.h"
+#include "tessary/database/reader.h"
+#include "tessary/database/writer.h"
+#include "tessary/failure.h"
 #include "tests/fuzz/inputs/harness.h"
 #include "tests/fuzz/inputs/manager.h"
 

@@ -3,10 +3,10 @@
 
 #include <map>
 
+#include "quarvel/driver/modules/modinfo.h"
+#include "quarvel/driver/modules/spec_outline.h"
 #include "tests/fuzz/inputs/harness.h"
 #include "tests/fuzz/inputs/translator.h"
-#include "vantel/driver/modules/modinfo.h"
-#include "vantel/driver/modules/spec_outline.h"
 
 namespace fuzz {
 namespace {

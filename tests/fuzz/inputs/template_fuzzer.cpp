@@ -1,9 +1,9 @@
 // Each line of the input defines a symbol, as its name, a blank and a template. Each is expanded
 // with the group cursor that the one before has left, and the command is cut into its words.
 
-#include "kv/engine/templates.h"
-#include "kv/failure.h"
 #include "osif/process.h"
+#include "tessary/engine/templates.h"
+#include "tessary/failure.h"
 #include "tests/fuzz/inputs/harness.h"
 
 void fuzz::try_input(std::string_view input) {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "quarvel/codegen/code_generator.h"
+#include "quarvel/driver/translator.h"
+#include "quarvel/frontend/front_end.h"
 #include "tests/fuzz/inputs/harness.h"
-#include "vantel/codegen/code_generator.h"
-#include "vantel/driver/translator.h"
-#include "vantel/frontend/front_end.h"
 
 namespace fuzz {
 namespace {

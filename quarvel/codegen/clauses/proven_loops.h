@@ -1,0 +1,343 @@
+// Counted loops whose subscripts are tested once, before the loop. While the body of such a loop is
+// translated its code is held back, and each subscript of a row whose descriptor the loop cannot
+// change is noted, if every one of its subscripts is the sum of the counter, a value fixed before
+// the loop, and a constant, any of which may be missing and the first two negated, as in a[k - i].
+// It goes from its value at the counter's first value to that at its last. At the end of the loop,
+// the notes become one test of those values and of the fixed subscripts against the bounds, and the
+// loop is written twice: a copy whose noted subscripts go untested, run when that test holds, and
+// the loop as it was, run when it does not, so that a fault comes on the same turn and after the
+// same effects as ever.
+//
+// A counted loop in the body of another joins its nest if its FROM, BY and TO are fixed before the
+// outer loop and every subscript that it notes can be tested there too: the nest is then tested
+// once, before its outermost loop, where each counter's first and last values are known, and a loop
+// whose range is empty tests nothing that lies within it. A loop that cannot join is proved on its
+// own, where it stands in the body of the loop around it, and so in each copy of that loop's nest,
+// which tests the subscripts of its own loops alone. Such a nest joins no nest around it, and the
+// loop around it is given up and written once as it is, so that no copy is made of a copy of a
+// copy; so is a loop whose body sets a label. The untested copy of such a nest, or of a WHILE loop
+// around such a loop, tells the C compiler that its subscripts lie within their bounds, as their
+// tests would have, for its value ranges to use in the tests of the loops within. A
+// loop that has joined keeps what it needs to be proved on its own, should the loop around it be
+// given up later.
+//
+// A WHILE loop, with no other parts, is held in the same way, and its subscripts may hang on INT
+// variables of its routine that it steps by one, each only up or only down. A conjunct of its test
+// that sets a variable a bound fixed before the loop gives the variable's range at the test of
+// every turn that runs, be it joined to the others by AND or by ANDTH; the steps taken since, at
+// least and at most along the ways through the body, move it on from there. A step counts for the
+// subscripts noted after it on its way where it is written in the body itself, or in a part of a
+// choice clause whose code follows all that the loop has noted before the clause; a step anywhere
+// else, as in a clause within a formula, whose code is written where its value is worked out,
+// counts for every subscript of the loop. A variable without a bound, stepped at most once a turn,
+// stays within as many steps as the loop has turns, where every way through a turn, through
+// whichever parts of its choice clauses, steps the variables with bounds at least once between
+// them. Each subscript is proved or not on its own. Nothing else may change the variables while the
+// loop runs: every load of them in the routine is followed, and the test holds a constant,
+// declared when the routine ends, that is 1 only if each load read the value, or stepped or
+// assigned it where nothing else was wanted of it.
+//
+// A variable may also be stepped in loops within the body, any number of times but still only one
+// way: it then never lies behind its value before the loop, though how far ahead is not known. A
+// subscript of it, alone in its brackets, that lies within its bounds before the loop is then
+// tested against the bound ahead alone, as in a partition, whose inner loops step i up and j down
+// until an element stops them. An inner WHILE loop that can prove none of its subscripts leaves
+// them to the WHILE loop around it, which tests them once, before it, for every turn of both.
+//
+// A nest whose body reaches memory only through its noted subscripts, and by reading variables of
+// their own, may have a third copy. If each row that it writes it never reads, and writes through
+// one subscript whose last is the counter of the innermost loop, no turn of an innermost loop
+// depends on another as long as the rows written lie apart from the others. Where the run-time
+// finds them apart, and every row's last stride 1, that copy runs, telling the C compiler so.
+#pragma once
+
+#include <cstddef>
+#include <limits>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "quarvel/codegen/values/value.h"
+
+namespace vantel::codegen {
+
+struct CEmitter;
+
+// The bounds of rows that are constants of their generators: a row variable or identity made by
+// such a generator, that is neither FLEX nor a name that could be made to refer to another row,
+// keeps them for as long as it is in scope. A loop whose subscripts of such rows are constants or
+// counters of constant ranges is decided as it is translated.
+struct ConstantBounds {
+  struct Dimension {
+    long long lwb = 1, upb = 0;
+  };
+  // By the routine of the generator; none where it makes more than one row or a bound is not a
+  // constant.
+  std::map<Decno, std::vector<Dimension>> of_generator;
+  std::map<std::size_t, std::vector<Dimension>> of_row;  // By the declaration of the identifier.
+};
+
+// A value of the form counter + fixed value + offset, where the counter and the fixed value may
+// each be negated or missing, as in i - 1, k - i, r + c, UPB a or 3.
+struct SubscriptForm {
+  int loop = 0;            // The held loop whose counter it holds, if it holds one.
+  std::string counter;     // The C text of that counter.
+  int sign = 1;            // The counter's: 1, or -1 where the form holds its negation.
+  std::string base;        // The C text of the fixed value, if any.
+  int base_sign = 1;       // The fixed value's.
+  std::size_t serial = 0;  // The declaration of the fixed value.
+  long long offset = 0;
+
+  bool is_constant() const { return loop == 0 && base.empty(); }
+  friend bool operator==(const SubscriptForm&, const SubscriptForm&) = default;
+};
+
+// The FROM, BY and TO parts of a counted loop, as forms.
+struct RangeForms {
+  SubscriptForm from, by, to;
+};
+
+// The C texts that give a counted loop's parts, and its step if that is a number.
+struct LoopRange {
+  std::string first, step, limit;
+  std::optional<long long> step_number;
+};
+
+// How many steps a variable has taken since the test of a turn, or in a whole turn: at least and at
+// most, along the ways through the body. A loop within the body may take its steps any number of
+// times, and leaves no most.
+struct Steps {
+  static constexpr long long any_number = std::numeric_limits<long long>::max() / 4;
+  long long least = 0, most = 0;
+
+  bool has_most() const { return most < any_number; }
+};
+
+struct ProvedAccess {
+  std::string descriptor;
+  bool vector = false;
+  bool side_by_side = false;  // Its last stride is known to be 1.
+  bool stored = false;        // It is assigned to; else it is only read.
+  std::size_t row_serial = 0;
+  std::vector<SubscriptForm> subscripts;
+  // In a WHILE loop: the mark that it alone is written with, whether it lies in the loop's test,
+  // and for each subscript the steps of the variable that it holds, where it comes in the body;
+  // or whether it lies in a WHILE loop within, which left it to this one.
+  int mark = 0;
+  bool in_test = false;
+  std::vector<Steps> steps;
+  bool within_loop = false;
+};
+
+// A variable of the routine that a WHILE loop may step by one, as `i +:= 1` or `j -:= 1`. Its value
+// at the test of a turn that runs lies within its bound, where a conjunct of the test gives one.
+struct SteppedVariable {
+  std::size_t serial = 0;
+  std::string text;       // Its C variable.
+  int direction = 0;      // 1 where the loop only raises it, -1 where it only lowers it.
+  bool spoilt = false;    // The loop changes it otherwise, or may step it more than once a place.
+  bool anywhere = false;  // A loop within steps it, any number of times.
+  std::optional<SubscriptForm> bound;  // Fixed before the loop.
+  // Since the test, on the way to the code being written, taken where they come in order among
+  // the subscripts that the loop notes.
+  Steps now;
+  // Anywhere else in the body, or in a loop within: each may come before any subscript.
+  long long held = 0;
+  Steps turn;  // In a whole turn.
+};
+
+// A bound that a conjunct of a WHILE loop's test sets a variable, which lies on the variable's way.
+struct TestBound {
+  std::string variable;
+  SubscriptForm bound;
+  int direction = 0;
+};
+
+// The steps that each variable of a WHILE loop, by its place among them, has surely taken since the
+// test, along one way through the body. A variable past its end has taken none.
+using Way = std::vector<long long>;
+
+// A choice clause open within the body of a WHILE loop: the ways as it began, and those through its
+// parts that have been written; and the most steps since the test that each variable, by its
+// place, had taken in order as it began, and has taken at the end of any part written.
+struct ChoiceWays {
+  std::vector<Way> before, through_parts;
+  std::vector<long long> most_before, most_through_parts;
+  std::size_t holds = 0;  // Of the level's code, where its parts are written.
+  bool counts = false;    // A step in its parts, where they are written, is taken on their ways.
+  // It counts, and its code follows all that the loop has noted before it, as does that of each
+  // choice clause around it: a step in its parts comes in order among the subscripts.
+  bool in_order = false;
+  bool part_begun = false;
+  bool otherwise = false;  // It has a part chosen where no other is: the ways before go on only so.
+};
+
+// An ANDTH at the top of a WHILE loop's test, whose operands are being written. Each is worked out
+// on its own, and the bounds that each sets hold wherever the ANDTH's value is true.
+struct ConjunctionFacts {
+  std::size_t holds = 0;  // Of the level's code, the ANDTH's own among them.
+  int operands = 0;       // Values worked out within it at its own hold: two, or it sets none.
+  std::vector<TestBound> bounds;
+};
+
+// What a WHILE loop knows of its variables as its test and its body are written.
+struct SteppingFacts {
+  int repetitions = 0;   // Of its body, in which a step is taken at most once where it is written.
+  int open_choices = 0;  // Choice clauses open within its body: a step within one may not be taken.
+  bool in_test = false;
+  int test_units = 0;                  // Values of its test worked out on their own.
+  std::vector<TestBound> test_bounds;  // Of its test's value.
+  std::optional<ConjunctionFacts> conjunction;
+  // The temporary that holds the value of the last ANDTH written at the top of the test, and the
+  // bounds that hold where it is true.
+  std::string conjunction_value;
+  std::vector<TestBound> conjunction_bounds;
+  std::vector<SteppedVariable> variables;
+  std::vector<Way> ways{Way{}};  // Through the body, as far as it has been written.
+  std::vector<ChoiceWays> choices;
+  std::vector<Way> turn_ways;  // Through a whole turn.
+};
+
+struct HeldLoop {
+  int number = 0;
+  int level = 0;
+  std::size_t holds = 0;  // Of the level's code, this loop's own among them.
+  bool given_up = false;  // It is written once, as it is.
+  // A loop in its body could not join its nest, and is written there proved on its own: the nest
+  // then proves its own subscripts around it, but joins no nest itself.
+  bool alone = false;
+  bool repeats = false;  // Its code holds code written more than once, but for such a loop.
+  bool may_collect = false;
+  bool keeps_to_rows = true;  // Its body reaches memory only as a nest whose rows lie apart may.
+  Decno counter = no_decno;
+  std::size_t first_declaration = 0;  // Identifiers of this serial number or later are its own.
+  LoopRange range;
+  std::optional<RangeForms> forms;  // If every part is a form.
+  std::vector<ProvedAccess> accesses;
+  std::size_t statement_start = 0;  // Where its C loop statement begins, in the held code.
+  std::size_t end_of_turn = 0;      // Where the code of a turn ends, in the held code.
+  std::string code;                 // Once the loop has ended and joined the one around it.
+  std::vector<HeldLoop> joined;     // The loops that have joined its nest, each once in its code.
+  std::optional<SteppingFacts> stepping;  // If it is a WHILE loop, which counts by its variables.
+};
+
+// The INT variables of routines, by their declarations, and whether each load of one leaves it
+// alone, reading its value or being stepped or assigned to where nothing else is wanted of it. One
+// whose every load in its routine does cannot change but where that routine says, and a WHILE loop
+// in it that steps it may prove its subscripts; the loop's test holds the constant that tells.
+struct SteppingLoads {
+  struct Variable {
+    int level = 0;
+    std::size_t uses = 0, harmless = 0;
+    std::string decision;  // The constant, once a loop's test needs it.
+  };
+  std::map<std::size_t, Variable> variables;
+  std::vector<std::size_t> variable_of_use{0};  // By the number of the load.
+  std::vector<bool> harmless{false};
+};
+
+// The generator of a row, in the routine being written, is given these bounds, yet to be evaluated:
+// the upper bound of a vector, or the lower and upper of each dimension.
+void note_generator_bounds(CEmitter& e, bool of_vector, std::span<const Value> bounds);
+
+// The routine whose call is `initial`, if it is that of a generator whose bounds are constants.
+std::optional<Decno> constant_generator(const CEmitter& e, const Value& initial);
+
+// The identifier that has just been declared holds the row that the generator made.
+void note_generated_row(CEmitter& e, Decno identifier, Decno generator);
+
+// The form of an INT value that is yet to be evaluated, if it has one.
+std::optional<SubscriptForm> form_of(CEmitter& e, const Value& value);
+
+// The loop's counter goes from `range.first` by `range.step` to `range.limit`, texts that give the
+// same value at every turn. Returns the loop's number, which ends it, or 0 if it is not held.
+int hold_counted_loop(CEmitter& e, Decno counter, LoopRange range, std::optional<RangeForms> forms);
+
+// A loop with no parts but perhaps its WHILE part, whose test and body may step variables by one.
+// Returns the loop's number, which ends it, or 0 if it is not held.
+int hold_stepping_loop(CEmitter& e);
+
+// The loop's test is written between these.
+void begin_loop_test(CEmitter& e, int loop);
+void end_loop_test(CEmitter& e, int loop);
+
+// Where the code of a choice clause goes. `own_hold` where it is held for the clause alone, to be
+// written where its value is worked out; `nothing_waits` where no value of the phrase that it
+// begins or lies in waits around it to be worked out, so that its code follows all that the phrase
+// has written before it.
+struct ChoicePlace {
+  bool own_hold = false;
+  bool nothing_waits = false;
+};
+
+// While it lives, the parts of a choice clause are written: a step that one takes may not be taken,
+// but is taken on the ways through that part.
+class ChoiceParts {
+ public:
+  ChoiceParts(CEmitter& e, ChoicePlace place);
+  ~ChoiceParts();
+  ChoiceParts(const ChoiceParts&) = delete;
+  ChoiceParts& operator=(const ChoiceParts&) = delete;
+
+  // A part begins; `otherwise` where it is chosen when no other part is, as an ELSE or OUT part.
+  void begin_part(bool otherwise = false);
+
+ private:
+  CEmitter& e_;
+};
+
+// While it lives, the operands of an ANDTH are written, into the temporary that `close` is then
+// given. At the top of a WHILE loop's test, the bounds that each operand sets hold wherever that
+// value is true.
+class Conjunction {
+ public:
+  explicit Conjunction(CEmitter& e);
+  ~Conjunction();
+  Conjunction(const Conjunction&) = delete;
+  Conjunction& operator=(const Conjunction&) = delete;
+
+  void close(const Value& value);
+
+ private:
+  CEmitter& e_;
+  int loop_ = 0;  // The WHILE loop at the top of whose test it lies, if any.
+};
+
+// The number of this load of the identifier, or 0 if it is not an INT variable that a loop may
+// step.
+int note_stepping_load(CEmitter& e, Decno decno);
+
+// At the end of the level's function: declares the constants that its loops' tests consult.
+void decide_stepped_variables(CEmitter& e);
+
+// The loop's C statement begins here, after the test whether it has any turns.
+void begin_loop_statement(CEmitter& e, int loop);
+
+// The code of a turn ends here, save the test that leaves the loop.
+void end_turn(CEmitter& e, int loop);
+
+// Writes the loop that `hold_counted_loop` began, whose code has now been written.
+void write_counted_loop(CEmitter& e, int loop);
+
+// The code that follows must be written once, as it is: every loop held at this level is given up.
+void give_up_held_loop(CEmitter& e);
+
+// The code that follows, at this level or at `level`, may collect: the untested copy of each loop
+// held there shows the collector its rows on every turn.
+void note_collection(CEmitter& e);
+void note_collection(CEmitter& e, int level);
+
+// Before a tree is evaluated: notes, for the loops held at this level, whether it reaches memory
+// only as a nest whose rows lie apart may. It marks a subscript whose element is only read or only
+// assigned to.
+void note_memory_use(CEmitter& e, Value& value);
+
+// The macro for a subscript of `row`, marked if the current loop may prove it. Neither the row
+// nor the subscripts are evaluated yet; `descriptor` is the text of the row's descriptor, and
+// `use` is what note_memory_use marked.
+std::string index_macro(CEmitter& e, const Value& row, std::span<const Value> subscripts,
+                        const std::string& descriptor, const std::string& macro, ValueFlags use);
+
+}  // namespace vantel::codegen

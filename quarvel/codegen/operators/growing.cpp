@@ -1,0 +1,132 @@
+#include "quarvel/codegen/operators/growing.h"
+
+#include "quarvel/codegen/operators/handlers.h"
+#include "quarvel/codegen/operators/standard.h"
+
+namespace vantel::codegen {
+namespace {
+
+bool may_grow(const CEmitter& e, const IdentifierInfo& id) {
+  return id.variable && !id.kept && !id.imported && !id.macro && id.alien_text.empty() &&
+         e.modes.is_ref_flex(id.mode) && e.modes.is_any_vector(id.mode) &&
+         e.modes.element_mode(id.mode) == char_mode;
+}
+
+// The load of a growing string that the value is, perhaps dereferenced.
+const IdentifierValue* load_of(const Value& value) {
+  if (const auto* tree = value.as<OperatorTree>();
+      tree && tree->op == TreeOp::deref && tree->operands.size() == 1)
+    return load_of(tree->operands.front());
+  const auto* id = value.as<IdentifierValue>();
+  return id && id->use != 0 ? id : nullptr;
+}
+
+const IdentifierValue* element_of(const Value& value);
+
+// Whether working the value out could change the variable, or take anything of it: it reads no
+// more of it than bounds and the values of elements.
+bool leaves_alone(const Value& value, Decno decno) {
+  if (const auto* id = value.as<IdentifierValue>()) return id->decno != decno;
+  if (const auto* held = value.as<HeldClause>()) return held->code.empty();
+  const auto* tree = value.as<OperatorTree>();
+  if (!tree) return true;
+  if (tree->op == TreeOp::deref && tree->operands.size() == 1) {
+    if (const IdentifierValue* id = element_of(tree->operands.front()); id && id->decno == decno)
+      return true;
+  }
+  if (is_bound(*tree) && !tree->operands.empty()) {
+    if (const IdentifierValue* id = load_of(tree->operands.back()); id && id->decno == decno)
+      return tree->operands.size() == 1 || leaves_alone(tree->operands.front(), decno);
+  }
+  for (const Value& operand : tree->operands)
+    if (!leaves_alone(operand, decno)) return false;
+  return true;
+}
+
+// An element of the string, selected by subscripts that leave the string alone.
+const IdentifierValue* element_of(const Value& value) {
+  const auto* tree = value.as<OperatorTree>();
+  if (!tree || tree->op != TreeOp::simple_index || tree->operands.empty()) return nullptr;
+  const IdentifierValue* id = load_of(tree->operands.front());
+  if (!id) return nullptr;
+  for (std::size_t k = 1; k < tree->operands.size(); ++k)
+    if (!leaves_alone(tree->operands[k], id->decno)) return nullptr;
+  return id;
+}
+
+// A use of the string that keeps nothing of it: the value of an element, a bound, or an element or
+// the whole string assigned where nothing is wanted of the assignation.
+const IdentifierValue* harmless_use(const Value& value) {
+  const auto* tree = value.as<OperatorTree>();
+  if (!tree || tree->operands.empty()) return nullptr;
+  const Value& first = tree->operands.front();
+  const Value& last = tree->operands.back();
+  switch (tree->op) {
+    case TreeOp::deref: return element_of(first);
+    case TreeOp::simple_index: return first.mode.is_ref() ? nullptr : element_of(value);
+    case TreeOp::assign: {
+      if (!value.flags.has(ValueFlag::voided)) return nullptr;
+      const IdentifierValue* id = first.is<IdentifierValue>() ? load_of(first) : element_of(first);
+      return id && leaves_alone(last, id->decno) ? id : nullptr;
+    }
+    case TreeOp::monadic:
+    case TreeOp::dyadic: return is_bound(*tree) ? load_of(last) : nullptr;
+    default: return nullptr;
+  }
+}
+
+GrowingString& variable_of(CEmitter& e, const IdentifierValue& id) {
+  return e.growing_strings.variables[e.growing_strings.variable_of_use[id.use]];
+}
+
+void note_harmless(CEmitter& e, const IdentifierValue& id) {
+  variable_of(e, id).harmless.insert(id.use);
+}
+
+}  // namespace
+
+int note_load(CEmitter& e, Decno decno) {
+  const IdentifierInfo& id = e.symbols.id_info(decno);
+  if (!may_grow(e, id)) return 0;
+  GrowingString& string = e.growing_strings.variables[id.serial];
+  string.level = id.level;
+  std::vector<std::size_t>& variables = e.growing_strings.variable_of_use;
+  const int use = static_cast<int>(variables.size());
+  variables.push_back(id.serial);
+  string.uses.insert(use);
+  // From another routine it could be anything: the use is never found harmless.
+  return e.levels.current() == id.level ? use : 0;
+}
+
+void note_harmless_uses(CEmitter& e, const Value& value) {
+  if (const IdentifierValue* id = harmless_use(value)) note_harmless(e, *id);
+}
+
+std::string growth_text(CEmitter& e, const Node& node) {
+  const IdentifierValue* id = node.left().as<IdentifierValue>();
+  if (!node.voided || !id || id->use == 0 || !leaves_alone(node.right(), id->decno)) return {};
+  GrowingString& string = variable_of(e, *id);
+  if (string.level != e.levels.current()) return {};
+  if (string.growth.empty()) {
+    string.growth = e.driver.names.next_unique_name();
+    string.decision = e.driver.names.next_unique_name();
+    e.levels.block_head(concat("A68_GROWTH ", string.growth, " = {0};"));
+    e.levels.note_local(string.growth);
+  }
+  note_harmless(e, *id);
+  return call_text("A_VC_GROW", {e.variable_text(node.left()), string.growth, string.decision,
+                                 e.cfragment(node.right())});
+}
+
+void decide_growing_strings(CEmitter& e) {
+  for (auto& [serial, string] : e.growing_strings.variables) {
+    if (string.level != e.levels.current() || string.decision.empty()) continue;
+    bool grows = true;
+    for (const int use : string.uses) grows = grows && string.harmless.contains(use);
+    e.levels.block_head(concat("enum { ", string.decision, " = ", grows ? "1" : "0", " };"));
+    string.decision.clear();
+    string.growth.clear();
+  }
+}
+
+}  // namespace vantel::codegen

@@ -1,0 +1,115 @@
+#include "quarvel/codegen/values/value_trace.h"
+
+#include <cstdio>
+
+#include "quarvel/driver/records/match.h"
+
+namespace vantel::codegen {
+namespace {
+
+// The operands of a deeper tree are left out.
+constexpr int max_traced_depth = 500;
+
+std::string_view tree_operator_name(TreeOp op) {
+  using enum TreeOp;
+  // clang-format off
+  switch (op) {
+    case generator_of_value:      return "statgrab";
+    case pack_arguments:          return "tree generator";
+    case select:                  return "select";
+    case copy_to_flex:            return "copy";
+    case trim:                    return "trim";
+    case simple_index:            return "simpleindex";
+    case trim_index:              return "trimindex";
+    case dynamic_generator:       return "dyngrab";
+    case bounds:                  return "boundpack";
+    case dyadic:                  return "dyadic op";
+    case monadic:                 return "monadic op";
+    case straighten:              return "straight";
+    case hold_for_straightening:  return "prestraight";
+    case straight_index:          return "strindex";
+    case assign:                  return "assign";
+    case default_bound:           return "!! Brix def. bnd";
+    case deref:                   return "deref";
+    case call:                    return "call";
+    case voiding:                 return "void";
+    case nil_to_mode:             return "niltom";
+    case jump_to_procedure:       return "gotoproc";
+    case jump_to_mode:            return "gotom";
+    case real_to_compl:           return "realtocompl";
+    case int_to_real:             return "inttoreal";
+    case int_to_bits:             return "Zelk inttobits";
+    case add_dimension:           return "arrarr";
+    case vector_to_row:           return "vecarr";
+    case istruct_to_vector:       return "isvec";
+    case scalar_to_istruct:       return "is";
+    case unite:                   return "unite";
+    case unite_union:             return "uniteu";
+    case istruct_to_row:          return "isarr";
+    case skip_to_mode:            return "skiptom";
+    case scalar_to_vector:        return "vec";
+    case scalar_to_row:           return "arr";
+    case deunite:                 return "deunite";
+    case bits_to_row_bool:        return "bitstov[]bool";
+    case vacuum:                  return "vac";
+    case ytype_to_mode:           return "ytypetom";
+    case mode_to_xtype:           return "mtoxtype";
+    case static_generator:        return "static generator";
+    case format:                  return "format";
+  }
+  // clang-format on
+  return "SPARE";
+}
+
+std::string constant_text(int value) {
+  constexpr int digits = 24;
+  char text[sizeof "constant: " + digits];
+  std::snprintf(text, sizeof text, "constant: %0*x", digits, static_cast<unsigned>(value));
+  return text;
+}
+
+std::string nse_word(SpecialValue nse) {
+  if (nse == SpecialValue::empty) return "empty or vac";
+  return nse == SpecialValue::skip ? "skip" : "nil";
+}
+
+std::string extra_text(Symbols& symbols, const ValueForm& extra) {
+  return match(
+      extra, [](const Empty&) { return std::string("EMPTY"); },
+      [](const Constant& constant) { return constant_text(constant.value); },
+      [&](const IdentifierValue& id) { return "identifier: " + symbols.decno_name(id.decno); },
+      [&](const RoutineValue& routine) {
+        return concat(" routineinfo: ", symbols.decno_name(routine.decno), '(',
+                      std::to_string(routine.decno), ')');
+      },
+      [&](const Label& label) { return "label: " + symbols.decno_name(label_base + label.number); },
+      [](const Temporary& temporary) { return "temporary: " + temporary.name; },
+      [](const Fragment& ready) { return "cfragment: " + ready.text; },
+      [](const SpecialValue& nse) { return nse_word(nse); },
+      [](const HeldClause&) { return std::string("held clause"); },
+      [](const OperatorTree& tree) {
+        return concat(" ( ", tree_operator_name(tree.op),
+                      ", no ops: ", std::to_string(tree.operands.size()),
+                      ", param: ", std::to_string(tree.param), " )");
+      });
+}
+
+// The operand pushed last is shown first.
+TracedValue traced_tree(const CEmitter& e, const Value& value, int depth) {
+  TracedValue traced{print_value(e, value)};
+  if (const auto* tree = value.as<OperatorTree>(); tree && depth < max_traced_depth)
+    for (auto operand = tree->operands.rbegin(); operand != tree->operands.rend(); ++operand)
+      traced.operands.push_back(traced_tree(e, *operand, depth + 1));
+  return traced;
+}
+
+}  // namespace
+
+std::string print_value(const CEmitter& e, const Value& value) {
+  return concat("( ", e.modes.mode_to_text(value.mode), ", ", extra_text(e.symbols, value.form),
+                " )");
+}
+
+TracedValue traced_value(const CEmitter& e, const Value& value) { return traced_tree(e, value, 0); }
+
+}  // namespace vantel::codegen

@@ -1,0 +1,56 @@
+// The translation of one module. The front end runs to its end, filling the SHELL; if it has
+// reported no error the code generator empties the SHELL into the C streams; and if that has
+// reported none either, the streams become the C file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "quarvel/driver/imperatives/reader.h"
+#include "quarvel/driver/imperatives/writer.h"
+#include "quarvel/driver/modules/module_finder.h"
+#include "quarvel/driver/translator.h"
+
+namespace vantel {
+
+class Translation {
+ public:
+  Translation(const Options& options, ConfigInfo& config, const RunStreams& console,
+              SourcePosition& position, Diagnostics& diagnostics);
+
+  void run(const Halves& halves);
+
+ private:
+  void analyse(const Halves& halves);
+  void put_imperative(const Imperative& imperative, int stream);
+
+  void generate();
+  ReadImperative next_imperative();
+  void enter_line(int line);
+
+  std::string c_file_text();
+  void link_streams();
+
+  const Options& options_;
+  const RunStreams& console_;
+  SourcePosition& position_;
+  Diagnostics& diagnostics_;
+
+  ByteStreams shell_;
+  ShellWriter writer_;
+  ShellReader reader_;
+  std::vector<Decno> kept_decnos_;
+  int reported_hundred_ = -1;  // Of the line numbers, when the SHELL is traced.
+
+  CStreams c_streams_;
+  UniqueNames names_;
+  ModuleFinder finder_;
+  CurrentModule module_;
+  UsedModules used_modules_;
+  Tracer tracer_;
+
+  const CodeGeneratorServices services_;
+  CodeGeneratorProcedures generator_;  // Last, since it refers to the rest.
+};
+
+}  // namespace vantel

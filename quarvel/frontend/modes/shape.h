@@ -1,0 +1,33 @@
+// What a declarer says beyond its mode: how to make an object of it. Rows need their bounds, so a
+// declarer with actual bounds anywhere inside gets a generator routine that evaluates them.
+#pragma once
+
+#include <vector>
+
+#include "quarvel/driver/records/decno.h"
+#include "quarvel/driver/records/mode.h"
+
+namespace vantel::frontend {
+
+struct Generator;
+
+// Copies of a shape share its generator, so its bounds are compiled into one routine only.
+struct Shape {
+  Mode mode = fault_mode;
+  Generator* generator = nullptr;  // Null when there is nothing to evaluate.
+};
+
+struct Generator {
+  enum class Stage {
+    undefined,  // Of an indication whose declarer has not been read.
+    wanted,     // Its bounds wait on the next stream.
+    routine,    // `decno` is the routine.
+    variable,   // `decno` is a variable that holds the routine.
+  };
+
+  Stage stage = Stage::undefined;
+  Decno decno = no_decno;
+  std::vector<Shape> components;  // One for each field, or that of the innermost element.
+};
+
+}  // namespace vantel::frontend

@@ -1,0 +1,274 @@
+#include "quarvel/frontend/parser/declarer_parser.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "quarvel/frontend/made_routines/generator_routines.h"
+#include "quarvel/frontend/parser/unit/unit_parser.h"
+
+namespace vantel::frontend {
+namespace {
+
+constexpr int max_istruct_elements = (1 << 24) - 1;
+constexpr int max_ref_depth = 1000;
+
+// Where one of these follows a declarer, no generator calls its routine on the spot.
+constexpr SymbolSet declaring_followers = {Symbol::identifier, Symbol::colon, Symbol::open,
+                                           Symbol::bold_code};
+
+Mode standard_mode(Symbol word, int length) {
+  switch (word) {
+    case Symbol::bold_bits: return mode_of(Family::bits, length);
+    case Symbol::bold_int: return mode_of(Family::integer, length);
+    case Symbol::bold_real: return mode_of(Family::real, length);
+    case Symbol::bold_compl: return mode_of(Family::complex, length);
+    case Symbol::bold_bool: return bool_mode;
+    case Symbol::bold_char: return char_mode;
+    case Symbol::bold_format: return format_mode;
+    case Symbol::bold_xtype: return xtype_mode;
+    case Symbol::bold_ytype: return ytype_mode;
+    default: return fault_mode;
+  }
+}
+
+// The rules for lists recurse, so their items are joined last to first.
+template <class T>
+std::vector<T> in_source_order(std::vector<T>& joined) {
+  std::reverse(joined.begin(), joined.end());
+  return std::exchange(joined, {});
+}
+
+class DeclarerParser {
+ public:
+  DeclarerParser(Parser& p, bool defining) : p_(p), c_(p.c), defining_(defining), nesting_(p) {}
+
+  std::optional<Declarer> run() {
+    for (;;) {
+      const DeclarerAction action{
+          p_.next_action(ReadingMode::ordinary, Message::unexpected_symbol_in_mode)};
+      switch (action) {
+        case DeclarerAction::end_actual: return end_actual();
+        case DeclarerAction::end_formal: return Declarer{{value_mode()}, bounds_, length_};
+        case DeclarerAction::routine_declaration: return std::nullopt;
+        default: perform(action);
+      }
+    }
+  }
+
+ private:
+  struct Rower {
+    bool flex;
+    int dimensions = 1;
+  };
+
+  struct Field {
+    std::string name;
+    Shape shape;
+  };
+
+  void perform(DeclarerAction action);
+
+  Mode mode() const { return shape_.mode; }
+  Mode value_mode() { return c_.modes.normalise_mode(mode()); }
+  bool generates() const { return bounds_ != Bounds::formal; }
+
+  void set_mode(Mode mode) { shape_ = {mode}; }
+  void wrap(Mode outer) { components_ = {std::exchange(shape_, {outer})}; }
+
+  void indication(bool actual);
+  void flex_indication();
+  void ref();
+  void element_count();
+  void row();
+  Field field() const;
+  void structure();
+  void member();
+  void bounds_begin();
+  void bound();
+  void bounds_end();
+  void note_bounds(Bounds bounds);
+  Declarer end_actual();
+
+  Parser& p_;
+  Compilation& c_;
+  const bool defining_;
+  const Nesting nesting_;
+
+  Shape shape_;                    // Of the declarer that ended last.
+  std::vector<Shape> components_;  // What that one was made of.
+  Bounds bounds_ = Bounds::none;
+  int length_ = 0;
+
+  std::vector<Rower> rowers_;
+  int bound_values_ = 0;
+  bool made_routine_before_bounds_ = false;
+  std::vector<int> element_counts_;
+  std::vector<Field> waiting_fields_, joined_fields_;
+  std::vector<Mode> waiting_members_, joined_members_;  // Parameters count as members.
+  std::vector<std::vector<Mode>> parameter_packs_;      // Each waits for its result.
+};
+
+void DeclarerParser::perform(DeclarerAction action) {
+  using A = DeclarerAction;
+  ModeBuilder& modes = c_.modes;
+  switch (action) {
+    case A::raised_twice: length_ = max_length; return;
+    case A::raised: length_ = 1; return;
+    case A::plain_length: length_ = 0; return;
+    case A::lowered: length_ = min_length; return;
+    case A::sized:
+    case A::unsized:
+    case A::unknown_word: return set_mode(standard_mode(p_.symbol(), length_));
+    case A::void_result: return set_mode(void_mode);
+    case A::indication: return indication(false);
+    case A::actual_indication: return indication(generates());
+    case A::flex_indication: return flex_indication();
+    case A::ref: return ref();
+    case A::straight: return set_mode(modes.find_straight_mode(value_mode()));
+    case A::no_shape: return set_mode(mode());
+
+    case A::member: return member();
+    case A::join_parameter:
+    case A::join_member: return joined_members_.push_back(p_.pop(waiting_members_));
+    case A::united: return set_mode(modes.find_union_mode(in_source_order(joined_members_)));
+    case A::parameters_end: return parameter_packs_.push_back(in_source_order(joined_members_));
+    case A::procp: return set_mode(modes.find_procp_mode(value_mode(), p_.pop(parameter_packs_)));
+    case A::proc: return set_mode(modes.find_proc_mode(value_mode()));
+    case A::operator_follows: return p_.reader.set_word_search(WordSearch::global);
+
+    case A::field:
+    case A::actual_field: return waiting_fields_.push_back(field());
+    case A::last_field:
+    case A::last_actual_field: joined_fields_ = {field()}; return;
+    case A::join_field:
+    case A::join_actual_field: return joined_fields_.push_back(p_.pop(waiting_fields_));
+    case A::structure: return structure();
+    case A::element_count: return element_count();
+    case A::istruct: return wrap(modes.find_istruct_mode(mode(), p_.pop(element_counts_)));
+    case A::struct_shape:
+    case A::istruct_shape:
+      if (generates()) shape_ = structure_shape(c_, mode(), components_);
+      return;
+
+    case A::fixed:
+    case A::flex: return rowers_.push_back({action == A::flex});
+    case A::first_dimension: bound_values_ = 2; return;
+    case A::next_dimension: bound_values_ += 2; return;
+    case A::vector_bound: bound_values_ = 1; return;
+    case A::dimensions: p_.top(rowers_).dimensions = std::max(bound_values_ / 2, 1); return;
+    case A::bounds_begin: return bounds_begin();
+    case A::bound: return bound();
+    case A::default_bound: return c_.out.oper(TreeOp::default_bound, no_mode);
+    case A::bounds_end: return bounds_end();
+    case A::formal_bounds: return note_bounds(Bounds::formal);
+    case A::bound_group: return;
+    case A::row: return row();
+    case A::vector: return wrap(modes.find_vector_mode(mode(), p_.pop(rowers_).flex));
+    case A::row_shape:
+      if (bounds_ == Bounds::actual) shape_ = row_shape(c_, mode(), p_.top(components_));
+      return;
+
+    default: p_.lost();
+  }
+}
+
+void DeclarerParser::indication(bool actual) {
+  const BoldWord& word = p_.need(p_.reader.word().entry);
+  const Mode named = p_.need(word.as_mode()).mode;
+  shape_ = actual ? generating_shape(c_, word, defining_) : Shape{named};
+}
+
+void DeclarerParser::flex_indication() {
+  const Mode flexed = c_.modes.flex_mode(mode());
+  if (flexed == mode()) c_.reporter.report(Message::cannot_flex, mode());
+  shape_.mode = flexed;
+}
+
+void DeclarerParser::ref() {
+  if (mode().ref_depth() >= max_ref_depth) c_.reporter.abandon(Message::mode_too_complicated);
+  set_mode(mode().ref());
+}
+
+void DeclarerParser::element_count() {
+  const int count = p_.reader.denotation().value;
+  if (count == 0) c_.reporter.report(Message::zero_elements);
+  if (count > max_istruct_elements) c_.reporter.report(Message::istruct_too_large);
+  element_counts_.push_back(count);
+}
+
+void DeclarerParser::row() {
+  const Rower rower = p_.pop(rowers_);
+  wrap(c_.modes.find_array_mode(mode(), rower.dimensions, rower.flex));
+}
+
+DeclarerParser::Field DeclarerParser::field() const {
+  return {p_.reader.tag(), generates() ? shape_ : Shape{mode()}};
+}
+
+void DeclarerParser::structure() {
+  std::vector<StructField> fields;
+  std::unordered_map<std::string, int> uses;
+  components_.clear();
+  for (const Field& field : in_source_order(joined_fields_)) {
+    for (int earlier = uses[field.name]++; earlier > 0; --earlier)
+      c_.reporter.report(Message::selector_defined_twice, field.name);
+    fields.push_back({field.shape.mode, field.name});
+    components_.push_back(field.shape);
+  }
+  set_mode(c_.modes.find_struct_mode(std::move(fields)));
+}
+
+void DeclarerParser::member() {
+  waiting_members_.push_back(value_mode());
+  joined_members_.clear();
+}
+
+void DeclarerParser::bounds_begin() {
+  c_.out.raise();
+  bound_values_ = 2;
+  made_routine_before_bounds_ = std::exchange(c_.made_anonymous_routine, false);
+}
+
+void DeclarerParser::bound() {
+  const int modes_before = c_.modes.count();
+  const Override in_bounds(p_.in_bounds, true);
+  parse_unit(p_, int_mode);
+  c_.range().separator_flags = {};
+  if (defining_) c_.modes.pin_above(modes_before);
+}
+
+void DeclarerParser::bounds_end() {
+  // These bounds will stand inside a generator routine, whose identifiers must not take the numbers
+  // of those in a routine that was made among them.
+  if (std::exchange(c_.made_anonymous_routine, made_routine_before_bounds_)) {
+    c_.range().declaration_count = c_.scopes.identifier_count() - 1;
+    c_.out.put(declaration_of(DeclarationType::dummy, c_.new_anonymous(no_mode)),
+               c_.out.stream() - 1);
+  }
+  note_bounds(Bounds::actual);
+  c_.out.oper(TreeOp::bounds, no_mode, bound_values_);
+  c_.out.end_segment();
+  c_.out.lower();
+}
+
+void DeclarerParser::note_bounds(Bounds bounds) {
+  if (bounds_ == Bounds::none) bounds_ = bounds;
+  if (bounds_ != bounds) c_.reporter.report(Message::mixed_bounds);
+}
+
+Declarer DeclarerParser::end_actual() {
+  if (!defining_) generate_generator_routine(c_, shape_, !declaring_followers.has(p_.symbol()));
+  return {shape_, bounds_, length_};
+}
+
+}  // namespace
+
+Declarer parse_declarer(Parser& p) { return parse_leading_declarer(p).value_or(Declarer{}); }
+
+std::optional<Declarer> parse_leading_declarer(Parser& p) { return DeclarerParser(p, false).run(); }
+
+Declarer parse_defining_declarer(Parser& p) {
+  return DeclarerParser(p, true).run().value_or(Declarer{});
+}
+
+}  // namespace vantel::frontend

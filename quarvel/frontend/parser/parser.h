@@ -1,0 +1,114 @@
+// What the five drivers share. A driver runs the syntax machine and performs the actions that come
+// up, until one of them ends it: `range` reads a serial clause, a routine text, a loop or the whole
+// module, `unit` and `declarer` what their names say, `ahead` looks behind an opening bracket, and
+// `format` reads a format text. They call one another as these phrases nest.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "quarvel/frontend/interface/holes.h"
+#include "quarvel/frontend/lexis/symbol_reader.h"
+#include "quarvel/frontend/syntax/actions.h"
+#include "quarvel/frontend/syntax/syntax_machine.h"
+
+namespace vantel::frontend {
+
+enum class Bounds { none, formal, actual };
+
+struct Declarer {
+  Shape shape;
+  Bounds bounds = Bounds::none;
+  int length = 0;  // Of its last size words, which may turn out to belong to a number.
+};
+
+// Where a phrase began, so that recovery can give it up.
+struct Anchor {
+  int bracket_depth = 0;
+  std::size_t rule_depth = 0;
+};
+
+struct Parser {
+  explicit Parser(Compilation& c) : c(c), reader(c) {}
+
+  Symbol symbol() const { return reader.symbol(); }
+  bool at(Symbol symbol) const { return reader.symbol() == symbol; }
+  Anchor here() { return {reader.brackets().depth(), machine.depth()}; }
+
+  // The name that the grammar expects next; empty if something else stands there.
+  std::string expected_name() const;
+
+  // Walks on to the next action, reading symbols and recovering from syntax errors on the way.
+  std::uint8_t next_action(ReadingMode mode, Message complaint = Message::unexpected_symbol);
+
+  // Recovery resumes the walk by guesswork, which can bring a driver an action that is not its own
+  // or one without the actions that lead up to it. Nothing sensible can follow.
+  [[noreturn]] void lost() const { c.reporter.abandon(Message::syntax_stack_overflow); }
+
+  template <class T>
+  T& need(T* prepared) const {
+    if (!prepared) lost();
+    return *prepared;
+  }
+  template <class T>
+  T& top(std::vector<T>& stack) const {
+    return need(stack.empty() ? nullptr : &stack.back());
+  }
+  template <class T>
+  T pop(std::vector<T>& stack) const {
+    T item = std::move(top(stack));
+    stack.pop_back();
+    return item;
+  }
+
+  Compilation& c;
+  SymbolReader reader;
+  SyntaxMachine machine;
+
+  ModuleHeading heading;
+  Holes holes;
+  Decno last_imported = no_decno;  // By the USE list of a DECS module.
+  bool labels_allowed = false;     // Not so in the heading of a DECS module, which ends in a colon.
+
+  Declarer ahead_declarer;  // Has been read by the look-ahead.
+  LabelList ahead_labels;   // Those that its bounds jump to.
+  int ahead_length = 0;     // Of size words that it has read before a number.
+
+  Anchor range_anchor;  // Of the innermost range.
+  bool in_bounds = false;
+  int nesting = 0;
+
+  int restarts = 0;  // Those of recovery that are in progress.
+  std::size_t furthest_error = 0;
+  int repairs_without_progress = 0;
+};
+
+// Counts a phrase as open for as long as it lives. The drivers, and later every walk over a value,
+// recurse as deep as phrases nest, so there is a limit.
+class Nesting {
+ public:
+  explicit Nesting(Parser& p);
+  Nesting(Nesting&& other) noexcept : count_(std::exchange(other.count_, nullptr)) {}
+  ~Nesting() {
+    if (count_) --*count_;
+  }
+
+ private:
+  int* count_;
+};
+
+// Gives a variable another value until the end of the block.
+template <class T>
+class Override {
+ public:
+  Override(T& variable, T value)
+      : variable_(variable), old_(std::exchange(variable, std::move(value))) {}
+  Override(const Override&) = delete;
+  ~Override() { variable_ = std::move(old_); }
+
+ private:
+  T& variable_;
+  T old_;
+};
+
+}  // namespace vantel::frontend
