@@ -43,6 +43,22 @@ function(folders_seen_by variable)
   set(${variable} ${folders} PARENT_SCOPE)
 endfunction()
 
+# folders_reached_by(<variable> <target>...): the folders whose code these rooms and programs run,
+# named as the drawing of the rooms names them. A room reaches the folders it sees, which are those
+# of the rooms it links; a program reaches those of the rooms it uses and its own main.cpp.
+function(folders_reached_by variable)
+  set(folders)
+  foreach(target ${ARGN})
+    get_target_property(reached ${target} KIT_FOLDERS_REACHED)
+    if(NOT reached)
+      message(FATAL_ERROR "${target} is no room or program of the kit")
+    endif()
+    list(APPEND folders ${reached})
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  set(${variable} ${folders} PARENT_SCOPE)
+endfunction()
+
 # The folder of this CMakeLists.txt, named from the top of the tree.
 function(this_folder variable)
   cmake_path(RELATIVE_PATH CMAKE_CURRENT_SOURCE_DIR BASE_DIRECTORY ${PROJECT_SOURCE_DIR}
@@ -60,12 +76,13 @@ function(add_room name)
   this_folder(folder)
   folders_seen_by(seen ${room_USES})
   list(PREPEND seen ${folder})
-  set_target_properties(${name} PROPERTIES KIT_FOLDERS_SEEN "${seen}")
+  set_target_properties(${name} PROPERTIES KIT_FOLDERS_SEEN "${seen}" KIT_FOLDERS_REACHED "${seen}")
   see_folders(${name} ${folder} ${seen})
 endfunction()
 
 # add_program(<name> [USES <room>...]): one of the kit's programs, from this folder's main.cpp. It
-# sees what the rooms it uses see.
+# sees what the rooms it uses see. The drawing names its main.cpp by the folder, or as main.cpp of
+# the folder where rooms lie inside it.
 function(add_program name)
   cmake_parse_arguments(program "" "" USES ${ARGN})
   add_executable(${name} main.cpp)
@@ -73,6 +90,13 @@ function(add_program name)
   folders_seen_by(seen ${program_USES})
   this_folder(folder)
   see_folders(${name} ${folder}/main.cpp ${seen})
+  set(own ${folder})
+  foreach(room_folder ${seen})
+    if(room_folder MATCHES "^${folder}/")
+      set(own ${folder}/main.cpp)
+    endif()
+  endforeach()
+  set_target_properties(${name} PROPERTIES KIT_FOLDERS_REACHED "${own};${seen}")
   add_dependencies(kit ${name})
   install(TARGETS ${name} DESTINATION bin)
 endfunction()
