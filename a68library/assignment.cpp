@@ -85,7 +85,7 @@ void copy_line(const char* from, long from_step, char* to, long to_step, long co
       return copy_spaced(from, from_step, to, to_step, count, sizeof(A68_CHAR));
     case sizeof(A68_INT): return copy_spaced(from, from_step, to, to_step, count, sizeof(A68_INT));
     case sizeof(void*): return copy_spaced(from, from_step, to, to_step, count, sizeof(void*));
-    default: return copy_spaced(from, from_step, to, to_step, count, size);
+    default: return copy_spaced(from, from_step, to, to_step, count, size);  // Any other size.
   }
 }
 

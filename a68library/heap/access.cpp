@@ -53,7 +53,7 @@ A68_BOOL Agc_reports_fault(int signal) {
     case SIGFPE:
     case SIGSEGV:
     case SIGSYS: return true;
-    default: return false;
+    default: return false;  // Any other signal is no fault of the program's.
   }
 }
 

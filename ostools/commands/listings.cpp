@@ -35,8 +35,9 @@ std::string_view access_name(AccessLevel access) {
     case hidden_private_access: return "  HIDDEN + PRIVATE";
     case secret_private_access: return "  SECRET + PRIVATE";
     case no_access: return "  NO access";
-    default: return "";
+    case public_access: return "";
   }
+  return "";  // Bits that make no level.
 }
 
 // Unlike in HELP, a group without an abbreviation adds nothing to its member's.

@@ -150,8 +150,15 @@ bool fits_registers(const CEmitter& e, Mode representation) {
     case ModeKind::struct_:
     case ModeKind::istruct:
     case ModeKind::straight: return false;
-    default: return true;
+    case ModeKind::primitive:
+    case ModeKind::proc:
+    case ModeKind::procp:
+    case ModeKind::array:
+    case ModeKind::vector:
+    case ModeKind::flex_array:
+    case ModeKind::flex_vector: return true;
   }
+  return true;
 }
 
 std::string CEmitter::cfragment(const Value& value) {

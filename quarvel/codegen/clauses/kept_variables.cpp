@@ -79,7 +79,7 @@ bool is_quiet_formula(const CEmitter& e, const OperatorTree& tree, Mode mode) {
       case MonadicOp::sign:
       case MonadicOp::upb:
       case MonadicOp::lwb: return true;
-      default: return false;
+      default: return false;  // Any other may call or fault, as far as is known here.
     }
   }
   switch (tree.operator_number().dyadic()) {
@@ -97,7 +97,7 @@ bool is_quiet_formula(const CEmitter& e, const OperatorTree& tree, Mode mode) {
     case DyadicOp::ne:
     case DyadicOp::conjunction:
     case DyadicOp::disjunction: return true;
-    default: return false;
+    default: return false;  // Any other may call or fault, as far as is known here.
   }
 }
 
@@ -122,7 +122,7 @@ bool is_quiet(const CEmitter& e, const OperatorTree& tree, Mode mode) {
     }
     case TreeOp::monadic:
     case TreeOp::dyadic: return is_quiet_formula(e, tree, mode);
-    default: return false;
+    default: return false;  // Any other may call or fault, as far as is known here.
   }
 }
 

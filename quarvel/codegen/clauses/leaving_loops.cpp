@@ -61,7 +61,7 @@ bool is_plain(CEmitter& e, const Value& value) {
       const Mode mode = tree->operands.front().mode;
       return (mode == int_mode || mode == bool_mode || mode == char_mode) && plain_operands(mode);
     }
-    default: return false;
+    default: return false;  // No other operator is known to be plain.
   }
 }
 

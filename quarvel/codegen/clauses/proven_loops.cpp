@@ -63,7 +63,7 @@ bool keeps_to_rows(const CEmitter& e, Mode mode, OperatorTree& tree) {
     }
     case TreeOp::monadic:
     case TreeOp::dyadic: return is_self_contained_formula(e, tree, mode, tree.operands);
-    default: return false;
+    default: return false;  // Nothing is proved of any other operation.
   }
 }
 
@@ -183,7 +183,7 @@ std::optional<SubscriptForm> formula_form(CEmitter& e, const OperatorTree& tree)
       case MonadicOp::minus: return negated(form_of(e, tree.operands[0]));
       case MonadicOp::upb: return bound_form(e, first_dimension, tree.operands[0], "upb");
       case MonadicOp::lwb: return bound_form(e, first_dimension, tree.operands[0], "lwb");
-      default: return {};
+      default: return {};  // Only these give forms.
     }
   }
   if (tree.op != TreeOp::dyadic || tree.operands.size() != 2) return {};
@@ -192,7 +192,7 @@ std::optional<SubscriptForm> formula_form(CEmitter& e, const OperatorTree& tree)
     case DyadicOp::minus: return sum_form(e, tree, true);
     case DyadicOp::upb: return bound_form(e, form_of(e, tree.operands[0]), tree.operands[1], "upb");
     case DyadicOp::lwb: return bound_form(e, form_of(e, tree.operands[0]), tree.operands[1], "lwb");
-    default: return {};
+    default: return {};  // Only these give forms.
   }
 }
 

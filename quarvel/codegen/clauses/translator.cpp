@@ -229,8 +229,12 @@ void ClauseTranslator::valued_clause(const Starter& starter, Value& yield, Role 
       e_.levels.code("{ ");
       serial_clause(yield, role);
       return e_.levels.code("} ");
-    default: fail_assertion("invalid imperative in 'phrase'");
+    case StarterKind::routine:
+    case StarterKind::decs:
+    case StarterKind::for_:
+    case StarterKind::forall: break;
   }
+  fail_assertion("invalid imperative in 'phrase'");
 }
 
 void ClauseTranslator::collateral_clause(const Starter& starter, Value& yield) {

@@ -43,7 +43,8 @@ std::string CTypes::standard_c_name(Mode m) const {
     case format_mode.number(): fail_assertion("FORMAT not supported");
     case xtype_mode.number(): fail_assertion("XTYPE not supported");
     case ytype_mode.number(): fail_assertion("YTYPE not supported");
-    default: fail_assertion(concat("mode ", std::to_string(m.number()), " is not built in"));
+    default:  // A mode number, not an enumeration: any other is a mode a program made.
+      fail_assertion(concat("mode ", std::to_string(m.number()), " is not built in"));
   }
 }
 

@@ -57,7 +57,7 @@ std::string assigning_text(CEmitter& e, const Node& node, DyadicOp op) {
     case DyadicOp::divab:
       return update_text(e, node, op, "DIVAB", "/=", {value, in_family(Family::real, value)});
     case DyadicOp::modab: operand_class(node, op, "MODAB"); return macro_text(e, node, "A_MODAB");
-    default: return prefix_text(e, node);
+    default: return prefix_text(e, node);  // Only PLUSTO is left of the assigning operators.
   }
 }
 

@@ -27,11 +27,13 @@ Value compl_monadic(CEmitter& e, const Node& node, MonadicOp op) {
     case MonadicOp::conj:
       return node.macro("A_COMPL_CONJ",
                         {compl_like(e, z.mode), e.make_temporary(z, adicops("CONJ"))});
-    default: {
+    case MonadicOp::minus: {
       const std::string purpose = adicops("MINUS COMPL");
       return node.macro("A_COMPL_MMINUS", {compl_like(e, node.mode), e.make_temporary(z, purpose)});
     }
+    default: break;  // No other operator has a complex version.
   }
+  fail_assertion(adicops("no complex version"));
 }
 
 Value compl_constructor(CEmitter& e, const Node& node) {

@@ -71,7 +71,7 @@ const IdentifierValue* harmless_use(const Value& value) {
     }
     case TreeOp::monadic:
     case TreeOp::dyadic: return is_bound(*tree) ? load_of(last) : nullptr;
-    default: return nullptr;
+    default: return nullptr;  // Any other use may keep the string.
   }
 }
 

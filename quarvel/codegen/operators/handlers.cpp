@@ -43,8 +43,36 @@ bool may_collect(const CEmitter& e, TreeOp op, const Node& node) {
     case TreeOp::deunite: return false;
     case TreeOp::monadic:
     case TreeOp::dyadic: return !is_self_contained_formula(e, node, node.mode, node.operands);
-    default: return true;
+    case TreeOp::generator_of_value:
+    case TreeOp::static_generator:
+    case TreeOp::dynamic_generator:
+    case TreeOp::copy_to_flex:
+    case TreeOp::straighten:
+    case TreeOp::straight_index:
+    case TreeOp::call:
+    case TreeOp::skip_to_mode:
+    case TreeOp::scalar_to_vector:
+    case TreeOp::scalar_to_row:
+    case TreeOp::vector_to_row:
+    case TreeOp::add_dimension:
+    case TreeOp::istruct_to_vector:
+    case TreeOp::istruct_to_row:
+    case TreeOp::scalar_to_istruct:
+    case TreeOp::unite:
+    case TreeOp::unite_union:
+    case TreeOp::bits_to_row_bool:
+    case TreeOp::format: return true;
+    // None of these is translated; see translate_operation.
+    case TreeOp::ytype_to_mode:
+    case TreeOp::mode_to_xtype:
+    case TreeOp::int_to_bits:
+    case TreeOp::trim:
+    case TreeOp::bounds:
+    case TreeOp::pack_arguments:
+    case TreeOp::hold_for_straightening:
+    case TreeOp::default_bound: return true;
   }
+  return true;
 }
 
 // A BIOP may give a formula no result. C would warn of the value that it works out and drops.

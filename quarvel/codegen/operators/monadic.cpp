@@ -73,7 +73,7 @@ Value absolute(CEmitter& e, const Node& node) {
                                 integer_of_bits(e, x, node.mode));
     case integer: return node.macro("A_ABS", {e.make_temporary(x, adicops("ABS INT"))});
     case real: return node.macro("A_ABS", {e.make_temporary(x, adicops("ABS REAL"))});
-    default: return compl_monadic(e, node, MonadicOp::abs);
+    default: return compl_monadic(e, node, MonadicOp::abs);  // The one class ABS has left.
   }
 }
 

@@ -189,7 +189,7 @@ constexpr DyadicOp listed_as(DyadicOp op) {
     case D::shl:
     case D::shr:
     case D::elem: return D::conjunction;
-    default: return op;
+    default: return op;  // Most operators have rows of their own.
   }
 }
 

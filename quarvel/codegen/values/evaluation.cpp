@@ -56,8 +56,36 @@ Operands operands_of(const OperatorTree& tree) {
     case TreeOp::dyadic:
     case TreeOp::straighten:
     case TreeOp::straight_index: return Operands::both;
-    default: return Operands::only;
+    case TreeOp::generator_of_value:
+    case TreeOp::pack_arguments:
+    case TreeOp::copy_to_flex:
+    case TreeOp::monadic:
+    case TreeOp::hold_for_straightening:
+    case TreeOp::assign:
+    case TreeOp::default_bound:
+    case TreeOp::nil_to_mode:
+    case TreeOp::jump_to_procedure:
+    case TreeOp::jump_to_mode:
+    case TreeOp::real_to_compl:
+    case TreeOp::int_to_real:
+    case TreeOp::int_to_bits:
+    case TreeOp::add_dimension:
+    case TreeOp::vector_to_row:
+    case TreeOp::istruct_to_vector:
+    case TreeOp::scalar_to_istruct:
+    case TreeOp::unite:
+    case TreeOp::unite_union:
+    case TreeOp::istruct_to_row:
+    case TreeOp::skip_to_mode:
+    case TreeOp::scalar_to_vector:
+    case TreeOp::scalar_to_row:
+    case TreeOp::deunite:
+    case TreeOp::bits_to_row_bool:
+    case TreeOp::vacuum:
+    case TreeOp::ytype_to_mode:
+    case TreeOp::mode_to_xtype: return Operands::only;
   }
+  return Operands::only;
 }
 
 // The operand that is evaluated before anything else is done for the value, if there is one.

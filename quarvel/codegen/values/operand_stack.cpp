@@ -58,11 +58,35 @@ void OperandStack::build_tree_operator(const Oper& oper) {
       pack_ = {oper.mode, pop(oper.operand_count())};
       return;
     case TreeOp::call: return push_call(oper);
-    default:
-      ASSERT("invalid type in oper",
-             oper.op >= TreeOp::generator_of_value && oper.op <= TreeOp::mode_to_xtype);
-      return push_tree(oper, 1);
+    case TreeOp::generator_of_value:
+    case TreeOp::select:
+    case TreeOp::copy_to_flex:
+    case TreeOp::monadic:
+    case TreeOp::deref:
+    case TreeOp::voiding:
+    case TreeOp::nil_to_mode:
+    case TreeOp::jump_to_procedure:
+    case TreeOp::jump_to_mode:
+    case TreeOp::real_to_compl:
+    case TreeOp::int_to_real:
+    case TreeOp::int_to_bits:
+    case TreeOp::add_dimension:
+    case TreeOp::vector_to_row:
+    case TreeOp::istruct_to_vector:
+    case TreeOp::scalar_to_istruct:
+    case TreeOp::unite:
+    case TreeOp::unite_union:
+    case TreeOp::istruct_to_row:
+    case TreeOp::skip_to_mode:
+    case TreeOp::scalar_to_vector:
+    case TreeOp::scalar_to_row:
+    case TreeOp::deunite:
+    case TreeOp::bits_to_row_bool:
+    case TreeOp::vacuum:
+    case TreeOp::ytype_to_mode:
+    case TreeOp::mode_to_xtype: return push_tree(oper, 1);
   }
+  fail_assertion("invalid type in oper");
 }
 
 void OperandStack::push_tree(const Oper& oper, int operand_count) {

@@ -11,51 +11,10 @@ namespace {
 constexpr int max_traced_depth = 500;
 
 std::string_view tree_operator_name(TreeOp op) {
-  using enum TreeOp;
   // clang-format off
   switch (op) {
-    case generator_of_value:      return "statgrab";
-    case pack_arguments:          return "tree generator";
-    case select:                  return "select";
-    case copy_to_flex:            return "copy";
-    case trim:                    return "trim";
-    case simple_index:            return "simpleindex";
-    case trim_index:              return "trimindex";
-    case dynamic_generator:       return "dyngrab";
-    case bounds:                  return "boundpack";
-    case dyadic:                  return "dyadic op";
-    case monadic:                 return "monadic op";
-    case straighten:              return "straight";
-    case hold_for_straightening:  return "prestraight";
-    case straight_index:          return "strindex";
-    case assign:                  return "assign";
-    case default_bound:           return "!! Brix def. bnd";
-    case deref:                   return "deref";
-    case call:                    return "call";
-    case voiding:                 return "void";
-    case nil_to_mode:             return "niltom";
-    case jump_to_procedure:       return "gotoproc";
-    case jump_to_mode:            return "gotom";
-    case real_to_compl:           return "realtocompl";
-    case int_to_real:             return "inttoreal";
-    case int_to_bits:             return "Zelk inttobits";
-    case add_dimension:           return "arrarr";
-    case vector_to_row:           return "vecarr";
-    case istruct_to_vector:       return "isvec";
-    case scalar_to_istruct:       return "is";
-    case unite:                   return "unite";
-    case unite_union:             return "uniteu";
-    case istruct_to_row:          return "isarr";
-    case skip_to_mode:            return "skiptom";
-    case scalar_to_vector:        return "vec";
-    case scalar_to_row:           return "arr";
-    case deunite:                 return "deunite";
-    case bits_to_row_bool:        return "bitstov[]bool";
-    case vacuum:                  return "vac";
-    case ytype_to_mode:           return "ytypetom";
-    case mode_to_xtype:           return "mtoxtype";
-    case static_generator:        return "static generator";
-    case format:                  return "format";
+#define TREE_OP(name, number, traced) case TreeOp::name: return traced;
+#include "quarvel/driver/records/operations.def"
   }
   // clang-format on
   return "SPARE";

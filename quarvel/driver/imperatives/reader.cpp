@@ -32,7 +32,7 @@ Code ShellReader::read_code_byte() {
       case Code::line:  // The file and the character are always the same.
         on_line_(std::get<0>(read<Code::line>()));
         break;
-      default: fail_assertion("invalid stream directive");
+      default: fail_assertion("invalid stream directive");  // Codes are numbers, read raw.
     }
   }
 }
@@ -75,7 +75,7 @@ ReadImperative ShellReader::decode_load(Code code) {
       return LoadString{std::get<Mode>(read<load_string>()), read_xchars(Pieces::joined)};
     case load_negative_decno: return make<LoadDeclared>(read<load_negative_decno>());
     case load_decno: return make<LoadDeclared>(read<load_decno>());
-    default: break;
+    default: break;  // The codes of the ranges below.
   }
   if (code <= code_in<load_bool_base>(true))
     return make<LoadBool>(read_member<load_bool_base>(code));
@@ -117,7 +117,7 @@ ReadImperative ShellReader::decode_single(Code code) {
         module.spec_unique_names.push_back(streams_.read_operand<std::string>());
       return module;
     }
-    default: fatal_message(Message::illegal_stream_code);
+    default: fatal_message(Message::illegal_stream_code);  // Codes are numbers, read raw.
   }
 }
 

@@ -27,8 +27,16 @@ std::optional<SoughtName> kind_of_name(const SpecEntry& entry) {
     case SpecKind::biop:
       return entry.name[0] >= 'a' && entry.name[0] <= 'z' ? SoughtName::bold_word
                                                           : SoughtName::compound_operator;
-    default: return std::nullopt;
+    case SpecKind::proc:
+    case SpecKind::procp:
+    case SpecKind::union_:
+    case SpecKind::struct_:
+    case SpecKind::istruct:
+    case SpecKind::vector:
+    case SpecKind::row:
+    case SpecKind::straight: break;
   }
+  return std::nullopt;
 }
 
 }  // namespace

@@ -60,33 +60,32 @@ class EntryReader {
 
 bool EntryReader::read() {
   switch (entry_.kind) {
-    case SpecKind::identifier: named("IDENTIFIER").mode("mode"); break;
-    case SpecKind::bival: read_bival(); break;
+    case SpecKind::identifier: named("IDENTIFIER").mode("mode"); return true;
+    case SpecKind::bival: read_bival(); return true;
     case SpecKind::modename:
       named("modename").mode("mode");
       say(in_.get_byte() == 1 ? " has gen routine" : " no gen routine");
-      break;
-    case SpecKind::operator_: read_operator("OPERATOR"); break;
+      return true;
+    case SpecKind::operator_: read_operator("OPERATOR"); return true;
     case SpecKind::biop:
       read_operator("BIOP");
       number("biop");
-      break;
-    case SpecKind::proc: mode_entry("proc").result("res"); break;
-    case SpecKind::procp: mode_entry("procp").result("res").modes("params"); break;
-    case SpecKind::union_: mode_entry("union").modes("nmodes"); break;
-    case SpecKind::struct_: read_struct(); break;
+      return true;
+    case SpecKind::proc: mode_entry("proc").result("res"); return true;
+    case SpecKind::procp: mode_entry("procp").result("res").modes("params"); return true;
+    case SpecKind::union_: mode_entry("union").modes("nmodes"); return true;
+    case SpecKind::struct_: read_struct(); return true;
     case SpecKind::istruct:
       mode_entry("istruct").mode("elemmode");
       show("noelems", in_.get_long_number());
-      break;
-    case SpecKind::vector: read_row("vector", false); break;
-    case SpecKind::row: read_row("array", true); break;
-    case SpecKind::straight: mode_entry("straight").mode("elemmode"); break;
-    default:
-      say("   invalid type: ").say(std::to_string(static_cast<int>(entry_.kind)));
-      return false;
+      return true;
+    case SpecKind::vector: read_row("vector", false); return true;
+    case SpecKind::row: read_row("array", true); return true;
+    case SpecKind::straight: mode_entry("straight").mode("elemmode"); return true;
   }
-  return true;
+  // The byte is no kind at all.
+  say("   invalid type: ").say(std::to_string(static_cast<int>(entry_.kind)));
+  return false;
 }
 
 void EntryReader::read_bival() {

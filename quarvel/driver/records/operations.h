@@ -1,54 +1,16 @@
 // The operations of the postfix code: what an Oper imperative applies to the values loaded before
-// it, and what its parameter means. All the numbers here appear in listings and traces.
+// it, and what its parameter means. All the numbers here and in operations.def appear in listings
+// and traces.
 #pragma once
 
 #include "quarvel/driver/records/flag_set.h"
 
 namespace vantel {
 
+// One enumerator for each row of operations.def, with the row's number.
 enum class TreeOp {
-  generator_of_value = 1,
-  pack_arguments,
-  select,
-  copy_to_flex,
-  trim,  // One trimmer; its mode is a TrimShape. Folded into the trim_index that takes it.
-  simple_index,
-  trim_index,
-  dynamic_generator,
-  bounds,
-  dyadic,
-  monadic,
-  straighten,
-  hold_for_straightening,  // Makes the operand a FLEX variable first; writes no code.
-  straight_index,
-  assign,
-  default_bound,  // A lower bound that the source leaves out: 1.
-  deref,
-  call,
-  voiding,
-  nil_to_mode,
-  jump_to_procedure,
-  jump_to_mode,
-  real_to_compl,
-  int_to_real,
-  int_to_bits,    // No longer made; the generator refuses it.
-  add_dimension,  // A row to a row of one more dimension.
-  vector_to_row,
-  istruct_to_vector,
-  scalar_to_istruct,
-  unite,        // Of a value that is no union, to member `param` of the union.
-  unite_union,  // Of a union, to a wider one.
-  istruct_to_row,
-  skip_to_mode,
-  scalar_to_vector,
-  scalar_to_row,
-  deunite,
-  bits_to_row_bool,
-  vacuum,
-  ytype_to_mode,
-  mode_to_xtype,  // Neither of these two reaches the C: the generator refuses them.
-  static_generator = 50,
-  format,  // Not supported.
+#define TREE_OP(name, number, traced) name = number,
+#include "quarvel/driver/records/operations.def"
 };
 
 // The parameter of generator_of_value and static_generator.

@@ -50,7 +50,7 @@ ClausePart terminator_of(ClausePart starter) {
     case ClausePart::if_: return ClausePart::fi;
     case ClausePart::case_: return ClausePart::esac;
     case ClausePart::conformity_case: return ClausePart::conformity_esac;
-    default: return ClausePart::end;
+    default: return ClausePart::end;  // Only these three have closing words of their own.
   }
 }
 

@@ -86,8 +86,13 @@ class SpecDecoder {
       case SpecKind::vector: return VectorMode{get_mode(), in_.get_flex()};
       case SpecKind::row: return RowMode{get_mode(), get_count(), in_.get_flex()};
       case SpecKind::straight: return StraightMode{get_mode()};
-      default: reject_spec();
+      case SpecKind::identifier:
+      case SpecKind::bival:
+      case SpecKind::modename:
+      case SpecKind::operator_:
+      case SpecKind::biop: break;
     }
+    reject_spec();  // A declaration, or a byte that is no kind at all.
   }
 
   std::vector<Mode> get_modes() {

@@ -8,7 +8,7 @@ Code closer_of(Code opener) {
     case Code::begin: return Code::end;
     case Code::if_: return Code::fi;
     case Code::case_: return Code::esac;
-    default: return Code::close_round;
+    default: return Code::close_round;  // A round bracket closes every other opener.
   }
 }
 
@@ -22,7 +22,7 @@ Message word_for(Code code) {
     case Code::end: return Message::word_end;
     case Code::fi: return Message::word_fi;
     case Code::esac: return Message::word_esac;
-    default: return Message::word_close;
+    default: return Message::word_close;  // Every other closer is named as a round bracket.
   }
 }
 

@@ -88,7 +88,12 @@ Code next_format_symbol(SourceLine& line, Lexer& lexer, Reporter& reporter) {
       case CharClass::letter: return code_of(scan_letter(line));
       case CharClass::digit: return code_of(scan_number(line, reporter, entry));
       case CharClass::string_quote: return code_of(scan_string(line, reporter, 0));
-      default: return scan_other(line, lexer);
+      case CharClass::bold_letter:
+      case CharClass::point_strop:
+      case CharClass::quote_strop:
+      case CharClass::symbol:
+      case CharClass::operator_start:
+      case CharClass::operator_part: return scan_other(line, lexer);
     }
   }
 }

@@ -15,7 +15,7 @@ constexpr char radix_letter(int radix) {
     case 8: return '8';
     case decimal: return Denotation::integer_letter;
     case max_radix: return 'g';
-    default: return no_radix_letter;
+    default: return no_radix_letter;  // A radix the language does not have.
   }
 }
 

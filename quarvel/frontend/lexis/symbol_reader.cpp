@@ -105,7 +105,7 @@ std::optional<Symbol> SymbolReader::translate(Code code, ReadingMode mode) {
     case Code::colon:
       return mode == ReadingMode::unit && symbol_ != Symbol::bold_void ? Symbol::bound_colon
                                                                        : Symbol::colon;
-    default: break;
+    default: break;  // Comments, words and the other symbols, below.
   }
   if (is_comment_mark(code)) {
     skip_comment(code);

@@ -22,21 +22,21 @@ void parse_format(Parser& p) {
       return;
     }
     switch (FormatAction{action}) {
-      case FormatAction::replicator: replicated = true; break;
+      case FormatAction::replicator: replicated = true; continue;
       case FormatAction::frame:
         if (replicated) p.c.reporter.report(Message::replication_not_allowed);
-        break;
-      case FormatAction::dynamic_pattern: unit_mode = format_mode; break;
+        continue;
+      case FormatAction::dynamic_pattern: unit_mode = format_mode; continue;
       case FormatAction::dynamic_replicator:
-      case FormatAction::dynamic_width: unit_mode = int_mode; break;
-      case FormatAction::unit: parse_unit(p, unit_mode); break;
+      case FormatAction::dynamic_width: unit_mode = int_mode; continue;
+      case FormatAction::unit: parse_unit(p, unit_mode); continue;
       case FormatAction::resume:
       case FormatAction::widths_end:
       case FormatAction::collection_begin:
-      case FormatAction::collection_end: break;
+      case FormatAction::collection_end: continue;
       case FormatAction::end: return p.c.out.put(Unsupported::format);
-      default: p.lost();
     }
+    p.lost();  // The grammar gave a number that is no action.
   }
 }
 

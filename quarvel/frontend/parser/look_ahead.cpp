@@ -32,20 +32,20 @@ bool look_ahead(Parser& p, Replay& replay) {
       continue;
     }
     switch (AheadAction{action}) {
-      case AheadAction::declarer: read_declarer(p); break;
+      case AheadAction::declarer: read_declarer(p); continue;
       case AheadAction::declarer_done:
         replay.push_back({Symbol::analysed_declarer, {}, p.reader.previous_place()});
-        break;
+        continue;
       case AheadAction::name:
         if (replay.size() > 1) replay.push_back({Symbol::comma});
         replay.push_back({Symbol::identifier, p.reader.tag(), p.reader.tag_place()});
-        break;
+        continue;
       case AheadAction::another_declarer: replay.push_back({Symbol::comma}); return true;
       case AheadAction::decide: return !continues_declaration(p.symbol());
       case AheadAction::routine_declaration: replay.push_back({Symbol::bold_proc}); return false;
       case AheadAction::sized_number: p.ahead_length = p.ahead_declarer.length; return false;
-      default: p.lost();
     }
+    p.lost();  // The grammar gave a number that is no action.
   }
 }
 

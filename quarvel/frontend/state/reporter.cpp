@@ -84,7 +84,7 @@ std::optional<std::string> Reporter::item_text(char placeholder, const Items& it
     case '2': return mode_text_(items.second);
     case '3': return osif::upper_case(items.name);
     case '4': return std::string(items.name);
-    default: return std::to_string(items.number);
+    default: return std::to_string(items.number);  // Any other digit stands for the number.
   }
 }
 
