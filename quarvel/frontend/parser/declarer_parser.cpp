@@ -43,16 +43,10 @@ class DeclarerParser {
   DeclarerParser(Parser& p, bool defining) : p_(p), c_(p.c), defining_(defining), nesting_(p) {}
 
   std::optional<Declarer> run() {
-    for (;;) {
-      const DeclarerAction action{
-          p_.next_action(ReadingMode::ordinary, Message::unexpected_symbol_in_mode)};
-      switch (action) {
-        case DeclarerAction::end_actual: return end_actual();
-        case DeclarerAction::end_formal: return Declarer{{value_mode()}, bounds_, length_};
-        case DeclarerAction::routine_declaration: return std::nullopt;
-        default: perform(action);
-      }
-    }
+    while (!ended_)
+      perform(DeclarerAction{
+          p_.next_action(ReadingMode::ordinary, Message::unexpected_symbol_in_mode)});
+    return declarer_;
   }
 
  private:
@@ -66,7 +60,12 @@ class DeclarerParser {
     Shape shape;
   };
 
-  void perform(DeclarerAction action);
+  // Each action of declarer_actions.def, with the function that performs it.
+  static const ActionTable<DeclarerParser> actions_;
+
+  void perform(DeclarerAction action) { (this->*actions_[static_cast<std::size_t>(action)])(); }
+  void nothing() {}  // A landmark of the grammar that asks for nothing.
+  [[noreturn]] void not_mine() { p_.lost(); }
 
   Mode mode() const { return shape_.mode; }
   Mode value_mode() { return c_.modes.normalise_mode(mode()); }
@@ -75,24 +74,79 @@ class DeclarerParser {
   void set_mode(Mode mode) { shape_ = {mode}; }
   void wrap(Mode outer) { components_ = {std::exchange(shape_, {outer})}; }
 
-  void indication(bool actual);
+  // The size words before a standard mode.
+  void raised_twice() { length_ = max_length; }
+  void raised() { length_ = 1; }
+  void plain_length() { length_ = 0; }
+  void lowered() { length_ = min_length; }
+  void standard_declarer() { set_mode(standard_mode(p_.symbol(), length_)); }
+
+  void void_result() { set_mode(void_mode); }
+  void indication() { take_indication(false); }
+  void actual_indication() { take_indication(generates()); }
+  void take_indication(bool actual);
   void flex_indication();
   void ref();
-  void element_count();
-  void row();
-  Field field() const;
-  void structure();
+  void straight() { set_mode(c_.modes.find_straight_mode(value_mode())); }
+  void no_shape() { set_mode(mode()); }
+
+  // United modes, and the parameters of procedure modes.
   void member();
+  void join_member() { joined_members_.push_back(p_.pop(waiting_members_)); }
+  void united() { set_mode(c_.modes.find_union_mode(in_source_order(joined_members_))); }
+  void parameters_end() { parameter_packs_.push_back(in_source_order(joined_members_)); }
+  void proc_with_parameters() {
+    set_mode(c_.modes.find_procp_mode(value_mode(), p_.pop(parameter_packs_)));
+  }
+  void proc() { set_mode(c_.modes.find_proc_mode(value_mode())); }
+  void operator_follows() { p_.reader.set_word_search(WordSearch::global); }
+
+  // Structures.
+  Field field() const;
+  void waiting_field() { waiting_fields_.push_back(field()); }
+  void last_field() { joined_fields_ = {field()}; }
+  void join_field() { joined_fields_.push_back(p_.pop(waiting_fields_)); }
+  void structure();
+  void element_count();
+  void istruct() { wrap(c_.modes.find_istruct_mode(mode(), p_.pop(element_counts_))); }
+  void shape_structure() {
+    if (generates()) shape_ = structure_shape(c_, mode(), components_);
+  }
+
+  // Rows and their bounds.
+  void fixed() { rowers_.push_back({false}); }
+  void flex() { rowers_.push_back({true}); }
+  void first_dimension() { bound_values_ = 2; }
+  void next_dimension() { bound_values_ += 2; }
+  void vector_bound() { bound_values_ = 1; }
+  void dimensions() { p_.top(rowers_).dimensions = std::max(bound_values_ / 2, 1); }
   void bounds_begin();
   void bound();
+  void default_bound() { c_.out.oper(TreeOp::default_bound, no_mode); }
   void bounds_end();
+  void formal_bounds() { note_bounds(Bounds::formal); }
   void note_bounds(Bounds bounds);
-  Declarer end_actual();
+  void row();
+  void vector() { wrap(c_.modes.find_vector_mode(mode(), p_.pop(rowers_).flex)); }
+  void shape_row() {
+    if (bounds_ == Bounds::actual) shape_ = row_shape(c_, mode(), p_.top(components_));
+  }
+
+  // The ends of a declarer, and of a phrase that turns out to declare a routine.
+  void end_actual();
+  void end_formal() { end(Declarer{{value_mode()}, bounds_, length_}); }
+  void routine_declaration() { end(std::nullopt); }
+  void end(std::optional<Declarer> declarer) {
+    declarer_ = std::move(declarer);
+    ended_ = true;
+  }
 
   Parser& p_;
   Compilation& c_;
   const bool defining_;
   const Nesting nesting_;
+  bool ended_ = false;
+  std::optional<Declarer> declarer_;  // What the driver gives once it ends.
 
   Shape shape_;                    // Of the declarer that ended last.
   std::vector<Shape> components_;  // What that one was made of.
@@ -108,71 +162,16 @@ class DeclarerParser {
   std::vector<std::vector<Mode>> parameter_packs_;      // Each waits for its result.
 };
 
-void DeclarerParser::perform(DeclarerAction action) {
-  using A = DeclarerAction;
-  ModeBuilder& modes = c_.modes;
-  switch (action) {
-    case A::raised_twice: length_ = max_length; return;
-    case A::raised: length_ = 1; return;
-    case A::plain_length: length_ = 0; return;
-    case A::lowered: length_ = min_length; return;
-    case A::sized:
-    case A::unsized:
-    case A::unknown_word: return set_mode(standard_mode(p_.symbol(), length_));
-    case A::void_result: return set_mode(void_mode);
-    case A::indication: return indication(false);
-    case A::actual_indication: return indication(generates());
-    case A::flex_indication: return flex_indication();
-    case A::ref: return ref();
-    case A::straight: return set_mode(modes.find_straight_mode(value_mode()));
-    case A::no_shape: return set_mode(mode());
+// clang-format off
+#define ACTION(name, handler) {DeclarerAction::name, &DeclarerParser::handler},
+#define ACTION_FROM(name, number, handler) ACTION(name, handler)
+constexpr ActionTable<DeclarerParser> DeclarerParser::actions_ =
+    action_table<DeclarerParser, DeclarerAction>({
+#include "quarvel/frontend/syntax/declarer_actions.def"
+}, &DeclarerParser::not_mine);
+// clang-format on
 
-    case A::member: return member();
-    case A::join_parameter:
-    case A::join_member: return joined_members_.push_back(p_.pop(waiting_members_));
-    case A::united: return set_mode(modes.find_union_mode(in_source_order(joined_members_)));
-    case A::parameters_end: return parameter_packs_.push_back(in_source_order(joined_members_));
-    case A::procp: return set_mode(modes.find_procp_mode(value_mode(), p_.pop(parameter_packs_)));
-    case A::proc: return set_mode(modes.find_proc_mode(value_mode()));
-    case A::operator_follows: return p_.reader.set_word_search(WordSearch::global);
-
-    case A::field:
-    case A::actual_field: return waiting_fields_.push_back(field());
-    case A::last_field:
-    case A::last_actual_field: joined_fields_ = {field()}; return;
-    case A::join_field:
-    case A::join_actual_field: return joined_fields_.push_back(p_.pop(waiting_fields_));
-    case A::structure: return structure();
-    case A::element_count: return element_count();
-    case A::istruct: return wrap(modes.find_istruct_mode(mode(), p_.pop(element_counts_)));
-    case A::struct_shape:
-    case A::istruct_shape:
-      if (generates()) shape_ = structure_shape(c_, mode(), components_);
-      return;
-
-    case A::fixed:
-    case A::flex: return rowers_.push_back({action == A::flex});
-    case A::first_dimension: bound_values_ = 2; return;
-    case A::next_dimension: bound_values_ += 2; return;
-    case A::vector_bound: bound_values_ = 1; return;
-    case A::dimensions: p_.top(rowers_).dimensions = std::max(bound_values_ / 2, 1); return;
-    case A::bounds_begin: return bounds_begin();
-    case A::bound: return bound();
-    case A::default_bound: return c_.out.oper(TreeOp::default_bound, no_mode);
-    case A::bounds_end: return bounds_end();
-    case A::formal_bounds: return note_bounds(Bounds::formal);
-    case A::bound_group: return;
-    case A::row: return row();
-    case A::vector: return wrap(modes.find_vector_mode(mode(), p_.pop(rowers_).flex));
-    case A::row_shape:
-      if (bounds_ == Bounds::actual) shape_ = row_shape(c_, mode(), p_.top(components_));
-      return;
-
-    default: p_.lost();
-  }
-}
-
-void DeclarerParser::indication(bool actual) {
+void DeclarerParser::take_indication(bool actual) {
   const BoldWord& word = p_.need(p_.reader.word().entry);
   const Mode named = p_.need(word.as_mode()).mode;
   shape_ = actual ? generating_shape(c_, word, defining_) : Shape{named};
@@ -256,9 +255,9 @@ void DeclarerParser::note_bounds(Bounds bounds) {
   if (bounds_ != bounds) c_.reporter.report(Message::mixed_bounds);
 }
 
-Declarer DeclarerParser::end_actual() {
+void DeclarerParser::end_actual() {
   if (!defining_) generate_generator_routine(c_, shape_, !declaring_followers.has(p_.symbol()));
-  return {shape_, bounds_, length_};
+  end(Declarer{shape_, bounds_, length_});
 }
 
 }  // namespace

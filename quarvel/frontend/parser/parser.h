@@ -4,6 +4,8 @@
 // `format` reads a format text. They call one another as these phrases nest.
 #pragma once
 
+#include <array>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -82,6 +84,39 @@ struct Parser {
   std::size_t furthest_error = 0;
   int repairs_without_progress = 0;
 };
+
+// What a driver does for each number that the syntax machine can bring it. The table is made from
+// the driver's list of actions, one row each, and indexed by the number. A number that no row
+// claims is an action of another driver, which only recovery brings; it gets `not_mine`.
+template <class Driver>
+using Handler = void (Driver::*)();
+
+template <class Driver>
+using ActionTable = std::array<Handler<Driver>, std::numeric_limits<std::uint8_t>::max() + 1>;
+
+template <class Driver, class Action>
+struct ActionRow {
+  Action action;
+  Handler<Driver> handler;
+};
+
+template <class Driver, class Action, std::size_t size>
+consteval ActionTable<Driver> action_table(const ActionRow<Driver, Action> (&rows)[size],
+                                           Handler<Driver> not_mine) {
+  // Which numbers a row claims is kept apart from the handlers: a compiler that instruments
+  // comparisons of member pointers cannot work them out while it compiles.
+  ActionTable<Driver> table{};
+  std::array<bool, std::tuple_size_v<ActionTable<Driver>>> claimed{};
+  for (const ActionRow<Driver, Action>& row : rows) {
+    const auto number = static_cast<std::size_t>(row.action);
+    if (claimed[number]) throw "two actions have one number";  // Stops the compilation.
+    claimed[number] = true;
+    table[number] = row.handler;
+  }
+  for (std::size_t number = 0; number < table.size(); ++number)
+    if (!claimed[number]) table[number] = not_mine;
+  return table;
+}
 
 // Counts a phrase as open for as long as it lives. The drivers, and later every walk over a value,
 // recurse as deep as phrases nest, so there is a limit.

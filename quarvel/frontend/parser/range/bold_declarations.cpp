@@ -28,6 +28,11 @@ void RangeParser::mode_definition() {
 }
 
 // An operator new to this range starts with the priority and the versions that it has outside.
+void RangeParser::mode_declarations_end() {
+  mode_group().finish();
+  mode_group_.reset();
+}
+
 void RangeParser::operator_indication() {
   const OperatorSymbol& op = p_.reader.word().op;
   p_.reader.set_word_search(WordSearch::library);
@@ -81,6 +86,8 @@ void RangeParser::operator_version_check() {
                                                   .lifetime = std::max(operator_value_, no_decno)});
   set_operands(*operator_, version, declarer_.shape.mode);
 }
+
+void RangeParser::operator_biop() { operator_value_ = -p_.reader.denotation().value; }
 
 void RangeParser::set_operands(const BoldWord& op, OperatorVersion& version, Mode plan) {
   const auto* procedure = c_.modes.as<ProcpMode>(plan);

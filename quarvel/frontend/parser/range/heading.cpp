@@ -19,10 +19,25 @@ void RangeParser::decs_heading() {
   c_.at_decs_level = true;
 }
 
+void RangeParser::declare_formal() {
+  p_.holes.declare_formal(c_.reporter, p_.reader.tag(), p_.reader.tag_place());
+}
+
 void RangeParser::decs_body_start() {
   c_.out.set_stream(body_stream);
   p_.labels_allowed = true;
   p_.last_imported = range_.declaration_count;
+}
+
+void RangeParser::context_part_name() { p_.heading.local = {.hole = p_.reader.tag(), .level = 1}; }
+
+void RangeParser::context_module_name() { p_.heading.local.module = p_.expected_name(); }
+
+void RangeParser::context_void() { p_.heading.local = {}; }
+
+void RangeParser::context_default() {
+  p_.heading.local = {message_text(Message::word_default_context),
+                      message_text(Message::word_program), 1};
 }
 
 void RangeParser::check_context() {
@@ -50,6 +65,10 @@ void RangeParser::enter_context() {
   local.level = c_.counters.context_module - prelude.level;
 }
 
+void RangeParser::mark_used_module() {
+  if (p_.at(Symbol::identifier)) p_.reader.replace(Symbol::used_module);
+}
+
 void RangeParser::use_module_name() {
   const std::string name = p_.expected_name();
   if (!name.empty()) search_used_modules(c_, name, SoughtName::module);
@@ -59,6 +78,24 @@ void RangeParser::composition_member() {
   const Member member{p_.reader.tag(), ++member_nesting_};
   if (members_.contains(member)) c_.reporter.report(Message::formal_used_twice, member.first);
   open_members_.push_back(members_.insert(member));
+}
+
+void RangeParser::actual_module() { --member_nesting_; }
+
+void RangeParser::actual_composition() { member_nesting_ -= 2; }
+
+void RangeParser::actual_here() {
+  p_.holes.take_here_entry(c_.reporter, p_.reader.tag());
+  actual_module();
+}
+
+void RangeParser::next_actual() { pop_member(); }
+
+void RangeParser::actuals_end() { composed_ = pop_member(); }
+
+// The driver refuses this request, and ends the run.
+void RangeParser::composition_end() {
+  c_.services.give_module_details(composed_, SoughtName::module, /*composition=*/true);
 }
 
 std::string RangeParser::pop_member() {

@@ -8,6 +8,8 @@
 
 namespace vantel::frontend {
 
+void RangeParser::restore_declarer() { declarer_ = p_.ahead_declarer; }
+
 void RangeParser::declare_identifier() {
   const std::string name = p_.expected_name();
   if (c_.scopes.identifier_declared_here(name))
@@ -117,6 +119,10 @@ void RangeParser::routine_variable() {
   identifier().mode = fault_mode.ref();
   range_.flags |= ClauseFlag::declares | ClauseFlag::declares_variable;
   make_visible(identifier());
+}
+
+void RangeParser::mark_list_comma() {
+  if (p_.at(Symbol::comma)) p_.reader.replace(Symbol::list_comma);
 }
 
 void RangeParser::declaration_end() {

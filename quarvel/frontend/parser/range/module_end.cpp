@@ -69,6 +69,8 @@ void RangeParser::keep_identifier() {
   c_.scopes.propagate_max(entry.level, entry.lifetime);
 }
 
+void RangeParser::keep_mode() { keeplist_.keep_mode(c_, p_.need(p_.reader.word().entry)); }
+
 void RangeParser::keep_operator() {
   kept_operator_ = p_.reader.word();
   if (!kept_operator_.entry) report(Message::builtin_operator_kept);

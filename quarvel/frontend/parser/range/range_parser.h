@@ -42,7 +42,12 @@ class RangeParser {
   // A name in a composition, and how deeply it is nested there.
   using Member = std::pair<std::string, int>;
 
-  void perform(RangeAction action);
+  // Each action of range_actions.def, with the function that performs it.
+  static const ActionTable<RangeParser> actions_;
+
+  void perform(RangeAction action) { (this->*actions_[static_cast<std::size_t>(action)])(); }
+  void nothing() {}  // A landmark of the grammar that asks for nothing.
+  [[noreturn]] void not_mine() { p_.lost(); }
   DeclaredIdentifier& identifier() { return p_.need(identifier_); }
   void make_visible(DeclaredIdentifier& entry) { c_.scopes.local.identifiers.enter(entry); }
   void report(Message message) { c_.reporter.report(message); }
@@ -53,11 +58,23 @@ class RangeParser {
   // heading.cpp
   void program_heading();
   void decs_heading();
+  void declare_formal();
   void decs_body_start();
+  void context_part_name();
+  void context_module_name();
+  void context_void();
+  void context_default();
   void check_context();
   void enter_context();
+  void mark_used_module();
   void use_module_name();
   void composition_member();
+  void actual_module();
+  void actual_composition();
+  void actual_here();
+  void next_actual();
+  void actuals_end();
+  void composition_end();
   std::string pop_member();
 
   // module_end.cpp
@@ -66,6 +83,7 @@ class RangeParser {
   void put_tables();
   void finish();
   void keep_identifier();
+  void keep_mode();
   void keep_operator();
   void keep_operator_operand();
   void keep_operator_version();
@@ -76,17 +94,20 @@ class RangeParser {
   void declaration_group();
   void mode_indication();
   void mode_definition();
+  void mode_declarations_end();
   void operator_indication();
   void priority_value();
   void operator_version();
   void operator_plan();
   void operator_unit();
   void operator_version_check();
+  void operator_biop();
   void set_operands(const BoldWord& op, OperatorVersion& version, Mode plan);
   Operator& declared_operator() { return p_.need(p_.need(operator_).as_operator()); }
   ModeGroup& mode_group() { return p_.need(mode_group_ ? &*mode_group_ : nullptr); }
 
   // identifier_declarations.cpp
+  void restore_declarer();
   void declare_identifier();
   void declaration_prelude();
   void identity_value();
@@ -97,10 +118,12 @@ class RangeParser {
   bool variable_is_generated() const { return heap_ || declarer_.shape.generator; }
   void routine_identity();
   void routine_variable();
+  void mark_list_comma();
   void declaration_end();
   void equals_required();
 
   // routine_texts.cpp
+  void read_declarer();
   void routine_range();
   void routine_start();
   void parameter_mode();
@@ -108,6 +131,7 @@ class RangeParser {
   void parameters_end();
   void routine_without_parameters();
   void set_routine_mode(Mode mode);
+  void format_text();
   void routine_body();
   void routine_end();
   Routine& routine() { return p_.need(routine_ ? &routine_->routine : nullptr); }
@@ -115,18 +139,25 @@ class RangeParser {
   // serial_clauses.cpp
   void unit();
   void semicolon();
+  void superfluous_semicolon();
   void declare_label();
   void check_declaration_after_label();
   UnitValue closed_value(ClausePart kind);
+  void serial_value();
   void exit_completer();
   void enquiry_end();
+  void enquiry_value();
   void range_end();
+  void range_return();
   void conformity_specifier();
   void conformity_identifier();
 
   // loops.cpp
   void loop_start();
   void for_identifier();
+  void from_part() { counting_part(LoopPart::from); }
+  void by_part() { counting_part(LoopPart::by); }
+  void to_part() { counting_part(LoopPart::to); }
   void counting_part(LoopPart part);
   void loop_header_end();
   void forall_variable();

@@ -9,6 +9,9 @@
 namespace vantel::frontend {
 
 // In the range of the declaration.
+// Of the result, or of a parameter.
+void RangeParser::read_declarer() { declarer_ = parse_declarer(p_); }
+
 void RangeParser::routine_range() {
   RangeSetting setting{.routine_result = declarer_.shape.mode, .identifier = identifier_};
   if (!identifier_) {
@@ -73,6 +76,8 @@ void RangeParser::set_routine_mode(Mode mode) {
 }
 
 // A format text is a body too, in that its units are not evaluated where it stands.
+void RangeParser::format_text() { is_format_ = true; }
+
 void RangeParser::routine_body() {
   SourcePlace end;
   {

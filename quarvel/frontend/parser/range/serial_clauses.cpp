@@ -23,6 +23,12 @@ void RangeParser::semicolon() {
   c_.out.semicolon(std::exchange(range_.separator_flags, {}));
 }
 
+// Known only at the symbol after it, which may be lines on.
+void RangeParser::superfluous_semicolon() {
+  value_ = {};
+  c_.reporter.report_at(p_.reader.previous_place(), Message::semicolon_not_needed);
+}
+
 void RangeParser::declare_label() {
   c_.out.put(Marker::position);
   const std::string name = p_.expected_name();
@@ -48,6 +54,8 @@ UnitValue RangeParser::closed_value(ClausePart kind) {
   return std::exchange(value_, {});
 }
 
+void RangeParser::serial_value() { results_.front() = closed_value(ClausePart::begin); }
+
 void RangeParser::exit_completer() {
   results_.push_back(closed_value(ClausePart::exit));
   range_.flags.remove(ClauseFlag::holds_rows);
@@ -63,6 +71,11 @@ void RangeParser::enquiry_end() {
     p_.reader.replace(Symbol::choice_in_range);
 }
 
+void RangeParser::enquiry_value() {
+  results_.front() = parse_choice(p_, std::move(results_.front()));
+  results_.resize(1);
+}
+
 // The value may bring labels of its own, from the range of a conformity clause's enquiry. Those can
 // be aliases of this range's, so they come after them.
 void RangeParser::range_end() {
@@ -71,6 +84,8 @@ void RangeParser::range_end() {
   labels.insert(labels.begin(), own.begin(), own.end());
   ended_ = true;
 }
+
+void RangeParser::range_return() { ended_ = true; }
 
 void RangeParser::conformity_specifier() {
   outlast_opening_bracket();

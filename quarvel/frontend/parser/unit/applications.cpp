@@ -57,6 +57,8 @@ void UnitParser::cast_end() {
   top().flags |= ClauseFlag::uncalled_when_voided;
 }
 
+void UnitParser::void_cast() { coerce_collateral(c_, top(), void_mode); }
+
 void UnitParser::destination() {
   assignations_.emplace_back(p_);
   Mode mode = balanced_mode(c_, top());
@@ -80,6 +82,8 @@ void UnitParser::source() {
   }
   top().flags |= ClauseFlag::uncalled_when_voided;
 }
+
+void UnitParser::selector() { selectors_.push_back({p_.reader.tag(), p_.reader.tag_place()}); }
 
 void UnitParser::selection() {
   finalise_balanced(c_, top());
@@ -132,12 +136,19 @@ void UnitParser::take_index() {
   coerce_collateral(c_, index, int_mode);
 }
 
+void UnitParser::subscript() {
+  take_index();
+  ++p_.top(indexers_).subscripts;
+}
+
 void UnitParser::trimmer_part(TrimPart part) {
   take_index();
   Indexer& indexer = p_.top(indexers_);
   indexer.trimmer |= part | TrimPart::set_lwb;
   if (part == TrimPart::at) indexer.has_at = true;
 }
+
+void UnitParser::trimmer_colon() { p_.top(indexers_).trimmer |= TrimPart::set_lwb; }
 
 void UnitParser::trimmer_end() {
   Indexer& indexer = p_.top(indexers_);

@@ -105,7 +105,19 @@ bool UnitParser::is_negated(Mode mode) const {
   return true;
 }
 
-void UnitParser::constant(Mode mode, const Imperative& load) {
+void UnitParser::constant() { push(constant_); }
+
+void UnitParser::boolean() { load_constant(bool_mode, LoadBool{p_.at(Symbol::bold_true)}); }
+
+void UnitParser::nil() { load_constant(nil_mode, LoadSpecial{SpecialValue::nil}); }
+
+void UnitParser::skip() { load_constant(skip_mode, LoadSpecial{SpecialValue::skip}); }
+
+void UnitParser::empty() { load_constant(void_mode, LoadSpecial{SpecialValue::empty}); }
+
+void UnitParser::vacuum() { load_constant(vacuum_mode, LoadSpecial{SpecialValue::empty}); }
+
+void UnitParser::load_constant(Mode mode, const Imperative& load) {
   constant_ = mode;
   c_.out.put(load);
 }
@@ -124,6 +136,8 @@ void UnitParser::next_piece() {
   string_length_ += string.count;
 }
 
+void UnitParser::last_piece() { c_.out.put(piece_); }
+
 void UnitParser::string_end() {
   constant_ =
       string_length_ == 1 ? char_mode : c_.modes.find_istruct_mode(char_mode, string_length_);
@@ -132,6 +146,11 @@ void UnitParser::string_end() {
   c_.out.put(BeginString{constant_});
   c_.out.splice_segment();
 }
+
+// Size words before a number have been read as if they began a declarer.
+void UnitParser::number_begin() { declarer_.length = std::exchange(p_.ahead_length, 0); }
+
+void UnitParser::no_integral_part() { p_.reader.denotation().text = Denotation::real_letter; }
 
 void UnitParser::continue_real(char mark) {
   Denotation& number = p_.reader.denotation();
@@ -158,7 +177,7 @@ void UnitParser::number_end() {
   const int size = size_of(declarer_.length, c_.services.length_naming);
   if (const std::optional<Message> refusal = misfit(number.text, family, size, is_negated(mode)))
     c_.reporter.report_at(number.place, *refusal);
-  constant(mode, LoadNumber{mode, number.text});
+  load_constant(mode, LoadNumber{mode, number.text});
 }
 
 void UnitParser::alien() {
@@ -167,6 +186,8 @@ void UnitParser::alien() {
 }
 
 // An operand is taken as it is; but one in brackets has still to be fetched from its stream.
+void UnitParser::code_begin() { code_inserts_.push_back({declarer_.shape.mode}); }
+
 void UnitParser::code_operand() {
   UnitValue operand = p_.pop(values_);
   // Whatever is no identifier will be refused, and VOID suits even a value without a mode.

@@ -92,6 +92,8 @@ void UnitParser::ouse() {
   if (p_.top(choices_).enquiry == fault_mode) p_.reader.interpose(Symbol::any_nested_choice);
 }
 
+void UnitParser::nested_choice() { last_.flags |= ClauseFlag::nested_choice; }
+
 void UnitParser::choice_end() {
   Choice choice = p_.pop(choices_);
   if (choice.parts.size() < 2) p_.lost();
@@ -102,6 +104,8 @@ void UnitParser::element() {
   if (!last_is_unit()) c_.reporter.report_at(last_.end, Message::collateral_not_unit);
   elements_.push_back(std::exchange(last_, {}));
 }
+
+void UnitParser::collateral_end() { last_ = display_value(std::exchange(elements_, {})); }
 
 bool UnitParser::last_is_unit() const {
   return !last_has_exit_ && !last_.flags.has(ClauseFlag::sequenced | ClauseFlag::labelled);

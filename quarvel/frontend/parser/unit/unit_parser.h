@@ -74,7 +74,12 @@ class UnitParser {
     SourcePlace place;
   };
 
-  void perform(UnitAction action);
+  // Each action of unit_actions.def, with the function that performs it.
+  static const ActionTable<UnitParser> actions_;
+
+  void perform(UnitAction action) { (this->*actions_[static_cast<std::size_t>(action)])(); }
+  void nothing() {}  // A landmark of the grammar that asks for nothing.
+  [[noreturn]] void not_mine() { p_.lost(); }
   UnitValue& top() { return p_.top(values_); }
   // A value is put on the stack once the symbol after it has been read.
   SourcePlace here() const { return p_.reader.place(); }
@@ -84,26 +89,54 @@ class UnitParser {
 
   // unit_parser.cpp
   void begin();
+  void raise_stream();
+  void leading_declarer();
+  void take_declarer();
+  void no_declarer();
+  void declaration();
   void end_phrase();
   void end_coerced();
+  void end_choice();
+  void end_format();
+  void end_unit();
   void identifier();
   void jump();
+  void heap();
   void generator();
-  void routine_text(Mode result);
+  void void_clause();
+  void format_text();
+  void routine_text() { read_routine_text(fault_mode); }
+  void void_routine_text() { read_routine_text(void_mode); }
   void typed_routine_text();
+  void read_routine_text(Mode result);
   void routine_body();
+  void monadic_operator();
+  void dyadic_operator();
+  void unknown_operator();
   void formula();
 
   // denotations.cpp
-  void constant(Mode mode, const Imperative& load);
+  void constant();
+  void boolean();
+  void nil();
+  void skip();
+  void empty();
+  void vacuum();
+  void load_constant(Mode mode, const Imperative& load);
   void first_piece();
   void next_piece();
+  void last_piece();
   void string_end();
+  void number_begin();
+  void no_integral_part();
+  void point() { continue_real('.'); }
+  void exponent() { continue_real('+'); }
   void continue_real(char mark);
   void exponent_sign();
   void number_end();
   bool is_negated(Mode mode) const;
   void alien();
+  void code_begin();
   void code_operand();
   void code_end();
 
@@ -111,14 +144,26 @@ class UnitParser {
   void serial_clause();
   void closed_clause();
   void enclosed_end();
+  void in_word() { check_choice_word(Code::then, Code::in); }
+  void out_word() { check_choice_word(Code::else_, Code::out); }
   void check_choice_word(Code after_if, Code after_case);
   void enquiry();
   ClausePart choice_kind(Mode enquiry);
+  void then_part() { add_part(ClausePart::then); }
+  void else_part() { add_part(ClausePart::else_); }
+  void out_part() { add_part(ClausePart::out); }
+  void conformity_out() { add_part(ClausePart::conformity_out); }
   void add_part(ClausePart kind);
+  void first_case() { add_case(ClausePart::in); }
+  void next_case() { add_case(ClausePart::in_comma); }
+  void first_conformity() { add_case(ClausePart::conformity_in); }
+  void next_conformity() { add_case(ClausePart::choice_comma); }
   void add_case(ClausePart kind);
   void ouse();
+  void nested_choice();
   void choice_end();
   void element();
+  void collateral_end();
   bool last_is_unit() const;
 
   // applications.cpp
@@ -127,13 +172,20 @@ class UnitParser {
   void call_end();
   void cast_begin();
   void cast_end();
+  void void_cast();
   void destination();
   void source();
+  void selector();
   void selection();
   Mode select_field(const UnitValue& structure, const Selector& selector);
   void indexer_begin();
   void take_index();
+  void subscript();
+  void lower_bound() { trimmer_part(TrimPart::lower); }
+  void upper_bound() { trimmer_part(TrimPart::upper); }
+  void at() { trimmer_part(TrimPart::at); }
   void trimmer_part(TrimPart part);
+  void trimmer_colon();
   void trimmer_end();
   void indexer_end();
   Mode indexed_mode(Mode indexed, const Indexer& indexer);
@@ -142,6 +194,7 @@ class UnitParser {
   Compilation& c_;
   const Mode target_;
   const Nesting nesting_;
+  std::optional<Phrase> phrase_;  // Once it is read, the driver ends.
 
   std::vector<UnitValue> values_;
   std::vector<PendingOperator> operators_;
