@@ -36,7 +36,7 @@ void parse_format(Parser& p) {
       case FormatAction::collection_end: continue;
       case FormatAction::end: return p.c.out.put(Unsupported::format);
     }
-    p.lost();  // The grammar gave a number that is no action.
+    p.lost();  // The action of another driver, which only recovery brings.
   }
 }
 

@@ -45,7 +45,7 @@ bool look_ahead(Parser& p, Replay& replay) {
       case AheadAction::routine_declaration: replay.push_back({Symbol::bold_proc}); return false;
       case AheadAction::sized_number: p.ahead_length = p.ahead_declarer.length; return false;
     }
-    p.lost();  // The grammar gave a number that is no action.
+    p.lost();  // The action of another driver, which only recovery brings.
   }
 }
 
