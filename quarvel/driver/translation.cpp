@@ -3,7 +3,7 @@
 #include "osif/text.h"
 #include "quarvel/driver/input/source_reader.h"
 #include "quarvel/driver/output/c_strings.h"
-#include "quarvel/driver/output/output_files.h"
+#include "quarvel/driver/output_files.h"
 #include "quarvel/driver/records/match.h"
 #include "quarvel/driver/tracing/listing.h"
 

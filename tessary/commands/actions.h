@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "tessary/database/project.h"
 #include "tessary/engine/lists.h"
-#include "tessary/project.h"
 
 namespace kv {
 

@@ -1,8 +1,8 @@
 // The commands that describe the database and change nothing.
 #pragma once
 
+#include "tessary/database/project.h"
 #include "tessary/engine/lists.h"
-#include "tessary/project.h"
 
 namespace kv {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ostools/commands/command.h"
-#include "tessary/project.h"
+#include "tessary/database/project.h"
 
 namespace kv {
 

@@ -4,7 +4,7 @@
 // module that a path of uses meets again counts for nothing.
 #pragma once
 
-#include "tessary/project.h"
+#include "tessary/database/project.h"
 
 namespace kv {
 

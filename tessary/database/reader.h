@@ -16,7 +16,7 @@
 
 #include <string>
 
-#include "tessary/project.h"
+#include "tessary/database/project.h"
 
 namespace kv {
 

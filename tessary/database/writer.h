@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tessary/project.h"
+#include "tessary/database/project.h"
 
 namespace kv {
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "tessary/project.h"
+#include "tessary/database/project.h"
 
 namespace kv {
 

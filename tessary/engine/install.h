@@ -4,8 +4,8 @@
 // They share one USE list, of which each gets the uses that do not contradict its condition.
 #pragma once
 
+#include "tessary/database/project.h"
 #include "tessary/engine/lists.h"
-#include "tessary/project.h"
 
 namespace kv {
 

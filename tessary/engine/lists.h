@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tessary/project.h"
+#include "tessary/database/project.h"
 
 namespace kv {
 

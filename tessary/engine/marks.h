@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "tessary/database/project.h"
 #include "tessary/engine/lists.h"
-#include "tessary/project.h"
 
 namespace kv {
 

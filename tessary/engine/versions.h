@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "tessary/project.h"
+#include "tessary/database/project.h"
 
 namespace kv {
 

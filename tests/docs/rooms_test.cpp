@@ -1,10 +1,18 @@
-// The rooms of the kit and the arrows between them are drawn once, in docs/architecture.md. These
-// tests read the arrows from that drawing and hold every include of the tree against them.
+// The rooms of the kit and the arrows between them are drawn once, in docs/architecture.md, and so
+// are the folders inside each room that has them. These tests read the arrows from those drawings
+// and hold every include of the tree against them.
 //
 // A room is a folder (or, like quarvel/main.cpp, a file) named from the top of the tree. An arrow
 // means "may include", and it is read as the link dependencies are: a room may include itself and
 // every room that its arrows reach, one after another. A header is named from the top of the tree,
 // from the including file's folder, or, for the run-time's published headers, as under include/.
+//
+// A room may hold rooms of its own, drawn in a drawing of their own, whose arrows join only rooms
+// that lie side by side in it. A header drawn as a room holds the files beside it of the same name,
+// as its source. An include is held to the arrows between the two rooms, one holding each file,
+// that lie side by side: so the files of a room's folders may include what the room may, and the
+// room's own files, those in no folder, may include all its folders, but no folder may include
+// them.
 
 #include <gtest/gtest.h>
 
@@ -86,37 +94,47 @@ struct Drawing {
   }
 };
 
-// The first fenced block of the document that draws an arrow, without the remarks in brackets.
-Drawing drawing_in(const std::string& document) {
+// The fenced blocks of the document that draw arrows between rooms, without the remarks in
+// brackets: each of those begins with the name of a room.
+std::vector<Drawing> drawings_in(const std::string& document) {
   std::istringstream in(document);
+  std::vector<Drawing> drawings;
   Drawing block;
   bool inside = false;
+  const auto draws_rooms = [&block] {
+    const auto first = std::find_if(block.lines.begin(), block.lines.end(),
+                                    [](const std::string& l) { return !l.empty(); });
+    return first != block.lines.end() && first->find_first_not_of(' ') == 0 &&
+           first->substr(0, first->find(' ')).find_first_of("/.") != std::string::npos &&
+           std::any_of(block.lines.begin(), block.lines.end(),
+                       [](const std::string& l) { return l.find("->") != l.npos; });
+  };
   for (std::string line; getline(in, line);) {
     if (line.starts_with("```")) {
-      if (inside && std::any_of(block.lines.begin(), block.lines.end(),
-                                [](const std::string& l) { return l.find("->") != l.npos; }))
-        return block;
+      if (inside && draws_rooms()) drawings.push_back(block);
       inside = !inside;
       block.lines.clear();
     } else if (inside) {
       block.lines.push_back(line.substr(0, line.find('(')));
     }
   }
-  throw std::runtime_error("the document draws no arrows");
+  if (drawings.empty()) throw std::runtime_error("the document draws no arrows");
+  return drawings;
 }
 
 Arrows arrows_in(const std::string& document) {
-  const Drawing drawing = drawing_in(document);
   Arrows arrows;
-  for (std::size_t line = 0; line < drawing.lines.size(); ++line) {
-    const std::string& text = drawing.lines[line];
-    std::istringstream words(text);
-    for (std::string word; words >> word;)
-      if (word.find_first_of("-+") == word.npos) arrows[Drawing::room_name(word)];
-    for (std::size_t arrow = text.find("->"); arrow != text.npos;
-         arrow = text.find("->", arrow + 2))
-      for (const std::string& source : drawing.sources(line, arrow))
-        arrows[source].insert(drawing.room_after(line, arrow + 2));
+  for (const Drawing& drawing : drawings_in(document)) {
+    for (std::size_t line = 0; line < drawing.lines.size(); ++line) {
+      const std::string& text = drawing.lines[line];
+      std::istringstream words(text);
+      for (std::string word; words >> word;)
+        if (word.find_first_of("-+") == word.npos) arrows[Drawing::room_name(word)];
+      for (std::size_t arrow = text.find("->"); arrow != text.npos;
+           arrow = text.find("->", arrow + 2))
+        for (const std::string& source : drawing.sources(line, arrow))
+          arrows[source].insert(drawing.room_after(line, arrow + 2));
+    }
   }
   return arrows;
 }
@@ -139,12 +157,47 @@ Rooms visible_from(const Arrows& arrows, const std::string& room) {
   return seen;
 }
 
+// Whether the room holds the path: the room itself, what lies in its folder, or, for a header, the
+// files beside it of the same name.
+bool holds(const std::string& room, const std::string& path) {
+  if (path == room || path.starts_with(room + "/")) return true;
+  const fs::path header(room), file(path);
+  return header.extension() == ".h" && file.has_extension() &&
+         file.parent_path() == header.parent_path() && file.stem() == header.stem();
+}
+
 // "" if the path, named from the top of the tree, is in no room.
 std::string room_of(const Arrows& arrows, const std::string& path) {
   std::string best;
   for (const auto& [room, _] : arrows)
-    if ((path == room || path.starts_with(room + "/")) && room.size() > best.size()) best = room;
+    if (holds(room, path) && room.size() > best.size()) best = room;
   return best;
+}
+
+// The rooms that hold this one, the outermost first, and then the room itself.
+std::vector<std::string> rooms_around(const Arrows& arrows, std::string room) {
+  std::vector<std::string> around;
+  for (; !room.empty(); room = room_of(arrows, fs::path(room).parent_path().generic_string()))
+    around.insert(around.begin(), room);
+  return around;
+}
+
+// The two rooms that an include from one room into another must cross: those side by side where
+// the rooms around each part. Nothing if the rooms are one, or the include goes from a room into
+// one inside it.
+std::optional<std::pair<std::string, std::string>> crossing(const Arrows& arrows,
+                                                            const std::string& from,
+                                                            const std::string& to) {
+  const std::vector<std::string> around_from = rooms_around(arrows, from);
+  const std::vector<std::string> around_to = rooms_around(arrows, to);
+  std::size_t level = 0;
+  while (level < around_from.size() && level < around_to.size() &&
+         around_from[level] == around_to[level])
+    ++level;
+  if (level == around_from.size()) return std::nullopt;
+  if (level < around_to.size()) return std::pair(around_from[level], around_to[level]);
+  // Into the room's own files, from one of its folders; or into no room at all.
+  return std::pair(around_from[level], level == 0 ? std::string() : around_to[level - 1]);
 }
 
 class IncludeCheck {
@@ -152,16 +205,23 @@ class IncludeCheck {
   IncludeCheck(fs::path tree, Arrows arrows)
       : tree_(std::move(tree)), arrows_(std::move(arrows)), published_(published_names()) {}
 
-  // One line for each include that names no file, or a file of a room that this room may not see.
+  // One line for each include that names no file, or a file of a room that this room may not see,
+  // and for each file of a room's folder that lies in none of the folders drawn inside the room.
   std::vector<std::string> faults() const {
-    std::vector<std::string> found;
+    std::set<fs::path> files;
     for (const auto& [room, _] : arrows_) {
       const fs::path top = tree_ / room;
-      if (fs::is_regular_file(top)) check_file(room, top, found);
+      if (fs::is_regular_file(top)) files.insert(top);
       if (fs::is_directory(top))
         for (const auto& entry : fs::recursive_directory_iterator(top))
-          if (is_source(entry.path()) && room_of(arrows_, named(entry.path())) == room)
-            check_file(room, entry.path(), found);
+          if (is_source(entry.path())) files.insert(entry.path());
+    }
+    std::vector<std::string> found;
+    for (const fs::path& file : files) {
+      const std::string room = room_of(arrows_, named(file));
+      if (file.parent_path() != tree_ / room && has_rooms_inside(room))
+        found.push_back(named(file) + ": in no folder drawn inside room " + room);
+      check_file(room, file, found);
     }
     return found;
   }
@@ -179,7 +239,6 @@ class IncludeCheck {
   void check_file(const std::string& room, const fs::path& file,
                   std::vector<std::string>& found) const {
     static const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
-    const Rooms may_see = visible_from(arrows_, room);
     std::istringstream text(test::read_file(file));
     int number = 0;
     for (std::string line; getline(text, line);) {
@@ -191,10 +250,17 @@ class IncludeCheck {
       const std::optional<std::string> target = room_named(file, name);
       if (!target)
         found.push_back(where + name + " is no file of the kit");
-      else if (!may_see.contains(*target))
-        found.push_back(where + "room " + room + " may not include " + name + " (room " +
-                        (target->empty() ? "none" : *target) + ")");
+      else if (const auto crossed = crossing(arrows_, room, *target);
+               crossed && !visible_from(arrows_, crossed->first).contains(crossed->second))
+        found.push_back(where + "room " + crossed->first + " may not include " + name + " (room " +
+                        (crossed->second.empty() ? "none" : crossed->second) + ")");
     }
+  }
+
+  bool has_rooms_inside(const std::string& room) const {
+    return std::any_of(arrows_.begin(), arrows_.end(), [&](const auto& other) {
+      return other.first != room && other.first.starts_with(room + "/");
+    });
   }
 
   // The room of the file that an include names; nothing if it names no file.
@@ -231,6 +297,13 @@ TEST(Rooms, TheArrowsAreReadFromTheDrawingAndFollowedToTheirEnds) {
       {"quarvel/main.cpp",
        {"quarvel/frontend", "quarvel/codegen", "quarvel/driver", "osif", "a68library"},
        {"tessary", "ostools"}},
+      {"quarvel/frontend/lexis",
+       {"quarvel/frontend/operators", "quarvel/frontend/state", "quarvel/frontend/reporting"},
+       {"quarvel/frontend/parser", "quarvel/frontend/syntax"}},
+      {"quarvel/driver/records",
+       {"quarvel/driver/diagnostics.h", "quarvel/driver/messages.h"},
+       {"quarvel/driver/output", "quarvel/driver/options"}},
+      {"tessary/database", {"tessary/os_binding.h", "tessary/failure.h"}, {"tessary/engine"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.room);
@@ -297,6 +370,45 @@ TEST(Rooms, AnIncludeAgainstTheArrowsOrOfNoFileIsReported) {
       "quarvel/frontend/lexis/lexer.cpp:9: quarvel/driver/gone.h is no file of the kit",
   };
   std::vector<std::string> found = IncludeCheck(tree.path(), kit_arrows()).faults();
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, expected);
+}
+
+TEST(Rooms, AnIncludeAgainstTheArrowsInsideARoomIsReported) {
+  const Arrows arrows = arrows_in(
+      "```text\n"
+      "top/main.cpp -> top/lib/ -> base/\n"
+      "```\n"
+      "A room's folders, and a header of its own that has a folder's rank:\n"
+      "```text\n"
+      "top/lib/upper/ -> top/lib/lower.h -> top/lib/lower/\n"
+      "```\n");
+  test::Sandbox tree;
+  const std::pair<std::string, std::string> files[] = {
+      {"top/main.cpp", "#include \"top/lib/upper/a.h\"\n"},
+      {"top/lib/lib.h", ""},
+      {"top/lib/lib.cpp", "#include \"top/lib/lib.h\"\n#include \"top/lib/upper/a.h\"\n"},
+      {"top/lib/upper/a.h",
+       "#include \"top/lib/lower.h\"\n#include \"../lower/b.h\"\n#include \"base/x.h\"\n"},
+      {"top/lib/lower.h", "#include \"top/lib/lower/b.h\"\n"},
+      {"top/lib/lower.cpp", "#include \"top/lib/lower.h\"\n#include \"top/lib/upper/a.h\"\n"},
+      {"top/lib/lower/b.h", "#include \"top/lib/lower.h\"\n"},
+      {"top/lib/lower/b.cpp", "#include \"b.h\"\n#include \"top/lib/lib.h\"\n"},
+      {"top/lib/stray/c.h", ""},
+      {"base/x.h", "#include \"top/lib/lower/b.h\"\n"},
+  };
+  for (const auto& [name, text] : files) tree.write(name, text);
+
+  const std::vector<std::string> expected = {
+      "base/x.h:1: room base may not include top/lib/lower/b.h (room top/lib)",
+      "top/lib/lower.cpp:2: room top/lib/lower.h may not include top/lib/upper/a.h "
+      "(room top/lib/upper)",
+      "top/lib/lower/b.cpp:2: room top/lib/lower may not include top/lib/lib.h (room top/lib)",
+      "top/lib/lower/b.h:1: room top/lib/lower may not include top/lib/lower.h "
+      "(room top/lib/lower.h)",
+      "top/lib/stray/c.h: in no folder drawn inside room top/lib",
+  };
+  std::vector<std::string> found = IncludeCheck(tree.path(), arrows).faults();
   std::sort(found.begin(), found.end());
   EXPECT_EQ(found, expected);
 }

@@ -9,7 +9,7 @@
 
 #include "osif/files.h"
 #include "quarvel/driver/diagnostics.h"
-#include "quarvel/driver/options/options.h"
+#include "quarvel/driver/records/options.h"
 
 namespace vantel {
 

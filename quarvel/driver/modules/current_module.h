@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "quarvel/driver/diagnostics.h"
-#include "quarvel/driver/options/options.h"
 #include "quarvel/driver/output/c_streams.h"
 #include "quarvel/driver/output/unique_names.h"
 #include "quarvel/driver/records/module_details.h"
+#include "quarvel/driver/records/options.h"
 
 namespace vantel {
 

@@ -11,8 +11,8 @@
 
 #include "osif/files.h"
 #include "quarvel/driver/diagnostics.h"
-#include "quarvel/driver/options/options.h"
 #include "quarvel/driver/records/module_details.h"
+#include "quarvel/driver/records/options.h"
 #include "quarvel/driver/tracing/component_trace.h"
 
 namespace vantel {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "quarvel/driver/diagnostics.h"
-#include "quarvel/driver/options/options.h"
 #include "quarvel/driver/output/c_streams.h"
 #include "quarvel/driver/records/imperative.h"
+#include "quarvel/driver/records/options.h"
 
 namespace vantel {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "quarvel/driver/diagnostics.h"
-#include "quarvel/driver/options/options.h"
+#include "quarvel/driver/records/options.h"
 
 namespace vantel {
 

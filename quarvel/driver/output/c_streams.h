@@ -10,8 +10,8 @@
 
 #include "osif/files.h"
 #include "quarvel/driver/diagnostics.h"
-#include "quarvel/driver/options/options.h"
 #include "quarvel/driver/output/stream_numbers.h"
+#include "quarvel/driver/records/options.h"
 
 namespace vantel {
 

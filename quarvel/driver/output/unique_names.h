@@ -11,7 +11,7 @@
 
 #include "osif/lock.h"
 #include "quarvel/driver/diagnostics.h"
-#include "quarvel/driver/options/options.h"
+#include "quarvel/driver/records/options.h"
 
 namespace vantel {
 

@@ -6,7 +6,7 @@
 
 #include "osif/text.h"
 #include "quarvel/driver/diagnostics.h"
-#include "quarvel/driver/options/options.h"
+#include "quarvel/driver/records/options.h"
 
 namespace vantel {
 

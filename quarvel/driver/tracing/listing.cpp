@@ -1,7 +1,7 @@
 #include "quarvel/driver/tracing/listing.h"
 
 #include "osif/text.h"
-#include "quarvel/driver/code_generator_services.h"
+#include "quarvel/driver/code_generator_procedures.h"
 #include "quarvel/driver/tracing/mnemonics.h"
 
 namespace vantel {

@@ -1,6 +1,6 @@
 #include "quarvel/driver/tracing/tracer.h"
 
-#include "quarvel/driver/code_generator_services.h"
+#include "quarvel/driver/code_generator_procedures.h"
 
 namespace vantel {
 

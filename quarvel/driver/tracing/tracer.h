@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "quarvel/driver/diagnostics.h"
-#include "quarvel/driver/options/options.h"
 #include "quarvel/driver/records/imperative.h"
+#include "quarvel/driver/records/options.h"
 
 namespace vantel {
 

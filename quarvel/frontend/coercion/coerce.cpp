@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "quarvel/driver/records/match.h"
-#include "quarvel/frontend/made_routines/straight_routines.h"
+#include "quarvel/frontend/coercion/straight_routines.h"
 
 namespace vantel::frontend {
 namespace {

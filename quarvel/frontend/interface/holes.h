@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "quarvel/frontend/state/reporter.h"
+#include "quarvel/frontend/reporting/reporter.h"
 
 namespace vantel::frontend {
 

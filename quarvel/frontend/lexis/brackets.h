@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "quarvel/frontend/lexis/words.h"
-#include "quarvel/frontend/state/reporter.h"
+#include "quarvel/frontend/reporting/reporter.h"
 
 namespace vantel::frontend {
 

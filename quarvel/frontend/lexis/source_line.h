@@ -6,7 +6,7 @@
 #include <string>
 
 #include "quarvel/driver/front_end_services.h"
-#include "quarvel/frontend/state/reporter.h"
+#include "quarvel/frontend/reporting/reporter.h"
 
 namespace vantel::frontend {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "quarvel/driver/records/match.h"
-#include "quarvel/frontend/state/reporter.h"
+#include "quarvel/frontend/reporting/reporter.h"
 
 namespace vantel::frontend {
 namespace {

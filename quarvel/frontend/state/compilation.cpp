@@ -1,6 +1,6 @@
 #include "quarvel/frontend/state/compilation.h"
 
-#include "quarvel/frontend/modes/mode_text.h"
+#include "quarvel/frontend/state/mode_text.h"
 
 namespace vantel::frontend {
 

@@ -10,8 +10,8 @@
 #include "quarvel/driver/front_end_services.h"
 #include "quarvel/frontend/modes/mode_table.h"
 #include "quarvel/frontend/modes/shape.h"
+#include "quarvel/frontend/reporting/reporter.h"
 #include "quarvel/frontend/state/emitter.h"
-#include "quarvel/frontend/state/reporter.h"
 #include "quarvel/frontend/state/scopes.h"
 
 namespace vantel::frontend {

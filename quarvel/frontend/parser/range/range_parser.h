@@ -10,7 +10,7 @@
 
 #include "quarvel/frontend/coercion/value_node.h"
 #include "quarvel/frontend/interface/keep_list.h"
-#include "quarvel/frontend/modes/mode_group.h"
+#include "quarvel/frontend/parser/mode_group.h"
 #include "quarvel/frontend/parser/parser.h"
 
 namespace vantel::frontend {

@@ -1,4 +1,4 @@
-#include "quarvel/frontend/modes/mode_group.h"
+#include "quarvel/frontend/parser/mode_group.h"
 
 #include <algorithm>
 

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "quarvel/driver/options/options.h"
 #include "quarvel/driver/output/unique_names.h"
+#include "quarvel/driver/records/options.h"
 
 namespace vantel {
 

@@ -1,4 +1,4 @@
-#include "quarvel/frontend/made_routines/straight_routines.h"
+#include "quarvel/frontend/coercion/straight_routines.h"
 
 #include <algorithm>
 

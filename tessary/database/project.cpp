@@ -1,4 +1,4 @@
-#include "tessary/project.h"
+#include "tessary/database/project.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "quarvel/frontend/modes/mode_text.h"
+#include "quarvel/frontend/state/mode_text.h"
 
 #include <cstddef>
 

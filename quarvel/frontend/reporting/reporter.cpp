@@ -1,4 +1,4 @@
-#include "quarvel/frontend/state/reporter.h"
+#include "quarvel/frontend/reporting/reporter.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "quarvel/driver/output/output_files.h"
+#include "quarvel/driver/output_files.h"
 
 #include <utility>
 #include <vector>

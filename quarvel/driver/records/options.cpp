@@ -1,4 +1,4 @@
-#include "quarvel/driver/options/options.h"
+#include "quarvel/driver/records/options.h"
 
 namespace vantel {
 
