@@ -9,14 +9,14 @@
 #include <unordered_set>
 
 #include "quarvel/codegen/c_text.h"
-#include "quarvel/codegen/clauses/kept_variables.h"
-#include "quarvel/codegen/clauses/proven_loops.h"
-#include "quarvel/codegen/declarations/levels.h"
-#include "quarvel/codegen/declarations/symbols.h"
 #include "quarvel/codegen/modes/c_types.h"
 #include "quarvel/codegen/modes/mode_table.h"
-#include "quarvel/codegen/operators/growing.h"
-#include "quarvel/codegen/values/value.h"
+#include "quarvel/codegen/state/growing.h"
+#include "quarvel/codegen/state/kept_variables.h"
+#include "quarvel/codegen/state/levels.h"
+#include "quarvel/codegen/state/proven_loops.h"
+#include "quarvel/codegen/state/symbols.h"
+#include "quarvel/codegen/state/value.h"
 #include "quarvel/driver/code_generator_services.h"
 
 namespace vantel::codegen {

@@ -7,12 +7,11 @@
 // every room that its arrows reach, one after another. A header is named from the top of the tree,
 // from the including file's folder, or, for the run-time's published headers, as under include/.
 //
-// A room may hold rooms of its own, drawn in a drawing of their own, whose arrows join only rooms
-// that lie side by side in it. A header drawn as a room holds the files beside it of the same name,
-// as its source. An include is held to the arrows between the two rooms, one holding each file,
-// that lie side by side: so the files of a room's folders may include what the room may, and the
-// room's own files, those in no folder, may include all its folders, but no folder may include
-// them.
+// A room may hold rooms of its own, in a drawing of their own whose arrows join rooms that lie side
+// by side in it. A header drawn as a room holds, as its source, the files of the same name beside
+// it. An include is held to the arrows between the two rooms, one around each file, that lie side
+// by side: so a room's folders may include what the room may, and the room's own files, in none of
+// its folders, may include all of them, but no folder may include those.
 
 #include <gtest/gtest.h>
 
@@ -300,6 +299,12 @@ TEST(Rooms, TheArrowsAreReadFromTheDrawingAndFollowedToTheirEnds) {
       {"quarvel/frontend/lexis",
        {"quarvel/frontend/operators", "quarvel/frontend/state", "quarvel/frontend/reporting"},
        {"quarvel/frontend/parser", "quarvel/frontend/syntax"}},
+      {"quarvel/codegen/clauses",
+       {"quarvel/codegen/operators", "quarvel/codegen/emitter.h", "quarvel/codegen/c_text.h"},
+       {"quarvel/codegen"}},
+      {"quarvel/codegen/state",
+       {"quarvel/codegen/c_text.h"},
+       {"quarvel/codegen/emitter.h", "quarvel/codegen/values"}},
       {"quarvel/driver/records",
        {"quarvel/driver/diagnostics.h", "quarvel/driver/messages.h"},
        {"quarvel/driver/output", "quarvel/driver/options"}},

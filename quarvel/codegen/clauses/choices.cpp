@@ -3,12 +3,12 @@
 
 #include <utility>
 
-#include "quarvel/codegen/clauses/kept_variables.h"
 #include "quarvel/codegen/clauses/results.h"
 #include "quarvel/codegen/clauses/translator.h"
 #include "quarvel/codegen/declarations/identifiers.h"
 #include "quarvel/codegen/declarations/labels.h"
 #include "quarvel/codegen/modes/union_aids.h"
+#include "quarvel/codegen/state/kept_variables.h"
 
 namespace vantel::codegen {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "quarvel/codegen/clauses/kept_variables.h"
 #include "quarvel/codegen/clauses/results.h"
+#include "quarvel/codegen/state/kept_variables.h"
 
 namespace vantel::codegen {
 namespace {

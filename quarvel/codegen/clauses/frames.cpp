@@ -3,9 +3,9 @@
 #include <initializer_list>
 
 #include "osif/process.h"
-#include "quarvel/codegen/clauses/kept_variables.h"
 #include "quarvel/codegen/clauses/results.h"
 #include "quarvel/codegen/declarations/linkage.h"
+#include "quarvel/codegen/state/kept_variables.h"
 #include "quarvel/driver/output/c_strings.h"
 
 namespace vantel::codegen {

@@ -1,4 +1,4 @@
-#include "quarvel/codegen/clauses/kept_variables.h"
+#include "quarvel/codegen/state/kept_variables.h"
 
 #include <algorithm>
 

@@ -3,11 +3,11 @@
 #include <optional>
 #include <string_view>
 
-#include "quarvel/codegen/clauses/proven_loops.h"
+#include "quarvel/codegen/state/proven_loops.h"
 
 #include "quarvel/codegen/clauses/results.h"
+#include "quarvel/codegen/operators/evaluation.h"
 #include "quarvel/codegen/operators/node.h"
-#include "quarvel/codegen/values/evaluation.h"
 
 namespace vantel::codegen {
 namespace {

@@ -4,12 +4,12 @@
 #include <optional>
 #include <utility>
 
-#include "quarvel/codegen/clauses/kept_variables.h"
 #include "quarvel/codegen/clauses/loop_heads.h"
-#include "quarvel/codegen/clauses/proven_loops.h"
 #include "quarvel/codegen/clauses/results.h"
 #include "quarvel/codegen/clauses/translator.h"
 #include "quarvel/codegen/declarations/identifiers.h"
+#include "quarvel/codegen/state/kept_variables.h"
+#include "quarvel/codegen/state/proven_loops.h"
 
 namespace vantel::codegen {
 

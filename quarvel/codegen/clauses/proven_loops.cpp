@@ -1,13 +1,13 @@
-#include "quarvel/codegen/clauses/proven_loops.h"
+#include "quarvel/codegen/state/proven_loops.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 
 #include "quarvel/codegen/clauses/dispatch_copies.h"
-#include "quarvel/codegen/clauses/kept_variables.h"
 #include "quarvel/codegen/emitter.h"
 #include "quarvel/codegen/operators/handlers.h"
+#include "quarvel/codegen/state/kept_variables.h"
 
 namespace vantel::codegen {
 namespace {

@@ -1,7 +1,7 @@
 #include "quarvel/codegen/clauses/results.h"
 
-#include "quarvel/codegen/clauses/kept_variables.h"
-#include "quarvel/codegen/values/evaluation.h"
+#include "quarvel/codegen/operators/evaluation.h"
+#include "quarvel/codegen/state/kept_variables.h"
 
 namespace vantel::codegen {
 namespace {
@@ -61,14 +61,6 @@ void evaluate_simple_enquiry(CEmitter& e, OperandStack& stack, Value& yield) {
 }
 
 // A temporary of another mode is a pointer that has been dereferenced.
-void evaluate_into_temporary(CEmitter& e, Value& value, std::string_view purpose) {
-  evaluate(e, value);
-  if (value.is<Temporary>() && value.as<Temporary>()->mode == value.mode) return;
-  Temporary temporary = e.declare_temporary(value.mode, purpose);
-  e.levels.code(concat(temporary.name, " = ", e.cfragment(value), ';'));
-  value = {value.mode, no_flags, std::move(temporary)};
-}
-
 std::string enquiry_text(CEmitter& e, const Value& enquiry) {
   return enquiry.is_skip() ? "A_ENQ_SKIP" : e.cfragment(enquiry);
 }

@@ -24,9 +24,6 @@ void evaluate_result(CEmitter& e, OperandStack& stack, Value& yield);
 // The yield becomes the value's own text, which must then be used once, and at once.
 void evaluate_simple_enquiry(CEmitter& e, OperandStack& stack, Value& yield);
 
-// Evaluates `value` into a temporary that holds exactly it, and that nothing else will change.
-void evaluate_into_temporary(CEmitter& e, Value& value, std::string_view purpose);
-
 // The text by which a clause tests its enquiry.
 std::string enquiry_text(CEmitter& e, const Value& enquiry);
 

@@ -2,7 +2,6 @@
 // it becomes a C function of its own.
 
 #include "quarvel/codegen/clauses/frames.h"
-#include "quarvel/codegen/clauses/kept_variables.h"
 #include "quarvel/codegen/clauses/leaving_rows.h"
 #include "quarvel/codegen/clauses/results.h"
 #include "quarvel/codegen/clauses/translator.h"
@@ -10,6 +9,7 @@
 #include "quarvel/codegen/declarations/labels.h"
 #include "quarvel/codegen/declarations/loads.h"
 #include "quarvel/codegen/declarations/routines.h"
+#include "quarvel/codegen/state/kept_variables.h"
 
 namespace vantel::codegen {
 

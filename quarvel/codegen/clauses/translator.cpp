@@ -5,12 +5,12 @@
 
 #include "quarvel/codegen/clauses/code_insert.h"
 #include "quarvel/codegen/clauses/frames.h"
-#include "quarvel/codegen/clauses/proven_loops.h"
 #include "quarvel/codegen/clauses/results.h"
 #include "quarvel/codegen/declarations/identifiers.h"
 #include "quarvel/codegen/declarations/labels.h"
 #include "quarvel/codegen/declarations/loads.h"
-#include "quarvel/codegen/values/evaluation.h"
+#include "quarvel/codegen/operators/evaluation.h"
+#include "quarvel/codegen/state/proven_loops.h"
 #include "quarvel/driver/records/match.h"
 
 namespace vantel::codegen {

@@ -1,10 +1,10 @@
 // Selection, subscripting and trimming: the ways to a part of a value. Applied to a name, each
 // yields the name of the part.
 
-#include "quarvel/codegen/clauses/kept_variables.h"
-#include "quarvel/codegen/clauses/proven_loops.h"
+#include "quarvel/codegen/operators/evaluation.h"
 #include "quarvel/codegen/operators/handlers.h"
-#include "quarvel/codegen/values/evaluation.h"
+#include "quarvel/codegen/state/kept_variables.h"
+#include "quarvel/codegen/state/proven_loops.h"
 
 namespace vantel::codegen {
 namespace {

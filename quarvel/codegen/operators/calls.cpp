@@ -8,8 +8,8 @@
 
 #include <span>
 
+#include "quarvel/codegen/operators/evaluation.h"
 #include "quarvel/codegen/operators/handlers.h"
-#include "quarvel/codegen/values/evaluation.h"
 
 namespace vantel::codegen {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <optional>
 
+#include "quarvel/codegen/operators/evaluation.h"
 #include "quarvel/codegen/operators/handlers.h"
 #include "quarvel/codegen/operators/standard.h"
-#include "quarvel/codegen/values/evaluation.h"
 
 namespace vantel::codegen {
 namespace {

@@ -9,7 +9,7 @@
 
 #include <limits>
 
-#include "quarvel/codegen/clauses/results.h"
+#include "quarvel/codegen/operators/evaluation.h"
 #include "quarvel/codegen/operators/standard.h"
 #include "quarvel/codegen/values/denotations.h"
 

@@ -5,11 +5,11 @@
 #include <cctype>
 #include <optional>
 
+#include "quarvel/codegen/operators/evaluation.h"
 #include "quarvel/codegen/operators/handlers.h"
 #include "quarvel/codegen/operators/signatures.h"
 #include "quarvel/codegen/operators/standard.h"
 #include "quarvel/codegen/values/denotations.h"
-#include "quarvel/codegen/values/evaluation.h"
 
 namespace vantel::codegen {
 namespace {

@@ -1,8 +1,8 @@
 // LOC and HEAP. The run-time header allocates; here it is told the object's C type and, for a row,
 // given a descriptor whose bounds are already filled in.
 
+#include "quarvel/codegen/operators/evaluation.h"
 #include "quarvel/codegen/operators/handlers.h"
-#include "quarvel/codegen/values/evaluation.h"
 
 namespace vantel::codegen {
 namespace {

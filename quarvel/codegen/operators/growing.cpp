@@ -1,4 +1,4 @@
-#include "quarvel/codegen/operators/growing.h"
+#include "quarvel/codegen/state/growing.h"
 
 #include "quarvel/codegen/operators/handlers.h"
 #include "quarvel/codegen/operators/standard.h"

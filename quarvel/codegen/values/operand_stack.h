@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "quarvel/codegen/values/value.h"
+#include "quarvel/codegen/state/value.h"
 
 namespace vantel::codegen {
 

@@ -1,11 +1,11 @@
-#include "quarvel/codegen/values/evaluation.h"
+#include "quarvel/codegen/operators/evaluation.h"
 
 #include <vector>
 
-#include "quarvel/codegen/clauses/kept_variables.h"
-#include "quarvel/codegen/clauses/proven_loops.h"
-#include "quarvel/codegen/operators/growing.h"
 #include "quarvel/codegen/operators/handlers.h"
+#include "quarvel/codegen/state/growing.h"
+#include "quarvel/codegen/state/kept_variables.h"
+#include "quarvel/codegen/state/proven_loops.h"
 #include "quarvel/codegen/values/value_trace.h"
 
 namespace vantel::codegen {
@@ -234,6 +234,14 @@ Value evaluate_value_stack(CEmitter& e, OperandStack& stack) {
   }
   evaluate(e, result);
   return result;
+}
+
+void evaluate_into_temporary(CEmitter& e, Value& value, std::string_view purpose) {
+  evaluate(e, value);
+  if (value.is<Temporary>() && value.as<Temporary>()->mode == value.mode) return;
+  Temporary temporary = e.declare_temporary(value.mode, purpose);
+  e.levels.code(concat(temporary.name, " = ", e.cfragment(value), ';'));
+  value = {value.mode, no_flags, std::move(temporary)};
 }
 
 }  // namespace vantel::codegen

@@ -1,4 +1,4 @@
-#include "quarvel/codegen/declarations/levels.h"
+#include "quarvel/codegen/state/levels.h"
 
 #include <algorithm>
 

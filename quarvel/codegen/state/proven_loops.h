@@ -59,7 +59,7 @@
 #include <string>
 #include <vector>
 
-#include "quarvel/codegen/values/value.h"
+#include "quarvel/codegen/state/value.h"
 
 namespace vantel::codegen {
 

@@ -1,4 +1,4 @@
-#include "quarvel/codegen/declarations/symbols.h"
+#include "quarvel/codegen/state/symbols.h"
 
 #include "quarvel/codegen/c_text.h"
 #include "quarvel/driver/diagnostics.h"

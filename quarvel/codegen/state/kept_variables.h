@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "quarvel/codegen/declarations/symbols.h"
+#include "quarvel/codegen/state/symbols.h"
 #include "quarvel/driver/records/decno.h"
 
 namespace vantel::codegen {

@@ -1,4 +1,4 @@
-#include "quarvel/codegen/values/value.h"
+#include "quarvel/codegen/state/value.h"
 
 #include <iterator>
 

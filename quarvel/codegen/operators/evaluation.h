@@ -3,6 +3,8 @@
 // are evaluated before the handler is called.
 #pragma once
 
+#include <string_view>
+
 #include "quarvel/codegen/emitter.h"
 #include "quarvel/codegen/values/operand_stack.h"
 
@@ -26,6 +28,9 @@ Value held_clause(CEmitter& e, Value value);
 // Writes the statements that a held clause has kept back, and leaves the place of its value. Any
 // other value is left as it is.
 void write_held_statements(CEmitter& e, Value& value);
+
+// Evaluates `value` into a temporary that holds exactly it, and that nothing else will change.
+void evaluate_into_temporary(CEmitter& e, Value& value, std::string_view purpose);
 
 // Empties the stack, and gives the value that was on top. Any others draw a warning.
 Value evaluate_value_stack(CEmitter& e, OperandStack& stack);
