@@ -131,8 +131,8 @@ std::string label_text(CEmitter& e, const Value& value, int number) {
   return as_seen_from_here(value, label.jump_buffer_name);
 }
 
-std::string nse_text(SpecialValue nse) {
-  switch (nse) {
+std::string special_value_text(SpecialValue special) {
+  switch (special) {
     case SpecialValue::empty: return "/*EMPTY*/";
     case SpecialValue::skip: return "/*SKIP*/";
     case SpecialValue::nil: return "A68_NIL";
@@ -169,7 +169,7 @@ std::string CEmitter::cfragment(const Value& value) {
       [&](const RoutineValue& routine) { return routine_text(*this, value, routine.decno); },
       [&](const Temporary& temporary) { return temporary_text(*this, value, temporary); },
       [&](const Label& label) { return label_text(*this, value, label.number); },
-      [](const SpecialValue& nse) { return nse_text(nse); },
+      [](const SpecialValue& special) { return special_value_text(special); },
       [](const auto&) -> std::string {
         fail_assertion("VALUES - GETCFRAGMENT, value has no such component");
       });

@@ -202,7 +202,7 @@ void ClauseTranslator::enclosed_clause(Starter starter, OperandStack& stack, Val
 
   const bool for_routine = role == Role::routine_result || role == Role::routine_clause;
   const bool shares_yield =
-      starter.kind == StarterKind::coll_begin
+      starter.kind == StarterKind::collateral_begin
           ? starter.mode.of_surrounding_clause && !for_routine
           : starter.mode.of_surrounding_clause || role == Role::routine_clause;
   const bool nothing_waits = stack.empty();
@@ -224,7 +224,7 @@ void ClauseTranslator::valued_clause(const Starter& starter, Value& yield, Role 
     case StarterKind::case_: return case_clause(yield, role, place);
     case StarterKind::conformity_case:
       return conformity_clause(starter.mode.mode, yield, role, place);
-    case StarterKind::coll_begin: return collateral_clause(starter, yield);
+    case StarterKind::collateral_begin: return collateral_clause(starter, yield);
     case StarterKind::begin:
       e_.levels.code("{ ");
       serial_clause(yield, role);
@@ -250,10 +250,10 @@ void ClauseTranslator::collateral_clause(const Starter& starter, Value& yield) {
 
   element(starter.mode.mode, 1);
   while (const Separator* comma = reader_.current_as<Separator>()) {
-    ASSERT("fn OF s = coll comma fn", comma->kind == SeparatorKind::coll_comma);
+    ASSERT("fn OF s = coll comma fn", comma->kind == SeparatorKind::collateral_comma);
     element(comma->mode.mode, comma->param);
   }
-  ASSERT("fn OF t = end coll fn", reader_.at(TerminatorKind::coll_end));
+  ASSERT("fn OF t = end coll fn", reader_.at(TerminatorKind::collateral_end));
 }
 
 }  // namespace vantel::codegen

@@ -90,7 +90,8 @@ Value skip_to_mode(CEmitter& e, const Node& node) {
 }
 
 Value vacuum(CEmitter& e, const Node& node) {
-  ASSERT("OPERATORS - vacuum: operand isnt nse(EMPTY)", node.operand().is_nse(SpecialValue::empty));
+  ASSERT("OPERATORS - vacuum: operand isnt nse(EMPTY)",
+         node.operand().is_special(SpecialValue::empty));
   return node.primary(vacuum_text(e, node.mode, "OPERATORS - vacuum"));
 }
 

@@ -155,7 +155,7 @@ void reduce(CEmitter& e, Value& value) {
     if (is_unwieldy(value) && !node.voided) e.make_temporary(value);
   } else if (value.is<Empty>()) {
     value.form = Fragment{"/* VOID? */"};
-  } else if (value.is_nse(SpecialValue::nil)) {
+  } else if (value.is_special(SpecialValue::nil)) {
     value.form = Fragment{e.cfragment(value)};
   }
 }

@@ -15,7 +15,7 @@ Value unite(CEmitter& e, const Node& node) {
 
   if (member.is<SpecialValue>()) {
     ASSERT("OPERATORS - mode -> union mode: operand isnt nse(EMPTY)",
-           member.is_nse(SpecialValue::empty));
+           member.is_special(SpecialValue::empty));
   } else {
     e.write_statement(e.cfragment(member));
   }

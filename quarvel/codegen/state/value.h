@@ -133,10 +133,10 @@ struct Value {
     return std::get_if<Kind>(&form);
   }
 
-  bool is_nse(SpecialValue which) const {
+  bool is_special(SpecialValue which) const {
     return is<SpecialValue>() && *as<SpecialValue>() == which;
   }
-  bool is_skip() const { return is_nse(SpecialValue::skip); }
+  bool is_skip() const { return is_special(SpecialValue::skip); }
   bool is_tree(TreeOp op) const { return is<OperatorTree>() && as<OperatorTree>()->op == op; }
 
   // Whether its text costs nothing to repeat, and always gives the same.

@@ -27,9 +27,9 @@ std::string constant_text(int value) {
   return text;
 }
 
-std::string nse_word(SpecialValue nse) {
-  if (nse == SpecialValue::empty) return "empty or vac";
-  return nse == SpecialValue::skip ? "skip" : "nil";
+std::string special_value_word(SpecialValue special) {
+  if (special == SpecialValue::empty) return "empty or vac";
+  return special == SpecialValue::skip ? "skip" : "nil";
 }
 
 std::string extra_text(Symbols& symbols, const ValueForm& extra) {
@@ -44,7 +44,7 @@ std::string extra_text(Symbols& symbols, const ValueForm& extra) {
       [&](const Label& label) { return "label: " + symbols.decno_name(label_base + label.number); },
       [](const Temporary& temporary) { return "temporary: " + temporary.name; },
       [](const Fragment& ready) { return "cfragment: " + ready.text; },
-      [](const SpecialValue& nse) { return nse_word(nse); },
+      [](const SpecialValue& special) { return special_value_word(special); },
       [](const HeldClause&) { return std::string("held clause"); },
       [](const OperatorTree& tree) {
         return concat(" ( ", tree_operator_name(tree.op),

@@ -24,7 +24,7 @@ enum class Code {
   terminator_base = 32,
   semi_base = 48,
   load_bool_base = 65,
-  load_nse_base = 66,        // + a value, which is never 0
+  load_special_base = 66,        // + a value, which is never 0
   load_code = 70,
   load_label = 74,
   load_alien = 75,
@@ -91,7 +91,7 @@ template <> struct Layout<Code::semi_base> : RangeOperands<int> {};
 template <> struct Layout<Code::union_choice> : Operands<Mode, ClauseFlags, int> {};  // member
 
 template <> struct Layout<Code::load_bool_base> : RangeOperands<bool> {};
-template <> struct Layout<Code::load_nse_base> : RangeOperands<SpecialValue> {};
+template <> struct Layout<Code::load_special_base> : RangeOperands<SpecialValue> {};
 // The text of these four follows in pieces, each a code of its own.
 template <> struct Layout<Code::load_code> : Operands<Mode, int> {};  // parameters
 template <> struct Layout<Code::load_alien> : Operands<Mode> {};

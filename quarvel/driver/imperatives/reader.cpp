@@ -79,8 +79,8 @@ ReadImperative ShellReader::decode_load(Code code) {
   }
   if (code <= code_in<load_bool_base>(true))
     return make<LoadBool>(read_member<load_bool_base>(code));
-  if (code <= code_in<load_nse_base>(SpecialValue::nil))
-    return make<LoadSpecial>(read_member<load_nse_base>(code));
+  if (code <= code_in<load_special_base>(SpecialValue::nil))
+    return make<LoadSpecial>(read_member<load_special_base>(code));
 
   if (Mode(code - load_number_base) < fault_mode || code >= piece)
     fatal_message(Message::illegal_load_code);

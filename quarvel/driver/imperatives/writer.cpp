@@ -27,7 +27,7 @@ ClauseMark mark_of(ClausePart part) {
     case case_:           return StarterKind::case_;
     case conformity_case: return StarterKind::conformity_case;
     case begin:           return StarterKind::begin;
-    case coll_begin:      return StarterKind::coll_begin;
+    case collateral_begin:      return StarterKind::collateral_begin;
     case for_:            return StarterKind::for_;
     case forall:          return StarterKind::forall;
     case then:            return SeparatorKind::then;
@@ -39,14 +39,14 @@ ClauseMark mark_of(ClausePart part) {
     case out:             return SeparatorKind::out;
     case conformity_out:  return SeparatorKind::conformity_out;
     case else_:           return SeparatorKind::else_;
-    case coll_comma:      return SeparatorKind::coll_comma;
+    case collateral_comma:      return SeparatorKind::collateral_comma;
     case do_:             return SeparatorKind::do_;
     case while_:          return SeparatorKind::while_;
     case fi:              return TerminatorKind::fi;
     case esac:            return TerminatorKind::esac;
     case conformity_esac: return TerminatorKind::conformity_esac;
     case end:             return TerminatorKind::end;
-    case coll_end:        return TerminatorKind::coll_end;
+    case collateral_end:        return TerminatorKind::collateral_end;
     case od:              return TerminatorKind::od;
     case routine_end:     return TerminatorKind::routine_end;
     case finish:          return TerminatorKind::finish;
@@ -88,7 +88,7 @@ void ShellWriter::encode(StreamControl control) {
     return_pending_ = true;
 }
 
-void ShellWriter::encode(const LoadSpecial& load) { put<Code::load_nse_base>(load.value); }
+void ShellWriter::encode(const LoadSpecial& load) { put<Code::load_special_base>(load.value); }
 void ShellWriter::encode(const LoadBool& load) { put<Code::load_bool_base>(load.value); }
 void ShellWriter::encode(const LoadLabel& load) { put<Code::load_label>(load.label); }
 

@@ -74,11 +74,11 @@ enum class ClausePart {
   esac,
   conformity_esac,
   end,
-  coll_begin,
-  coll_comma,
+  collateral_begin,
+  collateral_comma,
   for_,
   while_,
-  coll_end,
+  collateral_end,
   forall,
   od,
   semi,
@@ -96,14 +96,14 @@ enum class StarterKind {
   case_,
   conformity_case,
   begin,
-  coll_begin,
+  collateral_begin,
   for_,
   forall
 };
 
 // clang-format off
 enum class SeparatorKind {
-  then = 1, in, conformity_in, in_comma, choice_comma, exit, out, conformity_out, else_, coll_comma, semi, do_, while_,
+  then = 1, in, conformity_in, in_comma, choice_comma, exit, out, conformity_out, else_, collateral_comma, semi, do_, while_,
 };
 // clang-format on
 
@@ -112,7 +112,7 @@ enum class TerminatorKind {
   esac,
   conformity_esac,
   end,
-  coll_end,
+  collateral_end,
   od,
   routine_end,
   finish,

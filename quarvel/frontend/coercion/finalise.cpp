@@ -92,7 +92,7 @@ ClauseFlags put_elements(Compilation& c, UnitValue& display, Mode mode,
   if (modes.size() != display.parts.size())
     c.reporter.report_at(display.end, Message::cannot_coerce_collateral, mode);
   display = {.mode = mode, .end = display.end};
-  return writer.put_end(ClausePart::coll_end, result, display.end);
+  return writer.put_end(ClausePart::collateral_end, result, display.end);
 }
 
 // The mode of a display as `depth` ISTRUCTs, one inside another. Its first element decides the

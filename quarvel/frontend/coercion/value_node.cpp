@@ -31,8 +31,8 @@ UnitValue choice_value(Mode enquiry, std::vector<UnitValue> parts) {
 }
 
 UnitValue display_value(std::vector<UnitValue> elements) {
-  for (UnitValue& element : elements) element.kind = ClausePart::coll_comma;
-  elements.front().kind = ClausePart::coll_begin;
+  for (UnitValue& element : elements) element.kind = ClausePart::collateral_comma;
+  elements.front().kind = ClausePart::collateral_begin;
   return {.parts = std::move(elements)};
 }
 

@@ -19,7 +19,9 @@ struct UnitValue {
   SourcePlace end = {};             // Of its last symbol, once that is known.
 
   bool is_composite() const { return !parts.empty(); }
-  bool is_display() const { return is_composite() && parts.front().kind == ClausePart::coll_begin; }
+  bool is_display() const {
+    return is_composite() && parts.front().kind == ClausePart::collateral_begin;
+  }
   bool is_serial() const { return is_composite() && parts.front().kind == ClausePart::begin; }
   bool is_choice() const { return is_composite() && !is_display() && !is_serial(); }
 
