@@ -95,23 +95,13 @@ const Case cases[] = {
      "13\n", "", 0},
 };
 
-std::size_t count(const std::string& text, const std::string& word) {
-  std::size_t found = 0;
-  for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++found;
-  return found;
-}
-
 TEST(DispatchCopies, WrittenInEachPartAndRunAsWithOneSwitch) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Workbench bench;
-    bench.write("printing.a68", read_file(source_dir() / "tests/programs/samples/printing.a68"));
-    bench.write("p.a68",
-                "PROGRAM p CONTEXT VOID USE printing\nBEGIN\n" + c.body + "\nEND\nFINISH\n");
-    ASSERT_EQ(bench.quarvel("printing.a68").status, 0);
-    const Outcome translation = bench.quarvel("p.a68");
+    const Outcome translation = bench.translate_with_printing(c.body);
     ASSERT_EQ(translation.status, 0) << translation.err;
-    EXPECT_EQ(count(bench.read("p.c"), "A_first_copy()"), static_cast<std::size_t>(c.copied));
+    EXPECT_EQ(occurrences(bench.read("p.c"), "A_first_copy()"), static_cast<std::size_t>(c.copied));
     for (const std::string& compiler : c_compilers()) {
       const Outcome build = bench.compile(compiler + warnings_as_errors());
       ASSERT_EQ(build.status, 0) << build.err;

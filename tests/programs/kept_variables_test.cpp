@@ -100,12 +100,6 @@ const Case cases[] = {
      "1233\n", "", 0},
 };
 
-std::size_t count(const std::string& text, const std::string& word) {
-  std::size_t found = 0;
-  for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++found;
-  return found;
-}
-
 // Translates the body into p.c, and answers its C.
 std::string translate(const Workbench& bench, const std::string& body) {
   for (const std::string module : {"printing", "services"}) {
@@ -125,7 +119,7 @@ TEST(KeptVariables, AreCurrentWhereverAnythingElseCouldLook) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Workbench bench;
-    EXPECT_EQ(count(translate(bench, c.body), "A_KEPT("), static_cast<std::size_t>(c.uses));
+    EXPECT_EQ(occurrences(translate(bench, c.body), "A_KEPT("), static_cast<std::size_t>(c.uses));
     for (const std::string& compiler : c_compilers()) {
       const Outcome build = bench.compile(compiler + warnings_as_errors(), true);
       ASSERT_EQ(build.status, 0) << build.err;

@@ -77,26 +77,16 @@ const Case cases[] = {
      "3\n", false, 1},
 };
 
-std::size_t count(const std::string& text, const std::string& word) {
-  std::size_t found = 0;
-  for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++found;
-  return found;
-}
-
 TEST(LeavingLoops, WhereAFlagEndsTheWayAndAsBeforeElsewhere) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Workbench bench;
-    bench.write("printing.a68", read_file(source_dir() / "tests/programs/samples/printing.a68"));
-    bench.write("p.a68",
-                "PROGRAM p CONTEXT VOID USE printing\nBEGIN\n" + c.body + "\nEND\nFINISH\n");
-    ASSERT_EQ(bench.quarvel("printing.a68").status, 0);
-    const Outcome translation = bench.quarvel("p.a68");
+    const Outcome translation = bench.translate_with_printing(c.body);
     ASSERT_EQ(translation.status, 0) << translation.err;
     const std::string translated = bench.read("p.c");
     // The way out ends the part of an IF, where a part of a CASE ends with a "break" of its own.
-    const std::size_t leaves =
-        count(translated, "A68_TRUE;\nbreak;\n} ") + count(translated, "A68_FALSE;\nbreak;\n} ");
+    const std::size_t leaves = occurrences(translated, "A68_TRUE;\nbreak;\n} ") +
+                               occurrences(translated, "A68_FALSE;\nbreak;\n} ");
     EXPECT_EQ(leaves, static_cast<std::size_t>(c.leaves));
     for (const std::string& compiler : c_compilers()) {
       const Outcome build = bench.compile(compiler);

@@ -446,18 +446,9 @@ const ApartCase apart_cases[] = {
      "120\n", 2},
 };
 
-std::size_t count(const std::string& text, const std::string& word) {
-  std::size_t found = 0;
-  for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++found;
-  return found;
-}
-
 // Translates the body into p.c, and answers its C.
 std::string translate(const Workbench& bench, const std::string& body) {
-  bench.write("printing.a68", read_file(source_dir() / "tests/programs/samples/printing.a68"));
-  bench.write("p.a68", "PROGRAM p CONTEXT VOID USE printing\nBEGIN\n" + body + "\nEND\nFINISH\n");
-  EXPECT_EQ(bench.quarvel("printing.a68").status, 0);
-  const Outcome translation = bench.quarvel("p.a68");
+  const Outcome translation = bench.translate_with_printing(body);
   EXPECT_EQ(translation.status, 0) << translation.err;
   return bench.read("p.c");
 }
@@ -484,8 +475,8 @@ TEST(ProvedLoops, FaultOnTheSameTurnWhicheverCopyRuns) {
     SCOPED_TRACE(c.name);
     const Workbench bench;
     const std::string translated = translate(bench, c.body);
-    EXPECT_EQ(count(translated, "A_PROVED("), static_cast<std::size_t>(c.proved));
-    EXPECT_EQ(count(translated, "A_KEEP_ROW("), static_cast<std::size_t>(c.kept));
+    EXPECT_EQ(occurrences(translated, "A_PROVED("), static_cast<std::size_t>(c.proved));
+    EXPECT_EQ(occurrences(translated, "A_KEEP_ROW("), static_cast<std::size_t>(c.kept));
     runs_as_expected(bench, c.out, c.faults);
   }
 }
@@ -529,7 +520,7 @@ TEST(ProvedLoops, TestedOnceWhereEverySubscriptKeepsToItsRow) {
     SCOPED_TRACE(c.name);
     const Workbench bench;
     std::string translated = translate(bench, c.body);
-    EXPECT_NE(count(translated, "A_PROVED("), 0U);
+    EXPECT_NE(occurrences(translated, "A_PROVED("), 0U);
     bench.write("p.c", translated.insert(translated.find(header) + header.size(), trap));
     runs_as_expected(bench, c.out, false);
   }
@@ -550,9 +541,9 @@ TEST(ProvedLoops, ADecidedNestIsWrittenOnce) {
     SCOPED_TRACE(c.row + "; FOR r " + c.range);
     const std::string translated =
         translate(bench, c.row + "; FOR r " + c.range + " DO reg[r] := r OD");
-    EXPECT_EQ(count(translated, "A_PROVED("), 0U);
-    EXPECT_EQ(count(translated, "for ( ;;"), 1U);
-    EXPECT_EQ(count(translated, "INDEX("), c.faults ? 1U : 0U);
+    EXPECT_EQ(occurrences(translated, "A_PROVED("), 0U);
+    EXPECT_EQ(occurrences(translated, "for ( ;;"), 1U);
+    EXPECT_EQ(occurrences(translated, "INDEX("), c.faults ? 1U : 0U);
   }
 }
 
@@ -560,7 +551,8 @@ TEST(ProvedLoops, RowsApartOnlyWhereNoTurnDependsOnAnother) {
   for (const ApartCase& c : apart_cases) {
     SCOPED_TRACE(c.name);
     const Workbench bench;
-    EXPECT_EQ(count(translate(bench, c.body), "A_APART_LOOP"), static_cast<std::size_t>(c.apart));
+    EXPECT_EQ(occurrences(translate(bench, c.body), "A_APART_LOOP"),
+              static_cast<std::size_t>(c.apart));
     runs_as_expected(bench, c.out, false);
   }
 }

@@ -2,6 +2,7 @@
 // that their C names never clash.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "tests/support/sandbox.h"
@@ -14,6 +15,15 @@ class Workbench : public Sandbox {
 
   Outcome quarvel(const std::string& arguments) const {
     return run("A68_NAMESEED=seed quarvel " + arguments);
+  }
+
+  // Translates the sample module printing, and a program p whose body, between BEGIN and END,
+  // uses it, into p.c; answers the first translation that fails, else p's.
+  Outcome translate_with_printing(const std::string& body) const {
+    write("printing.a68", read_file(source_dir() / "tests/programs/samples/printing.a68"));
+    write("p.a68", "PROGRAM p CONTEXT VOID USE printing\nBEGIN\n" + body + "\nEND\nFINISH\n");
+    if (Outcome printing = quarvel("printing.a68"); printing.status != 0) return printing;
+    return quarvel("p.a68");
   }
 
   // Builds every C file here into ./program, with the kit's flags and the run-time in `runtime`.
@@ -32,5 +42,12 @@ class Workbench : public Sandbox {
     return run("ulimit -t 200; " + environment + " exec ./program " + arguments);
   }
 };
+
+// How many times the word stands in the text, counting overlaps.
+inline std::size_t occurrences(const std::string& text, const std::string& word) {
+  std::size_t found = 0;
+  for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++found;
+  return found;
+}
 
 }  // namespace test
