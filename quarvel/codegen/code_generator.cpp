@@ -17,7 +17,7 @@ struct CodeGenerator {
       : driver(driver), reader(driver.next_imperative), levels(driver.streams) {}
 
   void initialise_mode_table(const std::vector<ModeEntry>& entries);
-  void run_code_generator(const std::vector<Decno>& kept);
+  void run_code_generator(const std::vector<DeclarationNumber>& kept);
   bool knows(Mode mode) const { return modes && mode >= no_mode && mode.index() <= modes->size(); }
 
   const CodeGeneratorServices& driver;
@@ -40,7 +40,7 @@ void CodeGenerator::initialise_mode_table(const std::vector<ModeEntry>& entries)
   emitter.emplace(CEmitter{driver, *modes, *types, levels, symbols, trace_hook});
 }
 
-void CodeGenerator::run_code_generator(const std::vector<Decno>& kept) {
+void CodeGenerator::run_code_generator(const std::vector<DeclarationNumber>& kept) {
   ASSERT("TRANSLATOR: no mode table", emitter.has_value());
   // Were the seeds to overlap, a temporary could hide the initialiser of a used module.
   for (const std::string& uname : driver.used_modules.unames()) driver.names.reserve(uname);
@@ -60,11 +60,11 @@ CodeGeneratorProcedures make_code_generator(const CodeGeneratorServices& driver)
   return {
       .initialise_mode_table = [g](const auto& entries) { g->initialise_mode_table(entries); },
       .run_code_generator = [g](const auto& kept) { g->run_code_generator(kept); },
-      .external_c_dec = [g](Decno d) { external_c_dec(*g->emitter, d); },
+      .external_c_dec = [g](DeclarationNumber d) { external_c_dec(*g->emitter, d); },
       .current_level = [g] { return g->levels.current(); },
       .deepest_level = [g] { return g->levels.deepest(); },
       .mode_to_text = [g](Mode m) { return g->knows(m) ? g->modes->mode_to_text(m) : "?"; },
-      .decno_name = [g](Decno d) { return g->symbols.decno_name(d); },
+      .declaration_name = [g](DeclarationNumber d) { return g->symbols.declaration_name(d); },
       .is_dynamic_mode = [g](Mode m) { return g->knows(m) && g->modes->is_dynamic_mode(m); },
   };
 }

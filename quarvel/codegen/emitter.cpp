@@ -29,7 +29,8 @@ std::string unseen_nil(const std::string& name) { return call_text("A_OPAQUE", {
 bool is_known_nil(const CEmitter& e, const Value& name) {
   if (name.flags.has(ValueFlag::nil)) return true;
   const auto* id = name.as<IdentifierValue>();
-  return id && is_identifier_decno(id->decno) && e.symbols.id_info(id->decno).nil;
+  return id && is_identifier_number(id->declaration_number) &&
+         e.symbols.id_info(id->declaration_number).nil;
 }
 
 std::string make_procedure_value(CEmitter& e, std::string_view function, Mode mode) {
@@ -42,9 +43,11 @@ std::string make_procedure_value(CEmitter& e, std::string_view function, Mode mo
 // An object of the outermost level that holds its identifier's value, as the descriptor of a fixed
 // row does, is set once, by code of that level, which cannot run while a routine does: the routine
 // may read it on entry. What a variable refers to may be assigned from anywhere.
-bool is_settled_outermost(const CEmitter& e, const IdentifierInfo& id, Decno decno) {
+bool is_settled_outermost(const CEmitter& e, const IdentifierInfo& id,
+                          DeclarationNumber declaration_number) {
   return id.level == global_level && e.levels.current() != global_level && !id.renewed &&
-         !id.macro && !id.imported && !is_library_decno(decno) && decno != alien_decno &&
+         !id.macro && !id.imported && !is_library_number(declaration_number) &&
+         declaration_number != alien_declaration &&
          id.representation_mode == e.types.value_representation(id.mode) &&
          fits_registers(e, id.representation_mode);
 }
@@ -72,8 +75,9 @@ bool holds_one_descriptor(const CEmitter& e, const IdentifierInfo& id) {
 
 // Whether the variable that gives the identifier's value at the current level is set before the
 // current function's statements begin: a parameter, or a copy read on entry.
-bool is_set_on_entry(const CEmitter& e, const Value& value, const IdentifierInfo& id, Decno decno) {
-  return value.flags.has(ValueFlag::non_local) || is_settled_outermost(e, id, decno) ||
+bool is_set_on_entry(const CEmitter& e, const Value& value, const IdentifierInfo& id,
+                     DeclarationNumber declaration_number) {
+  return value.flags.has(ValueFlag::non_local) || is_settled_outermost(e, id, declaration_number) ||
          (id.parameter && id.level == e.levels.current());
 }
 
@@ -90,9 +94,10 @@ std::string declare_field_copy(CEmitter& e, const IdentifierInfo& id, const std:
   return copy;
 }
 
-std::string identifier_text(CEmitter& e, const Value& value, Decno decno) {
-  ASSERT("VALUES: GETCRAGMENT: invalid id no", decno <= routine_base || is_library_decno(decno));
-  const IdentifierInfo& id = e.symbols.id_info(decno);
+std::string identifier_text(CEmitter& e, const Value& value, DeclarationNumber declaration_number) {
+  ASSERT("VALUES: GETCRAGMENT: invalid id no",
+         declaration_number <= routine_base || is_library_number(declaration_number));
+  const IdentifierInfo& id = e.symbols.id_info(declaration_number);
   const bool non_local = value.flags.has(ValueFlag::non_local);
   if (id.c_function) {
     ASSERT("VALUES: GETCFRAGMENT: non-local used gproc", !non_local);
@@ -104,7 +109,7 @@ std::string identifier_text(CEmitter& e, const Value& value, Decno decno) {
   // The address of the value is that of the field itself.
   if (non_local && (level < 0 || !is_read_on_entry(e, id.mode)))
     return at_ref_level(level, nl_text(id.c_name));
-  if (!non_local && level >= 0 && is_settled_outermost(e, id, decno))
+  if (!non_local && level >= 0 && is_settled_outermost(e, id, declaration_number))
     return at_ref_level(level, entry_copy(e, id));
   if (id.nil && level > 0) return at_ref_level(level, unseen_nil(id.c_name));
   if (level == 0)
@@ -112,8 +117,8 @@ std::string identifier_text(CEmitter& e, const Value& value, Decno decno) {
   return at_ref_level(level, id.c_name);
 }
 
-std::string routine_text(CEmitter& e, const Value& value, Decno decno) {
-  const RoutineInfo& routine = e.symbols.routine(decno);
+std::string routine_text(CEmitter& e, const Value& value, DeclarationNumber declaration_number) {
+  const RoutineInfo& routine = e.symbols.routine(declaration_number);
   if (routine.global) return make_procedure_value(e, routine.c_name, routine.mode);
   if (is_read_on_entry(e, routine.mode)) return routine.c_name;
   return as_seen_from_here(value, routine.c_name);
@@ -165,8 +170,12 @@ std::string CEmitter::cfragment(const Value& value) {
   return match(
       value.form, [](const Fragment& ready) { return ready.text; },
       [](const Constant& constant) { return std::to_string(constant.value); },
-      [&](const IdentifierValue& id) { return identifier_text(*this, value, id.decno); },
-      [&](const RoutineValue& routine) { return routine_text(*this, value, routine.decno); },
+      [&](const IdentifierValue& id) {
+        return identifier_text(*this, value, id.declaration_number);
+      },
+      [&](const RoutineValue& routine) {
+        return routine_text(*this, value, routine.declaration_number);
+      },
       [&](const Temporary& temporary) { return temporary_text(*this, value, temporary); },
       [&](const Label& label) { return label_text(*this, value, label.number); },
       [](const SpecialValue& special) { return special_value_text(special); },
@@ -186,12 +195,12 @@ std::string CEmitter::descriptor_fields(const Value& row) {
   std::string text = bracketed_cfragment(row);
   const auto* id = row.as<IdentifierValue>();
   const bool names_descriptor = row.mode.ref_depth() <= 1 && modes.is_fixed_row(row.mode);
-  if (!id || !names_descriptor || !is_identifier_decno(id->decno)) return text;
-  const IdentifierInfo& info = symbols.id_info(id->decno);
+  if (!id || !names_descriptor || !is_identifier_number(id->declaration_number)) return text;
+  const IdentifierInfo& info = symbols.id_info(id->declaration_number);
   if (!holds_one_descriptor(*this, info)) return text;
   const auto found = levels.field_copies().find(text);
   if (found != levels.field_copies().end()) return found->second;
-  if (!is_set_on_entry(*this, row, info, id->decno)) return text;
+  if (!is_set_on_entry(*this, row, info, id->declaration_number)) return text;
   return declare_field_copy(*this, info, text, text);
 }
 
@@ -203,12 +212,12 @@ void copy_descriptor_fields(CEmitter& e, const IdentifierInfo& id) {
 
 std::string CEmitter::settled_procedure(const Value& procedure) {
   const auto* id = procedure.as<IdentifierValue>();
-  if (!id || !is_identifier_decno(id->decno)) return "";
-  const IdentifierInfo& info = symbols.id_info(id->decno);
+  if (!id || !is_identifier_number(id->declaration_number)) return "";
+  const IdentifierInfo& info = symbols.id_info(id->declaration_number);
   const bool one_value = !info.mode.is_ref() && modes.is_any_proc(info.mode) && !info.macro &&
                          !info.c_function && info.alien_text.empty() &&
                          (info.parameter || info.identity);
-  if (!one_value || !is_set_on_entry(*this, procedure, info, id->decno)) return "";
+  if (!one_value || !is_set_on_entry(*this, procedure, info, id->declaration_number)) return "";
   return bracketed_cfragment(procedure);
 }
 
@@ -285,7 +294,7 @@ std::string CEmitter::hold(Value& value, std::string_view purpose) {
 
 bool CEmitter::is_fixed(const Value& value) const {
   if (const auto* id = value.as<IdentifierValue>()) {
-    const IdentifierInfo& info = symbols.id_info(id->decno);
+    const IdentifierInfo& info = symbols.id_info(id->declaration_number);
     if (info.c_function) return true;
     const Mode variable = value.flags.has(ValueFlag::non_local)
                               ? types.value_representation(info.mode)

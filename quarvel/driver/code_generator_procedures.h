@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "quarvel/driver/records/decno.h"
+#include "quarvel/driver/records/declaration_number.h"
 #include "quarvel/driver/records/mode_entry.h"
 
 namespace vantel {
@@ -15,15 +15,15 @@ namespace vantel {
 struct CodeGeneratorProcedures {
   // These three come in this order, the first while the front end is still running.
   std::function<void(const std::vector<ModeEntry>& entries)> initialise_mode_table;
-  std::function<void(const std::vector<Decno>& kept)> run_code_generator;
-  std::function<void(Decno)> external_c_dec;
+  std::function<void(const std::vector<DeclarationNumber>& kept)> run_code_generator;
+  std::function<void(DeclarationNumber)> external_c_dec;
 
   std::function<int()> current_level;
   std::function<int()> deepest_level;
 
   // For listings and traces, which may pass any number and must get some answer.
   std::function<std::string(Mode)> mode_to_text;
-  std::function<std::string(Decno)> decno_name;
+  std::function<std::string(DeclarationNumber)> declaration_name;
   std::function<bool(Mode)> is_dynamic_mode;
 };
 

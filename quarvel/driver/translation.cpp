@@ -102,7 +102,7 @@ void Translation::put_imperative(const Imperative& imperative, int stream) {
       [this](const ModuleSpec& spec) { module_.enter_spec(spec); },
       [this](const UsedModule& used) { used_modules_.announce(used.details); },
       [this](const Import& import) { used_modules_.add_imported_decl(import); },
-      [this](const KeptDecnos& kept) { kept_decnos_ = kept.decnos; },
+      [this](const KeptDeclarations& kept) { kept_declarations_ = kept.declaration_numbers; },
       [this](const Unsupported& construct) { diagnostics_.error_message(refusal(construct)); },
       [](const auto&) {});
 }
@@ -111,7 +111,7 @@ void Translation::generate() {
   position_.line_count = 1;
   if (options_.stream) shell_.print_sizes(console_);
   shell_.select(0);
-  generator_.run_code_generator(kept_decnos_);
+  generator_.run_code_generator(kept_declarations_);
 }
 
 ReadImperative Translation::next_imperative() {

@@ -39,7 +39,7 @@ class Translation {
   ByteStreams shell_;
   ShellWriter writer_;
   ShellReader reader_;
-  std::vector<Decno> kept_decnos_;
+  std::vector<DeclarationNumber> kept_declarations_;
   int reported_hundred_ = -1;  // Of the line numbers, when the SHELL is traced.
 
   CStreams c_streams_;

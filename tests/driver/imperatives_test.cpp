@@ -15,7 +15,7 @@ namespace {
 std::string listing_of(const ReadImperative& imperative) {
   const CodeGeneratorProcedures generator{
       .mode_to_text = [](Mode) { return "M"; },
-      .decno_name = [](Decno) { return "name"; },
+      .declaration_name = [](DeclarationNumber) { return "name"; },
   };
   return print_imperative(imperative, generator);
 }

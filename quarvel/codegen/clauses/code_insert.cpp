@@ -21,12 +21,12 @@ std::optional<Macro> parameter_macro(CEmitter& e, const Value& parameter) {
     return non_local && !is_read_on_entry(e, mode) ? nl_text(c_name) : c_name;
   };
   if (const RoutineValue* value = parameter.as<RoutineValue>()) {
-    const RoutineInfo& routine = e.symbols.routine(value->decno);
+    const RoutineInfo& routine = e.symbols.routine(value->declaration_number);
     if (is_invented(routine.name)) return std::nullopt;
     return Macro{c_spelling(routine.name), seen_from_here(routine.c_name, routine.mode)};
   }
   if (const IdentifierValue* value = parameter.as<IdentifierValue>()) {
-    const IdentifierInfo& id = e.symbols.id_info(value->decno);
+    const IdentifierInfo& id = e.symbols.id_info(value->declaration_number);
     if (!non_local) return Macro{c_spelling(id.name), id.c_name};
     const bool by_address = id.representation_mode != e.types.value_representation(id.mode);
     const std::string text = seen_from_here(id.c_name, id.mode);

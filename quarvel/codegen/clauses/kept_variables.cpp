@@ -60,7 +60,8 @@ struct Sight {
 // A variable's own storage, or an element or field of it, which no NIL name can stand for.
 bool is_own_storage(const CEmitter& e, const Value& name) {
   if (const auto* id = name.as<IdentifierValue>())
-    return is_identifier_decno(id->decno) && e.symbols.id_info(id->decno).variable;
+    return is_identifier_number(id->declaration_number) &&
+           e.symbols.id_info(id->declaration_number).variable;
   if (name.is_tree(TreeOp::simple_index)) return true;
   if (!name.is_tree(TreeOp::select)) return false;
   const Value& structure = name.as<OperatorTree>()->operands.front();
@@ -132,8 +133,9 @@ Sight sight_of(const CEmitter& e, const Value& value) {
   while (!unseen.empty()) {
     const Value& next = *unseen.back();
     unseen.pop_back();
-    if (const auto* id = next.as<IdentifierValue>(); id && is_identifier_decno(id->decno))
-      sight.touches |= is_keepable(e, e.symbols.id_info(id->decno));
+    if (const auto* id = next.as<IdentifierValue>();
+        id && is_identifier_number(id->declaration_number))
+      sight.touches |= is_keepable(e, e.symbols.id_info(id->declaration_number));
     // A clause within may have used the copies already.
     if (const auto* held = next.as<HeldClause>())
       sight.touches |= held->code.find(mark_start) != std::string::npos;
@@ -248,9 +250,9 @@ std::optional<std::string> kept_variable_text(CEmitter& e, const IdentifierInfo&
   return mark(loop->number, use, std::to_string(id.serial));
 }
 
-int note_kept_load(CEmitter& e, Decno decno) {
-  if (!is_identifier_decno(decno)) return 0;
-  const IdentifierInfo& id = e.symbols.id_info(decno);
+int note_kept_load(CEmitter& e, DeclarationNumber declaration_number) {
+  if (!is_identifier_number(declaration_number)) return 0;
+  const IdentifierInfo& id = e.symbols.id_info(declaration_number);
   if (!is_keepable(e, id)) return 0;
   KeptVariables& kept = e.kept_variables;
   ++kept.variables[id.serial].uses;

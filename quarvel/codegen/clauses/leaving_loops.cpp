@@ -13,8 +13,8 @@ const IdentifierInfo* variable_read(CEmitter& e, const Value& value) {
   const auto* tree = value.as<OperatorTree>();
   if (!tree || tree->op != TreeOp::deref || tree->operands.size() != 1) return nullptr;
   const auto* load = tree->operands.front().as<IdentifierValue>();
-  if (!load || !is_identifier_decno(load->decno)) return nullptr;
-  const IdentifierInfo& id = e.symbols.id_info(load->decno);
+  if (!load || !is_identifier_number(load->declaration_number)) return nullptr;
+  const IdentifierInfo& id = e.symbols.id_info(load->declaration_number);
   return id.variable ? &id : nullptr;
 }
 
@@ -38,7 +38,7 @@ bool is_conjunction(const OperatorTree& tree) {
 bool is_plain(CEmitter& e, const Value& value) {
   if (value.is_simple()) return true;
   if (const auto* load = value.as<IdentifierValue>())
-    return !value.mode.is_ref() && is_identifier_decno(load->decno);
+    return !value.mode.is_ref() && is_identifier_number(load->declaration_number);
   if (variable_read(e, value)) return true;
   const auto* tree = value.as<OperatorTree>();
   if (!tree) return false;
@@ -108,8 +108,9 @@ bool falsifies(CEmitter& e, const std::vector<Falsifier>& falsifiers, const Valu
   if (!tree || tree->op != TreeOp::assign || tree->operands.size() != 2) return false;
   const auto* destination = tree->operands.front().as<IdentifierValue>();
   const std::optional<bool> assigned = truth_value(tree->operands.back());
-  if (!destination || !assigned || !is_identifier_decno(destination->decno)) return false;
-  const IdentifierInfo& id = e.symbols.id_info(destination->decno);
+  if (!destination || !assigned || !is_identifier_number(destination->declaration_number))
+    return false;
+  const IdentifierInfo& id = e.symbols.id_info(destination->declaration_number);
   return id.variable && std::ranges::any_of(falsifiers, [&](const Falsifier& falsifier) {
            return falsifier.serial == id.serial && falsifier.value == *assigned;
          });

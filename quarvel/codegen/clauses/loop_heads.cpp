@@ -98,8 +98,9 @@ Walk walk_by_elements(CEmitter& e, const std::string& row, Mode mode, const Iden
 // Whether the descriptor lies in a variable, which the loop's body could give another row.
 bool is_replaceable(CEmitter& e, const Value& row) {
   const auto* id = row.as<IdentifierValue>();
-  const Mode holder = id ? e.types.value_representation(e.symbols.id_info(id->decno).mode)
-                         : row.as<Temporary>()->mode;
+  const Mode holder =
+      id ? e.types.value_representation(e.symbols.id_info(id->declaration_number).mode)
+         : row.as<Temporary>()->mode;
   return holder.is_ref();
 }
 

@@ -11,14 +11,14 @@ namespace vantel::codegen {
 
 // The parts that are written. The identifier is declared, and the others are yet to be evaluated.
 struct LoopParts {
-  std::optional<Decno> identifier;
+  std::optional<DeclarationNumber> identifier;
   std::optional<Value> from;
   std::optional<Value> by;
   std::optional<Value> to;
 };
 
 struct ForallItem {
-  Decno identifier;
+  DeclarationNumber identifier;
   Value row;
 };
 

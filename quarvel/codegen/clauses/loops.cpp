@@ -46,10 +46,10 @@ void ClauseTranslator::forall_loop(const Starter& starter, OperandStack& stack) 
   stack.push(unplaced_yield(void_mode));
 }
 
-Decno ClauseTranslator::loop_identifier() {
+DeclarationNumber ClauseTranslator::loop_identifier() {
   const auto declared = reader_.read<Transiddec>(Message::invalid_in_loop);
   transiddec(e_, declared);
-  return declared.decno;
+  return declared.declaration_number;
 }
 
 void ClauseTranslator::loop_body(const std::string& last_statement, int held, bool endless) {

@@ -52,8 +52,9 @@ bool keeps_to_rows(const CEmitter& e, Mode mode, OperatorTree& tree) {
       }
       // A row whose bounds cannot change is known by its descriptor, which the name already is.
       const auto* id = name.as<IdentifierValue>();
-      return id && is_identifier_decno(id->decno) &&
-             (e.symbols.id_info(id->decno).variable || e.modes.is_ref_fixed_row(name.mode));
+      return id && is_identifier_number(id->declaration_number) &&
+             (e.symbols.id_info(id->declaration_number).variable ||
+              e.modes.is_ref_fixed_row(name.mode));
     }
     case TreeOp::assign: {
       Value& destination = tree.operands.front();
@@ -69,9 +70,9 @@ bool keeps_to_rows(const CEmitter& e, Mode mode, OperatorTree& tree) {
 
 // An identifier that holds the same value for as long as it is in scope. The macro of an INT
 // identity stands for a denotation or for another such identifier.
-bool is_fixed_identifier(Decno decno, const IdentifierInfo& id) {
-  return is_identifier_decno(decno) && (!id.macro || id.mode == int_mode) && !id.c_function &&
-         id.alien_text.empty();
+bool is_fixed_identifier(DeclarationNumber declaration_number, const IdentifierInfo& id) {
+  return is_identifier_number(declaration_number) && (!id.macro || id.mode == int_mode) &&
+         !id.c_function && id.alien_text.empty();
 }
 
 // An INT variable of the routine being written, which no other module reaches, and whose loads
@@ -86,9 +87,10 @@ bool may_step(const CEmitter& e, const IdentifierInfo& id) {
 std::optional<std::size_t> fixed_row_serial(CEmitter& e, const Value& row) {
   const auto* id = row.as<IdentifierValue>();
   if (!id) return {};
-  const IdentifierInfo& info = e.symbols.id_info(id->decno);
+  const IdentifierInfo& info = e.symbols.id_info(id->declaration_number);
   const auto fixed = [&](Mode mode) { return mode.ref_depth() <= 1 && e.modes.is_fixed_row(mode); };
-  if (!fixed(row.mode) || !fixed(info.mode) || !is_fixed_identifier(id->decno, info)) return {};
+  if (!fixed(row.mode) || !fixed(info.mode) || !is_fixed_identifier(id->declaration_number, info))
+    return {};
   return info.serial;
 }
 
@@ -198,9 +200,10 @@ std::optional<SubscriptForm> formula_form(CEmitter& e, const OperatorTree& tree)
 
 // The variable, if it is one that the WHILE loop may step: one declared in its body is declared
 // anew on each turn.
-SteppedVariable* stepped_variable(CEmitter& e, HeldLoop& loop, Decno decno) {
-  if (!loop.stepping || !is_identifier_decno(decno)) return nullptr;
-  const IdentifierInfo& info = e.symbols.id_info(decno);
+SteppedVariable* stepped_variable(CEmitter& e, HeldLoop& loop,
+                                  DeclarationNumber declaration_number) {
+  if (!loop.stepping || !is_identifier_number(declaration_number)) return nullptr;
+  const IdentifierInfo& info = e.symbols.id_info(declaration_number);
   if (!may_step(e, info) || info.serial >= loop.first_declaration) return nullptr;
   std::vector<SteppedVariable>& variables = loop.stepping->variables;
   const auto found = std::ranges::find(variables, info.serial, &SteppedVariable::serial);
@@ -208,17 +211,18 @@ SteppedVariable* stepped_variable(CEmitter& e, HeldLoop& loop, Decno decno) {
   return &variables.emplace_back(SteppedVariable{.serial = info.serial, .text = info.c_name});
 }
 
-std::optional<SubscriptForm> identifier_form(CEmitter& e, const Value& value, Decno decno) {
+std::optional<SubscriptForm> identifier_form(CEmitter& e, const Value& value,
+                                             DeclarationNumber declaration_number) {
   for (const HeldLoop& loop : e.held_loops)
-    if (loop.counter == decno && at_this_level(e, loop))
+    if (loop.counter == declaration_number && at_this_level(e, loop))
       return SubscriptForm{.loop = loop.number, .counter = e.cfragment(value)};
   // A variable is a counter only of the WHILE loop whose code is being written, for a loop within
   // it could step it.
   if (HeldLoop* loop = current_loop(e); loop && !loop->given_up)
-    if (const SteppedVariable* variable = stepped_variable(e, *loop, decno))
+    if (const SteppedVariable* variable = stepped_variable(e, *loop, declaration_number))
       return SubscriptForm{.loop = loop->number, .counter = variable->text};
-  const IdentifierInfo& info = e.symbols.id_info(decno);
-  if (info.mode != int_mode || !is_fixed_identifier(decno, info)) return {};
+  const IdentifierInfo& info = e.symbols.id_info(declaration_number);
+  if (info.mode != int_mode || !is_fixed_identifier(declaration_number, info)) return {};
   return SubscriptForm{.base = e.cfragment(value), .serial = info.serial};
 }
 
@@ -704,10 +708,10 @@ std::optional<int> step_of(const OperatorTree& tree, bool voided) {
 // The variable that the tree changes, and how, for the WHILE loops held at this level: a step
 // that each takes at most once where it is written, or any number of times in a loop within its
 // body; or else a change that spoils the variable.
-void note_change(CEmitter& e, Decno decno, std::optional<int> step) {
+void note_change(CEmitter& e, DeclarationNumber declaration_number, std::optional<int> step) {
   for (HeldLoop& loop : e.held_loops) {
     if (!at_this_level(e, loop) || !loop.stepping) continue;
-    SteppedVariable* variable = stepped_variable(e, loop, decno);
+    SteppedVariable* variable = stepped_variable(e, loop, declaration_number);
     if (!variable) continue;
     SteppingFacts& facts = *loop.stepping;
     const bool repeated = facts.repetitions != e.levels.repetitions();
@@ -830,7 +834,7 @@ void note_stepping_uses(CEmitter& e, const Value& value) {
                         is_assigning(tree->operator_number().dyadic()));
   if (!changes) return;
   if (voided) note_use(e, *destination);
-  note_change(e, destination->decno, step_of(*tree, voided));
+  note_change(e, destination->declaration_number, step_of(*tree, voided));
 }
 
 const SteppedVariable* variable_of(const HeldLoop& loop, const SubscriptForm& form) {
@@ -1153,10 +1157,11 @@ std::optional<SubscriptForm> form_of(CEmitter& e, const Value& value) {
   }
   if (const auto* tree = value.as<OperatorTree>()) {
     if (const IdentifierValue* id = dereferenced_load(*tree))
-      return identifier_form(e, value, id->decno);
+      return identifier_form(e, value, id->declaration_number);
     return formula_form(e, *tree);
   }
-  if (const auto* id = value.as<IdentifierValue>()) return identifier_form(e, value, id->decno);
+  if (const auto* id = value.as<IdentifierValue>())
+    return identifier_form(e, value, id->declaration_number);
   return {};
 }
 
@@ -1170,13 +1175,13 @@ void note_generator_bounds(CEmitter& e, bool of_vector, std::span<const Value> b
     for (std::size_t k = 0; !of_vector && k + 1 < numbers.size(); k += 2)
       dimensions.push_back({.lwb = numbers[k], .upb = numbers[k + 1]});
   }
-  const Decno routine = e.levels.routine(e.levels.current());
+  const DeclarationNumber routine = e.levels.routine(e.levels.current());
   const auto [place, added] =
       e.constant_bounds.of_generator.try_emplace(routine, std::move(dimensions));
   if (!added) place->second.clear();
 }
 
-std::optional<Decno> constant_generator(const CEmitter& e, const Value& initial) {
+std::optional<DeclarationNumber> constant_generator(const CEmitter& e, const Value& initial) {
   const auto* call = initial.as<OperatorTree>();
   // A LOC or HEAP of a row that is not FLEX is the row that its generator makes.
   if (call && call->op == TreeOp::generator_of_value && e.modes.is_ref_fixed_row(initial.mode) &&
@@ -1188,12 +1193,12 @@ std::optional<Decno> constant_generator(const CEmitter& e, const Value& initial)
     return {};
   const auto* routine = call->operands.back().as<RoutineValue>();
   if (!routine) return {};
-  const auto found = e.constant_bounds.of_generator.find(routine->decno);
+  const auto found = e.constant_bounds.of_generator.find(routine->declaration_number);
   if (found == e.constant_bounds.of_generator.end() || found->second.empty()) return {};
-  return routine->decno;
+  return routine->declaration_number;
 }
 
-void note_generated_row(CEmitter& e, Decno identifier, Decno generator) {
+void note_generated_row(CEmitter& e, DeclarationNumber identifier, DeclarationNumber generator) {
   e.constant_bounds.of_row[e.symbols.id_info(identifier).serial] =
       e.constant_bounds.of_generator.at(generator);
 }
@@ -1335,9 +1340,9 @@ void Conjunction::close(const Value& value) {
   loop_ = 0;
 }
 
-int note_stepping_load(CEmitter& e, Decno decno) {
-  const IdentifierInfo& id = e.symbols.id_info(decno);
-  if (!is_identifier_decno(decno) || !id.variable || !id.mode.is_ref() ||
+int note_stepping_load(CEmitter& e, DeclarationNumber declaration_number) {
+  const IdentifierInfo& id = e.symbols.id_info(declaration_number);
+  if (!is_identifier_number(declaration_number) || !id.variable || !id.mode.is_ref() ||
       id.mode.referent() != int_mode)
     return 0;
   SteppingLoads& loads = e.stepping_loads;
@@ -1360,7 +1365,7 @@ void decide_stepped_variables(CEmitter& e) {
   }
 }
 
-int hold_counted_loop(CEmitter& e, Decno counter, LoopRange range,
+int hold_counted_loop(CEmitter& e, DeclarationNumber counter, LoopRange range,
                       std::optional<RangeForms> forms) {
   // A variable that a WHILE loop around steps is not fixed while this loop runs, as its part.
   const auto stepped = [&](const SubscriptForm& form) {

@@ -17,9 +17,9 @@ void ClauseTranslator::routine_text(Routine routine, OperandStack& stack) {
   spoil_keeping_loops(e_);  // Making its procedure value may allocate.
   const bool global = !needs_environment(routine);
   const Symbols::Scope scope(e_.symbols);
-  e_.levels.new_level(routine.decno);
+  e_.levels.new_level(routine.declaration_number);
   declare_routine(e_, routine, formal_parameters(routine.mode), global,
-                  keep_list_.find(routine.decno));
+                  keep_list_.find(routine.declaration_number));
   routine_entry(e_, routine);
 
   Value result = unplaced_yield(e_.modes.result_mode(routine.mode));
@@ -38,7 +38,7 @@ void ClauseTranslator::routine_text(Routine routine, OperandStack& stack) {
   close_environment(e_);
   e_.levels.end_level();
   if (routine.flags.has(RoutineFlag::is_value))
-    stack.push(load_value(e_, LoadDeclared{routine.decno}));
+    stack.push(load_value(e_, LoadDeclared{routine.declaration_number}));
 }
 
 // Whether the routine may use an outer identifier or label that is not the same for the whole run:
@@ -64,8 +64,8 @@ bool ClauseTranslator::needs_environment(const Routine& routine) {
   return needs;
 }
 
-std::vector<Decno> ClauseTranslator::formal_parameters(Mode procedure) {
-  std::vector<Decno> parameters;
+std::vector<DeclarationNumber> ClauseTranslator::formal_parameters(Mode procedure) {
+  std::vector<DeclarationNumber> parameters;
   for (Mode mode : e_.modes.parameter_modes(procedure)) {
     skip_generator_routines();
     const auto* declared = std::get_if<Transiddec>(&reader_.read_imperative());
@@ -74,7 +74,7 @@ std::vector<Decno> ClauseTranslator::formal_parameters(Mode procedure) {
     ASSERT("COMPILER: fdec has unexpected mode",
            e_.modes.deflexed_mode(declared->mode) == e_.modes.deflexed_mode(mode));
     transiddec(e_, *declared);
-    parameters.push_back(declared->decno);
+    parameters.push_back(declared->declaration_number);
   }
   return parameters;
 }

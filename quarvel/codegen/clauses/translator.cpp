@@ -132,12 +132,13 @@ void ClauseTranslator::operand(OperandStack& stack, Role role) {
 }
 
 void ClauseTranslator::declaration(const Transiddec& declared, OperandStack& stack, Role role) {
-  const KeptLink* kept = role == Role::outermost ? keep_list_.find(declared.decno) : nullptr;
+  const KeptLink* kept =
+      role == Role::outermost ? keep_list_.find(declared.declaration_number) : nullptr;
   if (!has_initial_value(declared.type)) return transiddec(e_, declared, nullptr, kept);
-  const std::optional<Decno> generator = constant_generator(e_, stack.top());
+  const std::optional<DeclarationNumber> generator = constant_generator(e_, stack.top());
   const Value value = evaluate_phrase(e_, stack);
   transiddec(e_, declared, &value, kept);
-  if (generator) note_generated_row(e_, declared.decno, *generator);
+  if (generator) note_generated_row(e_, declared.declaration_number, *generator);
 }
 
 // The left operand's temporary is the yield of the right one, and so ends up with the result.

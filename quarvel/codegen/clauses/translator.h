@@ -65,14 +65,14 @@ class ClauseTranslator {
   // loops.cpp
   void for_loop(const Starter& starter, OperandStack& stack);
   void forall_loop(const Starter& starter, OperandStack& stack);
-  Decno loop_identifier();
+  DeclarationNumber loop_identifier();
   // `held` is the number of the counted loop whose code is held, if any (see proven_loops.h).
   void loop_body(const std::string& last_statement, int held, bool endless);
 
   // routine_texts.cpp
   void routine_text(Routine routine, OperandStack& stack);
   bool needs_environment(const Routine& routine);
-  std::vector<Decno> formal_parameters(Mode procedure);
+  std::vector<DeclarationNumber> formal_parameters(Mode procedure);
   void skip_generator_routines();
 
   CEmitter& e_;

@@ -31,8 +31,8 @@ std::string choose_unique_name(CEmitter& e, bool identity, const KeptLink* kept)
 }
 
 // Whether `id` can be a macro for the identifier numbered `other`, which is its value.
-bool can_rename(CEmitter& e, const IdentifierInfo& id, Decno other) {
-  if (other == alien_decno) return true;
+bool can_rename(CEmitter& e, const IdentifierInfo& id, DeclarationNumber other) {
+  if (other == alien_declaration) return true;
   const IdentifierInfo& named = e.symbols.id_info(other);
   if (named.mode != id.mode || named.level != global_level || named.renewed) return false;
   // Importers must see the other identifier too, and they take a macro for a name to be a variable.
@@ -59,7 +59,8 @@ void declare_macro(CEmitter& e, IdentifierInfo& id, const std::string& text) {
   e.levels.declaration(id.definition_text);
 }
 
-void declare_renaming(CEmitter& e, IdentifierInfo& id, Decno other, const KeptLink* kept) {
+void declare_renaming(CEmitter& e, IdentifierInfo& id, DeclarationNumber other,
+                      const KeptLink* kept) {
   IdentifierInfo& named = e.symbols.id_info(other);
   id.representation_mode = named.representation_mode;
   id.c_function = named.c_function;
@@ -69,7 +70,7 @@ void declare_renaming(CEmitter& e, IdentifierInfo& id, Decno other, const KeptLi
   id.placement = named.placement;  // A routine that uses the macro reaches the other by its name.
   if (kept) id.needed_by_macro = named.needed_by_macro = true;
 
-  if (other == alien_decno) {
+  if (other == alien_declaration) {
     id.alien_text = named.alien_text;
     const KeptCForm* previous = kept ? kept->previous : nullptr;
     if (previous && (previous->definition_text != definition(id, named.c_name) ||
@@ -81,8 +82,8 @@ void declare_renaming(CEmitter& e, IdentifierInfo& id, Decno other, const KeptLi
 
 void declare_identity(CEmitter& e, IdentifierInfo& id, const Value& value, const KeptLink* kept) {
   const IdentifierValue* other = value.as<IdentifierValue>();
-  if (other && can_rename(e, id, other->decno))
-    declare_renaming(e, id, other->decno, kept);
+  if (other && can_rename(e, id, other->declaration_number))
+    declare_renaming(e, id, other->declaration_number, kept);
   else if (const std::optional<std::string> text = literal_text(e, id, value)) {
     id.nil = value.flags.has(ValueFlag::nil);
     if (family_of(value.mode) == Family::integer) id.integer = denoted_integer(*text);
@@ -116,7 +117,7 @@ bool may_be_placed_in_main(CEmitter& e, const IdentifierInfo& id) {
 
 IdentifierInfo& declare_identifier(CEmitter& e, const Transiddec& declaration,
                                    const KeptLink* kept) {
-  IdentifierInfo& id = e.symbols.new_identifier(declaration.decno);
+  IdentifierInfo& id = e.symbols.new_identifier(declaration.declaration_number);
   id.mode = declaration.mode;
   id.representation_mode = holds_its_value(declaration.type)
                                ? e.types.value_representation(id.mode)

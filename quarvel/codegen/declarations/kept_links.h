@@ -12,7 +12,7 @@
 namespace vantel::codegen {
 
 struct KeptLink {
-  Decno decno;
+  DeclarationNumber declaration_number;
   bool holds_generator;       // It is the variable through which a kept mode is generated.
   const KeptCForm* previous;  // Null when there is nothing to take over.
 };
@@ -20,17 +20,18 @@ struct KeptLink {
 class KeptLinks {
  public:
   // The module must have been compared with its previous version.
-  KeptLinks(const std::vector<Decno>& decnos, const CodeGeneratorServices& driver);
+  KeptLinks(const std::vector<DeclarationNumber>& declaration_numbers,
+            const CodeGeneratorServices& driver);
 
   const std::vector<KeptLink>& declarations() const { return declarations_; }
 
   // Null when the number is not kept. Ranges that close earlier use kept numbers too, so the answer
   // holds only for the module's outermost range.
-  const KeptLink* find(Decno d) const;
+  const KeptLink* find(DeclarationNumber d) const;
 
  private:
   std::vector<KeptLink> declarations_;
-  std::unordered_map<Decno, std::size_t> kept_index_;
+  std::unordered_map<DeclarationNumber, std::size_t> kept_index_;
 };
 
 }  // namespace vantel::codegen

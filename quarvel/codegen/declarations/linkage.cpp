@@ -31,7 +31,7 @@ bool needs_a_copy(const IdentifierInfo& id) {
 }
 
 IdentifierInfo declare_copy(CEmitter& e, const KeptLink& kept) {
-  const IdentifierInfo& original = e.symbols.id_info(kept.decno);
+  const IdentifierInfo& original = e.symbols.id_info(kept.declaration_number);
   IdentifierInfo copy{.mode = original.mode,
                       .representation_mode = e.types.value_representation(original.mode),
                       .name = original.name,
@@ -40,18 +40,18 @@ IdentifierInfo declare_copy(CEmitter& e, const KeptLink& kept) {
   const bool was_a_copy = kept.previous && kept.previous->unique_name != original.unique_name;
   copy.unique_name = was_a_copy ? kept.previous->unique_name : e.driver.names.next_unique_name();
   copy.c_name = unique_c_name(copy.name, copy.unique_name);
-  const Value value{original.mode, no_flags, IdentifierValue{kept.decno}};
+  const Value value{original.mode, no_flags, IdentifierValue{kept.declaration_number}};
   declare_variable(e, copy, &value);
   return copy;
 }
 
 KeptCForm kept_entry(CEmitter& e, const KeptLink& kept) {
-  if (is_routine_decno(kept.decno)) {
-    const RoutineInfo& routine = e.symbols.routine(kept.decno);
+  if (is_routine_number(kept.declaration_number)) {
+    const RoutineInfo& routine = e.symbols.routine(kept.declaration_number);
     return {.unique_name = routine.unique_name, .c_function = routine.global};
   }
-  ASSERT("kept decno is a library id", !is_library_decno(kept.decno));
-  const IdentifierInfo& declared = e.symbols.id_info(kept.decno);
+  ASSERT("kept decno is a library id", !is_library_number(kept.declaration_number));
+  const IdentifierInfo& declared = e.symbols.id_info(kept.declaration_number);
   ASSERT("Brix/trans keeplist inconsistency", declared.kept);
   const IdentifierInfo id = needs_a_copy(declared) ? declare_copy(e, kept) : declared;
   return {.unique_name = id.unique_name,
@@ -67,12 +67,12 @@ KeptCForm kept_entry(CEmitter& e, const KeptLink& kept) {
 }  // namespace
 
 void external_dec(CEmitter& e, const ImportedDeclaration& import, const KeptLinks& keep_list) {
-  ASSERT("external dec: invalid decno",
-         is_identifier_decno(import.decno) || is_library_decno(import.decno));
+  ASSERT("external dec: invalid decno", is_identifier_number(import.declaration_number) ||
+                                            is_library_number(import.declaration_number));
   const KeptCForm& entry = import.kept;
   if (!describes(e, entry, import.mode)) fatal_message(Message::invalid_keep_list);
   const bool holds_its_value = entry.identity && !entry.macro;
-  e.symbols.id_info(import.decno) = {
+  e.symbols.id_info(import.declaration_number) = {
       .mode = import.mode,
       .representation_mode = holds_its_value ? e.types.value_representation(import.mode)
                                              : e.types.object_representation(import.mode),
@@ -80,7 +80,7 @@ void external_dec(CEmitter& e, const ImportedDeclaration& import, const KeptLink
       .c_name = unique_c_name(import.name, entry.unique_name),
       .unique_name = entry.unique_name,
       .identity = entry.identity,
-      .kept = keep_list.find(import.decno) != nullptr,
+      .kept = keep_list.find(import.declaration_number) != nullptr,
       .imported = true,
       .anonymous = entry.anonymous,
       .macro = entry.macro,
@@ -91,8 +91,8 @@ void external_dec(CEmitter& e, const ImportedDeclaration& import, const KeptLink
   };
 }
 
-void external_c_dec(CEmitter& e, Decno d) {
-  ASSERT("external c dec: invalid decno", is_identifier_decno(d) || is_library_decno(d));
+void external_c_dec(CEmitter& e, DeclarationNumber d) {
+  ASSERT("external c dec: invalid decno", is_identifier_number(d) || is_library_number(d));
   const IdentifierInfo& id = e.symbols.id_info(d);
   // Every main function tests for A_prelude without naming the identifier that brings it.
   if (!id.used && !id.needed_by_macro && !id.definition_text.ends_with("A_prelude")) return;

@@ -13,7 +13,7 @@ namespace vantel::codegen {
 void external_dec(CEmitter& e, const ImportedDeclaration& import, const KeptLinks& keep_list);
 
 // Writes its C declaration, if the module has turned out to need it.
-void external_c_dec(CEmitter& e, Decno d);
+void external_c_dec(CEmitter& e, DeclarationNumber d);
 
 // For the end of a DECS module's initialiser, to which it may add.
 std::vector<KeptCForm> kept_entries(CEmitter& e, const KeptLinks& keep_list);

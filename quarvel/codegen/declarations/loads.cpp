@@ -10,13 +10,13 @@
 namespace vantel::codegen {
 namespace {
 
-constexpr Decno first_declared_decno = 3;
+constexpr DeclarationNumber first_declared_number = 3;
 constexpr std::size_t longest_string_literal = 255;
 constexpr std::size_t characters_per_line = 8;
 
 // What holds one value for the whole run is reached by its own C name from everywhere. Anything
 // else is carried through the environments of the routines between its level and this one.
-Value reach(CEmitter& e, Decno d, Value value, int declaring_level, bool settled) {
+Value reach(CEmitter& e, DeclarationNumber d, Value value, int declaring_level, bool settled) {
   if (!settled && declaring_level != e.levels.current()) {
     record_non_local(e, d, value, declaring_level);
     value.flags |= ValueFlag::non_local;
@@ -24,7 +24,7 @@ Value reach(CEmitter& e, Decno d, Value value, int declaring_level, bool settled
   return value;
 }
 
-Value load_identifier(CEmitter& e, Decno d) {
+Value load_identifier(CEmitter& e, DeclarationNumber d) {
   IdentifierInfo& id = e.symbols.id_info(d);
   id.used = true;
   if (id.placement >= 0 && e.levels.current() != global_level)
@@ -34,7 +34,7 @@ Value load_identifier(CEmitter& e, Decno d) {
                id.macro || (id.level == global_level && !id.renewed));
 }
 
-Value load_routine(CEmitter& e, Decno d) {
+Value load_routine(CEmitter& e, DeclarationNumber d) {
   const RoutineInfo& routine = e.symbols.routine(d);
   return reach(e, d, {routine.mode, no_flags, RoutineValue{d}}, routine.declaration_level,
                routine.global);
@@ -107,14 +107,14 @@ Value load_value(CEmitter& e, const LoadString& load) {
 }
 
 Value load_value(CEmitter& e, const LoadDeclared& load) {
-  const Decno d = load.decno;
-  if (d <= no_decno) {
+  const DeclarationNumber d = load.declaration_number;
+  if (d <= no_declaration) {
     e.driver.diagnostics.error_message(Message::biop_not_implemented, {std::to_string(-d)});
     throw UntranslatableLoad{};
   }
-  if (d < first_declared_decno) return skip_value();
-  if (is_routine_decno(d)) return load_routine(e, d);
-  ASSERT("unknown load of id", is_identifier_decno(d) || is_library_decno(d));
+  if (d < first_declared_number) return skip_value();
+  if (is_routine_number(d)) return load_routine(e, d);
+  ASSERT("unknown load of id", is_identifier_number(d) || is_library_number(d));
   return load_identifier(e, d);
 }
 
@@ -132,14 +132,14 @@ Value load_value(CEmitter& e, const LoadAlien& load) {
       text.substr(0, text.find_first_of(e.driver.options.oldalien ? " \n" : "\n"));
   const std::string_view definition = skip_any(text.substr(name.size()), " \n");
 
-  IdentifierInfo& alien = e.symbols.id_info(alien_decno) = {};
+  IdentifierInfo& alien = e.symbols.id_info(alien_declaration) = {};
   alien.mode = load.mode;
   alien.representation_mode = e.types.object_representation(load.mode);
   alien.name = alien.c_name = name;
   alien.c_function = !load.mode.is_ref() && e.modes.is_any_proc(load.mode);
   alien.alien_text = definition.empty() ? implied_definition(e, alien) : std::string(definition);
   e.levels.declaration(alien.alien_text);
-  return {load.mode, no_flags, IdentifierValue{alien_decno}};
+  return {load.mode, no_flags, IdentifierValue{alien_declaration}};
 }
 
 }  // namespace vantel::codegen

@@ -33,10 +33,10 @@ static_assert(inlined_generator.size() == generator_apart.size());
 
 // All but the linkage, which the caller writes.
 std::string routine_header(CEmitter& e, const RoutineInfo& entry,
-                           const std::vector<Decno>& parameters) {
+                           const std::vector<DeclarationNumber>& parameters) {
   std::vector<std::string> list;
   bool takes_whole_values = false;
-  for (Decno parameter : parameters) {
+  for (DeclarationNumber parameter : parameters) {
     const IdentifierInfo& id = e.symbols.id_info(parameter);
     list.push_back(
         concat(e.types.c_plain_type(id.representation_mode), ' ', id.c_name, " A_UNUSED"));
@@ -124,9 +124,10 @@ void copy_non_local(CEmitter& e, int level, const std::string& name, const Value
 
 }  // namespace
 
-void declare_routine(CEmitter& e, const Routine& routine, const std::vector<Decno>& parameters,
-                     bool global, const KeptLink* kept) {
-  RoutineInfo& entry = e.symbols.routine(routine.decno);
+void declare_routine(CEmitter& e, const Routine& routine,
+                     const std::vector<DeclarationNumber>& parameters, bool global,
+                     const KeptLink* kept) {
+  RoutineInfo& entry = e.symbols.routine(routine.declaration_number);
   entry.mode = routine.mode;
   entry.name = routine.name;
   entry.declaration_level = e.levels.current() - 1;
@@ -156,11 +157,12 @@ void close_environment(CEmitter& e) {
 }
 
 // A level that has it already has had it from the level outside, so the walk can stop there.
-void record_non_local(CEmitter& e, Decno d, const Value& value, int declaring_level) {
+void record_non_local(CEmitter& e, DeclarationNumber d, const Value& value, int declaring_level) {
   for (int level = e.levels.current();
        level > declaring_level && e.levels.add_used_at_level(d, level); --level) {
     const ValueFlags seen_by_maker = level - 1 > declaring_level ? ValueFlag::non_local : no_flags;
-    copy_non_local(e, level, e.symbols.decno_name(d), {value.mode, seen_by_maker, value.form});
+    copy_non_local(e, level, e.symbols.declaration_name(d),
+                   {value.mode, seen_by_maker, value.form});
   }
 }
 

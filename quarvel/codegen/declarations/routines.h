@@ -18,8 +18,9 @@ namespace vantel::codegen {
 
 // Writes the function's head. The level of its body is open, and its parameters are declared.
 // A `global` routine uses nothing outside it that may differ from one making of it to the next.
-void declare_routine(CEmitter& e, const Routine& routine, const std::vector<Decno>& parameters,
-                     bool global, const KeptLink* kept);
+void declare_routine(CEmitter& e, const Routine& routine,
+                     const std::vector<DeclarationNumber>& parameters, bool global,
+                     const KeptLink* kept);
 
 // Writes the routine whose body is the current level, now that it has ended, as a function apart
 // from its callers if it was to be written into them but sets a jump buffer.
@@ -30,6 +31,6 @@ void close_environment(CEmitter& e);
 
 // Carries an identifier, routine or label through the environments of all the routines between the
 // level that declares it and the current one. `d` is its declaration number.
-void record_non_local(CEmitter& e, Decno d, const Value& value, int declaring_level);
+void record_non_local(CEmitter& e, DeclarationNumber d, const Value& value, int declaring_level);
 
 }  // namespace vantel::codegen

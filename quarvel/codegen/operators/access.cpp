@@ -66,8 +66,9 @@ std::string index_macro_name(const CEmitter& e, const Value& row) {
 // elements.
 bool lies_side_by_side(const CEmitter& e, const Value& row) {
   const auto* id = row.as<IdentifierValue>();
-  if (!id || !is_identifier_decno(id->decno) || !e.modes.is_any_array(row.mode)) return false;
-  const IdentifierInfo& info = e.symbols.id_info(id->decno);
+  if (!id || !is_identifier_number(id->declaration_number) || !e.modes.is_any_array(row.mode))
+    return false;
+  const IdentifierInfo& info = e.symbols.id_info(id->declaration_number);
   return info.generated && e.modes.is_ref_fixed_row(info.mode);
 }
 

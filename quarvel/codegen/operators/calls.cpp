@@ -64,13 +64,13 @@ std::string callable_procedure(CEmitter& e, const Value& procedure) {
 // The closure of a routine always has an environment.
 Callee callee_of(CEmitter& e, Value& procedure) {
   if (const auto* value = procedure.as<RoutineValue>()) {
-    const RoutineInfo& routine = e.symbols.routine(value->decno);
+    const RoutineInfo& routine = e.symbols.routine(value->declaration_number);
     if (routine.global) return {routine.c_name, true};
     return {routine.fn_name, true, concat('(', e.cfragment(procedure), ").nonlocals")};
   }
   if (const auto* id = procedure.as<IdentifierValue>();
-      id && e.symbols.id_info(id->decno).c_function)
-    return {e.symbols.decno_name(id->decno), true};
+      id && e.symbols.id_info(id->declaration_number).c_function)
+    return {e.symbols.declaration_name(id->declaration_number), true};
   ASSERT("OPERATORS: call op: invalid object of call",
          procedure.is_identifier_or_temporary() || procedure.is<Fragment>());
   if (e.levels.repetitions() > 0)

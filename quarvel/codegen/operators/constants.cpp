@@ -65,8 +65,8 @@ template <class Number>
 std::optional<long long> macro_number(const CEmitter& e, const Value& value,
                                       std::optional<Number> (*denoted)(std::string_view)) {
   const auto* id = value.as<IdentifierValue>();
-  if (!id || !is_identifier_decno(id->decno)) return std::nullopt;
-  const IdentifierInfo& info = e.symbols.id_info(id->decno);
+  if (!id || !is_identifier_number(id->declaration_number)) return std::nullopt;
+  const IdentifierInfo& info = e.symbols.id_info(id->declaration_number);
   if (!info.macro || info.integer || !info.imported) return info.integer;
   // Of an imported macro, its definition is all that is known.
   const std::string_view definition = info.definition_text;

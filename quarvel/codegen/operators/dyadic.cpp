@@ -148,8 +148,8 @@ Value outcome(const Node& node, const std::vector<std::string>& operands, bool h
 // does by a macro, whose definition is all that is known of one that is imported.
 std::optional<std::string> named(const CEmitter& e, const Value& value) {
   const auto* id = value.as<IdentifierValue>();
-  if (!id || !is_identifier_decno(id->decno)) return std::nullopt;
-  const IdentifierInfo* info = &e.symbols.id_info(id->decno);
+  if (!id || !is_identifier_number(id->declaration_number)) return std::nullopt;
+  const IdentifierInfo* info = &e.symbols.id_info(id->declaration_number);
   if (info->renamed) info = &e.symbols.id_info(*info->renamed);
   const std::string_view definition = info->definition_text;
   const std::size_t at = definition.find(concat(info->c_name, ' '));

@@ -25,21 +25,24 @@ const IdentifierValue* element_of(const Value& value);
 
 // Whether working the value out could change the variable, or take anything of it: it reads no
 // more of it than bounds and the values of elements.
-bool leaves_alone(const Value& value, Decno decno) {
-  if (const auto* id = value.as<IdentifierValue>()) return id->decno != decno;
+bool leaves_alone(const Value& value, DeclarationNumber declaration_number) {
+  if (const auto* id = value.as<IdentifierValue>())
+    return id->declaration_number != declaration_number;
   if (const auto* held = value.as<HeldClause>()) return held->code.empty();
   const auto* tree = value.as<OperatorTree>();
   if (!tree) return true;
   if (tree->op == TreeOp::deref && tree->operands.size() == 1) {
-    if (const IdentifierValue* id = element_of(tree->operands.front()); id && id->decno == decno)
+    if (const IdentifierValue* id = element_of(tree->operands.front());
+        id && id->declaration_number == declaration_number)
       return true;
   }
   if (is_bound(*tree) && !tree->operands.empty()) {
-    if (const IdentifierValue* id = load_of(tree->operands.back()); id && id->decno == decno)
-      return tree->operands.size() == 1 || leaves_alone(tree->operands.front(), decno);
+    if (const IdentifierValue* id = load_of(tree->operands.back());
+        id && id->declaration_number == declaration_number)
+      return tree->operands.size() == 1 || leaves_alone(tree->operands.front(), declaration_number);
   }
   for (const Value& operand : tree->operands)
-    if (!leaves_alone(operand, decno)) return false;
+    if (!leaves_alone(operand, declaration_number)) return false;
   return true;
 }
 
@@ -50,7 +53,7 @@ const IdentifierValue* element_of(const Value& value) {
   const IdentifierValue* id = load_of(tree->operands.front());
   if (!id) return nullptr;
   for (std::size_t k = 1; k < tree->operands.size(); ++k)
-    if (!leaves_alone(tree->operands[k], id->decno)) return nullptr;
+    if (!leaves_alone(tree->operands[k], id->declaration_number)) return nullptr;
   return id;
 }
 
@@ -67,7 +70,7 @@ const IdentifierValue* harmless_use(const Value& value) {
     case TreeOp::assign: {
       if (!value.flags.has(ValueFlag::voided)) return nullptr;
       const IdentifierValue* id = first.is<IdentifierValue>() ? load_of(first) : element_of(first);
-      return id && leaves_alone(last, id->decno) ? id : nullptr;
+      return id && leaves_alone(last, id->declaration_number) ? id : nullptr;
     }
     case TreeOp::monadic:
     case TreeOp::dyadic: return is_bound(*tree) ? load_of(last) : nullptr;
@@ -85,8 +88,8 @@ void note_harmless(CEmitter& e, const IdentifierValue& id) {
 
 }  // namespace
 
-int note_load(CEmitter& e, Decno decno) {
-  const IdentifierInfo& id = e.symbols.id_info(decno);
+int note_load(CEmitter& e, DeclarationNumber declaration_number) {
+  const IdentifierInfo& id = e.symbols.id_info(declaration_number);
   if (!may_grow(e, id)) return 0;
   GrowingString& string = e.growing_strings.variables[id.serial];
   string.level = id.level;
@@ -104,7 +107,8 @@ void note_harmless_uses(CEmitter& e, const Value& value) {
 
 std::string growth_text(CEmitter& e, const Node& node) {
   const IdentifierValue* id = node.left().as<IdentifierValue>();
-  if (!node.voided || !id || id->use == 0 || !leaves_alone(node.right(), id->decno)) return {};
+  if (!node.voided || !id || id->use == 0 || !leaves_alone(node.right(), id->declaration_number))
+    return {};
   GrowingString& string = variable_of(e, *id);
   if (string.level != e.levels.current()) return {};
   if (string.growth.empty()) {

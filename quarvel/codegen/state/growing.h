@@ -16,7 +16,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "quarvel/driver/records/decno.h"
+#include "quarvel/driver/records/declaration_number.h"
 
 namespace vantel::codegen {
 
@@ -32,15 +32,15 @@ struct GrowingString {
   std::string decision;  // The constant that tells whether it grows in place.
 };
 
-// A decno may be given to another identifier once its range has ended, so each variable is known
-// by the serial number of its declaration.
+// A declaration number may be given to another identifier once its range has ended, so each
+// variable is known by the serial number of its declaration.
 struct GrowingStrings {
   std::map<std::size_t, GrowingString> variables;
   std::vector<std::size_t> variable_of_use{0};  // By the number of the load.
 };
 
 // The number of this load of the identifier, or 0 if it is not a string variable that may grow.
-int note_load(CEmitter& e, Decno decno);
+int note_load(CEmitter& e, DeclarationNumber declaration_number);
 
 // Notes which of the loads that a tree uses are harmless, before any of it is evaluated.
 void note_harmless_uses(CEmitter& e, const Value& value);

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "quarvel/codegen/state/symbols.h"
-#include "quarvel/driver/records/decno.h"
+#include "quarvel/driver/records/declaration_number.h"
 
 namespace vantel::codegen {
 
@@ -53,8 +53,8 @@ struct KeepableVariable {
   std::size_t uses = 0, harmless = 0;
 };
 
-// A decno may be given to another identifier once its range has ended, so each variable is known
-// by the serial number of its declaration, and each load by its number.
+// A declaration number may be given to another identifier once its range has ended, so each
+// variable is known by the serial number of its declaration, and each load by its number.
 struct KeptVariables {
   std::vector<KeepingLoop> loops;  // Open, the innermost last.
   std::map<std::size_t, KeepableVariable> variables;
@@ -79,7 +79,7 @@ void spoil_keeping_loops(CEmitter& e, int level);
 std::optional<std::string> kept_variable_text(CEmitter& e, const IdentifierInfo& id);
 
 // The number of this load of the identifier, or 0 if it is not a variable that a loop may keep.
-int note_kept_load(CEmitter& e, Decno decno);
+int note_kept_load(CEmitter& e, DeclarationNumber declaration_number);
 
 // Before a tree is evaluated: notes which of the loads that it uses only read their variable, or
 // assign to it where nothing else is wanted of it.

@@ -15,7 +15,7 @@ std::string written_out(std::string_view code) {
 
 }  // namespace
 
-void Levels::new_level(Decno routine) {
+void Levels::new_level(DeclarationNumber routine) {
   open_.emplace_back().routine = routine;
   deepest_ = std::max(deepest_, current());
 }

@@ -9,7 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "quarvel/driver/records/decno.h"
+#include "quarvel/driver/records/declaration_number.h"
 
 namespace vantel {
 class CStreams;
@@ -26,9 +26,9 @@ class Levels {
   int current() const { return static_cast<int>(open_.size()) - 1; }
   int deepest() const { return deepest_; }
   // The routine whose body the level is.
-  Decno routine(int level) const { return open_[level].routine; }
+  DeclarationNumber routine(int level) const { return open_[level].routine; }
 
-  void new_level(Decno routine);
+  void new_level(DeclarationNumber routine);
   void end_level() { open_.pop_back(); }
 
   // The braces of the current level's function.
@@ -99,7 +99,9 @@ class Levels {
   std::vector<std::string> take_environment() { return std::move(open_.back().environment); }
 
   // Returns whether this is the level's first use of something declared outside it.
-  bool add_used_at_level(Decno d, int level) { return open_[level].non_locals.insert(d).second; }
+  bool add_used_at_level(DeclarationNumber d, int level) {
+    return open_[level].non_locals.insert(d).second;
+  }
   bool uses_non_locals() const { return !open_.back().non_locals.empty(); }
 
   // The variables into which the current routine reads on entry what the outermost level holds and
@@ -134,13 +136,13 @@ class Levels {
 
  private:
   struct Level {
-    Decno routine = no_decno;
+    DeclarationNumber routine = no_declaration;
     bool has_jump_buffer = false;
     bool has_rowed_name = false;
     int repetitions = 0;
     std::vector<std::string> locals;
     std::vector<std::string> environment;
-    std::unordered_set<Decno> non_locals;
+    std::unordered_set<DeclarationNumber> non_locals;
     std::unordered_map<std::string, std::string> entry_copies;
     std::unordered_map<std::string, std::string> field_copies;
     std::unordered_map<std::string, CallableCopy> callable_copies;

@@ -75,7 +75,7 @@ struct ConstantBounds {
   };
   // By the routine of the generator; none where it makes more than one row or a bound is not a
   // constant.
-  std::map<Decno, std::vector<Dimension>> of_generator;
+  std::map<DeclarationNumber, std::vector<Dimension>> of_generator;
   std::map<std::size_t, std::vector<Dimension>> of_row;  // By the declaration of the identifier.
 };
 
@@ -211,7 +211,7 @@ struct HeldLoop {
   bool repeats = false;  // Its code holds code written more than once, but for such a loop.
   bool may_collect = false;
   bool keeps_to_rows = true;  // Its body reaches memory only as a nest whose rows lie apart may.
-  Decno counter = no_decno;
+  DeclarationNumber counter = no_declaration;
   std::size_t first_declaration = 0;  // Identifiers of this serial number or later are its own.
   LoopRange range;
   std::optional<RangeForms> forms;  // If every part is a form.
@@ -243,17 +243,18 @@ struct SteppingLoads {
 void note_generator_bounds(CEmitter& e, bool of_vector, std::span<const Value> bounds);
 
 // The routine whose call is `initial`, if it is that of a generator whose bounds are constants.
-std::optional<Decno> constant_generator(const CEmitter& e, const Value& initial);
+std::optional<DeclarationNumber> constant_generator(const CEmitter& e, const Value& initial);
 
 // The identifier that has just been declared holds the row that the generator made.
-void note_generated_row(CEmitter& e, Decno identifier, Decno generator);
+void note_generated_row(CEmitter& e, DeclarationNumber identifier, DeclarationNumber generator);
 
 // The form of an INT value that is yet to be evaluated, if it has one.
 std::optional<SubscriptForm> form_of(CEmitter& e, const Value& value);
 
 // The loop's counter goes from `range.first` by `range.step` to `range.limit`, texts that give the
 // same value at every turn. Returns the loop's number, which ends it, or 0 if it is not held.
-int hold_counted_loop(CEmitter& e, Decno counter, LoopRange range, std::optional<RangeForms> forms);
+int hold_counted_loop(CEmitter& e, DeclarationNumber counter, LoopRange range,
+                      std::optional<RangeForms> forms);
 
 // A loop with no parts but perhaps its WHILE part, whose test and body may step variables by one.
 // Returns the loop's number, which ends it, or 0 if it is not held.
@@ -307,7 +308,7 @@ class Conjunction {
 
 // The number of this load of the identifier, or 0 if it is not an INT variable that a loop may
 // step.
-int note_stepping_load(CEmitter& e, Decno decno);
+int note_stepping_load(CEmitter& e, DeclarationNumber declaration_number);
 
 // At the end of the level's function: declares the constants that its loops' tests consult.
 void decide_stepped_variables(CEmitter& e);

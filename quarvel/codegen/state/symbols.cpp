@@ -10,21 +10,21 @@ Symbols::Scope::~Scope() {
     symbols_.identifiers_[hidden.back().first] = std::move(hidden.back().second);
 }
 
-IdentifierInfo& Symbols::new_identifier(Decno d) {
+IdentifierInfo& Symbols::new_identifier(DeclarationNumber d) {
   IdentifierInfo& entry = id_info(d);
   hidden_.emplace_back(d, std::exchange(entry, {}));
   entry.serial = declarations_++;
   return entry;
 }
 
-IdentifierInfo& Symbols::id_info(Decno d) {
+IdentifierInfo& Symbols::id_info(DeclarationNumber d) {
   ASSERT("id info: out of range decno",
-         d == alien_decno || is_identifier_decno(d) || is_library_decno(d));
+         d == alien_declaration || is_identifier_number(d) || is_library_number(d));
   return identifiers_[d];
 }
 
-RoutineInfo& Symbols::routine(Decno d) {
-  ASSERT("IDTABLE: rd fn name: invalid rdenno", is_routine_decno(d));
+RoutineInfo& Symbols::routine(DeclarationNumber d) {
+  ASSERT("IDTABLE: rd fn name: invalid rdenno", is_routine_number(d));
   return routines_[d];
 }
 
@@ -45,7 +45,7 @@ void Symbols::declare_alias(int number, int of) {
   roots_[number] = label(of).number;
 }
 
-std::string Symbols::decno_name(Decno d) const {
+std::string Symbols::declaration_name(DeclarationNumber d) const {
   if (const auto id = identifiers_.find(d); id != identifiers_.end()) return id->second.c_name;
   if (const auto rd = routines_.find(d); rd != routines_.end()) return rd->second.c_name;
   if (label_declared(d - label_base)) return labels_.at(roots_.at(d - label_base)).jump_buffer_name;

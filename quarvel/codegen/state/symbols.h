@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "quarvel/driver/records/decno.h"
+#include "quarvel/driver/records/declaration_number.h"
 #include "quarvel/driver/records/mode.h"
 
 namespace vantel::codegen {
@@ -36,8 +36,9 @@ struct IdentifierInfo {
   bool macro = false;
   bool nil = false;                  // A macro for NIL.
   std::optional<long long> integer;  // The number, or bits, that a macro stands for, if it is one.
-  std::optional<Decno> renamed;      // The identifier that a macro stands for, if it is one.
-  bool c_function = false;           // It names a function, not a procedure value.
+  std::optional<DeclarationNumber>
+      renamed;              // The identifier that a macro stands for, if it is one.
+  bool c_function = false;  // It names a function, not a procedure value.
   bool used = false;
   bool needed_by_macro = false;  // A kept macro names it, so every importer must declare it.
   // A variable, whose C object its generator made: a row's is never replaced, for an assignment
@@ -89,12 +90,12 @@ class Symbols {
     std::size_t mark_;
   };
 
-  IdentifierInfo& new_identifier(Decno d);
+  IdentifierInfo& new_identifier(DeclarationNumber d);
   // The serial number that the next identifier will have.
   std::size_t next_serial() const { return declarations_; }
-  // The entry of alien_decno describes the ALIEN loaded last.
-  IdentifierInfo& id_info(Decno d);
-  RoutineInfo& routine(Decno d);
+  // The entry of alien_declaration describes the ALIEN loaded last.
+  IdentifierInfo& id_info(DeclarationNumber d);
+  RoutineInfo& routine(DeclarationNumber d);
   // All the aliases of a label share its entry.
   LabelInfo& label(int number);
 
@@ -103,12 +104,12 @@ class Symbols {
   void declare_alias(int number, int of);
 
   // The C name of an identifier, a routine or a label's jump buffer. Empty for any other number.
-  std::string decno_name(Decno d) const;
+  std::string declaration_name(DeclarationNumber d) const;
 
  private:
-  std::unordered_map<Decno, IdentifierInfo> identifiers_;
-  std::vector<std::pair<Decno, IdentifierInfo>> hidden_;
-  std::unordered_map<Decno, RoutineInfo> routines_;
+  std::unordered_map<DeclarationNumber, IdentifierInfo> identifiers_;
+  std::vector<std::pair<DeclarationNumber, IdentifierInfo>> hidden_;
+  std::unordered_map<DeclarationNumber, RoutineInfo> routines_;
   std::unordered_map<int, LabelInfo> labels_;
   std::unordered_map<int, int> roots_;
   std::size_t declarations_ = 0;

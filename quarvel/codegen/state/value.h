@@ -52,14 +52,14 @@ struct Constant {
 };
 
 struct IdentifierValue {
-  Decno decno;
+  DeclarationNumber declaration_number;
   int use = 0;       // The number of the load that made it, if it is one of a growing string's.
   int step_use = 0;  // The same, if it is one of an INT variable that a loop may step.
   int kept_use = 0;  // The same, if it is one of a variable of the program that a loop may keep.
 };
 
 struct RoutineValue {
-  Decno decno;
+  DeclarationNumber declaration_number;
 };
 
 struct Label {

@@ -36,12 +36,16 @@ std::string extra_text(Symbols& symbols, const ValueForm& extra) {
   return match(
       extra, [](const Empty&) { return std::string("EMPTY"); },
       [](const Constant& constant) { return constant_text(constant.value); },
-      [&](const IdentifierValue& id) { return "identifier: " + symbols.decno_name(id.decno); },
-      [&](const RoutineValue& routine) {
-        return concat(" routineinfo: ", symbols.decno_name(routine.decno), '(',
-                      std::to_string(routine.decno), ')');
+      [&](const IdentifierValue& id) {
+        return "identifier: " + symbols.declaration_name(id.declaration_number);
       },
-      [&](const Label& label) { return "label: " + symbols.decno_name(label_base + label.number); },
+      [&](const RoutineValue& routine) {
+        return concat(" routineinfo: ", symbols.declaration_name(routine.declaration_number), '(',
+                      std::to_string(routine.declaration_number), ')');
+      },
+      [&](const Label& label) {
+        return "label: " + symbols.declaration_name(label_base + label.number);
+      },
       [](const Temporary& temporary) { return "temporary: " + temporary.name; },
       [](const Fragment& ready) { return "cfragment: " + ready.text; },
       [](const SpecialValue& special) { return special_value_word(special); },

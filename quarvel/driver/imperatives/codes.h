@@ -30,8 +30,8 @@ enum class Code {
   load_alien = 75,
   load_char = 76,
   load_string = 77,
-  load_negative_decno = 78,
-  load_decno = 80,
+  load_negative_declared = 78,
+  load_declared = 80,
   load_number_base = 90,
   piece = 112,
   last_piece = 113,
@@ -98,8 +98,8 @@ template <> struct Layout<Code::load_alien> : Operands<Mode> {};
 template <> struct Layout<Code::load_char> : Operands<> {};
 template <> struct Layout<Code::load_string> : Operands<Mode> {};
 template <> struct Layout<Code::load_label> : Operands<int> {};
-template <> struct Layout<Code::load_negative_decno> : Operands<Decno> {};
-template <> struct Layout<Code::load_decno> : Operands<Decno> {};
+template <> struct Layout<Code::load_negative_declared> : Operands<DeclarationNumber> {};
+template <> struct Layout<Code::load_declared> : Operands<DeclarationNumber> {};
 template <> struct Layout<Code::load_number_base> : RangeOperands<Mode, std::string> {};
 template <> struct Layout<Code::piece> : Operands<std::string> {};
 template <> struct Layout<Code::last_piece> : Operands<std::string> {};
@@ -112,10 +112,10 @@ template <> struct Layout<Code::label_declaration> : Operands<int, std::string> 
 template <> struct Layout<Code::label_alias> : Operands<int, int> {};                // label, alias
 template <> struct Layout<Code::label_setting> : Operands<int> {};                   // label
 
-template <> struct Layout<Code::routine>  // mode, flags, decno, lifetime, name
-    : Operands<Mode, RoutineFlags, Decno, Decno, std::string> {};
-template <> struct Layout<Code::transiddec_base>  // mode, decno, name
-    : RangeOperands<DeclarationType, Mode, Decno, std::string> {};
+template <> struct Layout<Code::routine>  // mode, flags, declaration number, lifetime, name
+    : Operands<Mode, RoutineFlags, DeclarationNumber, DeclarationNumber, std::string> {};
+template <> struct Layout<Code::transiddec_base>  // mode, declaration number, name
+    : RangeOperands<DeclarationType, Mode, DeclarationNumber, std::string> {};
 // Number, spec count, name, and the three unique names; then the unique name of each spec, which
 // is as many texts as the count says.
 template <> struct Layout<Code::extern_module>

@@ -41,8 +41,8 @@ ReadImperative ShellReader::decode(Code code) {
   using enum Code;
   if (code >= starter_base) return make<Starter>(read_member<starter_base>(code));
   if (code >= transiddec_base) {
-    auto [type, mode, decno, name] = read_member<transiddec_base>(code);
-    return Transiddec{type, std::move(name), mode, decno};
+    auto [type, mode, declaration_number, name] = read_member<transiddec_base>(code);
+    return Transiddec{type, std::move(name), mode, declaration_number};
   }
   if (code >= warn_base) return make<Warn>(read_member<warn_base>(code));
   if (code >= union_choice) return decode_single(code);
@@ -73,8 +73,8 @@ ReadImperative ShellReader::decode_load(Code code) {
     case load_char: return LoadChar{read_xchars(Pieces::as_c_text)};
     case load_string:
       return LoadString{std::get<Mode>(read<load_string>()), read_xchars(Pieces::joined)};
-    case load_negative_decno: return make<LoadDeclared>(read<load_negative_decno>());
-    case load_decno: return make<LoadDeclared>(read<load_decno>());
+    case load_negative_declared: return make<LoadDeclared>(read<load_negative_declared>());
+    case load_declared: return make<LoadDeclared>(read<load_declared>());
     default: break;  // The codes of the ranges below.
   }
   if (code <= code_in<load_bool_base>(true))
@@ -104,8 +104,8 @@ ReadImperative ShellReader::decode_single(Code code) {
       return Labdec{"", label, Labdec::own_label, false};
     }
     case routine: {
-      auto [mode, flags, decno, lifetime, name] = read<routine>();
-      return Routine{std::move(name), flags, mode, decno, lifetime};
+      auto [mode, flags, declaration_number, lifetime, name] = read<routine>();
+      return Routine{std::move(name), flags, mode, declaration_number, lifetime};
     }
     case voiding: return Oper{TreeOp::voiding, void_mode};
     case extern_module: {

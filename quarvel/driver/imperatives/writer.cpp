@@ -93,10 +93,10 @@ void ShellWriter::encode(const LoadBool& load) { put<Code::load_bool_base>(load.
 void ShellWriter::encode(const LoadLabel& load) { put<Code::load_label>(load.label); }
 
 void ShellWriter::encode(const LoadDeclared& load) {
-  if (load.decno < 0)
-    put<Code::load_negative_decno>(load.decno);
+  if (load.declaration_number < 0)
+    put<Code::load_negative_declared>(load.declaration_number);
   else
-    put<Code::load_decno>(load.decno);
+    put<Code::load_declared>(load.declaration_number);
 }
 
 void ShellWriter::encode(const LoadNumber& load) {
@@ -134,12 +134,12 @@ void ShellWriter::encode(const Oper& oper) {
 }
 
 void ShellWriter::encode(const Transiddec& declaration) {
-  put<Code::transiddec_base>(declaration.type, declaration.mode, declaration.decno,
+  put<Code::transiddec_base>(declaration.type, declaration.mode, declaration.declaration_number,
                              declaration.name);
 }
 
 void ShellWriter::encode(const Routine& routine) {
-  put<Code::routine>(routine.mode, routine.flags, routine.decno,
+  put<Code::routine>(routine.mode, routine.flags, routine.declaration_number,
                      std::max(routine.lifetime, Routine::module_lifetime), routine.name);
 }
 

@@ -45,7 +45,7 @@ void UsedModules::add_imported_decl(const Import& import) {
   if (module.imports.size() == module.keep_list.size()) fatal_message(Message::invalid_keep_list);
   const KeptCForm& kept = module.keep_list[module.imports.size()];
   module.imports.push_back(
-      {kept.anonymous ? "anonymous" : import.name, import.mode, import.decno, kept});
+      {kept.anonymous ? "anonymous" : import.name, import.mode, import.declaration_number, kept});
 }
 
 std::vector<std::string> UsedModules::unames() const {
@@ -70,11 +70,13 @@ void UsedModules::write_decs_init_calls(
     streams_.put_line(declarations, "/* --- end of DECS initialisation functions --- */");
 }
 
-void UsedModules::write_imports(const std::function<void(Decno)>& external_c_dec) const {
+void UsedModules::write_imports(
+    const std::function<void(DeclarationNumber)>& external_c_dec) const {
   for (auto module = used_.rbegin(); module != used_.rend(); ++module) {
     if (options_.verbose)
       streams_.put_line(import_stream, newline, "/* --- Imports from ", module->name, " --- */");
-    for (const ImportedDeclaration& import : module->imports) external_c_dec(import.decno);
+    for (const ImportedDeclaration& import : module->imports)
+      external_c_dec(import.declaration_number);
     if (options_.verbose)
       streams_.put_line(import_stream, "/* --- End of imports from ", module->name, " --- */",
                         newline);

@@ -23,7 +23,7 @@ namespace vantel {
 struct ImportedDeclaration {
   std::string name;  // "anonymous" for the generator of a kept mode.
   Mode mode;
-  Decno decno;
+  DeclarationNumber declaration_number;
   KeptCForm kept;
 };
 
@@ -52,7 +52,7 @@ class UsedModules {
       const std::function<void(const ImportedDeclaration&)>& external_dec) const;
 
   // Writes the import sections, for which `external_c_dec` writes each declaration.
-  void write_imports(const std::function<void(Decno)>& external_c_dec) const;
+  void write_imports(const std::function<void(DeclarationNumber)>& external_c_dec) const;
 
  private:
   struct UsedModuleEntry {

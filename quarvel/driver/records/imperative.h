@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "quarvel/driver/records/clause.h"
-#include "quarvel/driver/records/decno.h"
+#include "quarvel/driver/records/declaration_number.h"
 #include "quarvel/driver/records/mode_entry.h"
 #include "quarvel/driver/records/module_details.h"
 #include "quarvel/driver/records/operations.h"
@@ -33,7 +33,7 @@ struct LoadBool {
 };
 
 struct LoadDeclared {
-  Decno decno;
+  DeclarationNumber declaration_number;
 
   bool operator==(const LoadDeclared&) const = default;
 };
@@ -74,7 +74,7 @@ struct Transiddec {
   DeclarationType type;
   std::string name;
   Mode mode;
-  Decno decno;
+  DeclarationNumber declaration_number;
 
   bool operator==(const Transiddec&) const = default;
 };
@@ -95,13 +95,14 @@ using RoutineFlags = FlagSet<RoutineFlag>;
 
 // Opens a routine text, which a routine_end closes.
 struct Routine {
-  static constexpr Decno module_lifetime = 3;  // It uses nothing that dies before the program.
+  static constexpr DeclarationNumber module_lifetime =
+      3;  // It uses nothing that dies before the program.
 
   std::string name;
   RoutineFlags flags;
   Mode mode;
-  Decno decno;
-  Decno lifetime;  // The shortest-lived outer identifier that the routine uses.
+  DeclarationNumber declaration_number;
+  DeclarationNumber lifetime;  // The shortest-lived outer identifier that the routine uses.
 
   bool operator==(const Routine&) const = default;
 };
@@ -201,19 +202,19 @@ struct UsedModule {
 struct Import {
   int level;  // Of the context in which the module is used.
   std::string name;
-  Decno decno;
+  DeclarationNumber declaration_number;
   Mode mode;
 };
 
-struct KeptDecnos {
-  std::vector<Decno> decnos;
+struct KeptDeclarations {
+  std::vector<DeclarationNumber> declaration_numbers;
 };
 
 using Imperative =
     std::variant<StreamControl, LoadSpecial, LoadBool, LoadDeclared, LoadLabel, LoadNumber,
                  BeginString, BeginAlien, BeginCode, TextPiece, Oper, Transiddec, Routine, Warn,
                  Labdec, ClauseItem, Marker, Unsupported, TableSizes, ModeEntries, ModuleHeading,
-                 ModuleSpec, UsedModule, ExternModule, Import, KeptDecnos>;
+                 ModuleSpec, UsedModule, ExternModule, Import, KeptDeclarations>;
 
 // These are only read back.
 

@@ -38,7 +38,7 @@ class Lister {
   }
 
   std::string operator()(const LoadDeclared& load) const {
-    return headed("load:int", decno_field(load.decno));
+    return headed("load:int", declaration_field(load.declaration_number));
   }
 
   std::string operator()(const LoadBool& load) const {
@@ -78,14 +78,14 @@ class Lister {
     return headed("transiddec", mnemonic(declaration.type) +
                                     " | name=" + in_quotes(declaration.name) + " | mode" +
                                     mode_field(declaration.mode) +
-                                    " | decno=" + to_string(declaration.decno));
+                                    " | decno=" + to_string(declaration.declaration_number));
   }
 
   std::string operator()(const Routine& routine) const {
     return headed("routine", "name=" + in_quotes(routine.name) + bits_text(routine.flags) +
                                  " | mode" + mode_field(routine.mode) +
                                  lifetime_text(routine.lifetime) +
-                                 " | rdenno=" + to_string(routine.decno));
+                                 " | rdenno=" + to_string(routine.declaration_number));
   }
 
   std::string operator()(const Warn& warn) const { return headed("warn", mnemonic(warn.what)); }
@@ -138,16 +138,17 @@ class Lister {
            generator_.mode_to_text(mode.mode);
   }
 
-  std::string decno_field(Decno decno) const {
-    const bool is_biop_value = decno < alien_decno;
-    return to_string(decno) + "=" + in_quotes(is_biop_value ? "" : generator_.decno_name(decno));
+  std::string declaration_field(DeclarationNumber declaration_number) const {
+    const bool is_biop_value = declaration_number < alien_declaration;
+    return to_string(declaration_number) + "=" +
+           in_quotes(is_biop_value ? "" : generator_.declaration_name(declaration_number));
   }
 
   // The SHELL lets no lifetime through that is longer than the module's.
-  std::string lifetime_text(Decno lifetime) const {
+  std::string lifetime_text(DeclarationNumber lifetime) const {
     if (lifetime == Routine::module_lifetime)
       return " | only external id is declared in CONTEXT VOID module";
-    return " | decno of external id with smallest lifetime=" + decno_field(lifetime);
+    return " | decno of external id with smallest lifetime=" + declaration_field(lifetime);
   }
 
   const CodeGeneratorProcedures& generator_;

@@ -35,7 +35,7 @@ class StraightWriter {
         position_(routine_.declare(DeclarationType::parameter, int_mode)),
         object_(routine_.declare(DeclarationType::parameter, parameter)) {}
 
-  Decno write() {
+  DeclarationNumber write() {
     match(
         c_.modes[source_], [&](const VectorMode& vector) { index_vector(vector); },
         [&](const IstructMode& istruct) { index_istruct(istruct); },
@@ -146,8 +146,8 @@ class StraightWriter {
   Mode base_;
   Mode parameter_;
   MadeRoutine routine_;
-  Decno position_;
-  Decno object_;
+  DeclarationNumber position_;
+  DeclarationNumber object_;
 };
 
 bool components_fit(Compilation& c, Mode source, Mode base) {
@@ -175,9 +175,9 @@ bool can_straighten(Compilation& c, Mode source, Mode straight) {
   return straightening(c, source, straight).possible;
 }
 
-Decno straight_routine(Compilation& c, Mode source, Mode straight, Mode parameter) {
-  Decno& routine = straightening(c, source, straight).routine;
-  if (routine != no_decno) return routine;
+DeclarationNumber straight_routine(Compilation& c, Mode source, Mode straight, Mode parameter) {
+  DeclarationNumber& routine = straightening(c, source, straight).routine;
+  if (routine != no_declaration) return routine;
   const int stream = c.out.stream();
   c.out.set_stream(imports_stream);
   routine = StraightWriter(c, source, c.modes.as<StraightMode>(straight)->base, parameter).write();

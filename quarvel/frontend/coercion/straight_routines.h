@@ -13,6 +13,6 @@ bool can_straighten(Compilation& c, Mode source, Mode straight);
 // The routine for a source that can be straightened, which reaches it as a name of mode
 // `parameter`. It goes ahead of the module's body: the coercions of a clause's parts are put late
 // and read early, so the use that is put first need not be the one that is read first.
-Decno straight_routine(Compilation& c, Mode source, Mode straight, Mode parameter);
+DeclarationNumber straight_routine(Compilation& c, Mode source, Mode straight, Mode parameter);
 
 }  // namespace vantel::frontend

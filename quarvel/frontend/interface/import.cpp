@@ -9,7 +9,7 @@ namespace {
 
 // An import lives as long as the whole program.
 constexpr int import_level = 0;
-constexpr Decno import_lifetime = Range::reserved_decnos;
+constexpr DeclarationNumber import_lifetime = Range::reserved_numbers;
 
 template <class Visit>
 void for_each_declared_mode(DecodedSpec& spec, Visit visit) {
@@ -49,7 +49,7 @@ void enter_modes(ModeBuilder& modes, DecodedSpec& spec) {
 
 class Importer {
  public:
-  Importer(Compilation& c, Names& names, Decno& counter)
+  Importer(Compilation& c, Names& names, DeclarationNumber& counter)
       : c_(c), names_(names), counter_(counter) {}
 
   void declare(const SpecDeclaration& kept) {
@@ -62,15 +62,17 @@ class Importer {
 
  private:
   void declare_identifier(const SpecDeclaration& kept) {
-    const Decno decno = kept.biop ? -*kept.biop : import_value(kept.name, kept.mode);
-    names_.identifiers.enter(c_.scopes.make(
-        DeclaredIdentifier{kept.name, decno, import_level, kept.mode, import_lifetime}));
+    const DeclarationNumber declaration_number =
+        kept.biop ? -*kept.biop : import_value(kept.name, kept.mode);
+    names_.identifiers.enter(c_.scopes.make(DeclaredIdentifier{
+        kept.name, declaration_number, import_level, kept.mode, import_lifetime}));
   }
 
   void declare_indication(const SpecDeclaration& kept) {
     Shape shape{kept.mode};
     if (kept.has_generator) {
-      const Decno routine = import_value(kept.name, c_.modes.generator_proc_mode(kept.mode));
+      const DeclarationNumber routine =
+          import_value(kept.name, c_.modes.generator_proc_mode(kept.mode));
       shape.generator =
           &c_.generators.emplace_back(Generator{Generator::Stage::routine, routine, {}});
     }
@@ -84,14 +86,14 @@ class Importer {
       word = &new_bold_word(kept.name);
       word->meaning = Operator{};
     }
-    const Decno decno =
+    const DeclarationNumber declaration_number =
         kept.biop
             ? -*kept.biop
             : import_value(kept.name, c_.modes.operator_mode(kept.left, kept.right, kept.mode));
     Operator& op = *word->as_operator();
     op.priority = kept.priority;
-    c_.scopes.add_version(op,
-                          {kept.left, kept.right, kept.mode, import_level, decno, import_lifetime});
+    c_.scopes.add_version(
+        op, {kept.left, kept.right, kept.mode, import_level, declaration_number, import_lifetime});
   }
 
   BoldWord& new_bold_word(const std::string& name) {
@@ -99,19 +101,20 @@ class Importer {
         c_.scopes.make(BoldWord{name, import_level, import_lifetime, {}}));
   }
 
-  Decno import_value(const std::string& name, Mode mode) {
+  DeclarationNumber import_value(const std::string& name, Mode mode) {
     c_.out.put(Import{import_level, name, ++counter_, mode}, imports_stream);
     return counter_;
   }
 
   Compilation& c_;
   Names& names_;
-  Decno& counter_;
+  DeclarationNumber& counter_;
 };
 
 }  // namespace
 
-void import_kept_declarations(Compilation& c, const SpecBytes& spec, Names& names, Decno& counter) {
+void import_kept_declarations(Compilation& c, const SpecBytes& spec, Names& names,
+                              DeclarationNumber& counter) {
   DecodedSpec decoded = decode_spec(spec);
   const int old_count = c.modes.count();
   enter_modes(c.modes, decoded);

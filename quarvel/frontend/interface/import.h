@@ -8,6 +8,7 @@
 namespace vantel::frontend {
 
 // `counter` is the last declaration number given out. A damaged spec is a fatal error.
-void import_kept_declarations(Compilation& c, const SpecBytes& spec, Names& names, Decno& counter);
+void import_kept_declarations(Compilation& c, const SpecBytes& spec, Names& names,
+                              DeclarationNumber& counter);
 
 }  // namespace vantel::frontend

@@ -19,9 +19,9 @@ class SpecEncoder {
 
   void encode_identifier(const DeclaredIdentifier& identifier) {
     encode_mode(identifier.mode);
-    out_.put_kind(is_biop(identifier.decno) ? SpecKind::bival : SpecKind::identifier);
+    out_.put_kind(is_biop(identifier.declaration_number) ? SpecKind::bival : SpecKind::identifier);
     out_.put_name(identifier.name);
-    put_value(identifier.decno);
+    put_value(identifier.declaration_number);
     put_mode(identifier.mode);
   }
 
@@ -35,32 +35,32 @@ class SpecEncoder {
     out_.put_byte(generator ? 1 : 0);
     if (!generator) return;
     const bool in_variable = generator->stage == Generator::Stage::variable;
-    put_value(generator->decno + (in_variable ? generator_base : 0));
+    put_value(generator->declaration_number + (in_variable ? generator_base : 0));
   }
 
   void encode_operator(const std::string& name, int priority, const OperatorVersion& version) {
     const auto modes = {version.left, version.right, version.result};
     for (Mode mode : modes) encode_mode(mode);
     encode_mode(c_.modes.operator_mode(version.left, version.right, version.result));
-    out_.put_kind(is_biop(version.decno) ? SpecKind::biop : SpecKind::operator_);
+    out_.put_kind(is_biop(version.declaration_number) ? SpecKind::biop : SpecKind::operator_);
     out_.put_name(name);
     out_.put_byte(priority);
     for (Mode mode : modes) put_mode(mode);
-    put_value(version.decno);
+    put_value(version.declaration_number);
   }
 
   EncodedSpec finish() {
     if (overflowed_) c_.reporter.report(Message::mode_too_complicated);
-    return {out_.spec(), decnos_};
+    return {out_.spec(), declaration_numbers_};
   }
 
  private:
   // The number of a BIOP goes into the spec, and that of a declaration beside it.
-  void put_value(Decno decno) {
-    if (is_biop(decno))
-      put_number(-decno);
+  void put_value(DeclarationNumber declaration_number) {
+    if (is_biop(declaration_number))
+      put_number(-declaration_number);
     else
-      decnos_.push_back(decno);
+      declaration_numbers_.push_back(declaration_number);
   }
 
   // Writes the entries that the mode needs and that the spec does not have yet.
@@ -154,7 +154,7 @@ class SpecEncoder {
 
   Compilation& c_;
   SpecWriter out_;
-  std::vector<Decno> decnos_;
+  std::vector<DeclarationNumber> declaration_numbers_;
   std::map<Mode, Mode> numbers_;
   std::vector<Mode> unwritten_;
   bool overflowed_ = false;

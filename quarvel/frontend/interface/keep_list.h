@@ -10,7 +10,8 @@ namespace vantel::frontend {
 
 struct EncodedSpec {
   SpecBytes spec;
-  std::vector<Decno> decnos;  // Of the kept things that exist at run time, in order.
+  std::vector<DeclarationNumber>
+      declaration_numbers;  // Of the kept things that exist at run time, in order.
 };
 
 class KeepList {

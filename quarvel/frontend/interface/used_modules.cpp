@@ -78,11 +78,12 @@ const DeclaredIdentifier& identify(Compilation& c, const std::string& name, Sour
     if (known->undeclared_uses > 0) ++known->undeclared_uses;
     return *known;
   }
-  DeclaredIdentifier& undeclared = c.scopes.make(DeclaredIdentifier{.name = name,
-                                                                    .decno = undeclared_decno,
-                                                                    .level = 1,
-                                                                    .mode = fault_mode,
-                                                                    .undeclared_uses = 1});
+  DeclaredIdentifier& undeclared =
+      c.scopes.make(DeclaredIdentifier{.name = name,
+                                       .declaration_number = undeclared_number,
+                                       .level = 1,
+                                       .mode = fault_mode,
+                                       .undeclared_uses = 1});
   // If this report is dropped, the next use must make it.
   if (!c.reporter.suppressed()) c.scopes.global.identifiers.enter(undeclared);
   c.reporter.report_at(place, Message::identifier_not_declared, name);

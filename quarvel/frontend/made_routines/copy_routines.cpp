@@ -38,7 +38,7 @@ class CopyWriter {
         destination_(routine_.declare(DeclarationType::parameter, mode.ref())),
         source_(routine_.declare(DeclarationType::parameter, c.modes.normalise_mode(mode))) {}
 
-  Decno write() {
+  DeclarationNumber write() {
     const Mode result = mode_.ref();
     c_.out.clause(ClausePart::begin, result, compgen | ClauseFlag::sequenced, result.number());
     match(
@@ -118,7 +118,7 @@ class CopyWriter {
     const Mode flexible = c_.modes.flex_form(value.mode);
     c_.out.load(destination_);
     c_.out.oper(TreeOp::deunite, flexible.ref());
-    copy_from(value.decno, flexible);
+    copy_from(value.declaration_number, flexible);
     c_.out.void_value();
   }
 
@@ -140,15 +140,15 @@ class CopyWriter {
     c_.out.declare(DeclarationType::forall_control, from);
     c_.out.declare(DeclarationType::forall_control, to);
     c_.out.clause(ClausePart::do_, void_mode, compgen | ClauseFlag::sequenced);
-    c_.out.load(to.decno);
-    copy_from(from.decno, element);
+    c_.out.load(to.declaration_number);
+    copy_from(from.declaration_number, element);
     end_statement(c_);
     c_.out.clause(ClausePart::od, no_mode, compgen);
     c_.out.semicolon(compgen);
   }
 
   // Copies to the name that has just been put.
-  void copy_from(Decno source, Mode mode) {
+  void copy_from(DeclarationNumber source, Mode mode) {
     announce_assignment(c_, mode);
     c_.out.load(source);
     generate_copy_routine(c_, mode);
@@ -157,13 +157,13 @@ class CopyWriter {
   Compilation& c_;
   Mode mode_;
   MadeRoutine routine_;
-  Decno destination_;
-  Decno source_;
+  DeclarationNumber destination_;
+  DeclarationNumber source_;
 };
 
 void call_copy_routine(Compilation& c, Mode mode) {
-  Decno& routine = c.copy_routines[mode];
-  if (routine == no_decno) routine = CopyWriter(c, mode).write();
+  DeclarationNumber& routine = c.copy_routines[mode];
+  if (routine == no_declaration) routine = CopyWriter(c, mode).write();
   c.out.oper(TreeOp::pack_arguments, c.modes.assignment_mode(mode), 2);
   c.out.load(routine);
   c.out.call(mode.ref());

@@ -13,7 +13,7 @@ using Stage = Generator::Stage;
 constexpr ClauseFlags compgen = ClauseFlag::made_by_translator;
 
 Shape new_shape(Compilation& c, Mode mode, std::vector<Shape> components) {
-  c.generators.push_back({Stage::wanted, no_decno, std::move(components)});
+  c.generators.push_back({Stage::wanted, no_declaration, std::move(components)});
   return {mode, &c.generators.back()};
 }
 
@@ -31,7 +31,8 @@ bool needs_generation(Compilation& c, const Shape& shape) {
 // assigning to a component gives that component its bounds.
 class GeneratorWriter {
  public:
-  GeneratorWriter(Compilation& c, const Shape& shape, RoutineFlags flags, Decno lifetime)
+  GeneratorWriter(Compilation& c, const Shape& shape, RoutineFlags flags,
+                  DeclarationNumber lifetime)
       : c_(c),
         mode_(shape.mode),
         components_(shape.generator->components),
@@ -41,7 +42,7 @@ class GeneratorWriter {
                  c.modes.generator_proc_mode(mode_), lifetime),
         is_local_(routine_.declare(DeclarationType::parameter, bool_mode)) {}
 
-  Decno write() {
+  DeclarationNumber write() {
     c_.made_anonymous_routine = true;
     c_.out.clause(ClausePart::begin, mode_, compgen | ClauseFlag::sequenced, mode_.number());
     if (has_bounds(c_.modes, mode_))
@@ -54,9 +55,10 @@ class GeneratorWriter {
   }
 
   // Puts the routine of a shape that is still without one.
-  static void provide(Compilation& c, const Shape& shape, RoutineFlags flags, Decno lifetime) {
+  static void provide(Compilation& c, const Shape& shape, RoutineFlags flags,
+                      DeclarationNumber lifetime) {
     if (!needs_generation(c, shape) || shape.generator->stage != Stage::wanted) return;
-    shape.generator->decno = GeneratorWriter(c, shape, flags, lifetime).write();
+    shape.generator->declaration_number = GeneratorWriter(c, shape, flags, lifetime).write();
     shape.generator->stage = Stage::routine;
   }
 
@@ -69,7 +71,8 @@ class GeneratorWriter {
     if (!needs_generation(c_, element)) return;
 
     const Mode flexible = c_.modes.flex_form(mode_);
-    const Decno object = routine_.declare(DeclarationType::initialised_variable, flexible.ref());
+    const DeclarationNumber object =
+        routine_.declare(DeclarationType::initialised_variable, flexible.ref());
     provide(c_, element, {}, lifetime_);
     c_.out.load(object);
     initialise_elements(flexible, element);
@@ -79,7 +82,7 @@ class GeneratorWriter {
   void write_structure() {
     for (const Shape& component : components_) provide(c_, component, {}, lifetime_);
     const Mode flexible = c_.modes.flex_form(mode_);
-    const Decno object = routine_.declare(DeclarationType::variable, flexible.ref());
+    const DeclarationNumber object = routine_.declare(DeclarationType::variable, flexible.ref());
     if (const auto* istruct = c_.modes.as<IstructMode>(flexible)) {
       const Mode vector = c_.modes.find_vector_mode(istruct->element);
       c_.out.load(object);
@@ -91,7 +94,7 @@ class GeneratorWriter {
     deliver(object);
   }
 
-  void initialise_fields(Decno object) {
+  void initialise_fields(DeclarationNumber object) {
     int number = 0;
     for (const Shape& field : components_) {
       ++number;
@@ -107,7 +110,8 @@ class GeneratorWriter {
     const Mode slice = components_of(c_.modes[row]).front();
     c_.out.warn(Warning::forall);
     c_.out.clause(ClausePart::forall, no_mode, compgen, 1);
-    const Decno control = routine_.declare(DeclarationType::forall_control, slice.ref());
+    const DeclarationNumber control =
+        routine_.declare(DeclarationType::forall_control, slice.ref());
     c_.out.clause(ClausePart::do_, void_mode, compgen | ClauseFlag::sequenced);
     c_.out.load(control);
     if (slice == c_.modes.innermost_element(row))
@@ -130,7 +134,7 @@ class GeneratorWriter {
     end_statement(c_);
   }
 
-  void deliver(Decno object) {
+  void deliver(DeclarationNumber object) {
     c_.out.load(object);
     c_.out.oper(TreeOp::deref, mode_);
   }
@@ -138,9 +142,9 @@ class GeneratorWriter {
   Compilation& c_;
   Mode mode_;
   const std::vector<Shape>& components_;
-  Decno lifetime_;
+  DeclarationNumber lifetime_;
   MadeRoutine routine_;
-  Decno is_local_;
+  DeclarationNumber is_local_;
 };
 
 // A mode's generator is kept in a variable, so that the generators of a group of modes may call
@@ -188,7 +192,7 @@ void generate_generator_routine(Compilation& c, const Shape& shape, bool as_valu
 }
 
 void load_generator(Compilation& c, const Shape& shape) {
-  c.out.load(shape.generator->decno);
+  c.out.load(shape.generator->declaration_number);
   if (shape.generator->stage == Stage::variable)
     c.out.oper(TreeOp::deref, c.modes.generator_proc_mode(shape.mode));
 }
@@ -209,11 +213,11 @@ void generate_mode_declaration(Compilation& c, const std::vector<Shape*>& indica
         c.new_anonymous(c.modes.generator_proc_mode(shape->mode).ref());
     declare_generator_variable(c, variable);
     shape->generator->stage = Stage::variable;
-    shape->generator->decno = variable.decno;
+    shape->generator->declaration_number = variable.declaration_number;
     owners.push_back(*shape);
   }
   for (const Shape& shape : owners) {
-    c.out.load(shape.generator->decno);
+    c.out.load(shape.generator->declaration_number);
     c.out.warn(Warning::assign);
     GeneratorWriter(c, shape, RoutineFlag::is_value, c.range().declaration_count).write();
     put_assign(c, c.modes.generator_proc_mode(shape.mode), AssignKind::whole);

@@ -3,7 +3,7 @@
 namespace vantel::frontend {
 
 MadeRoutine::MadeRoutine(Compilation& c, Message name, RoutineFlags flags, Mode mode,
-                         Decno lifetime)
+                         DeclarationNumber lifetime)
     : c_(c),
       number_(c.new_routine_number()),
       flags_(flags),
@@ -12,10 +12,10 @@ MadeRoutine::MadeRoutine(Compilation& c, Message name, RoutineFlags flags, Mode 
   c.out.put(Routine{message_text(name), flags, mode, number_, lifetime});
 }
 
-Decno MadeRoutine::declare(DeclarationType type, Mode mode) {
+DeclarationNumber MadeRoutine::declare(DeclarationType type, Mode mode) {
   const DeclaredIdentifier identifier = c_.new_anonymous(mode);
   c_.out.declare(type, identifier);
-  return identifier.decno;
+  return identifier.declaration_number;
 }
 
 void MadeRoutine::end() {

@@ -10,21 +10,21 @@ class MadeRoutine {
  public:
   // Puts the heading.
   MadeRoutine(Compilation& c, Message name, RoutineFlags flags, Mode mode,
-              Decno lifetime = no_decno);
+              DeclarationNumber lifetime = no_declaration);
 
-  Decno number() const { return number_; }
+  DeclarationNumber number() const { return number_; }
 
   // Declares the next anonymous identifier.
-  Decno declare(DeclarationType type, Mode mode);
+  DeclarationNumber declare(DeclarationType type, Mode mode);
 
   // Puts the end, and leaves the range as it was found.
   void end();
 
  private:
   Compilation& c_;
-  Decno number_;
+  DeclarationNumber number_;
   RoutineFlags flags_;
-  Decno outer_declaration_count_;
+  DeclarationNumber outer_declaration_count_;
   ClauseFlags outer_separator_flags_;
 };
 

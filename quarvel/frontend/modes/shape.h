@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "quarvel/driver/records/decno.h"
+#include "quarvel/driver/records/declaration_number.h"
 #include "quarvel/driver/records/mode.h"
 
 namespace vantel::frontend {
@@ -21,12 +21,12 @@ struct Generator {
   enum class Stage {
     undefined,  // Of an indication whose declarer has not been read.
     wanted,     // Its bounds wait on the next stream.
-    routine,    // `decno` is the routine.
-    variable,   // `decno` is a variable that holds the routine.
+    routine,    // `declaration_number` is the routine.
+    variable,   // `declaration_number` is a variable that holds the routine.
   };
 
   Stage stage = Stage::undefined;
-  Decno decno = no_decno;
+  DeclarationNumber declaration_number = no_declaration;
   std::vector<Shape> components;  // One for each field, or that of the innermost element.
 };
 

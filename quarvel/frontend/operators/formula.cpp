@@ -119,7 +119,7 @@ class Formula {
     return OperatorVersion{.left = found->left,
                            .right = found->right,
                            .result = found->result,
-                           .decno = -found->number.number()};
+                           .declaration_number = -found->number.number()};
   }
 
   const OperatorVersion* library_versions() {
@@ -145,7 +145,8 @@ class Formula {
     c_.out.end_segment();
     c_.out.lower();
     coerce_collateral(c_, *left_, version.left);
-    if (is_biop(version.decno)) announce(version, OperatorNumber(-version.decno));
+    if (is_biop(version.declaration_number))
+      announce(version, OperatorNumber(-version.declaration_number));
     c_.out.splice_segment();
   }
 
@@ -163,15 +164,16 @@ class Formula {
   }
 
   void put_operation(const OperatorVersion& version) {
-    if (is_biop(version.decno)) {
-      c_.out.oper(left_ ? TreeOp::dyadic : TreeOp::monadic, version.result, -version.decno);
+    if (is_biop(version.declaration_number)) {
+      c_.out.oper(left_ ? TreeOp::dyadic : TreeOp::monadic, version.result,
+                  -version.declaration_number);
       return;
     }
     if (c_.at_decs_level && !from_library_)
       c_.reporter.report(Message::decs_library_operators_only);
     const Mode routine = c_.modes.operator_mode(version.left, version.right, version.result);
     c_.out.oper(TreeOp::pack_arguments, routine, left_ ? 2 : 1);
-    c_.out.load(version.decno);
+    c_.out.load(version.declaration_number);
     c_.out.call(version.result, CallKind::declared_operator);
   }
 

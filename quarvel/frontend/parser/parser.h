@@ -69,8 +69,8 @@ struct Parser {
 
   ModuleHeading heading;
   Holes holes;
-  Decno last_imported = no_decno;  // By the USE list of a DECS module.
-  bool labels_allowed = false;     // Not so in the heading of a DECS module, which ends in a colon.
+  DeclarationNumber last_imported = no_declaration;  // By the USE list of a DECS module.
+  bool labels_allowed = false;  // Not so in the heading of a DECS module, which ends in a colon.
 
   Declarer ahead_declarer;  // Has been read by the look-ahead.
   LabelList ahead_labels;   // Those that its bounds jump to.

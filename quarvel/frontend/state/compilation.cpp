@@ -11,19 +11,19 @@ Compilation::Compilation(const FrontEndServices& services)
       modes(reporter) {}
 
 DeclaredIdentifier Compilation::new_anonymous(Mode mode) {
-  const Decno decno = new_identifier_number();
+  const DeclarationNumber declaration_number = new_identifier_number();
   scopes.count_identifiers();
-  return {message_text(Message::word_anonymous), decno, range().level, mode};
+  return {message_text(Message::word_anonymous), declaration_number, range().level, mode};
 }
 
 // Running out of numbers is reported once the module is read, where the first one too many was
 // wanted.
-Decno Compilation::new_identifier_number() {
+DeclarationNumber Compilation::new_identifier_number() {
   note_identifiers(++range().declaration_count);
   return range().declaration_count;
 }
 
-Decno Compilation::new_routine_number() {
+DeclarationNumber Compilation::new_routine_number() {
   if (++counters.routine == library_base) routines_exhausted = reporter.report_place();
   return counters.routine;
 }
@@ -34,7 +34,7 @@ int Compilation::new_label_number() {
   return counters.label;
 }
 
-void Compilation::note_identifiers(Decno last) {
+void Compilation::note_identifiers(DeclarationNumber last) {
   if (last >= routine_base && !identifiers_exhausted)
     identifiers_exhausted = reporter.report_place();
 }

@@ -18,8 +18,8 @@ namespace vantel::frontend {
 
 // Each is the last number given out.
 struct Counters {
-  Decno routine = routine_base;
-  Decno library_identifier = library_base;
+  DeclarationNumber routine = routine_base;
+  DeclarationNumber library_identifier = library_base;
   int label = Labdec::outer_label;
   int module = 0;
   int context_module = 0;
@@ -27,7 +27,7 @@ struct Counters {
 
 struct Straightening {
   bool possible;
-  Decno routine = no_decno;  // Until it is first needed.
+  DeclarationNumber routine = no_declaration;  // Until it is first needed.
 };
 
 struct Compilation {
@@ -38,12 +38,12 @@ struct Compilation {
 
   // An identifier of the compiler's own, with the next number of the current range.
   DeclaredIdentifier new_anonymous(Mode mode);
-  Decno new_identifier_number();
-  Decno new_routine_number();
+  DeclarationNumber new_identifier_number();
+  DeclarationNumber new_routine_number();
   int new_label_number();
   // Notes where the numbers of identifiers, or of those from the library, run out, once the last
   // one given out is known.
-  void note_identifiers(Decno last);
+  void note_identifiers(DeclarationNumber last);
   void note_library_identifiers();
 
   // Notes that the phrase calls something, which matters if the result brings rows with it.
@@ -69,7 +69,7 @@ struct Compilation {
   std::optional<SourcePlace> library_exhausted;
 
   std::deque<Generator> generators;
-  std::map<Mode, Decno> copy_routines;
+  std::map<Mode, DeclarationNumber> copy_routines;
   std::map<std::pair<Mode, Mode>, Straightening> straightenings;  // By STRAIGHT mode and source.
 };
 

@@ -25,7 +25,7 @@ class ImperativeEmitter {
   void end_segment() { put(StreamControl::previous); }
   void splice_segment() { put(StreamControl::next); }
 
-  void load(Decno decno) { put(LoadDeclared{decno}); }
+  void load(DeclarationNumber declaration_number) { put(LoadDeclared{declaration_number}); }
   void warn(Warning what) { put(Warn{what}); }
 
   void oper(TreeOp op, Mode mode, int param = 0) { put(Oper{op, mode, param}); }

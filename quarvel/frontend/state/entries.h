@@ -12,19 +12,21 @@
 namespace vantel::frontend {
 
 // What stands for BIOP n has the number -n in place of a declaration's, and n may be 0.
-constexpr bool is_biop(Decno decno) { return decno <= no_decno; }
+constexpr bool is_biop(DeclarationNumber declaration_number) {
+  return declaration_number <= no_declaration;
+}
 
 struct DeclaredIdentifier {
   std::string name;
-  Decno decno = no_decno;
+  DeclarationNumber declaration_number = no_declaration;
   int level = 0;
   Mode mode = no_mode;
-  Decno lifetime = no_decno;
+  DeclarationNumber lifetime = no_declaration;
   int undeclared_uses = 0;  // 0 for an identifier that is declared.
 };
 
 inline Transiddec declaration_of(DeclarationType type, const DeclaredIdentifier& identifier) {
-  return {type, identifier.name, identifier.mode, identifier.decno};
+  return {type, identifier.name, identifier.mode, identifier.declaration_number};
 }
 
 // The versions of an operator form a list, newest first, whose tail is that of the outer ranges.
@@ -33,8 +35,8 @@ struct OperatorVersion {
   Mode right = fault_mode;
   Mode result = fault_mode;
   int level = 0;
-  Decno decno = no_decno;
-  Decno lifetime = no_decno;
+  DeclarationNumber declaration_number = no_declaration;
+  DeclarationNumber lifetime = no_declaration;
   const OperatorVersion* next = nullptr;
 };
 
@@ -53,7 +55,7 @@ struct UndeclaredWord {};
 struct BoldWord {
   std::string name;
   int level = 0;
-  Decno lifetime = no_decno;
+  DeclarationNumber lifetime = no_declaration;
   std::variant<UndeclaredWord, Operator, Shape> meaning;
 
   Operator* as_operator() { return std::get_if<Operator>(&meaning); }

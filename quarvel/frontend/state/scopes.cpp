@@ -32,7 +32,7 @@ BoldWord* Scopes::bold_word_declared_here(const std::string& name) const {
   return if_of_level(local.bold_words.find(name), current_->level);
 }
 
-void Scopes::propagate_max(int level, Decno lifetime) {
+void Scopes::propagate_max(int level, DeclarationNumber lifetime) {
   for (RoutineRecord* r = current_->routine; r && r->level > level; r = r->outer)
     r->routine.lifetime = std::max(r->routine.lifetime, lifetime);
 }

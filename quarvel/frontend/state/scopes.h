@@ -57,12 +57,12 @@ struct Names {
 int report_order(const std::string& name);
 
 struct Range {
-  static constexpr Decno reserved_decnos = 3;
+  static constexpr DeclarationNumber reserved_numbers = 3;
 
   Range* outer = nullptr;
   RoutineRecord* routine = nullptr;
   int level = 0;
-  Decno declaration_count = reserved_decnos;  // The last identifier number in use.
+  DeclarationNumber declaration_count = reserved_numbers;  // The last identifier number in use.
   ClauseFlags flags;
   ClauseFlags separator_flags;     // Wait for the next semicolon.
   bool has_inner_prelude = false;  // The ranges directly inside need no declaration prelude.
@@ -95,10 +95,10 @@ class Scopes {
   BoldWord* bold_word_declared_here(const std::string& name) const;
 
   // Notes that the routines being compiled use something of this level and lifetime.
-  void propagate_max(int level, Decno lifetime);
+  void propagate_max(int level, DeclarationNumber lifetime);
 
   // The highest identifier number used anywhere.
-  Decno identifier_count() const { return identifier_count_; }
+  DeclarationNumber identifier_count() const { return identifier_count_; }
   void count_identifiers();  // Takes in those of the current range so far.
 
  private:
@@ -106,7 +106,7 @@ class Scopes {
 
   Range outermost_;
   Range* current_ = &outermost_;
-  Decno identifier_count_ = 0;
+  DeclarationNumber identifier_count_ = 0;
   std::deque<DeclaredIdentifier> identifiers_;
   std::deque<BoldWord> bold_words_;
   std::deque<OperatorVersion> versions_;

@@ -80,10 +80,10 @@ void RangeParser::operator_unit() {
 }
 
 void RangeParser::operator_version_check() {
-  OperatorVersion& version =
-      c_.scopes.add_version(declared_operator(), {.level = range_.level,
-                                                  .decno = operator_value_,
-                                                  .lifetime = std::max(operator_value_, no_decno)});
+  OperatorVersion& version = c_.scopes.add_version(
+      declared_operator(), {.level = range_.level,
+                            .declaration_number = operator_value_,
+                            .lifetime = std::max(operator_value_, no_declaration)});
   set_operands(*operator_, version, declarer_.shape.mode);
 }
 

@@ -14,9 +14,9 @@ void RangeParser::declare_identifier() {
   const std::string name = p_.expected_name();
   if (c_.scopes.identifier_declared_here(name))
     c_.reporter.report(Message::identifier_already_declared, name);
-  const Decno decno = c_.new_identifier_number();
-  identifier_ =
-      &c_.scopes.make(DeclaredIdentifier{name, decno, range_.level, declarer_.shape.mode, decno});
+  const DeclarationNumber declaration_number = c_.new_identifier_number();
+  identifier_ = &c_.scopes.make(DeclaredIdentifier{name, declaration_number, range_.level,
+                                                   declarer_.shape.mode, declaration_number});
 }
 
 // Gives the range a declaration that the lifetime of a routine declared in it can refer to.
@@ -37,15 +37,15 @@ void RangeParser::identity_value() {
   --range_.declaration_count;
   if (!p_.at(Symbol::bold_biop)) {
     value_ = parse_unit(p_, entry.mode);
-    range_.declaration_count = entry.decno;
+    range_.declaration_count = entry.declaration_number;
     c_.out.declare(DeclarationType::identity, entry);
   }
   make_visible(entry);
 }
 
 void RangeParser::bival_value() {
-  identifier().decno = -p_.reader.denotation().value;
-  identifier().lifetime = no_decno;
+  identifier().declaration_number = -p_.reader.denotation().value;
+  identifier().lifetime = no_declaration;
 }
 
 // A variable on the heap, or with bounds, is generated and declared first and assigned afterwards.
@@ -84,7 +84,7 @@ void RangeParser::variable_value() {
     c_.out.semicolon(ClauseFlag::holds_rows);
   }
   if (has_united_rows || variable_is_generated()) {
-    c_.out.load(entry.decno);
+    c_.out.load(entry.declaration_number);
     announce_assignment(c_, mode);
     parse_unit(p_, c_.modes.normalise_mode(mode));
     generate_copy_routine(c_, mode);

@@ -39,7 +39,7 @@ void RangeParser::decs_end() {
   EncodedSpec encoded = keeplist_.encode_spec(c_);
   c_.out.put(Marker::decs_end);
   put_tables();
-  c_.out.put(KeptDecnos{std::move(encoded.decnos)});
+  c_.out.put(KeptDeclarations{std::move(encoded.declaration_numbers)});
   chain_streams(c_.out);
 
   const ModuleHeading& heading = p_.heading;

@@ -184,7 +184,7 @@ class RangeParser {
   DeclaredIdentifier* identifier_ = nullptr;
   BoldWord* operator_ = nullptr;
   OperatorVersion* version_ = nullptr;
-  Decno operator_value_ = no_decno;
+  DeclarationNumber operator_value_ = no_declaration;
   std::optional<ModeGroup> mode_group_;
 
   // If the range is a routine text.

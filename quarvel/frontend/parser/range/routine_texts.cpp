@@ -23,7 +23,8 @@ void RangeParser::routine_range() {
 
 void RangeParser::routine_start() {
   if (routine_) p_.lost();
-  routine_ = {{.name = message_text(Message::word_anonymous), .decno = c_.new_routine_number()},
+  routine_ = {{.name = message_text(Message::word_anonymous),
+               .declaration_number = c_.new_routine_number()},
               range_.level,
               range_.routine};
   range_.routine = &*routine_;
@@ -52,7 +53,7 @@ void RangeParser::parameters_end() {
   routine().name = setting_.op->name;
   routine().flags |= RoutineFlag::operator_;
   OperatorVersion& version = p_.need(setting_.version);
-  version.decno = routine().decno;
+  version.declaration_number = routine().declaration_number;
   set_operands(*setting_.op, version, routine().mode);
 }
 
@@ -70,7 +71,7 @@ void RangeParser::set_routine_mode(Mode mode) {
     c_.out.put(declaration_of(DeclarationType::variable, *declared), c_.out.stream() - 1);
   } else {
     declared->mode = mode;
-    declared->decno = routine().decno;
+    declared->declaration_number = routine().declaration_number;
     routine().name = declared->name;
   }
 }
@@ -92,9 +93,9 @@ void RangeParser::routine_body() {
 
   const DeclaredIdentifier* declared = setting_.identifier;
   if (declared && declared->mode.is_ref()) {
-    c_.out.load(declared->decno);
+    c_.out.load(declared->declaration_number);
     c_.out.warn(Warning::assign);
-    c_.out.load(routine().decno);
+    c_.out.load(routine().declaration_number);
     put_assign(c_, declared->mode.referent(), AssignKind::whole);
     c_.out.void_value();
   }

@@ -108,9 +108,10 @@ void UnitParser::end_unit() {
 
 void UnitParser::identifier() {
   const DeclaredIdentifier& entry = identify(c_, p_.reader.tag(), p_.reader.tag_place());
-  c_.out.load(entry.decno);
+  c_.out.load(entry.declaration_number);
   const bool imported =
-      entry.decno >= library_base || (entry.decno >= no_decno && entry.decno <= p_.last_imported);
+      entry.declaration_number >= library_base ||
+      (entry.declaration_number >= no_declaration && entry.declaration_number <= p_.last_imported);
   if (c_.at_decs_level && imported) {
     const Reporter::Placed at_name(c_.reporter, p_.reader.tag_place());
     check_kept_mode(c_, entry.mode);
