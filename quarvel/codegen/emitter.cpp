@@ -157,7 +157,7 @@ bool fits_registers(const CEmitter& e, Mode representation) {
     case ModeKind::straight: return false;
     case ModeKind::primitive:
     case ModeKind::proc:
-    case ModeKind::procp:
+    case ModeKind::proc_with_parameters:
     case ModeKind::array:
     case ModeKind::vector:
     case ModeKind::flex_array:

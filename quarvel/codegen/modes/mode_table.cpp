@@ -40,8 +40,8 @@ ModeInfo initialise_mode(const ModeEntry& entry, const std::vector<ModeEntry>& e
       [](const ProcMode& m) {
         return ModeInfo{proc, m.result};
       },
-      [](const ProcpMode& m) {
-        return ModeInfo{procp, m.result, 0, m.parameters};
+      [](const ProcWithParametersMode& m) {
+        return ModeInfo{proc_with_parameters, m.result, 0, m.parameters};
       },
       [](const StructMode& m) { return struct_entry(m); },
       [](const IstructMode& m) {
@@ -152,7 +152,7 @@ std::string ModeInfoTable::mode_to_text(Mode m) const {
   const int place = static_cast<int>(info.kind) - static_cast<int>(ModeKind::proc);
   std::string text = message_text(word_after(Message::piece_proc, place));
   if (is_union(m) || is_struct(m)) return text + short_mode_names(info.members);
-  if (is_procp(m)) text += short_mode_names(info.members);
+  if (is_proc_with_parameters(m)) text += short_mode_names(info.members);
   if (is_istruct(m)) text += std::to_string(info.count) + ' ';
   if (is_row_or_vector(m))
     text += std::string(info.count - 1, ',') + message_text(Message::word_close_row);

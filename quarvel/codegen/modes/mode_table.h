@@ -18,7 +18,7 @@ enum class ModeKind {
   unset,
   primitive,
   proc,
-  procp,
+  proc_with_parameters,
   union_,
   struct_,
   istruct,
@@ -52,8 +52,10 @@ class ModeInfoTable {
   bool is_struct(Mode m) const { return kind(m) == ModeKind::struct_; }
   bool is_union(Mode m) const { return kind(m) == ModeKind::union_; }
   bool is_istruct(Mode m) const { return kind(m) == ModeKind::istruct; }
-  bool is_procp(Mode m) const { return kind(m) == ModeKind::procp; }
-  bool is_any_proc(Mode m) const { return is_either(m, ModeKind::proc, ModeKind::procp); }
+  bool is_proc_with_parameters(Mode m) const { return kind(m) == ModeKind::proc_with_parameters; }
+  bool is_any_proc(Mode m) const {
+    return is_either(m, ModeKind::proc, ModeKind::proc_with_parameters);
+  }
   bool is_any_vector(Mode m) const { return is_either(m, ModeKind::vector, ModeKind::flex_vector); }
   bool is_any_array(Mode m) const { return is_either(m, ModeKind::array, ModeKind::flex_array); }
   bool is_fixed_row(Mode m) const { return is_either(m, ModeKind::array, ModeKind::vector); }

@@ -54,7 +54,7 @@ class TypedefWriter {
       case ModeKind::unset: return;
       case ModeKind::primitive: return write_primitive(m);
       case ModeKind::proc:
-      case ModeKind::procp: return write_procedure(m);
+      case ModeKind::proc_with_parameters: return write_procedure(m);
       case ModeKind::union_: return write_union(m);
       case ModeKind::struct_: return write_struct(m);
       case ModeKind::istruct: return write_istruct(m);

@@ -22,7 +22,8 @@ std::optional<Message> voiding_warning(const CEmitter& e, const Value& value) {
   if (value.mode == skip_mode || (operation ? value.mode.is_ref() : value.is_tree(TreeOp::call)))
     return std::nullopt;
   if (operation && value.mode == bool_mode) return Message::bool_voided;
-  return e.modes.is_procp(value.mode) ? Message::procp_voided : Message::result_voided_here;
+  return e.modes.is_proc_with_parameters(value.mode) ? Message::proc_with_parameters_voided
+                                                     : Message::result_voided_here;
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ std::optional<SoughtName> kind_of_name(const SpecEntry& entry) {
       return entry.name[0] >= 'a' && entry.name[0] <= 'z' ? SoughtName::bold_word
                                                           : SoughtName::compound_operator;
     case SpecKind::proc:
-    case SpecKind::procp:
+    case SpecKind::proc_with_parameters:
     case SpecKind::union_:
     case SpecKind::struct_:
     case SpecKind::istruct:

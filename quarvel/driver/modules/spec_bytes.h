@@ -20,7 +20,7 @@ enum class SpecKind {
   operator_ = 4,   // name, byte: priority, left mode, right mode, result mode
   biop = 5,        // the same, then a number
   proc = 6,        // own, result mode
-  procp = 7,       // own, result mode, byte: count, modes
+  proc_with_parameters = 7,       // own, result mode, byte: count, modes
   union_ = 8,      // own, byte: count, modes
   struct_ = 9,     // own, byte: count, a mode and a name for each field
   istruct = 10,    // own, element mode, long number: count

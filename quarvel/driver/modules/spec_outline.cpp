@@ -72,7 +72,9 @@ bool EntryReader::read() {
       number("biop");
       return true;
     case SpecKind::proc: mode_entry("proc").result("res"); return true;
-    case SpecKind::procp: mode_entry("procp").result("res").modes("params"); return true;
+    case SpecKind::proc_with_parameters:
+      mode_entry("procp").result("res").modes("params");
+      return true;
     case SpecKind::union_: mode_entry("union").modes("nmodes"); return true;
     case SpecKind::struct_: read_struct(); return true;
     case SpecKind::istruct:

@@ -20,10 +20,10 @@ struct UnionMode {
   bool operator==(const UnionMode&) const = default;
 };
 
-struct ProcpMode {
+struct ProcWithParametersMode {
   Mode result;
   std::vector<Mode> parameters;
-  bool operator==(const ProcpMode&) const = default;
+  bool operator==(const ProcWithParametersMode&) const = default;
 };
 
 struct StructField {
@@ -81,7 +81,7 @@ struct ReplacedMode {
 };
 
 using ModeEntry =
-    std::variant<StandardMode, UnionMode, ProcpMode, StructMode, IstructMode, ProcMode, VectorMode,
-                 RowMode, StraightMode, PlaceholderMode, ReplacedMode>;
+    std::variant<StandardMode, UnionMode, ProcWithParametersMode, StructMode, IstructMode, ProcMode,
+                 VectorMode, RowMode, StraightMode, PlaceholderMode, ReplacedMode>;
 
 }  // namespace vantel

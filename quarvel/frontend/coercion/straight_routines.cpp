@@ -31,7 +31,7 @@ class StraightWriter {
         base_(base),
         parameter_(parameter),
         routine_(c, Message::word_straight_routine, RoutineFlag::global_scope,
-                 c.modes.find_procp_mode(base, {int_mode, parameter})),
+                 c.modes.find_proc_with_parameters_mode(base, {int_mode, parameter})),
         position_(routine_.declare(DeclarationType::parameter, int_mode)),
         object_(routine_.declare(DeclarationType::parameter, parameter)) {}
 

@@ -28,7 +28,7 @@ class SpecEncoder {
   void encode_indication(const std::string& name, const Shape& shape) {
     encode_mode(shape.mode);
     const Generator* generator = shape.generator;
-    if (generator) encode_mode(c_.modes.find_procp_mode(shape.mode, {bool_mode}));
+    if (generator) encode_mode(c_.modes.find_proc_with_parameters_mode(shape.mode, {bool_mode}));
     out_.put_kind(SpecKind::modename);
     out_.put_name(name);
     put_mode(shape.mode);
@@ -87,8 +87,8 @@ class SpecEncoder {
 
   void put_entry(Mode own, const ProcMode& proc) { put_head(SpecKind::proc, {own, proc.result}); }
 
-  void put_entry(Mode own, const ProcpMode& proc) {
-    put_head(SpecKind::procp, {own, proc.result});
+  void put_entry(Mode own, const ProcWithParametersMode& proc) {
+    put_head(SpecKind::proc_with_parameters, {own, proc.result});
     put_modes(proc.parameters);
   }
 

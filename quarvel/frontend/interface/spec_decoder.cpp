@@ -79,7 +79,8 @@ class SpecDecoder {
   ModeEntry get_mode_entry(SpecKind kind) {
     switch (kind) {
       case SpecKind::proc: return ProcMode{get_mode_or(void_mode)};
-      case SpecKind::procp: return ProcpMode{get_mode_or(void_mode), get_modes()};
+      case SpecKind::proc_with_parameters:
+        return ProcWithParametersMode{get_mode_or(void_mode), get_modes()};
       case SpecKind::union_: return UnionMode{get_members()};
       case SpecKind::struct_: return StructMode{get_fields()};
       case SpecKind::istruct: return IstructMode{get_mode(), positive(in_.get_long_number())};

@@ -20,7 +20,8 @@ bool reports_ref(Compilation& c, Mode mode, std::set<Mode>& visited) {
     c.reporter.report(Message::decs_kept_straight);
     return false;
   }
-  if (c.modes.as<ProcMode>(mode) || c.modes.as<ProcpMode>(mode) || !visited.insert(mode).second)
+  if (c.modes.as<ProcMode>(mode) || c.modes.as<ProcWithParametersMode>(mode) ||
+      !visited.insert(mode).second)
     return false;
   return std::ranges::any_of(components_of(c.modes[mode]),
                              [&](Mode component) { return reports_ref(c, component, visited); });

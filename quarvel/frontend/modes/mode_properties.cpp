@@ -17,7 +17,8 @@ Mode ModeBuilder::innermost_element(Mode mode) const {
 
 ModeClass ModeBuilder::mode_class(Mode mode) {
   using Rows = ModeClass::Rows;
-  if (mode.is_ref() || as<ProcMode>(mode) || as<ProcpMode>(mode)) return {Rows::none, true};
+  if (mode.is_ref() || as<ProcMode>(mode) || as<ProcWithParametersMode>(mode))
+    return {Rows::none, true};
   if (mode == xtype_mode || as<StraightMode>(mode)) return {Rows::nested, true};
 
   std::optional<ModeClass>& memo = entries_[mode.index()].memo.mode_class;

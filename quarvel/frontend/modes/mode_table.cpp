@@ -91,8 +91,8 @@ Mode ModeBuilder::find_union_mode(const std::vector<Mode>& members) {
   return find(UnionMode{flatten(members)});
 }
 
-Mode ModeBuilder::find_procp_mode(Mode result, std::vector<Mode> parameters) {
-  return find(ProcpMode{result, std::move(parameters)});
+Mode ModeBuilder::find_proc_with_parameters_mode(Mode result, std::vector<Mode> parameters) {
+  return find(ProcWithParametersMode{result, std::move(parameters)});
 }
 
 Mode ModeBuilder::find_proc_mode(Mode result) { return find(ProcMode{result}); }
@@ -118,15 +118,16 @@ Mode ModeBuilder::find_array_mode(Mode innermost_element, int dimensions, bool f
 Mode ModeBuilder::find_straight_mode(Mode base) { return find(StraightMode{base}); }
 
 Mode ModeBuilder::assignment_mode(Mode mode) {
-  return find_procp_mode(mode.ref(), {mode.ref(), mode});
+  return find_proc_with_parameters_mode(mode.ref(), {mode.ref(), mode});
 }
 
 Mode ModeBuilder::operator_mode(Mode left, Mode right, Mode result) {
-  return left ? find_procp_mode(result, {left, right}) : find_procp_mode(result, {right});
+  return left ? find_proc_with_parameters_mode(result, {left, right})
+              : find_proc_with_parameters_mode(result, {right});
 }
 
 Mode ModeBuilder::generator_proc_mode(Mode mode) {
-  return find_procp_mode(normalise_mode(mode), {bool_mode});
+  return find_proc_with_parameters_mode(normalise_mode(mode), {bool_mode});
 }
 
 }  // namespace vantel::frontend

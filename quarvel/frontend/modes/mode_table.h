@@ -65,7 +65,7 @@ class ModeBuilder {
   // Each of these abandons the compilation if it needs an entry and the table is full.
   Mode find(ModeEntry entry);
   Mode find_union_mode(const std::vector<Mode>& members);  // Flattened, and each member once.
-  Mode find_procp_mode(Mode result, std::vector<Mode> parameters);
+  Mode find_proc_with_parameters_mode(Mode result, std::vector<Mode> parameters);
   Mode find_proc_mode(Mode result);
   Mode find_struct_mode(std::vector<StructField> fields);
   Mode find_istruct_mode(Mode element, int count);

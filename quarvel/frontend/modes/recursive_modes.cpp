@@ -17,8 +17,8 @@ bool same_outline(const ModeEntry& a, const ModeEntry& b) {
   return match(
       a,
       [&](const UnionMode& x) { return x.members.size() == std::get<UnionMode>(b).members.size(); },
-      [&](const ProcpMode& x) {
-        return x.parameters.size() == std::get<ProcpMode>(b).parameters.size();
+      [&](const ProcWithParametersMode& x) {
+        return x.parameters.size() == std::get<ProcWithParametersMode>(b).parameters.size();
       },
       [&](const StructMode& x) {
         const std::vector<StructField>& others = std::get<StructMode>(b).fields;
@@ -107,7 +107,7 @@ class CycleSearch {
  private:
   bool is_shield(Mode mode) const {
     const Mode entry = mode.without_refs();
-    if (modes_.as<ProcpMode>(entry) || modes_.as<StraightMode>(entry)) return true;
+    if (modes_.as<ProcWithParametersMode>(entry) || modes_.as<StraightMode>(entry)) return true;
     if (shield_ == Shield::indirection) return mode.is_ref() || modes_.as<ProcMode>(entry);
     const auto* istruct = modes_.as<IstructMode>(entry);
     return modes_.as<StructMode>(entry) || (istruct && istruct->count != 1);
@@ -122,7 +122,8 @@ class CycleSearch {
 // The components of these are the modes of values, which are never FLEX.
 bool holds_values(const ModeEntry& entry) {
   return std::holds_alternative<UnionMode>(entry) || std::holds_alternative<ProcMode>(entry) ||
-         std::holds_alternative<ProcpMode>(entry) || std::holds_alternative<StraightMode>(entry);
+         std::holds_alternative<ProcWithParametersMode>(entry) ||
+         std::holds_alternative<StraightMode>(entry);
 }
 
 }  // namespace

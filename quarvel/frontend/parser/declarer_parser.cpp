@@ -96,7 +96,7 @@ class DeclarerParser {
   void united() { set_mode(c_.modes.find_union_mode(in_source_order(joined_members_))); }
   void parameters_end() { parameter_packs_.push_back(in_source_order(joined_members_)); }
   void proc_with_parameters() {
-    set_mode(c_.modes.find_procp_mode(value_mode(), p_.pop(parameter_packs_)));
+    set_mode(c_.modes.find_proc_with_parameters_mode(value_mode(), p_.pop(parameter_packs_)));
   }
   void proc() { set_mode(c_.modes.find_proc_mode(value_mode())); }
   void operator_follows() { p_.reader.set_word_search(WordSearch::global); }

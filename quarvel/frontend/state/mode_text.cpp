@@ -67,7 +67,7 @@ class ModeWriter {
     append_list(Message::word_union_open, united.members, full);
   }
 
-  void append_entry(const ProcpMode& proc, bool full) {
+  void append_entry(const ProcWithParametersMode& proc, bool full) {
     append_list(Message::word_proc_open, proc.parameters, full);
     append_mode(proc.result, false);
   }

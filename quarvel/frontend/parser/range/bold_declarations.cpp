@@ -90,7 +90,7 @@ void RangeParser::operator_version_check() {
 void RangeParser::operator_biop() { operator_value_ = -p_.reader.denotation().value; }
 
 void RangeParser::set_operands(const BoldWord& op, OperatorVersion& version, Mode plan) {
-  const auto* procedure = c_.modes.as<ProcpMode>(plan);
+  const auto* procedure = c_.modes.as<ProcWithParametersMode>(plan);
   if (!procedure || procedure->parameters.empty()) return;
   const std::vector<Mode>& operands = procedure->parameters;
   const bool dyadic = operands.size() > 1;

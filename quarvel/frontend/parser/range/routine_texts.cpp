@@ -47,7 +47,7 @@ void RangeParser::parameter() {
 
 void RangeParser::parameters_end() {
   result_ = parse_declarer(p_).shape.mode;
-  set_routine_mode(c_.modes.find_procp_mode(result_, parameters_));
+  set_routine_mode(c_.modes.find_proc_with_parameters_mode(result_, parameters_));
   if (!setting_.op) return;
 
   routine().name = setting_.op->name;

@@ -14,10 +14,10 @@ namespace vantel::frontend {
 void UnitParser::call_begin() {
   const Mode mode = c_.modes.strip_procs(balanced_mode(c_, top()));
   coerce_collateral(c_, top(), mode);
-  if (const auto* procedure = c_.modes.as<ProcpMode>(mode)) {
+  if (const auto* procedure = c_.modes.as<ProcWithParametersMode>(mode)) {
     calls_.push_back({mode, procedure->result, procedure->parameters});
   } else {
-    c_.reporter.report_at(top().end, Message::procp_required, mode);
+    c_.reporter.report_at(top().end, Message::proc_with_parameters_required, mode);
     calls_.push_back({mode, fault_mode});
   }
 }
