@@ -21,7 +21,7 @@ std::vector<std::string> modinfo_files_in(const osif::OsDirectory& directory) {
 std::optional<SoughtName> kind_of_name(const SpecEntry& entry) {
   switch (entry.kind) {
     case SpecKind::identifier:
-    case SpecKind::bival: return SoughtName::identifier;
+    case SpecKind::biop_value: return SoughtName::identifier;
     case SpecKind::modename: return SoughtName::bold_word;
     case SpecKind::operator_:
     case SpecKind::biop:

@@ -15,7 +15,7 @@ namespace vantel {
 // clang-format off
 enum class SpecKind {
   identifier = 1,  // name, mode
-  bival = 2,       // name, number, mode
+  biop_value = 2,       // name, number, mode
   modename = 3,    // name, mode, byte: 1 if it has a generator routine
   operator_ = 4,   // name, byte: priority, left mode, right mode, result mode
   biop = 5,        // the same, then a number

@@ -17,7 +17,7 @@ class EntryReader {
   SpecEntry& entry() { return entry_; }
 
  private:
-  void read_bival();
+  void read_biop_value();
   void read_operator(std::string_view title);
   void read_struct();
   void read_row(std::string_view title, bool has_dimensions);
@@ -61,7 +61,7 @@ class EntryReader {
 bool EntryReader::read() {
   switch (entry_.kind) {
     case SpecKind::identifier: named("IDENTIFIER").mode("mode"); return true;
-    case SpecKind::bival: read_bival(); return true;
+    case SpecKind::biop_value: read_biop_value(); return true;
     case SpecKind::modename:
       named("modename").mode("mode");
       say(in_.get_byte() == 1 ? " has gen routine" : " no gen routine");
@@ -90,10 +90,10 @@ bool EntryReader::read() {
   return false;
 }
 
-void EntryReader::read_bival() {
+void EntryReader::read_biop_value() {
   named("BIVAL");
-  const int bival = in_.get_number();
-  mode("mode").show("bival", bival);
+  const int biop_value = in_.get_number();
+  mode("mode").show("bival", biop_value);
 }
 
 void EntryReader::read_operator(std::string_view title) {

@@ -19,7 +19,8 @@ class SpecEncoder {
 
   void encode_identifier(const DeclaredIdentifier& identifier) {
     encode_mode(identifier.mode);
-    out_.put_kind(is_biop(identifier.declaration_number) ? SpecKind::bival : SpecKind::identifier);
+    out_.put_kind(is_biop(identifier.declaration_number) ? SpecKind::biop_value
+                                                         : SpecKind::identifier);
     out_.put_name(identifier.name);
     put_value(identifier.declaration_number);
     put_mode(identifier.mode);

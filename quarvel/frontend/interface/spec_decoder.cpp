@@ -56,7 +56,7 @@ class SpecDecoder {
       require(kept.biop || !names_untranslatable_);
       return kept;
     }
-    if (kind == SpecKind::bival) kept.biop = in_.get_number();
+    if (kind == SpecKind::biop_value) kept.biop = in_.get_number();
     kept.mode = get_mode();
     if (kind == SpecKind::modename) {
       kept.kind = SpecDeclaration::Kind::indication;
@@ -88,7 +88,7 @@ class SpecDecoder {
       case SpecKind::row: return RowMode{get_mode(), get_count(), in_.get_flex()};
       case SpecKind::straight: return StraightMode{get_mode()};
       case SpecKind::identifier:
-      case SpecKind::bival:
+      case SpecKind::biop_value:
       case SpecKind::modename:
       case SpecKind::operator_:
       case SpecKind::biop: break;

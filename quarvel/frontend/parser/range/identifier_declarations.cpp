@@ -43,7 +43,7 @@ void RangeParser::identity_value() {
   make_visible(entry);
 }
 
-void RangeParser::bival_value() {
+void RangeParser::biop_value() {
   identifier().declaration_number = -p_.reader.denotation().value;
   identifier().lifetime = no_declaration;
 }

@@ -111,7 +111,7 @@ class RangeParser {
   void declare_identifier();
   void declaration_prelude();
   void identity_value();
-  void bival_value();
+  void biop_value();
   void variable_declaration();
   void variable_value();
   void variable_end();
