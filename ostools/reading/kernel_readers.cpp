@@ -47,23 +47,25 @@ Item read_name(Scanner& scanner, Scanner::CharClass in_name, ReadMode mode,
 }
 
 bool in_identifier(char c) { return is_lower(c) || is_digit(c) || is_visible_space(c); }
-bool in_fnname(char c) { return is_upper(c) || is_digit(c) || is_visible_space(c); }
+bool in_function_name(char c) { return is_upper(c) || is_digit(c) || is_visible_space(c); }
 bool in_string(char c) { return !is_separator(c); }
 
 Item read_number(Scanner& scanner) { return read_number_text(scanner, skip_and_check); }
-Item read_fnname(Scanner& scanner) { return read_fnname_text(scanner, skip_and_check); }
+Item read_function_name(Scanner& scanner) {
+  return read_function_name_text(scanner, skip_and_check);
+}
 Item read_text(Scanner& scanner) { return scanner.read_rest_of_line("<text>"); }
 
 Item read_identifier(Scanner& scanner) {
   return read_identifier_text(scanner, skip_and_check, "<identifier>");
 }
 
-Item read_contextname(Scanner& scanner) {
+Item read_context_name(Scanner& scanner) {
   constexpr std::string_view kind = "<contextname>";
   return finish_item(scanner, read_identifier_text(scanner, skip_only, kind), kind, "/)");
 }
 
-Item read_importsname(Scanner& scanner) {
+Item read_imports_name(Scanner& scanner) {
   constexpr std::string_view kind = "<importsname>";
   if (scanner.skip_blanks() != '/') return scanner.item_not_found();
   Item name = read_identifier_text(scanner, no_skip_no_check, kind);
@@ -170,10 +172,10 @@ Item read_identifier_text(Scanner& scanner, ReadMode mode, std::string_view kind
   return read_name(scanner, in_identifier, mode, kind_name);
 }
 
-Item read_fnname_text(Scanner& scanner, ReadMode mode) {
+Item read_function_name_text(Scanner& scanner, ReadMode mode) {
   const char c = scanner.start_item(mode);
   if (!is_upper(c) && !is_opsymbol(c)) return scanner.item_not_found();
-  return read_name(scanner, is_upper(c) ? in_fnname : is_opsymbol, mode, "<fnname>");
+  return read_name(scanner, is_upper(c) ? in_function_name : is_opsymbol, mode, "<fnname>");
 }
 
 Item read_string_item(Scanner& scanner) {
@@ -189,7 +191,7 @@ Item finish_item(Scanner& scanner, Item item, std::string_view kind_name, std::s
 }
 
 ReaderList kernel_readers() {
-  const Syntax any_name = make_alternatives({Kind::identifier, Kind::fnname});
+  const Syntax any_name = make_alternatives({Kind::identifier, Kind::function_name});
   const std::string name_help = "An IRKO function name or an IRKO identifier.";
   // clang-format off
   return {
@@ -214,7 +216,7 @@ ReaderList kernel_readers() {
     {Kind::identifier, "<identifier>", read_identifier,
      "An IRKO MAKE, LET, INT or TYPE name.  This is a lower case letter followed by further lower "
      "case letters, digits or visible spaces (\"_\")."},
-    {Kind::fnname, "<fnname>", read_fnname,
+    {Kind::function_name, "<fnname>", read_function_name,
      "An IRKO FN or MACro name.  This is either an upper case letter followed by further upper "
      "case letters, digits or visible spaces (\"_\"), or, one or more of the symbol characters: " +
      std::string(opsymbols) + "."},
@@ -227,9 +229,9 @@ ReaderList kernel_readers() {
      "A string of characters that the host operating system will accept as a valid file name."},
     {Kind::text, "<text>", read_text,
      "The remainder of the current command line."},
-    {Kind::contextname, "<contextname>", read_contextname,
+    {Kind::context_name, "<contextname>", read_context_name,
      "An IRKO contextname has the same syntax as an IRKO identifier name."},
-    {Kind::importsname, "<importsname>", read_importsname,
+    {Kind::imports_name, "<importsname>", read_imports_name,
      "The name of an imports region.  This is specified by the \"/\" character immediately "
      "followed by an identifier (lower case) name."},
     {Kind::on_off, "ON | OFF", read_on_off,

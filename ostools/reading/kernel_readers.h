@@ -24,7 +24,7 @@ std::optional<int> read_integer(Scanner& scanner);
 
 Item read_number_text(Scanner& scanner, ReadMode mode);
 Item read_identifier_text(Scanner& scanner, ReadMode mode, std::string_view kind_name);
-Item read_fnname_text(Scanner& scanner, ReadMode mode);
+Item read_function_name_text(Scanner& scanner, ReadMode mode);
 Item read_string_item(Scanner& scanner);
 
 // Like `check_item_end`, but any of `stops` may end the item too, and is left to be read.

@@ -95,11 +95,11 @@ Trim Parameters::get_trim(Trim limits) {
 
 ContextImports Parameters::get_context_imports(std::string default_context) {
   if (!empty() && !is_context_or_imports()) {
-    check_no(Kind::contextname);
+    check_no(Kind::context_name);
     return {};
   }
-  return {is_contextname() ? get_contextname() : std::move(default_context),
-          is_importsname() ? get_importsname() : ""};
+  return {is_context_name() ? get_context_name() : std::move(default_context),
+          is_imports_name() ? get_imports_name() : ""};
 }
 
 int Parameters::word_choice(std::initializer_list<std::string_view> words) {

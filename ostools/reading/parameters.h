@@ -67,15 +67,15 @@ class Parameters {
   bool is_ampersand() const          { return is(Kind::ampersand); }
   bool is_number() const             { return is(Kind::number); }
   bool is_identifier() const         { return is(Kind::identifier); }
-  bool is_fnname() const             { return is(Kind::fnname); }
-  bool is_name() const               { return is_identifier() || is_fnname(); }
+  bool is_function_name() const             { return is(Kind::function_name); }
+  bool is_name() const               { return is_identifier() || is_function_name(); }
   bool is_declname() const           { return is_name(); }
   bool is_string() const             { return is(Kind::string); }
   bool is_filename() const           { return is(Kind::filename); }
   bool is_text() const               { return is(Kind::text); }
-  bool is_contextname() const        { return is(Kind::contextname); }
-  bool is_importsname() const        { return is(Kind::importsname); }
-  bool is_context_or_imports() const { return is_contextname() || is_importsname(); }
+  bool is_context_name() const        { return is(Kind::context_name); }
+  bool is_imports_name() const        { return is(Kind::imports_name); }
+  bool is_context_or_imports() const { return is_context_name() || is_imports_name(); }
   bool is_on_off() const             { return is(Kind::on_off); }
   bool is_word() const               { return is(Kind::word); }
   bool is_trim() const               { return is(Kind::trim); }
@@ -84,13 +84,13 @@ class Parameters {
 
   std::string get_command_name()  { return get(Kind::command_name); }
   std::string get_identifier()    { return get(Kind::identifier); }
-  std::string get_fnname()        { return get(Kind::fnname); }
-  std::string get_name()          { return is_identifier() ? get_identifier() : get_fnname(); }
+  std::string get_function_name()        { return get(Kind::function_name); }
+  std::string get_name()          { return is_identifier() ? get_identifier() : get_function_name(); }
   std::string get_declname()      { return get_name(); }
   std::string get_string()        { return get(Kind::string); }
   std::string get_text()          { return get(Kind::text); }
-  std::string get_contextname()   { return get(Kind::contextname); }
-  std::string get_importsname()   { return get(Kind::importsname); }
+  std::string get_context_name()   { return get(Kind::context_name); }
+  std::string get_imports_name()   { return get(Kind::imports_name); }
   std::string get_quoted_string() { return get(Kind::quoted_string); }
   // clang-format on
 

@@ -132,8 +132,8 @@ CompoundCommand room(const CommandRow& global) {
 
 CommandRow commands(const CommandRow& global) {
   const Syntax place =
-      make_sequence({make_optional(Kind::left_paren), make_optional(Kind::contextname),
-                     make_optional(Kind::importsname), make_optional(Kind::right_paren)});
+      make_sequence({make_optional(Kind::left_paren), make_optional(Kind::context_name),
+                     make_optional(Kind::imports_name), make_optional(Kind::right_paren)});
   // clang-format off
   return {
     {"NUMBERS",   "",  public_access,  make_repeated(Kind::number), numbers,   "Prints numbers."},
