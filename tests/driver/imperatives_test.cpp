@@ -41,7 +41,7 @@ struct Shell : test::Recorder {
   }
 };
 
-Oper dyadic(DyadicOp op, int version) {
+ApplyOperation dyadic(DyadicOp op, int version) {
   return {TreeOp::dyadic, bool_mode, OperatorNumber(op, version).number()};
 }
 
@@ -66,12 +66,14 @@ TEST(Shell, EveryImperativeComesBack) {
       {{dyadic(DyadicOp::lt, 1)},
        R"(138 oper(fn=dyadic op | opnumber=6="<" | version=1 | result mode=7=M))"},
       {{dyadic(DyadicOp::orel, 1)}, "138 terminator(opt bool)"},
-      {{Oper{TreeOp::voiding, int_mode, 9}}, "202 oper(fn=VOID)"},
-      {{Oper{TreeOp::trim, Mode(14), 2}}, "133 oper(fn=trim | 2 operands | :b@c (set LWB)=14=M)"},
-      {{Oper{TreeOp::static_generator, int_mode}}, "178 oper(fn=static generator)"},
-      {{Oper{TreeOp::generator_of_value, int_mode.ref(), static_cast<int>(Storage::local)}},
+      {{ApplyOperation{TreeOp::voiding, int_mode, 9}}, "202 oper(fn=VOID)"},
+      {{ApplyOperation{TreeOp::trim, Mode(14), 2}},
+       "133 oper(fn=trim | 2 operands | :b@c (set LWB)=14=M)"},
+      {{ApplyOperation{TreeOp::static_generator, int_mode}}, "178 oper(fn=static generator)"},
+      {{ApplyOperation{TreeOp::generator_of_value, int_mode.ref(),
+                       static_cast<int>(Storage::local)}},
        "129 oper(fn=statgrab | 1 operand | local generation=1039=M)"},
-      {{Oper{TreeOp::call, Mode(40), static_cast<int>(CallKind::inner_generator)}},
+      {{ApplyOperation{TreeOp::call, Mode(40), static_cast<int>(CallKind::inner_generator)}},
        "146 oper(fn=call | result mode=40=M | invented space generator within one)"},
       {{Transiddec{DeclarationType::variable, "i", int_mode.ref(), 7}},
        R"(226 transiddec(variable declaration | name="i" | mode=1039=M | decno=7))"},
@@ -114,16 +116,16 @@ TEST(Shell, EveryImperativeComesBack) {
 
 // Every operand of these comes back in its place, those that the listing leaves out too.
 TEST(Shell, ARecordThatIsReadBackAsItWasPutComesBackWhole) {
-  using Record = std::variant<LoadSpecial, LoadBool, LoadDeclared, LoadLabel, Oper, Transiddec,
-                              Routine, Warn, Labdec, ExternModule>;
+  using Record = std::variant<LoadSpecial, LoadBool, LoadDeclared, LoadLabel, ApplyOperation,
+                              Transiddec, Routine, Warn, Labdec, ExternModule>;
   const Record cases[] = {
       LoadSpecial{SpecialValue::skip},
       LoadBool{true},
       LoadDeclared{-7},
       LoadDeclared{4200},
       LoadLabel{3},
-      Oper{TreeOp::select, int_mode.ref(), 2},
-      Oper{TreeOp::call, Mode(40), static_cast<int>(CallKind::declared_operator)},
+      ApplyOperation{TreeOp::select, int_mode.ref(), 2},
+      ApplyOperation{TreeOp::call, Mode(40), static_cast<int>(CallKind::declared_operator)},
       Transiddec{DeclarationType::parameter, "x", Mode(33), 12},
       Routine{"p", RoutineFlag::hole | RoutineFlag::operator_, Mode(40), 2001, 9},
       Warn{Warning::andth},
@@ -149,11 +151,11 @@ TEST(Shell, ARecordThatIsReadBackAsItWasPutComesBackWhole) {
 }
 
 TEST(Shell, AParameterIsReadOnlyAsWhatItsOperationHolds) {
-  const Oper call{TreeOp::call, Mode(40), static_cast<int>(CallKind::heap_generator)};
+  const ApplyOperation call{TreeOp::call, Mode(40), static_cast<int>(CallKind::heap_generator)};
   EXPECT_EQ(call.call_kind(), CallKind::heap_generator);
   EXPECT_THROW(call.storage(), FailedAssertion);
   EXPECT_THROW(call.operator_number(), FailedAssertion);
-  const Oper select{TreeOp::select, int_mode, 2};
+  const ApplyOperation select{TreeOp::select, int_mode, 2};
   EXPECT_EQ(select.field(), 2);
   EXPECT_THROW(select.member(), FailedAssertion);
   EXPECT_THROW(select.index_count(), FailedAssertion);

@@ -70,8 +70,8 @@ void ClauseTranslator::phrase(Value& yield, Role role) {
       if (role == Role::opens_enquiry) role = Role::ordinary;
     } else {
       // What a voided clause leaves follows its ways.
-      const Oper* oper = reader_.current_as<Oper>();
-      if (!oper || oper->op != TreeOp::voiding) ways_out.clear();
+      const ApplyOperation* operation = reader_.current_as<ApplyOperation>();
+      if (!operation || operation->op != TreeOp::voiding) ways_out.clear();
       operand(stack, role);
     }
     first = false;
@@ -108,7 +108,7 @@ void ClauseTranslator::operand(OperandStack& stack, Role role) {
     test_->plain = false;
   match(
       reader_.current(),  //
-      [&](const Oper& oper) { stack.build_tree_operator(oper); },
+      [&](const ApplyOperation& operation) { stack.build_tree_operator(operation); },
       [&](const Transiddec& declared) { declaration(declared, stack, role); },
       [&](const Routine& routine) { routine_text(routine, stack); },
       [&](const Labdec& label) { labdec(e_, label); },

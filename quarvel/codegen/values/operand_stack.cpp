@@ -34,20 +34,22 @@ std::vector<Value> OperandStack::pop(int count) {
   return taken;
 }
 
-void OperandStack::build_tree_operator(const Oper& oper) {
-  switch (oper.op) {
+void OperandStack::build_tree_operator(const ApplyOperation& operation) {
+  switch (operation.op) {
     case TreeOp::hold_for_straightening: return;
-    case TreeOp::static_generator: return push_tree(oper, 0);
+    case TreeOp::static_generator: return push_tree(operation, 0);
     case TreeOp::dynamic_generator:
     case TreeOp::dyadic:
     case TreeOp::straighten:
     case TreeOp::straight_index:
-    case TreeOp::assign: return push_tree(oper, 2);
-    case TreeOp::format: return push_tree(oper, oper.param == 0 ? 2 : 3);
+    case TreeOp::assign: return push_tree(operation, 2);
+    case TreeOp::format: return push_tree(operation, operation.param == 0 ? 2 : 3);
     case TreeOp::simple_index:
-    case TreeOp::trim_index: return push_tree(oper, oper.index_count() + 1);
-    case TreeOp::bounds: return push_tree({oper.op, fault_mode, oper.param}, oper.operand_count());
-    case TreeOp::trim: return push_tree({oper.op, fault_mode, oper.mode.number()}, oper.param);
+    case TreeOp::trim_index: return push_tree(operation, operation.index_count() + 1);
+    case TreeOp::bounds:
+      return push_tree({operation.op, fault_mode, operation.param}, operation.operand_count());
+    case TreeOp::trim:
+      return push_tree({operation.op, fault_mode, operation.mode.number()}, operation.param);
     case TreeOp::default_bound: {
       Value upper = pop();
       push({int_mode, no_flags, Constant{1}});
@@ -55,9 +57,9 @@ void OperandStack::build_tree_operator(const Oper& oper) {
     }
     case TreeOp::pack_arguments:
       ASSERT("parampack without call", !pack_);
-      pack_ = {oper.mode, pop(oper.operand_count())};
+      pack_ = {operation.mode, pop(operation.operand_count())};
       return;
-    case TreeOp::call: return push_call(oper);
+    case TreeOp::call: return push_call(operation);
     case TreeOp::generator_of_value:
     case TreeOp::select:
     case TreeOp::copy_to_flex:
@@ -84,27 +86,28 @@ void OperandStack::build_tree_operator(const Oper& oper) {
     case TreeOp::bits_to_row_bool:
     case TreeOp::vacuum:
     case TreeOp::ytype_to_mode:
-    case TreeOp::mode_to_xtype: return push_tree(oper, 1);
+    case TreeOp::mode_to_xtype: return push_tree(operation, 1);
   }
   fail_assertion("invalid type in oper");
 }
 
-void OperandStack::push_tree(const Oper& oper, int operand_count) {
-  push({oper.mode, no_flags, OperatorTree(oper.op, oper.param, pop(operand_count))});
+void OperandStack::push_tree(const ApplyOperation& operation, int operand_count) {
+  push({operation.mode, no_flags, OperatorTree(operation.op, operation.param, pop(operand_count))});
 }
 
-void OperandStack::push_call(const Oper& oper) {
+void OperandStack::push_call(const ApplyOperation& operation) {
   std::vector<Value> operands;
   if (pack_) {
     // A generator delivers the deflexed mode, whatever its routine was declared with.
     ASSERT("wrong parampack for a call", pack_->procedure == top().mode ||
                                              top().mode == fault_mode ||
-                                             is_generator_call(oper.call_kind()));
+                                             is_generator_call(operation.call_kind()));
     operands = std::move(pack_->parameters);
     pack_.reset();
   }
   operands.push_back(pop());
-  push({oper.mode, no_flags, OperatorTree(oper.op, oper.param, std::move(operands))});
+  push(
+      {operation.mode, no_flags, OperatorTree(operation.op, operation.param, std::move(operands))});
 }
 
 }  // namespace vantel::codegen

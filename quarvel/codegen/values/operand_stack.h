@@ -19,7 +19,7 @@ class OperandStack {
   Value pop();
   std::vector<Value> pop(int count);  // In the order in which they were pushed.
 
-  void build_tree_operator(const Oper& oper);
+  void build_tree_operator(const ApplyOperation& operation);
 
  private:
   struct ParameterPack {
@@ -27,8 +27,8 @@ class OperandStack {
     std::vector<Value> parameters;
   };
 
-  void push_tree(const Oper& oper, int operand_count);
-  void push_call(const Oper& oper);
+  void push_tree(const ApplyOperation& operation, int operand_count);
+  void push_call(const ApplyOperation& operation);
 
   std::vector<Value> values_;
   std::optional<ParameterPack> pack_;  // Waits for its procedure and its call.

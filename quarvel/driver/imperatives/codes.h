@@ -35,7 +35,7 @@ enum class Code {
   load_number_base = 90,
   piece = 112,
   last_piece = 113,
-  oper_base = 128,
+  operation_base = 128,
   union_choice = 193,
   label_declaration = 194,
   label_alias = 195,
@@ -104,7 +104,7 @@ template <> struct Layout<Code::load_number_base> : RangeOperands<Mode, std::str
 template <> struct Layout<Code::piece> : Operands<std::string> {};
 template <> struct Layout<Code::last_piece> : Operands<std::string> {};
 
-template <> struct Layout<Code::oper_base> : RangeOperands<TreeOp, Mode, int> {};  // param
+template <> struct Layout<Code::operation_base> : RangeOperands<TreeOp, Mode, int> {};  // param
 template <> struct Layout<Code::voiding> : Operands<> {};
 template <> struct Layout<Code::warn_base> : RangeOperands<Warning> {};
 

@@ -46,7 +46,7 @@ ReadImperative ShellReader::decode(Code code) {
   }
   if (code >= warn_base) return make<Warn>(read_member<warn_base>(code));
   if (code >= union_choice) return decode_single(code);
-  if (code >= oper_base) return decode_oper(code);
+  if (code >= operation_base) return decode_operation(code);
   if (code >= load_bool_base) return decode_load(code);
   if (code >= semi_base) {
     const auto [flags] = read_member<semi_base>(code);
@@ -107,7 +107,7 @@ ReadImperative ShellReader::decode_single(Code code) {
       auto [mode, flags, declaration_number, lifetime, name] = read<routine>();
       return Routine{std::move(name), flags, mode, declaration_number, lifetime};
     }
-    case voiding: return Oper{TreeOp::voiding, void_mode};
+    case voiding: return ApplyOperation{TreeOp::voiding, void_mode};
     case extern_module: {
       auto [number, specs, name, unique_name, local_unique_name, prelude_unique_name] =
           read<extern_module>();
@@ -122,14 +122,14 @@ ReadImperative ShellReader::decode_single(Code code) {
 }
 
 // ANDTH and OREL are announced between their operands, so here they close a clause.
-ReadImperative ShellReader::decode_oper(Code code) {
-  const Oper oper = make<Oper>(read_member<Code::oper_base>(code));
-  if (oper.op != TreeOp::dyadic) return oper;
-  const OperatorNumber number = oper.operator_number();
+ReadImperative ShellReader::decode_operation(Code code) {
+  const ApplyOperation operation = make<ApplyOperation>(read_member<Code::operation_base>(code));
+  if (operation.op != TreeOp::dyadic) return operation;
+  const OperatorNumber number = operation.operator_number();
   if (number == standard_operator(DyadicOp::andth, OperandClass::boolean) ||
       number == standard_operator(DyadicOp::orel, OperandClass::boolean))
     return Terminator{TerminatorKind::andth_orel_end};
-  return oper;
+  return operation;
 }
 
 std::string ShellReader::read_xchars(Pieces form) {

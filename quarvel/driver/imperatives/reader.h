@@ -27,7 +27,7 @@ class ShellReader {
 
   ReadImperative decode_load(Code code);
   ReadImperative decode_single(Code code);
-  ReadImperative decode_oper(Code code);
+  ReadImperative decode_operation(Code code);
 
   // The operands of `code`, of the types that its Layout names, in that order.
   template <Code code>

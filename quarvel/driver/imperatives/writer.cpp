@@ -126,11 +126,11 @@ void ShellWriter::encode(const TextPiece& piece) {
     put<Code::last_piece>(text);
 }
 
-void ShellWriter::encode(const Oper& oper) {
-  if (oper.op == TreeOp::voiding)
+void ShellWriter::encode(const ApplyOperation& operation) {
+  if (operation.op == TreeOp::voiding)
     put<Code::voiding>();
   else
-    put<Code::oper_base>(oper.op, oper.mode, oper.param);
+    put<Code::operation_base>(operation.op, operation.mode, operation.param);
 }
 
 void ShellWriter::encode(const Transiddec& declaration) {

@@ -55,7 +55,7 @@ class ShellWriter {
   void encode(const BeginAlien& begin);
   void encode(const BeginCode& begin);
   void encode(const TextPiece& piece);
-  void encode(const Oper& oper);
+  void encode(const ApplyOperation& operation);
   void encode(const Transiddec& declaration);
   void encode(const Routine& routine);
   void encode(const Warn& warn);

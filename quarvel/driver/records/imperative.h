@@ -1,7 +1,7 @@
 // Imperatives: all that the front end tells the code generator. Code is postfix: loads push values,
-// an Oper combines them, and clause marks bracket the whole. The front end puts each Imperative on
-// a numbered stream, so that it can write a piece of code before the piece that must precede it;
-// the code generator reads STREAMIMPERATIVEs back in their final order.
+// an ApplyOperation combines them, and clause marks bracket the whole. The front end puts each
+// Imperative on a numbered stream, so that it can write a piece of code before the piece that must
+// precede it; the code generator reads STREAMIMPERATIVEs back in their final order.
 #pragma once
 
 #include <string>
@@ -51,12 +51,12 @@ struct LoadNumber {
   std::string text;
 };
 
-struct Oper : Operation {
+struct ApplyOperation : Operation {
   Mode mode;
 
-  Oper(TreeOp op, Mode mode, int param = 0) : Operation{op, param}, mode(mode) {}
+  ApplyOperation(TreeOp op, Mode mode, int param = 0) : Operation{op, param}, mode(mode) {}
 
-  bool operator==(const Oper&) const = default;
+  bool operator==(const ApplyOperation&) const = default;
 };
 
 enum class DeclarationType {
@@ -212,9 +212,9 @@ struct KeptDeclarations {
 
 using Imperative =
     std::variant<StreamControl, LoadSpecial, LoadBool, LoadDeclared, LoadLabel, LoadNumber,
-                 BeginString, BeginAlien, BeginCode, TextPiece, Oper, Transiddec, Routine, Warn,
-                 Labdec, ClauseItem, Marker, Unsupported, TableSizes, ModeEntries, ModuleHeading,
-                 ModuleSpec, UsedModule, ExternModule, Import, KeptDeclarations>;
+                 BeginString, BeginAlien, BeginCode, TextPiece, ApplyOperation, Transiddec, Routine,
+                 Warn, Labdec, ClauseItem, Marker, Unsupported, TableSizes, ModeEntries,
+                 ModuleHeading, ModuleSpec, UsedModule, ExternModule, Import, KeptDeclarations>;
 
 // These are only read back.
 
@@ -270,7 +270,7 @@ struct Uchoice {
 
 using ReadImperative =
     std::variant<LoadSpecial, LoadDeclared, LoadBool, LoadChar, LoadLabel, LoadNumber, LoadAlien,
-                 LoadString, LoadCode, Oper, Transiddec, Routine, Warn, Labdec, Uchoice, Starter,
-                 Separator, Terminator, ExternModule>;
+                 LoadString, LoadCode, ApplyOperation, Transiddec, Routine, Warn, Labdec, Uchoice,
+                 Starter, Separator, Terminator, ExternModule>;
 
 }  // namespace vantel

@@ -1,6 +1,6 @@
-// The operations of the postfix code: what an Oper imperative applies to the values loaded before
-// it, and what its parameter means. All the numbers here and in operations.def appear in listings
-// and traces.
+// The operations of the postfix code: what an ApplyOperation imperative applies to the values
+// loaded before it, and what its parameter means. All the numbers here and in operations.def appear
+// in listings and traces.
 #pragma once
 
 #include "quarvel/driver/records/flag_set.h"

@@ -70,8 +70,8 @@ class Lister {
                                    " | parameters=" + to_string(load.parameters) + " )");
   }
 
-  std::string operator()(const Oper& oper) const {
-    return headed("oper", "fn=" + oper_description(oper, mode_field(oper.mode)));
+  std::string operator()(const ApplyOperation& operation) const {
+    return headed("oper", "fn=" + operation_description(operation, mode_field(operation.mode)));
   }
 
   std::string operator()(const Transiddec& declaration) const {

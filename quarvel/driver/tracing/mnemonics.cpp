@@ -153,39 +153,39 @@ std::string bits_text(RoutineFlags flags) {
   // clang-format on
 }
 
-std::string oper_description(const Oper& oper, const std::string& mode_field) {
+std::string operation_description(const ApplyOperation& operation, const std::string& mode_field) {
   const std::string& mode = mode_field;
   const std::string result = " | result mode" + mode_field;
-  const std::string n = to_string(oper.param);
-  const std::string with_row = to_string(oper.param + 1) + " operands";
+  const std::string n = to_string(operation.param);
+  const std::string with_row = to_string(operation.param + 1) + " operands";
 
   using enum TreeOp;
   // clang-format off
-  switch (oper.op) {
-    case generator_of_value:     return "statgrab | 1 operand | " + storage_text(oper.storage()) +
+  switch (operation.op) {
+    case generator_of_value:     return "statgrab | 1 operand | " + storage_text(operation.storage()) +
                                     " generation" + mode;
     case pack_arguments:         return "parampack | " + n + " operands | mode of proc" + mode;
     case select:                 return "select | 1 operand | " + n + "th field" + result;
     case copy_to_flex:           return "copy | 1 operand" + result;
     case trim:                   return "trim | " + n + " operands | " +
-                                    trim_text(TrimShape::from_bits(oper.mode.number())) + mode;
+                                    trim_text(TrimShape::from_bits(operation.mode.number())) + mode;
     case simple_index:           return "simple index | " + with_row + " | " + n + " subscripts" +
                                     result;
     case trim_index:             return "trim index | " + with_row + result;
     case dynamic_generator:      return "dyngrab | 2 operands" + result;
     case bounds:                 return "bound pack | " + n + " operands" + result;
     case dyadic:                 return "dyadic op | opnumber=" +
-                                    dyadic_text(oper.operator_number()) + result;
+                                    dyadic_text(operation.operator_number()) + result;
     case monadic:                return "monadic op | opnumber=" +
-                                    monadic_text(oper.operator_number()) + result;
+                                    monadic_text(operation.operator_number()) + result;
     case straighten:             return "straight | 2 operands" + mode + " | mode of original=" +
-                                    straightened_text(oper.param);
+                                    straightened_text(operation.param);
     case hold_for_straightening: return "prestraight | 1 operand" + result;
     case straight_index:         return "strindex | 2 operands" + result;
     case assign:                 return "assign | 2 operands | param=" + n + result;
     case default_bound:          return "default bound | no operands" + result;
     case deref:                  return "deref" + result;
-    case call:                   return "call" + result + call_text(oper.call_kind());
+    case call:                   return "call" + result + call_text(operation.call_kind());
     case voiding:                return "VOID";
     case nil_to_mode:            return "NIL to " + mode;
     case jump_to_procedure:      return "GOTO | procedure to mode" + mode;

@@ -20,6 +20,6 @@ std::string bits_text(ClauseFlags flags);
 std::string bits_text(RoutineFlags flags);
 
 // `mode_field` is how the listing shows the operation's mode.
-std::string oper_description(const Oper& oper, const std::string& mode_field);
+std::string operation_description(const ApplyOperation& operation, const std::string& mode_field);
 
 }  // namespace vantel

@@ -67,7 +67,7 @@ class Coercion {
   }
 
   void arrive(Mode to, LastStep last) {
-    if (last.op) c_.out.oper(*last.op, to, last.param);
+    if (last.op) c_.out.apply(*last.op, to, last.param);
     value_->mode = to;
     if (!modes_.mode_class(to).has_rows()) return;
     // The rows may be those of the range's own declarations, which must then outlive it.
@@ -196,7 +196,7 @@ class Coercion {
 
     unwrap_to_mode(source);
     const Mode held = modes_.flex_mode(modes_.strip_procs(from_));
-    if (source != held.ref()) c_.out.oper(TreeOp::hold_for_straightening, held.ref());
+    if (source != held.ref()) c_.out.apply(TreeOp::hold_for_straightening, held.ref());
     c_.out.load(straight_routine(c_, source, target.mode, held.ref()));
     return LastStep{TreeOp::straighten, modes_.count_components(held)};
   }
@@ -287,7 +287,7 @@ void coerce(Compilation& c, UnitValue& value, Mode to) {
 
 void dereference(Compilation& c, UnitValue& value) {
   value.mode = c.modes.unwrap_once(value.mode);
-  c.out.oper(TreeOp::deref, value.mode);
+  c.out.apply(TreeOp::deref, value.mode);
 }
 
 int member_number(const ModeBuilder& modes, Mode member, Mode united) {

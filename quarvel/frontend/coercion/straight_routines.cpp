@@ -54,14 +54,14 @@ class StraightWriter {
 
   void index_istruct(const IstructMode& istruct) {
     c_.out.load(object_);
-    c_.out.oper(TreeOp::istruct_to_vector, c_.modes.find_vector_mode(istruct.element).ref());
+    c_.out.apply(TreeOp::istruct_to_vector, c_.modes.find_vector_mode(istruct.element).ref());
     index_by_position(istruct.element);
   }
 
   void index_by_position(Mode element) {
     c_.out.warn(Warning::index);
     c_.out.load(position_);
-    c_.out.oper(TreeOp::simple_index, element.ref(), 1);
+    c_.out.apply(TreeOp::simple_index, element.ref(), 1);
     deliver(element);
   }
 
@@ -69,13 +69,13 @@ class StraightWriter {
     c_.out.load(object_);
     c_.out.warn(Warning::index);
     put_first_subscript();
-    for (int d = 1; d < row.dimensions; ++d) c_.out.oper(TreeOp::trim, no_mode);
+    for (int d = 1; d < row.dimensions; ++d) c_.out.apply(TreeOp::trim, no_mode);
     const TreeOp index = row.dimensions == 1 ? TreeOp::simple_index : TreeOp::trim_index;
-    c_.out.oper(index, row.element.ref(), row.dimensions);
+    c_.out.apply(index, row.element.ref(), row.dimensions);
 
     // A slice that is straightened in its turn must outlive this call.
     if (!can_coerce_component(c_, as_seen_from(source_, row.element), base_, Strength::firm)) {
-      c_.out.oper(TreeOp::deref, row.element);
+      c_.out.apply(TreeOp::deref, row.element);
       c_.out.generator(TreeOp::generator_of_value, c_.modes.flex_mode(row.element).ref(),
                        Storage::heap);
     }
@@ -85,12 +85,12 @@ class StraightWriter {
   // LWB object - 1 + position
   void put_first_subscript() {
     c_.out.load(object_);
-    c_.out.oper(TreeOp::deref, c_.modes.normalise_mode(parameter_.referent()));
-    c_.out.oper(TreeOp::monadic, int_mode, lwb_of_row.number());
+    c_.out.apply(TreeOp::deref, c_.modes.normalise_mode(parameter_.referent()));
+    c_.out.apply(TreeOp::monadic, int_mode, lwb_of_row.number());
     c_.out.put(LoadNumber{int_mode, decimal_one});
-    c_.out.oper(TreeOp::dyadic, int_mode, int_minus.number());
+    c_.out.apply(TreeOp::dyadic, int_mode, int_minus.number());
     c_.out.load(position_);
-    c_.out.oper(TreeOp::dyadic, int_mode, int_plus.number());
+    c_.out.apply(TreeOp::dyadic, int_mode, int_plus.number());
   }
 
   void choose_field(const StructMode& structure) {
@@ -101,7 +101,7 @@ class StraightWriter {
     for (const StructField& field : structure.fields) {
       if (++number > 1) c_.out.clause(ClausePart::in_comma, base_, compgen, number);
       c_.out.load(object_);
-      c_.out.oper(TreeOp::select, field.mode.ref(), number);
+      c_.out.apply(TreeOp::select, field.mode.ref(), number);
       deliver(field.mode);
     }
     c_.out.clause(ClausePart::esac, no_mode, compgen, base_.number());
@@ -110,7 +110,7 @@ class StraightWriter {
   void choose_member(const UnionMode& united) {
     c_.out.clause(ClausePart::conformity_case, source_, compgen, base_.number());
     c_.out.load(object_);
-    c_.out.oper(TreeOp::deref, source_);
+    c_.out.apply(TreeOp::deref, source_);
     c_.out.clause(ClausePart::conformity_in, base_, compgen,
                   static_cast<int>(united.members.size()));
     int number = 0;
@@ -130,7 +130,7 @@ class StraightWriter {
       return coerce_component(c_, empty, base_);
     }
     c_.out.load(object_);
-    c_.out.oper(TreeOp::deunite, member.ref());
+    c_.out.apply(TreeOp::deunite, member.ref());
     deliver(member);
   }
 

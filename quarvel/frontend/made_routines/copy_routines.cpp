@@ -12,7 +12,7 @@ constexpr ClauseFlags compgen = ClauseFlag::made_by_translator;
 
 // Gives a FLEX destination a fresh copy of the source, and with it the source's bounds.
 void assign_fresh_copy(Compilation& c, Mode mode) {
-  c.out.oper(TreeOp::copy_to_flex, c.modes.normalise_mode(mode));
+  c.out.apply(TreeOp::copy_to_flex, c.modes.normalise_mode(mode));
   put_assign(c, mode, AssignKind::whole);
 }
 
@@ -69,10 +69,10 @@ class CopyWriter {
   // Copies what one operation makes of the source to what it makes of the destination.
   void copy_part(TreeOp op, Mode mode, Mode source_mode, int param) {
     c_.out.load(destination_);
-    c_.out.oper(op, mode.ref(), param);
+    c_.out.apply(op, mode.ref(), param);
     announce_assignment(c_, mode);
     c_.out.load(source_);
-    c_.out.oper(op, source_mode, param);
+    c_.out.apply(op, source_mode, param);
     generate_copy_routine(c_, mode);
     end_statement(c_);
   }
@@ -117,7 +117,7 @@ class CopyWriter {
     c_.out.declare(DeclarationType::conformity, value);
     const Mode flexible = c_.modes.flex_form(value.mode);
     c_.out.load(destination_);
-    c_.out.oper(TreeOp::deunite, flexible.ref());
+    c_.out.apply(TreeOp::deunite, flexible.ref());
     copy_from(value.declaration_number, flexible);
     c_.out.void_value();
   }
@@ -164,7 +164,7 @@ class CopyWriter {
 void call_copy_routine(Compilation& c, Mode mode) {
   DeclarationNumber& routine = c.copy_routines[mode];
   if (routine == no_declaration) routine = CopyWriter(c, mode).write();
-  c.out.oper(TreeOp::pack_arguments, c.modes.assignment_mode(mode), 2);
+  c.out.apply(TreeOp::pack_arguments, c.modes.assignment_mode(mode), 2);
   c.out.load(routine);
   c.out.call(mode.ref());
 }

@@ -66,7 +66,7 @@ class GeneratorWriter {
   void write_row() {
     c_.out.splice_segment();
     c_.out.load(is_local_);
-    c_.out.oper(TreeOp::dynamic_generator, c_.modes.normalise_mode(mode_));
+    c_.out.apply(TreeOp::dynamic_generator, c_.modes.normalise_mode(mode_));
     const Shape& element = components_.front();
     if (!needs_generation(c_, element)) return;
 
@@ -86,7 +86,7 @@ class GeneratorWriter {
     if (const auto* istruct = c_.modes.as<IstructMode>(flexible)) {
       const Mode vector = c_.modes.find_vector_mode(istruct->element);
       c_.out.load(object);
-      c_.out.oper(TreeOp::istruct_to_vector, vector.ref());
+      c_.out.apply(TreeOp::istruct_to_vector, vector.ref());
       initialise_elements(vector, components_.front());
     } else {
       initialise_fields(object);
@@ -100,7 +100,7 @@ class GeneratorWriter {
       ++number;
       if (!needs_generation(c_, field)) continue;
       c_.out.load(object);
-      c_.out.oper(TreeOp::select, c_.modes.flex_form(field.mode).ref(), number);
+      c_.out.apply(TreeOp::select, c_.modes.flex_form(field.mode).ref(), number);
       initialise(field);
     }
   }
@@ -128,7 +128,7 @@ class GeneratorWriter {
     c_.out.warn(Warning::assign);
     load_generator(c_, component);
     c_.out.load(is_local_);
-    c_.out.oper(TreeOp::pack_arguments, c_.modes.generator_proc_mode(component.mode), 1);
+    c_.out.apply(TreeOp::pack_arguments, c_.modes.generator_proc_mode(component.mode), 1);
     c_.out.call(c_.modes.normalise_mode(component.mode), CallKind::inner_generator);
     put_assign(c_, c_.modes.flex_form(component.mode), AssignKind::whole);
     end_statement(c_);
@@ -136,7 +136,7 @@ class GeneratorWriter {
 
   void deliver(DeclarationNumber object) {
     c_.out.load(object);
-    c_.out.oper(TreeOp::deref, mode_);
+    c_.out.apply(TreeOp::deref, mode_);
   }
 
   Compilation& c_;
@@ -194,13 +194,13 @@ void generate_generator_routine(Compilation& c, const Shape& shape, bool as_valu
 void load_generator(Compilation& c, const Shape& shape) {
   c.out.load(shape.generator->declaration_number);
   if (shape.generator->stage == Stage::variable)
-    c.out.oper(TreeOp::deref, c.modes.generator_proc_mode(shape.mode));
+    c.out.apply(TreeOp::deref, c.modes.generator_proc_mode(shape.mode));
 }
 
 void call_generator(Compilation& c, Mode mode, Storage storage) {
   const bool is_local = storage == Storage::local;
   c.out.put(LoadBool{is_local});
-  c.out.oper(TreeOp::pack_arguments, c.modes.generator_proc_mode(mode), 1);
+  c.out.apply(TreeOp::pack_arguments, c.modes.generator_proc_mode(mode), 1);
   c.out.call(mode, is_local ? CallKind::local_generator : CallKind::heap_generator);
 }
 

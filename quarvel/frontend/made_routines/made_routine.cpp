@@ -27,7 +27,7 @@ void MadeRoutine::end() {
 }
 
 void put_assign(Compilation& c, Mode mode, AssignKind how) {
-  c.out.oper(TreeOp::assign, mode.ref(), static_cast<int>(how));
+  c.out.apply(TreeOp::assign, mode.ref(), static_cast<int>(how));
 }
 
 void end_statement(Compilation& c) {

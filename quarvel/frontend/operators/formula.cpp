@@ -165,14 +165,14 @@ class Formula {
 
   void put_operation(const OperatorVersion& version) {
     if (is_biop(version.declaration_number)) {
-      c_.out.oper(left_ ? TreeOp::dyadic : TreeOp::monadic, version.result,
-                  -version.declaration_number);
+      c_.out.apply(left_ ? TreeOp::dyadic : TreeOp::monadic, version.result,
+                   -version.declaration_number);
       return;
     }
     if (c_.at_decs_level && !from_library_)
       c_.reporter.report(Message::decs_library_operators_only);
     const Mode routine = c_.modes.operator_mode(version.left, version.right, version.result);
-    c_.out.oper(TreeOp::pack_arguments, routine, left_ ? 2 : 1);
+    c_.out.apply(TreeOp::pack_arguments, routine, left_ ? 2 : 1);
     c_.out.load(version.declaration_number);
     c_.out.call(version.result, CallKind::declared_operator);
   }

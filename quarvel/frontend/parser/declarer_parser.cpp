@@ -122,7 +122,7 @@ class DeclarerParser {
   void dimensions() { p_.top(rowers_).dimensions = std::max(bound_values_ / 2, 1); }
   void bounds_begin();
   void bound();
-  void default_bound() { c_.out.oper(TreeOp::default_bound, no_mode); }
+  void default_bound() { c_.out.apply(TreeOp::default_bound, no_mode); }
   void bounds_end();
   void formal_bounds() { note_bounds(Bounds::formal); }
   void note_bounds(Bounds bounds);
@@ -245,7 +245,7 @@ void DeclarerParser::bounds_end() {
                c_.out.stream() - 1);
   }
   note_bounds(Bounds::actual);
-  c_.out.oper(TreeOp::bounds, no_mode, bound_values_);
+  c_.out.apply(TreeOp::bounds, no_mode, bound_values_);
   c_.out.end_segment();
   c_.out.lower();
 }

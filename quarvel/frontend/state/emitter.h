@@ -28,14 +28,14 @@ class ImperativeEmitter {
   void load(DeclarationNumber declaration_number) { put(LoadDeclared{declaration_number}); }
   void warn(Warning what) { put(Warn{what}); }
 
-  void oper(TreeOp op, Mode mode, int param = 0) { put(Oper{op, mode, param}); }
+  void apply(TreeOp op, Mode mode, int param = 0) { put(ApplyOperation{op, mode, param}); }
   // Of a LOC or HEAP generator.
   void generator(TreeOp op, Mode mode, Storage storage) {
-    oper(op, mode, static_cast<int>(storage));
+    apply(op, mode, static_cast<int>(storage));
   }
-  void void_value() { oper(TreeOp::voiding, void_mode); }
+  void void_value() { apply(TreeOp::voiding, void_mode); }
   void call(Mode result, CallKind kind = CallKind::ordinary) {
-    oper(TreeOp::call, result, static_cast<int>(kind));
+    apply(TreeOp::call, result, static_cast<int>(kind));
   }
 
   void clause(ClausePart part, ClauseMode mode = {}, ClauseFlags flags = {}, int param = 0) {

@@ -39,7 +39,7 @@ void UnitParser::call_end() {
   const Call call = p_.pop(calls_);
   const Reporter::Placed at_bracket(c_.reporter, p_.reader.previous_place());
   if (c_.at_decs_level) c_.reporter.report(Message::decs_no_calls);
-  c_.out.oper(TreeOp::pack_arguments, call.procedure, static_cast<int>(call.arguments));
+  c_.out.apply(TreeOp::pack_arguments, call.procedure, static_cast<int>(call.arguments));
   c_.out.call(call.result);
   c_.note_call(call.result);
   if (call.result != fault_mode && call.arguments < call.formals.size())
@@ -110,7 +110,7 @@ Mode UnitParser::select_field(const UnitValue& structure_value, const Selector& 
   }
   const Mode selected = row ? c_.modes.find_array_mode(field->mode, row->dimensions) : field->mode;
   const Mode result = selected.ref(primary.ref_depth());
-  c_.out.oper(TreeOp::select, result, static_cast<int>(field - fields.begin()) + 1);
+  c_.out.apply(TreeOp::select, result, static_cast<int>(field - fields.begin()) + 1);
   return result;
 }
 
@@ -154,7 +154,7 @@ void UnitParser::trimmer_end() {
   Indexer& indexer = p_.top(indexers_);
   const TrimShape shape = std::exchange(indexer.trimmer, {});
   const int operands = std::popcount(shape.without(TrimPart::set_lwb).bits());
-  c_.out.oper(TreeOp::trim, Mode(static_cast<int>(shape.bits())), operands);
+  c_.out.apply(TreeOp::trim, Mode(static_cast<int>(shape.bits())), operands);
   ++indexer.trimmers;
 }
 
@@ -167,7 +167,7 @@ void UnitParser::indexer_end() {
     const TreeOp op = c_.modes.as<StraightMode>(primary) ? TreeOp::straight_index
                       : indexer.trimmers > 0             ? TreeOp::trim_index
                                                          : TreeOp::simple_index;
-    c_.out.oper(op, result, indexer.subscripts + indexer.trimmers);
+    c_.out.apply(op, result, indexer.subscripts + indexer.trimmers);
   }
   top() = {result};
 }
