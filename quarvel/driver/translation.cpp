@@ -35,8 +35,8 @@ Translation::Translation(const Options& options, ConfigInfo& config, const RunSt
       console_(console),
       position_(position),
       diagnostics_(diagnostics),
-      writer_(shell_, position, diagnostics),
-      reader_(shell_, [this](int line) { enter_line(line); }),
+      writer_(imperative_streams_, position, diagnostics),
+      reader_(imperative_streams_, [this](int line) { enter_line(line); }),
       c_streams_(options, position),
       names_(options, config, diagnostics),
       finder_(options, config, console, diagnostics),
@@ -109,8 +109,8 @@ void Translation::put_imperative(const Imperative& imperative, int stream) {
 
 void Translation::generate() {
   position_.line_count = 1;
-  if (options_.stream) shell_.print_sizes(console_);
-  shell_.select(0);
+  if (options_.stream) imperative_streams_.print_sizes(console_);
+  imperative_streams_.select(0);
   generator_.run_code_generator(kept_declarations_);
 }
 

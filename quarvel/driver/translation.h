@@ -36,9 +36,9 @@ class Translation {
   SourcePosition& position_;
   Diagnostics& diagnostics_;
 
-  ByteStreams shell_;
-  ShellWriter writer_;
-  ShellReader reader_;
+  ByteStreams imperative_streams_;
+  ImperativeWriter writer_;
+  ImperativeReader reader_;
   std::vector<DeclarationNumber> kept_declarations_;
   int reported_hundred_ = -1;  // Of the line numbers, when the SHELL is traced.
 

@@ -20,14 +20,14 @@ std::string listing_of(const ReadImperative& imperative) {
   return print_imperative(imperative, generator);
 }
 
-struct Shell : test::Recorder {
+struct Channel : test::Recorder {
   ByteStreams streams;
-  ShellWriter writer{streams, position, diagnostics};
+  ImperativeWriter writer{streams, position, diagnostics};
 
   // The code and the listing of each imperative, less the padding, and the changes of line.
   std::string read(int count) {
     std::string text;
-    ShellReader reader(streams, [&text](int line) { text += std::to_string(line) + ": "; });
+    ImperativeReader reader(streams, [&text](int line) { text += std::to_string(line) + ": "; });
     streams.select(0);
     while (count-- > 0) {
       const Code code = reader.read_code_byte();
@@ -45,7 +45,7 @@ ApplyOperation dyadic(DyadicOp op, int version) {
   return {TreeOp::dyadic, bool_mode, OperatorNumber(op, version).number()};
 }
 
-TEST(Shell, EveryImperativeComesBack) {
+TEST(Imperatives, EveryImperativeComesBack) {
   using enum ClauseFlag;
   const std::pair<std::vector<Imperative>, std::string> cases[] = {
       {{LoadSpecial{SpecialValue::empty}}, "67 load:nse(EMPTY fn)"},
@@ -107,15 +107,15 @@ TEST(Shell, EveryImperativeComesBack) {
        R"( | gname="GGGGGGG"))"},
   };
   for (const auto& [imperatives, listing] : cases) {
-    Shell shell;
-    for (const Imperative& imperative : imperatives) shell.writer.put_imperative(imperative, 0);
-    shell.writer.put_imperative(LoadLabel{0}, 0);
-    EXPECT_EQ(shell.read(2), listing + " 74 load:labno(0)");
+    Channel channel;
+    for (const Imperative& imperative : imperatives) channel.writer.put_imperative(imperative, 0);
+    channel.writer.put_imperative(LoadLabel{0}, 0);
+    EXPECT_EQ(channel.read(2), listing + " 74 load:labno(0)");
   }
 }
 
 // Every operand of these comes back in its place, those that the listing leaves out too.
-TEST(Shell, ARecordThatIsReadBackAsItWasPutComesBackWhole) {
+TEST(Imperatives, ARecordThatIsReadBackAsItWasPutComesBackWhole) {
   using Record = std::variant<LoadSpecial, LoadBool, LoadDeclared, LoadLabel, ApplyOperation,
                               Transiddec, Routine, Warn, Labdec, ExternModule>;
   const Record cases[] = {
@@ -138,9 +138,9 @@ TEST(Shell, ARecordThatIsReadBackAsItWasPutComesBackWhole) {
   for (const Record& put : cases) {
     std::visit(
         [](const auto& record) {
-          Shell shell;
-          shell.writer.put_imperative(record, 0);
-          ShellReader reader(shell.streams, [](int) {});
+          Channel channel;
+          channel.writer.put_imperative(record, 0);
+          ImperativeReader reader(channel.streams, [](int) {});
           const ReadImperative back = reader.decode(reader.read_code_byte());
           const auto* same = std::get_if<std::decay_t<decltype(record)>>(&back);
           ASSERT_NE(same, nullptr) << "read back as alternative " << back.index();
@@ -150,7 +150,7 @@ TEST(Shell, ARecordThatIsReadBackAsItWasPutComesBackWhole) {
   }
 }
 
-TEST(Shell, AParameterIsReadOnlyAsWhatItsOperationHolds) {
+TEST(Imperatives, AParameterIsReadOnlyAsWhatItsOperationHolds) {
   const ApplyOperation call{TreeOp::call, Mode(40), static_cast<int>(CallKind::heap_generator)};
   EXPECT_EQ(call.call_kind(), CallKind::heap_generator);
   EXPECT_THROW(call.storage(), FailedAssertion);
@@ -161,46 +161,47 @@ TEST(Shell, AParameterIsReadOnlyAsWhatItsOperationHolds) {
   EXPECT_THROW(select.index_count(), FailedAssertion);
 }
 
-TEST(Shell, WhatIsPutEarlyOnTheNextStreamIsReadWhereItIsSplicedIn) {
-  Shell shell;
-  shell.position.line_count = 1;
-  shell.writer.put_imperative(LoadLabel{2}, 1);
-  shell.writer.put_imperative(StreamControl::previous, 1);
-  shell.writer.put_imperative(LoadLabel{1}, 0);
-  shell.writer.put_imperative(StreamControl::next, 0);
-  shell.position.line_count = 300;
-  shell.writer.put_imperative(ClauseItem{ClausePart::semi}, 0);
-  shell.writer.put_imperative(LoadLabel{3}, 0);
+TEST(Imperatives, WhatIsPutEarlyOnTheNextStreamIsReadWhereItIsSplicedIn) {
+  Channel channel;
+  channel.position.line_count = 1;
+  channel.writer.put_imperative(LoadLabel{2}, 1);
+  channel.writer.put_imperative(StreamControl::previous, 1);
+  channel.writer.put_imperative(LoadLabel{1}, 0);
+  channel.writer.put_imperative(StreamControl::next, 0);
+  channel.position.line_count = 300;
+  channel.writer.put_imperative(ClauseItem{ClausePart::semi}, 0);
+  channel.writer.put_imperative(LoadLabel{3}, 0);
 
-  shell.streams.print_sizes(shell.console);
-  EXPECT_EQ(shell.out, "38      bytes used in stream 0\n6       bytes used in stream 1\n");
-  EXPECT_EQ(shell.read(4),
+  channel.streams.print_sizes(channel.console);
+  EXPECT_EQ(channel.out, "38      bytes used in stream 0\n6       bytes used in stream 1\n");
+  EXPECT_EQ(channel.read(4),
             "1: 74 load:labno(1) 74 load:labno(2) 48 separator(semi | mode & param are undefined) "
             "300: 74 load:labno(3)");
-  EXPECT_THROW(shell.read(1), FailedAssertion);
+  EXPECT_THROW(channel.read(1), FailedAssertion);
 }
 
 // The line of a terminator's symbol comes back with it from wherever it was spliced in, and travels
 // beside the codes: the streams, and so the C, are the same without it.
-TEST(Shell, TheLineOfATerminatorsSymbolComesBackBesideTheCodes) {
-  const auto put = [](Shell& shell, bool with_lines) {
-    shell.writer.put_imperative(ClauseItem{ClausePart::fi, int_mode, {}, 0, with_lines ? 7 : 0}, 1);
-    shell.writer.put_imperative(StreamControl::previous, 1);
-    shell.writer.put_imperative(ClauseItem{ClausePart::end, int_mode, {}, 0}, 0);
-    shell.writer.put_imperative(StreamControl::next, 0);
-    shell.writer.put_imperative(ClauseItem{ClausePart::od, void_mode, {}, 0, with_lines ? 9 : 0},
-                                0);
-    shell.streams.print_sizes(shell.console);
+TEST(Imperatives, TheLineOfATerminatorsSymbolComesBackBesideTheCodes) {
+  const auto put = [](Channel& channel, bool with_lines) {
+    channel.writer.put_imperative(ClauseItem{ClausePart::fi, int_mode, {}, 0, with_lines ? 7 : 0},
+                                  1);
+    channel.writer.put_imperative(StreamControl::previous, 1);
+    channel.writer.put_imperative(ClauseItem{ClausePart::end, int_mode, {}, 0}, 0);
+    channel.writer.put_imperative(StreamControl::next, 0);
+    channel.writer.put_imperative(ClauseItem{ClausePart::od, void_mode, {}, 0, with_lines ? 9 : 0},
+                                  0);
+    channel.streams.print_sizes(channel.console);
   };
-  const auto lines_read = [](Shell& shell) {
-    ShellReader reader(shell.streams, [](int) {});
-    shell.streams.select(0);
+  const auto lines_read = [](Channel& channel) {
+    ImperativeReader reader(channel.streams, [](int) {});
+    channel.streams.select(0);
     std::vector<int> lines;
     for (int count = 0; count < 3; ++count)
       lines.push_back(std::get<Terminator>(reader.decode(reader.read_code_byte())).line);
     return lines;
   };
-  Shell with, without;
+  Channel with, without;
   put(with, true);
   put(without, false);
   EXPECT_EQ(with.out, without.out);

@@ -19,10 +19,10 @@ Record make(Operands&& operands) {
 
 }  // namespace
 
-ShellReader::ShellReader(ByteStreams& streams, std::function<void(int line)> on_line)
+ImperativeReader::ImperativeReader(ByteStreams& streams, std::function<void(int line)> on_line)
     : streams_(streams), on_line_(std::move(on_line)) {}
 
-Code ShellReader::read_code_byte() {
+Code ImperativeReader::read_code_byte() {
   for (;;) {
     const Code code = streams_.read_code();
     if (code >= Code::separator_base) return code;
@@ -37,7 +37,7 @@ Code ShellReader::read_code_byte() {
   }
 }
 
-ReadImperative ShellReader::decode(Code code) {
+ReadImperative ImperativeReader::decode(Code code) {
   using enum Code;
   if (code >= starter_base) return make<Starter>(read_member<starter_base>(code));
   if (code >= transiddec_base) {
@@ -60,7 +60,7 @@ ReadImperative ShellReader::decode(Code code) {
   return make<Separator>(read_member<separator_base>(code));
 }
 
-ReadImperative ShellReader::decode_load(Code code) {
+ReadImperative ImperativeReader::decode_load(Code code) {
   using enum Code;
   switch (code) {
     case load_code: {
@@ -87,7 +87,7 @@ ReadImperative ShellReader::decode_load(Code code) {
   return make<LoadNumber>(read_member<load_number_base>(code));
 }
 
-ReadImperative ShellReader::decode_single(Code code) {
+ReadImperative ImperativeReader::decode_single(Code code) {
   using enum Code;
   switch (code) {
     case union_choice: return make<Uchoice>(read<union_choice>());
@@ -122,7 +122,7 @@ ReadImperative ShellReader::decode_single(Code code) {
 }
 
 // ANDTH and OREL are announced between their operands, so here they close a clause.
-ReadImperative ShellReader::decode_operation(Code code) {
+ReadImperative ImperativeReader::decode_operation(Code code) {
   const ApplyOperation operation = make<ApplyOperation>(read_member<Code::operation_base>(code));
   if (operation.op != TreeOp::dyadic) return operation;
   const OperatorNumber number = operation.operator_number();
@@ -132,7 +132,7 @@ ReadImperative ShellReader::decode_operation(Code code) {
   return operation;
 }
 
-std::string ShellReader::read_xchars(Pieces form) {
+std::string ImperativeReader::read_xchars(Pieces form) {
   std::string text;
   for (Code code = Code::piece; code == Code::piece;) {
     code = read_code_byte();

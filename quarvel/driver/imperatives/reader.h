@@ -13,10 +13,10 @@
 
 namespace vantel {
 
-class ShellReader {
+class ImperativeReader {
  public:
   // `on_line` is told of each change of source line as it is passed.
-  ShellReader(ByteStreams& streams, std::function<void(int line)> on_line);
+  ImperativeReader(ByteStreams& streams, std::function<void(int line)> on_line);
 
   // Each imperative is read in these two steps.
   Code read_code_byte();

@@ -66,7 +66,7 @@ bool is_semicolon(const Imperative& imperative) {
 
 // A change of line and a return belong to the stream of the imperative before this one. Only a
 // semicolon, which ends a phrase of the earlier line, gets in front of the change.
-void ShellWriter::put_imperative(const Imperative& imperative, int stream) {
+void ImperativeWriter::put_imperative(const Imperative& imperative, int stream) {
   if (!is_semicolon(imperative)) mark_new_line();
   if (std::exchange(return_pending_, false)) put<Code::previous_stream>();
   streams_.select(stream);
@@ -74,51 +74,51 @@ void ShellWriter::put_imperative(const Imperative& imperative, int stream) {
   mark_new_line();
 }
 
-void ShellWriter::mark_new_line() {
+void ImperativeWriter::mark_new_line() {
   constexpr int file = 1, character = 0;
   if (marked_line_ == position_.line_count) return;
   marked_line_ = position_.line_count;
   put<Code::line>(marked_line_, file, character);
 }
 
-void ShellWriter::encode(StreamControl control) {
+void ImperativeWriter::encode(StreamControl control) {
   if (control == StreamControl::next)
     put<Code::next_stream>();
   else
     return_pending_ = true;
 }
 
-void ShellWriter::encode(const LoadSpecial& load) { put<Code::load_special_base>(load.value); }
-void ShellWriter::encode(const LoadBool& load) { put<Code::load_bool_base>(load.value); }
-void ShellWriter::encode(const LoadLabel& load) { put<Code::load_label>(load.label); }
+void ImperativeWriter::encode(const LoadSpecial& load) { put<Code::load_special_base>(load.value); }
+void ImperativeWriter::encode(const LoadBool& load) { put<Code::load_bool_base>(load.value); }
+void ImperativeWriter::encode(const LoadLabel& load) { put<Code::load_label>(load.label); }
 
-void ShellWriter::encode(const LoadDeclared& load) {
+void ImperativeWriter::encode(const LoadDeclared& load) {
   if (load.declaration_number < 0)
     put<Code::load_negative_declared>(load.declaration_number);
   else
     put<Code::load_declared>(load.declaration_number);
 }
 
-void ShellWriter::encode(const LoadNumber& load) {
+void ImperativeWriter::encode(const LoadNumber& load) {
   std::string text = load.text;
   if (const std::size_t sign = text.find_first_of("+-"); sign != text.npos) text.insert(sign, "e");
   put<Code::load_number_base>(load.mode, text);
 }
 
-void ShellWriter::encode(const BeginString& begin) {
+void ImperativeWriter::encode(const BeginString& begin) {
   if (begin.mode == char_mode)
     put<Code::load_char>();
   else
     put<Code::load_string>(begin.mode);
 }
 
-void ShellWriter::encode(const BeginAlien& begin) { put<Code::load_alien>(begin.mode); }
+void ImperativeWriter::encode(const BeginAlien& begin) { put<Code::load_alien>(begin.mode); }
 
-void ShellWriter::encode(const BeginCode& begin) {
+void ImperativeWriter::encode(const BeginCode& begin) {
   put<Code::load_code>(begin.mode, begin.parameters);
 }
 
-void ShellWriter::encode(const TextPiece& piece) {
+void ImperativeWriter::encode(const TextPiece& piece) {
   const std::string text = radix_string_to_chars(piece.text, piece.radix, diagnostics_);
   if (piece.more)
     put<Code::piece>(text);
@@ -126,28 +126,28 @@ void ShellWriter::encode(const TextPiece& piece) {
     put<Code::last_piece>(text);
 }
 
-void ShellWriter::encode(const ApplyOperation& operation) {
+void ImperativeWriter::encode(const ApplyOperation& operation) {
   if (operation.op == TreeOp::voiding)
     put<Code::voiding>();
   else
     put<Code::operation_base>(operation.op, operation.mode, operation.param);
 }
 
-void ShellWriter::encode(const Transiddec& declaration) {
+void ImperativeWriter::encode(const Transiddec& declaration) {
   put<Code::transiddec_base>(declaration.type, declaration.mode, declaration.declaration_number,
                              declaration.name);
 }
 
-void ShellWriter::encode(const Routine& routine) {
+void ImperativeWriter::encode(const Routine& routine) {
   put<Code::routine>(routine.mode, routine.flags, routine.declaration_number,
                      std::max(routine.lifetime, Routine::module_lifetime), routine.name);
 }
 
-void ShellWriter::encode(const Warn& warn) {
+void ImperativeWriter::encode(const Warn& warn) {
   if (warn.what <= Warning::orel) put<Code::warn_base>(warn.what);
 }
 
-void ShellWriter::encode(const Labdec& label) {
+void ImperativeWriter::encode(const Labdec& label) {
   if (!label.declaring)
     put<Code::label_setting>(label.label);
   else if (label.alias == Labdec::own_label)
@@ -156,7 +156,7 @@ void ShellWriter::encode(const Labdec& label) {
     put<Code::label_alias>(label.label, label.alias);
 }
 
-void ShellWriter::encode(const ClauseItem& item) {
+void ImperativeWriter::encode(const ClauseItem& item) {
   if (item.line != 0) streams_.note_line(item.line);
   const int bits = static_cast<int>(item.flags.bits());
   if (item.part == ClausePart::semi)
@@ -168,7 +168,7 @@ void ShellWriter::encode(const ClauseItem& item) {
       mark_of(item.part));
 }
 
-void ShellWriter::encode(const ExternModule& module) {
+void ImperativeWriter::encode(const ExternModule& module) {
   put<Code::extern_module>(module.number, static_cast<int>(module.spec_unique_names.size()),
                            module.name, module.unique_name, module.local_unique_name,
                            module.prelude_unique_name);

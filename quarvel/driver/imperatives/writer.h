@@ -11,9 +11,9 @@
 
 namespace vantel {
 
-class ShellWriter {
+class ImperativeWriter {
  public:
-  ShellWriter(ByteStreams& streams, const SourcePosition& position, Diagnostics& diagnostics)
+  ImperativeWriter(ByteStreams& streams, const SourcePosition& position, Diagnostics& diagnostics)
       : streams_(streams), position_(position), diagnostics_(diagnostics) {}
 
   // Writes nothing for an imperative that describes the module instead of making code.
