@@ -1,15 +1,16 @@
-// The translation of one module. The front end runs to its end, filling the SHELL; if it has
-// reported no error the code generator empties the SHELL into the C streams; and if that has
-// reported none either, the streams become the C file.
+// The translation of one module. The front end runs to its end, filling the imperative
+// streams; if it has reported no error the code generator empties them into the C streams; and if
+// that has reported none either, the streams become the C file.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "quarvel/driver/diagnostics.h"
+#include "quarvel/driver/halves.h"
 #include "quarvel/driver/imperatives/reader.h"
 #include "quarvel/driver/imperatives/writer.h"
 #include "quarvel/driver/modules/module_finder.h"
-#include "quarvel/driver/translator.h"
 
 namespace vantel {
 
@@ -40,7 +41,7 @@ class Translation {
   ImperativeWriter writer_;
   ImperativeReader reader_;
   std::vector<DeclarationNumber> kept_declarations_;
-  int reported_hundred_ = -1;  // Of the line numbers, when the SHELL is traced.
+  int reported_hundred_ = -1;  // Of the line numbers, when the imperative streams are traced.
 
   CStreams c_streams_;
   UniqueNames names_;

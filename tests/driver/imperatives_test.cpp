@@ -1,4 +1,4 @@
-// Imperatives go into the SHELL, and are judged by the listing of what comes back.
+// Imperatives go into their streams, and are judged by the listing of what comes back.
 
 #include <gtest/gtest.h>
 

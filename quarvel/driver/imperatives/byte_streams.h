@@ -1,4 +1,4 @@
-// The numbered byte streams of the SHELL. All are written first, and then read, each from its
+// The numbered byte streams of imperatives. All are written first, and then read, each from its
 // start. One of them is current at a time, and each remembers how far it has been read.
 //
 // Beside its bytes a stream keeps the source lines of some of the symbols that its codes stand for,

@@ -1,7 +1,7 @@
-// How imperatives are coded in the SHELL, the byte streams between the front end and the code
-// generator. Each begins with a code, which the option -stream shows. Its operands follow, as the
-// code's Layout below says: an int is four bytes, the lowest first, and a text is a length byte and
-// that many characters.
+// How imperatives are coded in the imperative streams, the byte streams between the front end and
+// the code generator. Each begins with a code, which the option -stream shows. Its operands follow,
+// as the code's Layout below says: an int is four bytes, the lowest first, and a text is a length
+// byte and that many characters.
 #pragma once
 
 #include <string>

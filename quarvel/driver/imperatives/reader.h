@@ -1,5 +1,5 @@
-// The reading side of the SHELL: gives the code generator its imperatives in their final order,
-// moving from stream to stream where the directives say.
+// The reading side of the imperative streams: gives the code generator its imperatives in their
+// final order, moving from stream to stream where the directives say.
 #pragma once
 
 #include <functional>

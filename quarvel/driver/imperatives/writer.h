@@ -1,5 +1,5 @@
-// The writing side of the SHELL: codes the front end's imperatives onto the streams it names, and
-// marks among them where the source line changes.
+// The writing side of the imperative streams: codes the front end's imperatives onto the streams it
+// names, and marks among them where the source line changes.
 #pragma once
 
 #include <tuple>

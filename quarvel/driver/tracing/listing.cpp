@@ -144,7 +144,7 @@ class Lister {
            in_quotes(is_biop_value ? "" : generator_.declaration_name(declaration_number));
   }
 
-  // The SHELL lets no lifetime through that is longer than the module's.
+  // The imperative streams let no lifetime through that is longer than the module's.
   std::string lifetime_text(DeclarationNumber lifetime) const {
     if (lifetime == Routine::module_lifetime)
       return " | only external id is declared in CONTEXT VOID module";
