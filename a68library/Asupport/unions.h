@@ -17,8 +17,15 @@
                         A_UNITE_BY_WORDS(result, member, number, value),        \
                         A_UNITE_WHOLE(result, member, number, value))
 
-#define A_UNITE_WHOLE(result, member, number, value) \
-  ((result).data.member = (value), A_HOLDS(result, number))
+// A member smaller than the data goes over zeros, as A_EMPTY leaves them.
+#define A_UNITE_WHOLE(result, member, number, value)            \
+  ({                                                            \
+    __typeof__((result).data.member) A_member = (value);        \
+    if (sizeof A_member < sizeof(result).data)                  \
+      __builtin_memset(&(result).data, 0, sizeof(result).data); \
+    (result).data.member = A_member;                            \
+    A_HOLDS(result, number);                                    \
+  })
 
 #define A_UNITE_BY_WORDS(result, member, number, value)                                            \
   ({                                                                                               \
@@ -34,10 +41,13 @@
   })
 
 // From one union to another that has the member held. The two parts are copied separately, because
-// where `data` starts depends on the members. The smaller of the two holds the whole member.
+// where `data` starts depends on the members. The smaller of the two holds the whole member; where
+// that is the one united, the rest of the result's data is zeros.
 #define A_REUNITE(result, united, number)                                                         \
   ({                                                                                              \
     __auto_type A_united = (united);                                                              \
+    if (sizeof(result).data > sizeof A_united.data)                                               \
+      __builtin_memset(&(result).data, 0, sizeof(result).data);                                   \
     __builtin_memcpy(                                                                             \
         &(result).data, &A_united.data,                                                           \
         sizeof(result).data < sizeof A_united.data ? sizeof(result).data : sizeof A_united.data); \
