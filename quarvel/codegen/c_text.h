@@ -69,7 +69,7 @@ std::string leaving_mark(int number);
 std::string with_leaving_marks(std::string_view text, std::span<const int> leaving);
 
 // A line of its own at a place of a WHILE loop that may dispatch on a CASE clause, which is settled
-// when the outermost loop around it is written out (see clauses/dispatch_copies.h).
+// when the outermost loop around it is written out (see tracking/dispatch_copies.h).
 enum class DispatchMark : char {
   body = 'b',        // After the loop's opening brace, before its test.
   dispatch = 's',    // Before the switch of a CASE clause that is a phrase of the body itself.

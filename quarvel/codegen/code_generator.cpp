@@ -7,6 +7,7 @@
 #include "quarvel/codegen/declarations/linkage.h"
 #include "quarvel/codegen/declarations/loads.h"
 #include "quarvel/codegen/modes/typedefs.h"
+#include "quarvel/codegen/tracking/kept_variables.h"
 
 namespace vantel::codegen {
 namespace {
@@ -37,7 +38,8 @@ void CodeGenerator::initialise_mode_table(const std::vector<ModeEntry>& entries)
   const auto trace_hook = [this](const TracedValue& value, TracePhase phase) {
     driver.tracer.trace_value_tree(reader.current(), value, phase);
   };
-  emitter.emplace(CEmitter{driver, *modes, *types, levels, symbols, trace_hook});
+  emitter.emplace(
+      CEmitter{driver, *modes, *types, levels, symbols, trace_hook, kept_variable_text});
 }
 
 void CodeGenerator::run_code_generator(const std::vector<DeclarationNumber>& kept) {

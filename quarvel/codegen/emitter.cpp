@@ -113,7 +113,7 @@ std::string identifier_text(CEmitter& e, const Value& value, DeclarationNumber d
     return at_ref_level(level, entry_copy(e, id));
   if (id.nil && level > 0) return at_ref_level(level, unseen_nil(id.c_name));
   if (level == 0)
-    if (std::optional<std::string> kept = kept_variable_text(e, id)) return *kept;
+    if (std::optional<std::string> kept = e.kept_variable_text(e, id)) return *kept;
   return at_ref_level(level, id.c_name);
 }
 

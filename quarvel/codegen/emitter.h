@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -30,6 +31,10 @@ struct CEmitter {
 
   // Shown each value that is evaluated while the tracer is on.
   std::function<void(const TracedValue&, TracePhase)> trace_hook;
+  // The text of a variable of the program where a loop may keep it in a local of its own (see
+  // tracking/kept_variables.h). Those loops lie above the emitter, and the code generator hands
+  // it this.
+  std::optional<std::string> (*kept_variable_text)(CEmitter& e, const IdentifierInfo& id);
   // Counts the assignments that have been left inside an expression, not written as statements.
   int embedded_assignments = 0;
   int evaluations_under_way = 0;  // Values begun and not finished.

@@ -8,7 +8,8 @@
 #include "quarvel/codegen/declarations/identifiers.h"
 #include "quarvel/codegen/declarations/labels.h"
 #include "quarvel/codegen/modes/union_aids.h"
-#include "quarvel/codegen/state/kept_variables.h"
+#include "quarvel/codegen/tracking/kept_variables.h"
+#include "quarvel/codegen/tracking/proven_loops.h"
 
 namespace vantel::codegen {
 namespace {

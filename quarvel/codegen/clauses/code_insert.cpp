@@ -3,7 +3,8 @@
 #include <optional>
 
 #include "quarvel/codegen/clauses/results.h"
-#include "quarvel/codegen/state/kept_variables.h"
+#include "quarvel/codegen/tracking/kept_variables.h"
+#include "quarvel/codegen/tracking/proven_loops.h"
 
 namespace vantel::codegen {
 namespace {

@@ -5,7 +5,9 @@
 #include "osif/process.h"
 #include "quarvel/codegen/clauses/results.h"
 #include "quarvel/codegen/declarations/linkage.h"
-#include "quarvel/codegen/state/kept_variables.h"
+#include "quarvel/codegen/tracking/growing.h"
+#include "quarvel/codegen/tracking/kept_variables.h"
+#include "quarvel/codegen/tracking/proven_loops.h"
 #include "quarvel/driver/output/c_strings.h"
 
 namespace vantel::codegen {

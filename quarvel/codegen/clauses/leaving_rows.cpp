@@ -1,6 +1,7 @@
 #include "quarvel/codegen/clauses/leaving_rows.h"
 
 #include "quarvel/codegen/operators/node.h"
+#include "quarvel/codegen/tracking/proven_loops.h"
 
 namespace vantel::codegen {
 namespace {

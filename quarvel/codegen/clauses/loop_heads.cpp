@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "quarvel/codegen/state/proven_loops.h"
+#include "quarvel/codegen/tracking/proven_loops.h"
 
 #include "quarvel/codegen/clauses/results.h"
 #include "quarvel/codegen/operators/evaluation.h"

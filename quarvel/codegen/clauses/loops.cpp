@@ -8,8 +8,8 @@
 #include "quarvel/codegen/clauses/results.h"
 #include "quarvel/codegen/clauses/translator.h"
 #include "quarvel/codegen/declarations/identifiers.h"
-#include "quarvel/codegen/state/kept_variables.h"
-#include "quarvel/codegen/state/proven_loops.h"
+#include "quarvel/codegen/tracking/kept_variables.h"
+#include "quarvel/codegen/tracking/proven_loops.h"
 
 namespace vantel::codegen {
 

@@ -1,7 +1,7 @@
 #include "quarvel/codegen/clauses/results.h"
 
 #include "quarvel/codegen/operators/evaluation.h"
-#include "quarvel/codegen/state/kept_variables.h"
+#include "quarvel/codegen/tracking/kept_variables.h"
 
 namespace vantel::codegen {
 namespace {

@@ -9,7 +9,7 @@
 #include "quarvel/codegen/declarations/labels.h"
 #include "quarvel/codegen/declarations/loads.h"
 #include "quarvel/codegen/declarations/routines.h"
-#include "quarvel/codegen/state/kept_variables.h"
+#include "quarvel/codegen/tracking/kept_variables.h"
 
 namespace vantel::codegen {
 

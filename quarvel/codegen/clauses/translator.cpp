@@ -10,7 +10,7 @@
 #include "quarvel/codegen/declarations/labels.h"
 #include "quarvel/codegen/declarations/loads.h"
 #include "quarvel/codegen/operators/evaluation.h"
-#include "quarvel/codegen/state/proven_loops.h"
+#include "quarvel/codegen/tracking/proven_loops.h"
 #include "quarvel/driver/records/match.h"
 
 namespace vantel::codegen {

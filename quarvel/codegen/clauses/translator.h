@@ -14,6 +14,7 @@
 #include "quarvel/codegen/clauses/reader.h"
 #include "quarvel/codegen/declarations/kept_links.h"
 #include "quarvel/codegen/emitter.h"
+#include "quarvel/codegen/tracking/proven_loops.h"
 #include "quarvel/codegen/values/operand_stack.h"
 
 namespace vantel::codegen {

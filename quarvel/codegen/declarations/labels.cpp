@@ -1,4 +1,6 @@
 #include "quarvel/codegen/declarations/labels.h"
+#include "quarvel/codegen/tracking/kept_variables.h"
+#include "quarvel/codegen/tracking/proven_loops.h"
 
 #include <utility>
 

@@ -4,6 +4,9 @@
 
 #include "quarvel/codegen/declarations/labels.h"
 #include "quarvel/codegen/declarations/routines.h"
+#include "quarvel/codegen/tracking/growing.h"
+#include "quarvel/codegen/tracking/kept_variables.h"
+#include "quarvel/codegen/tracking/proven_loops.h"
 #include "quarvel/codegen/values/denotations.h"
 #include "quarvel/driver/output/c_strings.h"
 

@@ -1,4 +1,5 @@
 #include "quarvel/codegen/declarations/routines.h"
+#include "quarvel/codegen/tracking/proven_loops.h"
 
 namespace vantel::codegen {
 namespace {

@@ -3,8 +3,9 @@
 
 #include "quarvel/codegen/operators/evaluation.h"
 #include "quarvel/codegen/operators/handlers.h"
-#include "quarvel/codegen/state/kept_variables.h"
-#include "quarvel/codegen/state/proven_loops.h"
+#include "quarvel/codegen/tracking/kept_variables.h"
+#include "quarvel/codegen/tracking/proven_loops.h"
+#include "quarvel/codegen/values/properties.h"
 
 namespace vantel::codegen {
 namespace {
@@ -61,16 +62,6 @@ std::string index_macro_name(const CEmitter& e, const Value& row) {
 }
 
 }  // namespace
-
-// A row variable made by its own generator never gets another descriptor: an assignment copies the
-// elements.
-bool lies_side_by_side(const CEmitter& e, const Value& row) {
-  const auto* id = row.as<IdentifierValue>();
-  if (!id || !is_identifier_number(id->declaration_number) || !e.modes.is_any_array(row.mode))
-    return false;
-  const IdentifierInfo& info = e.symbols.id_info(id->declaration_number);
-  return info.generated && e.modes.is_ref_fixed_row(info.mode);
-}
 
 Value select(CEmitter& e, const Node& node) {
   const Value& structure = node.operand();

@@ -1,7 +1,6 @@
 // The assigning operators: +:= and its like. Each changes a variable and yields its name.
 
 #include "quarvel/codegen/operators/standard.h"
-#include "quarvel/codegen/state/growing.h"
 
 namespace vantel::codegen {
 namespace {

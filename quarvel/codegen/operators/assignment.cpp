@@ -2,6 +2,7 @@
 // is either C's own assignment or one pass over the elements of a row.
 
 #include "quarvel/codegen/operators/handlers.h"
+#include "quarvel/codegen/tracking/proven_loops.h"
 
 namespace vantel::codegen {
 namespace {}  // namespace

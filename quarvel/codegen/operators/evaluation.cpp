@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "quarvel/codegen/operators/handlers.h"
-#include "quarvel/codegen/state/growing.h"
-#include "quarvel/codegen/state/kept_variables.h"
-#include "quarvel/codegen/state/proven_loops.h"
+#include "quarvel/codegen/tracking/growing.h"
+#include "quarvel/codegen/tracking/kept_variables.h"
+#include "quarvel/codegen/tracking/proven_loops.h"
 #include "quarvel/codegen/values/value_trace.h"
 
 namespace vantel::codegen {

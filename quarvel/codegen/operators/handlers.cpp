@@ -1,27 +1,9 @@
 #include "quarvel/codegen/operators/handlers.h"
 
-#include <algorithm>
+#include "quarvel/codegen/tracking/proven_loops.h"
+#include "quarvel/codegen/values/properties.h"
 
 namespace vantel::codegen {
-
-bool is_bound(const Operation& operation) {
-  if (!operation.is_formula()) return false;
-  const OperatorNumber op = operation.operator_number();
-  if (op.is_biop()) return false;
-  if (operation.op == TreeOp::monadic)
-    return op.monadic() == MonadicOp::upb || op.monadic() == MonadicOp::lwb;
-  return op.dyadic() == DyadicOp::upb || op.dyadic() == DyadicOp::lwb;
-}
-
-bool is_self_contained_formula(const CEmitter& e, const Operation& formula, Mode mode,
-                               std::span<const Value> operands) {
-  if (formula.operator_number().is_biop()) return false;
-  if (is_bound(formula)) return true;
-  const auto plain = [&](Mode mode) { return e.modes.kind(mode) == ModeKind::primitive; };
-  return plain(mode) &&
-         std::ranges::all_of(operands, [&](const Value& operand) { return plain(operand.mode); });
-}
-
 namespace {
 
 // Whether the operation may allocate, or call what could, and so start a collection. An

@@ -3,27 +3,12 @@
 // evaluated, unless a comment here says otherwise.
 #pragma once
 
-#include <span>
-
 #include "quarvel/codegen/operators/node.h"
 
 namespace vantel::codegen {
 
 // Calls the right one of those below.
 Value translate_operation(CEmitter& e, TreeOp op, const Node& node);
-
-// Whether the formula is the standard UPB or LWB, which reads nothing but a descriptor.
-bool is_bound(const Operation& operation);
-
-// Whether the formula is one that C works out from its operands alone, so that it calls nothing and
-// reaches no memory: a standard operator on values that are neither rows nor structures, or a
-// bound.
-bool is_self_contained_formula(const CEmitter& e, const Operation& formula, Mode mode,
-                               std::span<const Value> operands);
-
-// access.cpp: whether the elements of the row lie side by side along its last dimension, as a
-// row variable's generator laid them.
-bool lies_side_by_side(const CEmitter& e, const Value& row);
 
 // access.cpp. Subscripts and trims are still to be evaluated.
 Value select(CEmitter& e, const Node& node);

@@ -25,20 +25,6 @@ Value Node::assignment(CEmitter& e, const Value& destination, std::string text) 
   return {mode, (destination.flags & ValueFlag::non_local) | side_effects(), destination.form};
 }
 
-void check_dimensions(int dimensions) {
-  ASSERT("OPERATORS - Only 3 dimensions supported", dimensions <= max_dimensions);
-}
-
-std::string row_macro(int dimensions, std::string_view operation) {
-  check_dimensions(dimensions);
-  return concat("A_R", std::to_string(dimensions), operation);
-}
-
-std::string row_macro(const CEmitter& e, Mode row, std::string_view operation) {
-  if (e.modes.is_any_vector(row)) return concat("A_V", operation);
-  return row_macro(e.modes.dimensions(row), operation);
-}
-
 std::string descriptor_text(CEmitter& e, Value& row, std::string_view purpose) {
   if (e.modes.is_ref_flex(row.mode)) return '*' + e.make_temporary(row);
   e.make_temporary(row, purpose);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "quarvel/codegen/emitter.h"
+#include "quarvel/codegen/values/row_macros.h"
 
 namespace vantel::codegen {
 
@@ -37,11 +38,6 @@ struct Node : Operation {
   Value assignment(CEmitter& e, const Value& destination, std::string text) const;
 };
 
-// "A_R2INDEX" and its like: the macro for a row of that many dimensions.
-std::string row_macro(int dimensions, std::string_view operation);
-// The same, or "A_VINDEX" and its like, as the mode requires.
-std::string row_macro(const CEmitter& e, Mode row, std::string_view operation);
-
 // The descriptor of a row or vector, or of the one that a name refers to. It may be used freely.
 std::string descriptor_text(CEmitter& e, Value& row, std::string_view purpose);
 
@@ -53,8 +49,5 @@ std::string element_type(const CEmitter& e, Mode row);
 
 // A row or vector without elements.
 std::string vacuum_text(CEmitter& e, Mode row, std::string_view purpose);
-
-inline constexpr int max_dimensions = 3;
-void check_dimensions(int dimensions);
 
 }  // namespace vantel::codegen

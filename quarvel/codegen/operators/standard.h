@@ -76,6 +76,10 @@ Value with_known_range(Value value, std::optional<IntegerRange> range);
 // assigning.cpp
 Value assigning_operator(CEmitter& e, const Node& node, DyadicOp op);
 
+// growing.cpp: the C of `variable +:= piece` for a node that is voided, or nothing if the variable
+// may not grow in place (see tracking/growing.h). The operands are evaluated.
+std::string growth_text(CEmitter& e, const Node& node);
+
 // biops.cpp
 Value biop_entry(CEmitter& e, const Node& node);
 Value biop_union(CEmitter& e, const Node& node);

@@ -1,13 +1,14 @@
-#include "quarvel/codegen/state/proven_loops.h"
+#include "quarvel/codegen/tracking/proven_loops.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 
-#include "quarvel/codegen/clauses/dispatch_copies.h"
 #include "quarvel/codegen/emitter.h"
-#include "quarvel/codegen/operators/handlers.h"
-#include "quarvel/codegen/state/kept_variables.h"
+#include "quarvel/codegen/tracking/dispatch_copies.h"
+#include "quarvel/codegen/tracking/kept_variables.h"
+#include "quarvel/codegen/values/properties.h"
+#include "quarvel/codegen/values/row_macros.h"
 
 namespace vantel::codegen {
 namespace {

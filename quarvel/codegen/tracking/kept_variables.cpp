@@ -1,9 +1,9 @@
-#include "quarvel/codegen/state/kept_variables.h"
+#include "quarvel/codegen/tracking/kept_variables.h"
 
 #include <algorithm>
 
 #include "quarvel/codegen/emitter.h"
-#include "quarvel/codegen/operators/handlers.h"
+#include "quarvel/codegen/values/properties.h"
 
 namespace vantel::codegen {
 namespace {

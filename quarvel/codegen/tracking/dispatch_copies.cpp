@@ -1,4 +1,4 @@
-#include "quarvel/codegen/clauses/dispatch_copies.h"
+#include "quarvel/codegen/tracking/dispatch_copies.h"
 
 #include <algorithm>
 #include <optional>
