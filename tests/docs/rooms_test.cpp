@@ -12,10 +12,17 @@
 // it. An include is held to the arrows between the two rooms, one around each file, that lie side
 // by side: so a room's folders may include what the room may, and the room's own files, in none of
 // its folders, may include all of them, but no folder may include those.
+//
+// What a file uses, it may also find defined where it does not look: a header below may declare a
+// function that a file above defines. So the objects that the build made are held to the same
+// arrows, each symbol that one uses against the file of the object that defines it.
 
 #include <gtest/gtest.h>
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <regex>
@@ -278,6 +285,136 @@ class IncludeCheck {
   Rooms published_;
 };
 
+// What an object file of the build uses that another defines, as the linker sees it. The build
+// compiles FOLDER/PATH, a source of a target of FOLDER's CMakeLists.txt, into
+// FOLDER/CMakeFiles/TARGET.dir/PATH.o below the build's folder, so each object names its source and
+// so its room. A use is held to the arrows as an include from the user's room into the definer's
+// would be: a function that a header declares below, but a file above defines, is a call up.
+class LinkCheck {
+ public:
+  LinkCheck(fs::path tree, fs::path build, Arrows arrows)
+      : tree_(std::move(tree)), build_(std::move(build)), arrows_(std::move(arrows)) {}
+
+  // One line for each symbol that a source of a room uses, where every object that defines it lies
+  // in a room that the user's may not see; or one that says the build holds no object of a room.
+  std::vector<std::string> faults() const {
+    const std::map<fs::path, std::string> sources = objects();
+    if (sources.empty()) return {"no object of a room in " + build_.string()};
+    std::map<std::string, std::vector<std::string>> definers;  // By symbol, the rooms' sources.
+    std::vector<std::pair<std::string, std::string>> uses;     // Each source and a symbol.
+    for (const Symbol& symbol : symbols(sources)) {
+      const std::string& source = sources.at(symbol.object);
+      if (defines(symbol.type))
+        definers[symbol.name].push_back(source);
+      else if (symbol.type == 'U')
+        uses.emplace_back(source, symbol.name);
+    }
+    std::set<std::string> found;
+    for (const auto& [user, name] : uses) {
+      const auto defined = definers.find(name);
+      if (defined == definers.end()) continue;  // From the system's libraries.
+      const std::string room = room_of(arrows_, user);
+      std::optional<std::string> fault;
+      for (const std::string& definer : defined->second) {
+        const auto crossed = crossing(arrows_, room, room_of(arrows_, definer));
+        if (!crossed || visible_from(arrows_, crossed->first).contains(crossed->second)) {
+          fault.reset();
+          break;
+        }
+        if (!fault)
+          fault = user + ": room " + crossed->first + " may not use " + demangled(name) + " of " +
+                  definer + " (room " + (crossed->second.empty() ? "none" : crossed->second) + ")";
+      }
+      if (fault) found.insert(*fault);
+    }
+    return {found.begin(), found.end()};
+  }
+
+ private:
+  struct Symbol {
+    fs::path object;
+    std::string name;
+    char type;  // As nm gives it.
+  };
+
+  // A definition that the linker takes from this object alone. Weak ones come from headers, in
+  // every object that uses them, and an include already answers for those.
+  static bool defines(char type) {
+    return std::string_view("ABCDGRSTi").find(type) != std::string_view::npos;
+  }
+
+  // Each object of the build, by its source named from the top of the tree. An object whose source
+  // is gone was left by an earlier build, and another build's folder inside this one is not looked
+  // into.
+  std::map<fs::path, std::string> objects() const {
+    std::map<fs::path, std::string> sources;
+    for (auto entry = fs::recursive_directory_iterator(build_);
+         entry != fs::recursive_directory_iterator(); ++entry) {
+      if (entry->is_directory() && entry->path() != build_ &&
+          fs::exists(entry->path() / "CMakeCache.txt")) {
+        entry.disable_recursion_pending();
+        continue;
+      }
+      if (!entry->is_regular_file() || entry->path().extension() != ".o") continue;
+      const fs::path object = entry->path().lexically_relative(build_);
+      fs::path folder, path;
+      bool in_target = false, past_target = false;
+      for (const fs::path& part : object) {
+        if (past_target)
+          path /= part;
+        else if (in_target)
+          past_target = part.extension() == ".dir";
+        else if (part == "CMakeFiles")
+          in_target = true;
+        else
+          folder /= part;
+      }
+      const fs::path source = (folder / path).replace_extension();
+      if (past_target && fs::is_regular_file(tree_ / source) &&
+          !room_of(arrows_, source.generic_string()).empty())
+        sources.emplace(entry->path(), source.generic_string());
+    }
+    return sources;
+  }
+
+  std::vector<Symbol> symbols(const std::map<fs::path, std::string>& sources) const {
+    test::Sandbox work;
+    std::string list;
+    for (const auto& [object, _] : sources) list += object.string() + "\n";
+    work.write("objects", list);
+    // -A: each line begins with its object and ": ", -P: then the symbol, its type and more.
+    const test::Outcome listed = work.run("xargs -d '\\n' nm -A -P -g <objects");
+    if (listed.status != 0) throw std::runtime_error("nm failed: " + listed.err);
+    std::vector<Symbol> found;
+    std::istringstream lines(listed.out);
+    for (std::string line; getline(lines, line);) {
+      const std::size_t colon = line.rfind(": ");
+      if (colon == line.npos) continue;
+      std::istringstream rest(line.substr(colon + 2));
+      Symbol symbol{line.substr(0, colon), "", ' '};
+      rest >> symbol.name >> symbol.type;
+      found.push_back(std::move(symbol));
+    }
+    return found;
+  }
+
+  // A name of C++ as it was written, with std::string for short; a name of C as it is.
+  static std::string demangled(const std::string& name) {
+    if (!name.starts_with("_Z")) return name;
+    int status = 0;
+    char* text = abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status);
+    const std::string written = status == 0 ? text : name;
+    std::free(text);
+    static const std::regex string(
+        R"(std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> ?>)");
+    return std::regex_replace(written, string, "std::string");
+  }
+
+  fs::path tree_;
+  fs::path build_;
+  Arrows arrows_;
+};
+
 TEST(Rooms, TheArrowsAreReadFromTheDrawingAndFollowedToTheirEnds) {
   const Arrows arrows = kit_arrows();
   struct Case {
@@ -302,6 +439,9 @@ TEST(Rooms, TheArrowsAreReadFromTheDrawingAndFollowedToTheirEnds) {
       {"quarvel/codegen/clauses",
        {"quarvel/codegen/operators", "quarvel/codegen/emitter.h", "quarvel/codegen/c_text.h"},
        {"quarvel/codegen"}},
+      {"quarvel/codegen/tracking",
+       {"quarvel/codegen/values", "quarvel/codegen/emitter.h", "quarvel/codegen/state"},
+       {"quarvel/codegen/operators", "quarvel/codegen/declarations", "quarvel/codegen/clauses"}},
       {"quarvel/codegen/state",
        {"quarvel/codegen/c_text.h"},
        {"quarvel/codegen/emitter.h", "quarvel/codegen/values"}},
@@ -418,11 +558,61 @@ TEST(Rooms, AnIncludeAgainstTheArrowsInsideARoomIsReported) {
   EXPECT_EQ(found, expected);
 }
 
+TEST(Rooms, AUseAgainstTheArrowsOfWhatAnotherObjectDefinesIsReported) {
+  const Arrows arrows = arrows_in(
+      "```text\n"
+      "top/lib/ -> base/\n"
+      "top/lib/upper/ -> top/lib/lower.h -> top/lib/lower/\n"
+      "```\n");
+  test::Sandbox tree;
+  // Each source, and the object that the build made of it. The headers are left out: the includes
+  // are not what is checked here.
+  const std::pair<std::string, std::string> files[] = {
+      {"top/lib/upper/a.c", "int low(void);\nint up(void) { return low(); }\n"},
+      {"top/lib/lower.c",
+       "int up(void);\nint low(void) { return 1; }\nint lower(void) { return up(); }\n"},
+      {"top/lib/lower/b.c",
+       "#include <string.h>\nextern int shared;\nint up(void);\n"
+       "int b(const char* s) { return up() + (int)strlen(s) + shared; }\n"},
+      {"base/x.c", "int b(const char*);\nint shared = 1;\nint x(void) { return b(\"\"); }\n"},
+  };
+  const std::string compiler = test::c_compilers().front();
+  std::string build;
+  for (const auto& [name, text] : files) {
+    tree.write(name, text);
+    const fs::path source(name), folder = *source.begin();
+    const fs::path object =
+        "build" / folder / "CMakeFiles/lib.dir" / source.lexically_relative(folder).concat(".o");
+    build += "mkdir -p " + object.parent_path().string() + " && " + compiler + " -c " + name +
+             " -o " + object.string() + " && ";
+  }
+  // What an earlier build left of a source that is gone.
+  build +=
+      "cp build/top/CMakeFiles/lib.dir/lib/lower/b.c.o "
+      "build/top/CMakeFiles/lib.dir/lib/lower/gone.c.o";
+  const test::Outcome built = tree.run(build);
+  ASSERT_EQ(built.status, 0) << built.err;
+
+  const std::vector<std::string> expected = {
+      "base/x.c: room base may not use b of top/lib/lower/b.c (room top/lib)",
+      "top/lib/lower.c: room top/lib/lower.h may not use up of top/lib/upper/a.c "
+      "(room top/lib/upper)",
+      "top/lib/lower/b.c: room top/lib/lower may not use up of top/lib/upper/a.c "
+      "(room top/lib/upper)",
+  };
+  EXPECT_EQ(LinkCheck(tree.path(), tree.path() / "build", arrows).faults(), expected);
+}
+
 TEST(Rooms, EachRoomOfTheDrawingIsInTheTreeAndIncludesOnlyWhatItMaySee) {
   const Arrows arrows = kit_arrows();
   for (const auto& [room, _] : arrows)
     EXPECT_TRUE(fs::exists(test::source_dir() / room)) << room << " is drawn but not in the tree";
   EXPECT_EQ(IncludeCheck(test::source_dir(), arrows).faults(), std::vector<std::string>());
+}
+
+TEST(Rooms, EachObjectOfTheBuildUsesOnlyWhatItsRoomMaySee) {
+  EXPECT_EQ(LinkCheck(test::source_dir(), test::kit_dir(), kit_arrows()).faults(),
+            std::vector<std::string>());
 }
 
 // The build gives each room, and each program, an include path of its own: rooms/WHAT/include,
