@@ -137,7 +137,14 @@ void declare_routine(CEmitter& e, const Routine& routine,
 
   write_heads(e, entry, routine_header(e, entry, parameters), kept != nullptr,
               routine.flags.has(RoutineFlag::generator_routine));
+  // Where the body sets a jump buffer, the parameters stay in memory as its locals do. None of them
+  // changes, but a C compiler cannot always see so, and warns that the jump may clobber it.
+  for (DeclarationNumber parameter : parameters)
+    e.levels.note_local(e.symbols.id_info(parameter).c_name);
+  if (e.types.returns_through_pointer(e.modes.result_mode(entry.mode)))
+    e.levels.note_local("ReturnedValue");
   if (entry.global) return;
+  e.levels.note_local("NonLocals");
   make_closure(e, entry);
   open_environment(e, entry);
 }
