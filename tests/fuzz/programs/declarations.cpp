@@ -8,7 +8,9 @@ namespace oracle {
 
 Unit routine_with(Generator& g, Mode mode, const RoutineBody& make_body) {
   const Scope scope(g);
-  g.routines.push_back({g.symbol_count + 1, {}});
+  const Mode result = mode->inner;
+  g.routines.push_back(
+      {g.symbol_count + 1, {}, {}, result->holds(Kind::name) || result->holds(Kind::procedure)});
   std::vector<Symbol> parameters;
   std::vector<std::string> texts;
   for (Mode parameter : mode->parts) {
@@ -217,11 +219,13 @@ Unit gathered_routines(Generator& g) {
   const int count = g.dice.between(2, 3);
   const Mode row = g.modes.row(procedure, {1, count});
   const Symbol gathered = g.new_symbol(Role::identifier, g.modes.name(row));
+  const bool on_heap = g.names_on_heap();
   const Action declare = [=](Machine& m) {
-    m.bind(gathered.number, {.name = m.generate(row, m.depth())});
+    m.bind(gathered.number, {.name = m.generate(row, on_heap ? 0 : m.depth())});
     return Value{};
   };
-  Units phrases{{g.modes.none(), actual(row) + " " + gathered.name, Level::unit, declare}};
+  Units phrases{{g.modes.none(), (on_heap ? "HEAP " : "") + actual(row) + " " + gathered.name,
+                 Level::unit, declare}};
   g.symbols.push_back(gathered);
   g.gathered.insert(gathered.number);
 
@@ -409,7 +413,7 @@ Attempt column_declaration(Generator& g) {
 
 Unit variable_declaration(Generator& g, const Unit& source) {
   const Declarer declarer = any_declarer(g, source.mode);
-  const bool on_heap = g.dice.one_in(4);
+  const bool on_heap = g.dice.one_in(4) || g.names_on_heap();
   std::string head = (on_heap ? "HEAP " : "") + declarer.text;
   if (source.mode->is(Kind::row) && g.open_bounds == 0 && g.dice.one_in(4)) {
     const std::string indication = "M" + std::to_string(++g.symbol_count);
@@ -425,7 +429,10 @@ Unit declaration(Generator& g) {
     if (const Attempt column = g.dice.one_in(3) ? column_declaration(g) : Attempt()) return *column;
     return identity_declaration(g, any_unit(g, parameter_mode(g)));
   }
-  if (kind < 8) return joined_variables(g);
+  // Of two variables that share a declarer, neither can be made on the heap alone.
+  if (kind < 8)
+    return g.names_on_heap() ? variable_declaration(g, any_unit(g, g.any_mode()))
+                             : joined_variables(g);
   --g.depth;
   const Unit routine = kind < 10   ? procedure_declaration(g)
                        : kind < 11 ? operator_declaration(g)

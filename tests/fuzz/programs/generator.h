@@ -41,7 +41,12 @@ struct Generator {
     int first_symbol;
     std::set<int> outer_symbols;
     std::set<int> copied;  // Those of them that the routine keeps its own copy of.
+    bool yields_names;     // Its result may hold a name, or a routine that holds one.
   };
+  // Whether the names made now must lie on the heap. A routine whose result may hold a name makes
+  // all its own there, so that none of its yields can hold a name local to it, on any path, whether
+  // or not it is ever called.
+  bool names_on_heap() const { return !routines.empty() && routines.back().yields_names; }
 
   Dice dice;
   Modes modes;

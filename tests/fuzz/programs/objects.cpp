@@ -26,7 +26,7 @@ Unit united(Generator& g, Mode mode) {
 
 Unit generated(Generator& g, Mode mode) {
   const Mode referent = mode->inner;
-  const bool is_local = g.dice.one_in(8);
+  const bool is_local = g.dice.one_in(8) && !g.names_on_heap();
   const Unit generator(
       mode, (is_local ? "LOC " : "HEAP ") + actual(referent), Level::secondary,
       [=](Machine& m) { return Value{.name = m.generate(referent, is_local ? m.depth() : 0)}; });
