@@ -32,26 +32,38 @@ constexpr std::string_view inlined_generator = "A_GENERATOR ";
 constexpr std::string_view generator_apart = "A_STATIC    ";
 static_assert(inlined_generator.size() == generator_apart.size());
 
-// All but the linkage, which the caller writes.
-std::string routine_header(CEmitter& e, const RoutineInfo& entry,
-                           const std::vector<DeclarationNumber>& parameters) {
+// The head of a routine's function, all but the linkage, which the caller writes, and the C names
+// of its parameters.
+struct RoutineHead {
+  std::string text;
+  std::vector<std::string> parameters;
+};
+
+RoutineHead routine_head(CEmitter& e, const RoutineInfo& entry,
+                         const std::vector<DeclarationNumber>& parameters) {
+  RoutineHead head;
   std::vector<std::string> list;
+  const auto add = [&](std::string declared, std::string name) {
+    list.push_back(std::move(declared));
+    head.parameters.push_back(std::move(name));
+  };
   bool takes_whole_values = false;
   for (DeclarationNumber parameter : parameters) {
     const IdentifierInfo& id = e.symbols.id_info(parameter);
-    list.push_back(
-        concat(e.types.c_plain_type(id.representation_mode), ' ', id.c_name, " A_UNUSED"));
+    add(concat(e.types.c_plain_type(id.representation_mode), ' ', id.c_name, " A_UNUSED"),
+        id.c_name);
     takes_whole_values = takes_whole_values || is_passed_whole(e, id.representation_mode);
   }
   Mode result = e.modes.result_mode(entry.mode);
   if (e.types.returns_through_pointer(result)) {
-    list.push_back(e.types.c_value_type(result) + " *ReturnedValue");
+    add(e.types.c_value_type(result) + " *ReturnedValue", "ReturnedValue");
     result = void_mode;
   }
-  if (!entry.global) list.push_back("void *NonLocals A_UNUSED");
+  if (!entry.global) add("void *NonLocals A_UNUSED", "NonLocals");
   if (list.empty()) list.push_back("void");
-  return concat(takes_whole_values ? "A_KEEPS_CALLS " : "", e.types.c_value_type(result), ' ',
-                entry.fn_name, '(', join(list, ", "), ')');
+  head.text = concat(takes_whole_values ? "A_KEEPS_CALLS " : "", e.types.c_value_type(result), ' ',
+                     entry.fn_name, '(', join(list, ", "), ')');
+  return head;
 }
 
 // The prototype, and the head of the function.
@@ -135,16 +147,13 @@ void declare_routine(CEmitter& e, const Routine& routine,
   entry.global = global;
   name_routine(e, entry, kept);
 
-  write_heads(e, entry, routine_header(e, entry, parameters), kept != nullptr,
+  const RoutineHead head = routine_head(e, entry, parameters);
+  write_heads(e, entry, head.text, kept != nullptr,
               routine.flags.has(RoutineFlag::generator_routine));
   // Where the body sets a jump buffer, the parameters stay in memory as its locals do. None of them
   // changes, but a C compiler cannot always see so, and warns that the jump may clobber it.
-  for (DeclarationNumber parameter : parameters)
-    e.levels.note_local(e.symbols.id_info(parameter).c_name);
-  if (e.types.returns_through_pointer(e.modes.result_mode(entry.mode)))
-    e.levels.note_local("ReturnedValue");
+  for (const std::string& name : head.parameters) e.levels.note_local(name);
   if (entry.global) return;
-  e.levels.note_local("NonLocals");
   make_closure(e, entry);
   open_environment(e, entry);
 }
